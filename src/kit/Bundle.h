@@ -1,0 +1,25 @@
+// Qelvo: learn and look up Wubi codes.
+#pragma once
+
+#include <QString>
+
+namespace kit {
+
+/**
+ * The folder of read-only resources that ships with the program.
+ *
+ * Looked up in this order: the folder named by the environment variable QELVO_BUNDLE_DIR
+ * (tests use it to hand the program a missing or broken resource), then `resources/` beside
+ * the executable's folder (the build tree and an installed copy share that shape).
+ */
+class Bundle
+{
+public:
+    /** The resource folder in use; it need not exist. */
+    static QString resourceDirectory();
+
+    /** Full path of the resource `name.extension`, or an empty string when there is none. */
+    static QString pathForResource(const QString &name, const QString &extension);
+};
+
+} // namespace kit

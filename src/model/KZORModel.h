@@ -1,0 +1,69 @@
+// Qelvo: learn and look up Wubi codes.
+#pragma once
+
+#include "model/WordRecord.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <memory>
+
+/**
+ * The whole Wubi code dataset of both versions, loaded once from the bundled `Qelvo_code.json`.
+ *
+ * Words are reached by category title (for browsing) or by their text (for search and
+ * favourites). Within one load every list of a version follows the dataset file's word order.
+ * A dataset that cannot be loaded prints one line and leaves every list and map empty; the
+ * category titles are always there.
+ */
+class KZORModel
+{
+public:
+    /** The one model of the process, loaded on first use. */
+    static KZORModel &shared();
+
+    /** A model loaded from the dataset file of kit::Bundle (for tests and tools). */
+    KZORModel();
+    ~KZORModel();
+    KZORModel(const KZORModel &) = delete;
+    KZORModel &operator=(const KZORModel &) = delete;
+
+    /** The five 86 category titles, "86版" first; fixed. */
+    const QStringList &defaultArray() const { return m_defaultArray; }
+    /** The five 98 category titles, "98版" first; fixed. */
+    const QStringList &tagsArray() const { return m_tagsArray; }
+
+    const QHash<QString, WordList> &defaultDict() const { return m_defaultDict; }
+    const QHash<QString, WordList> &tagsDict() const { return m_tagsDict; }
+    const QHash<QStringView, WordRef> &search86Dict() const { return m_search86Dict; }
+    const QHash<QStringView, WordRef> &search98Dict() const { return m_search98Dict; }
+
+    /** The category list under a title of either version; empty for an unknown title. */
+    WordList categoryList(const QString &title) const;
+    /** The record of a word in one version, or nullptr when the version lacks the word. */
+    WordRef record(QStringView word, bool is86) const;
+    /** The search map of one version. */
+    const QHash<QStringView, WordRef> &searchDict(bool is86) const
+    {
+        return is86 ? m_search86Dict : m_search98Dict;
+    }
+
+    /** Puts the list under `title` into a new uniformly random order. */
+    void shuffleList(const QString &title);
+
+private:
+    struct Storage;
+
+    void load();
+    bool loadFile(const QString &path);
+
+    const QStringList m_defaultArray;
+    const QStringList m_tagsArray;
+    QHash<QString, WordList> m_defaultDict;
+    QHash<QString, WordList> m_tagsDict;
+    QHash<QStringView, WordRef> m_search86Dict;
+    QHash<QStringView, WordRef> m_search98Dict;
+    std::unique_ptr<Storage> m_storage;
+};

@@ -1,0 +1,242 @@
+// Qelvo: learn and look up Wubi codes.
+#include "model/KZORModel.h"
+
+#include "support/BundleFixture.h"
+#include "support/StdoutCapture.h"
+
+#include <QtTest/QtTest>
+
+#include <memory>
+
+namespace {
+
+QStringList words(const WordList &list)
+{
+    QStringList result;
+    for (WordRef r : list)
+        result.append(r->word());
+    return result;
+}
+
+const char *const empty98 = R"(, "98": {}})";
+
+} // namespace
+
+class TestKZORModel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void titles_fixedEvenWithoutDataset();
+    void badDataset_printsLineAndStaysEmpty_data();
+    void badDataset_printsLineAndStaysEmpty();
+    void categories_followCodeLengths();
+    void records_sharedAcrossListsAndMap();
+    void lists_keepFileOrder();
+    void shuffle_data();
+    void shuffle();
+    void shuffle_unknownTitle_printsLine();
+    void realDataset_firstLevelAndFullCodes();
+};
+
+void TestKZORModel::titles_fixedEvenWithoutDataset()
+{
+    BundleFixture bundle;
+    StdoutCapture out;
+    const KZORModel model;
+    QCOMPARE(out.text(), QByteArray("no find json file\n"));
+    QCOMPARE(model.defaultArray(),
+             QStringList({"86版", "86一级简码", "86二级简码", "86三级编码", "86四级编码"}));
+    QCOMPARE(model.tagsArray(),
+             QStringList({"98版", "98一级简码", "98二级简码", "98三级编码", "98四级编码"}));
+    QVERIFY(model.defaultDict().isEmpty());
+    QVERIFY(model.categoryList(QStringLiteral("86版")).isEmpty());
+}
+
+void TestKZORModel::badDataset_printsLineAndStaysEmpty_data()
+{
+    QTest::addColumn<QByteArray>("content"); // null: a folder stands where the file should be
+    QTest::addColumn<QByteArray>("line");
+
+    QTest::addRow("unreadable") << QByteArray() << QByteArray("directory");
+    QTest::addRow("not JSON") << QByteArray(R"({"86": {"A": ["a"]})") << QByteArray();
+    QTest::addRow("empty file") << QByteArray("") << QByteArray();
+    QTest::addRow("text after the object") << QByteArray(R"({"86": {}, "98": {}} x)") << QByteArray();
+    const QByteArray invalid("JSON is invalid");
+    QTest::addRow("top level array") << QByteArray("[]") << invalid;
+    QTest::addRow("version note as string")
+        << QByteArray(R"({"86": {"A": ["a"]}, "98": {}, "note": "x"})") << invalid;
+    QTest::addRow("code as number") << QByteArray(R"({"86": {"A": [1]})" + QByteArray(empty98)) << invalid;
+    QTest::addRow("codes as string") << QByteArray(R"({"86": {"A": "a"})" + QByteArray(empty98)) << invalid;
+    QTest::addRow("no 98 version") << QByteArray(R"({"86": {"A": ["a"]}})") << invalid;
+    QTest::addRow("bad shape late in the file")
+        << QByteArray(R"({"86": {"A": ["a"]}, "98": {"B": ["b", null]}})") << invalid;
+}
+
+void TestKZORModel::badDataset_printsLineAndStaysEmpty()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QByteArray, line);
+    BundleFixture bundle;
+    if (content.isNull())
+        QVERIFY(QDir().mkdir(bundle.path(QStringLiteral("Qelvo_code.json"))));
+    else
+        bundle.write(QStringLiteral("Qelvo_code.json"), content);
+
+    StdoutCapture out;
+    const KZORModel model;
+    const QByteArray printed = out.text();
+    // One line; parse errors print the parser's own description, which must say something.
+    QCOMPARE(printed.count('\n'), 1);
+    QVERIFY(printed.endsWith('\n'));
+    if (line.isEmpty()) {
+        QVERIFY(printed.size() > 1);
+        QVERIFY(!printed.contains("JSON is invalid"));
+    } else {
+        QVERIFY2(printed.contains(line), printed.constData());
+    }
+    QVERIFY(model.defaultDict().isEmpty());
+    QVERIFY(model.tagsDict().isEmpty());
+    QVERIFY(model.search86Dict().isEmpty());
+    QVERIFY(model.search98Dict().isEmpty());
+    QCOMPARE(model.defaultArray().size(), 5);
+    QCOMPARE(model.tagsArray().size(), 5);
+}
+
+void TestKZORModel::categories_followCodeLengths()
+{
+    BundleFixture bundle;
+    bundle.write(QStringLiteral("Qelvo_code.json"), R"({
+        "86": {"A": ["a", "ab"], "B": ["bc", "bd"], "C": [], "D": ["", "dddd"], "E": ["eeeee"]},
+        "98": {},
+        "other": {"X": ["x"]}})");
+    StdoutCapture out;
+    const KZORModel model;
+    QCOMPARE(out.text(), QByteArray());
+
+    const auto list = [&](const char *title) { return words(model.categoryList(QString::fromUtf8(title))); };
+    // The empty code counts as level 0, the whole-version list; a five-letter code fits nowhere.
+    QCOMPARE(list("86版"), QStringList({"A", "B", "C", "D", "D", "E"}));
+    QCOMPARE(list("86一级简码"), QStringList({"A"}));
+    QCOMPARE(list("86二级简码"), QStringList({"A", "B", "B"}));
+    QCOMPARE(list("86三级编码"), QStringList());
+    QCOMPARE(list("86四级编码"), QStringList({"D"}));
+    QCOMPARE(model.search86Dict().size(), 5);
+    QCOMPARE(model.record(u"E", true)->codeList(), QStringList({"eeeee"}));
+    QVERIFY(model.record(u"C", true)->codeList().isEmpty());
+
+    for (const QString &title : model.tagsArray()) {
+        QVERIFY(model.tagsDict().contains(title));
+        QVERIFY(model.categoryList(title).isEmpty());
+    }
+    QVERIFY(model.search98Dict().isEmpty());
+    QVERIFY(model.categoryList(QStringLiteral("other")).isEmpty());
+}
+
+void TestKZORModel::records_sharedAcrossListsAndMap()
+{
+    BundleFixture bundle;
+    bundle.write(QStringLiteral("Qelvo_code.json"), R"({"86": {"好": ["vb", "vbg"]}, "98": {"好": ["vb", "vbg"]}})");
+    const KZORModel model;
+    WordRef r86 = model.record(u"好", true);
+    QVERIFY(r86);
+    QCOMPARE(model.categoryList(QStringLiteral("86版")).value(0), r86);
+    QCOMPARE(model.categoryList(QStringLiteral("86二级简码")).value(0), r86);
+    QCOMPARE(model.categoryList(QStringLiteral("86三级编码")).value(0), r86);
+    // The same word has a record of its own in each version.
+    WordRef r98 = model.record(u"好", false);
+    QVERIFY(r98 && r98 != r86);
+    QCOMPARE(r98->codeList(), QStringList({"vb", "vbg"}));
+
+    // A copy made for another screen outlives nothing it points to and compares equal.
+    const WordRecord copy = *r86;
+    QCOMPARE(copy, *r86);
+    QCOMPARE(copy.codes().back(), QStringLiteral("vbg"));
+}
+
+void TestKZORModel::lists_keepFileOrder()
+{
+    // Keys in an order no hash or sort would give.
+    const QStringList order{"中", "A", "一", "z", "龥", "B", "㐀"};
+    QByteArray json = R"({"98": {}, "86": {)";
+    for (qsizetype i = 0; i < order.size(); ++i)
+        json += (i ? "," : "") + ('"' + order.at(i).toUtf8() + R"(": ["a", "bbbb"])");
+    json += "}}";
+    BundleFixture bundle;
+    bundle.write(QStringLiteral("Qelvo_code.json"), json);
+    const KZORModel model;
+    QCOMPARE(words(model.categoryList(QStringLiteral("86版"))), order);
+    QCOMPARE(words(model.categoryList(QStringLiteral("86一级简码"))), order);
+    QCOMPARE(words(model.categoryList(QStringLiteral("86四级编码"))), order);
+}
+
+void TestKZORModel::shuffle_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addRow("empty list") << 0;
+    QTest::addRow("one word") << 1;
+    QTest::addRow("many words") << 200;
+}
+
+void TestKZORModel::shuffle()
+{
+    QFETCH(int, count);
+    QByteArray words86;
+    for (int i = 0; i < count; ++i)
+        words86 += (i ? "," : "") + QByteArray("\"w") + QByteArray::number(i) + "\": [\"aaaa\"]";
+    BundleFixture bundle;
+    bundle.write(QStringLiteral("Qelvo_code.json"),
+                 "{\"86\": {" + words86 + "}, \"98\": {" + words86 + "}}");
+    KZORModel model;
+    const WordList before = model.categoryList(QStringLiteral("86版"));
+    const WordList fourBefore = model.categoryList(QStringLiteral("86四级编码"));
+    const WordList before98 = model.categoryList(QStringLiteral("98版"));
+
+    model.shuffleList(QStringLiteral("86版"));
+    const WordList after = model.categoryList(QStringLiteral("86版"));
+    QCOMPARE(after.size(), before.size());
+    if (count > 1)
+        QVERIFY(after != before); // 200! orders: the same one again is not a real outcome
+    else
+        QCOMPARE(after, before);
+    WordList sortedBefore = before, sortedAfter = after;
+    std::sort(sortedBefore.begin(), sortedBefore.end());
+    std::sort(sortedAfter.begin(), sortedAfter.end());
+    QCOMPARE(sortedAfter, sortedBefore);
+    // Lists holding the same records, and the other version, keep their order.
+    QCOMPARE(model.categoryList(QStringLiteral("86四级编码")), fourBefore);
+    QCOMPARE(model.categoryList(QStringLiteral("98版")), before98);
+}
+
+void TestKZORModel::shuffle_unknownTitle_printsLine()
+{
+    BundleFixture bundle;
+    bundle.write(QStringLiteral("Qelvo_code.json"), R"({"86": {"A": ["a"], "B": ["b"]}, "98": {}})");
+    KZORModel model;
+    const WordList before = model.categoryList(QStringLiteral("86版"));
+    StdoutCapture out;
+    model.shuffleList(QStringLiteral("87版"));
+    QCOMPARE(out.text(), QByteArray("no shuffled title\n"));
+    QCOMPARE(model.categoryList(QStringLiteral("86版")), before);
+}
+
+void TestKZORModel::realDataset_firstLevelAndFullCodes()
+{
+    // The generated dataset of the build, through the shared model as the program sees it.
+    const KZORModel &model = KZORModel::shared();
+    const QString firstLevel = QStringLiteral("一地在要工上是中国同和的有人我主产不为这民了发以经");
+    for (bool is86 : {true, false}) {
+        const QString title = (is86 ? model.defaultArray() : model.tagsArray()).at(1);
+        const WordList list = model.categoryList(title);
+        QCOMPARE(list.size(), 25);
+        for (WordRef r : list)
+            QVERIFY2(firstLevel.contains(r->word()), qPrintable(r->word()));
+        QCOMPARE(model.record(u"好", is86)->codes().back(), QStringLiteral("vbg"));
+        QCOMPARE(model.searchDict(is86).size(), model.categoryList((is86 ? model.defaultArray() : model.tagsArray()).at(0)).size());
+    }
+}
+
+QTEST_GUILESS_MAIN(TestKZORModel)
+#include "tst_kzormodel.moc"

@@ -1,0 +1,209 @@
+// Qelvo: learn and look up Wubi codes.
+#include "DatasetBuilder.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonValue>
+
+#include <algorithm>
+
+namespace dataset {
+
+namespace {
+
+bool isCodedCharacter(const QString &text)
+{
+    // Both blocks lie in the Basic Multilingual Plane, so one such character is one UTF-16 unit.
+    if (text.size() != 1)
+        return false;
+    const char16_t c = text.at(0).unicode();
+    return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF);
+}
+
+bool isCode(const QString &code)
+{
+    return !code.isEmpty() && code.size() <= 4
+        && std::all_of(code.begin(), code.end(), [](QChar c) { return c >= u'a' && c <= u'y'; });
+}
+
+QByteArray jsonString(const QString &text)
+{
+    // QJsonDocument writes a correctly escaped string; only the surrounding array is cut away.
+    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    return array.mid(1, array.size() - 2);
+}
+
+} // namespace
+
+std::optional<QList<TableRow>> readTable(const QByteArray &text, QString *error)
+{
+    QList<TableRow> rows;
+    bool inBody = false;
+    int lineNumber = 0;
+    for (QByteArray line : text.split('\n')) {
+        ++lineNumber;
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (!inBody) {
+            inBody = line == "...";
+            continue;
+        }
+        if (line.trimmed().isEmpty() || line.startsWith('#'))
+            continue;
+        const QList<QByteArray> columns = line.split('\t');
+        if (columns.size() < 2 || columns.at(0).isEmpty() || columns.at(1).isEmpty()) {
+            *error = QStringLiteral("line %1: a row needs a text and a code").arg(lineNumber);
+            return std::nullopt;
+        }
+        TableRow row;
+        row.text = QString::fromUtf8(columns.at(0));
+        row.code = QString::fromUtf8(columns.at(1));
+        if (columns.size() > 2)
+            row.weight = columns.at(2).toDouble(&row.hasWeight);
+        rows.append(row);
+    }
+    if (!inBody) {
+        *error = QStringLiteral("no \"...\" line ends the table header");
+        return std::nullopt;
+    }
+    return rows;
+}
+
+QHash<QString, double> frequencies(const QList<TableRow> &rows)
+{
+    QHash<QString, double> result;
+    for (const TableRow &row : rows) {
+        if (!isCodedCharacter(row.text) || !row.hasWeight || row.weight <= 0)
+            continue;
+        double &f = result[row.text];
+        f = std::max(f, row.weight);
+    }
+    return result;
+}
+
+QList<Word> buildVersion(const QList<TableRow> &rows, const QHash<QString, double> &frequency)
+{
+    struct Code
+    {
+        QString code;
+        double weight;
+        qsizetype row;
+    };
+    struct Character
+    {
+        QString text;
+        QList<Code> codes;
+        qsizetype firstRow;
+    };
+
+    QList<Character> characters;
+    QHash<QString, qsizetype> characterIndex;
+    QHash<QString, qsizetype> firstForCode; // code → row of the character that comes up first
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const TableRow &row = rows.at(i);
+        if (!isCodedCharacter(row.text) || !isCode(row.code))
+            continue;
+        const auto best = firstForCode.constFind(row.code);
+        if (best == firstForCode.cend() || rows.at(*best).weight < row.weight)
+            firstForCode.insert(row.code, i);
+
+        auto at = characterIndex.constFind(row.text);
+        if (at == characterIndex.cend()) {
+            at = characterIndex.insert(row.text, characters.size());
+            characters.append({row.text, {}, i});
+        }
+        Character &character = characters[*at];
+        const auto same = std::find_if(character.codes.begin(), character.codes.end(),
+                                       [&](const Code &c) { return c.code == row.code; });
+        if (same == character.codes.end())
+            character.codes.append({row.code, row.weight, i});
+        else
+            same->weight = std::max(same->weight, row.weight);
+    }
+
+    struct Ranked
+    {
+        Word word;
+        std::optional<double> frequency;
+        qsizetype firstRow;
+    };
+    QList<Ranked> ranked;
+    ranked.reserve(characters.size());
+    for (Character &character : characters) {
+        qsizetype fullLength = 0;
+        for (const Code &c : std::as_const(character.codes))
+            fullLength = std::max(fullLength, c.code.size());
+        QList<Code> kept;
+        for (const Code &c : std::as_const(character.codes)) {
+            const bool isFull = c.code.size() == fullLength;
+            const bool comesUpFirst = rows.at(firstForCode.value(c.code)).text == character.text;
+            if (isFull || comesUpFirst)
+                kept.append(c);
+        }
+        // Shorter codes first; among codes of one length the more used one later, so that the
+        // last code is the character's main full code.
+        std::stable_sort(kept.begin(), kept.end(), [](const Code &a, const Code &b) {
+            if (a.code.size() != b.code.size())
+                return a.code.size() < b.code.size();
+            return a.weight < b.weight;
+        });
+        Ranked r{{character.text, {}}, std::nullopt, character.firstRow};
+        for (const Code &c : std::as_const(kept))
+            r.word.codes.append(c.code);
+        const auto f = frequency.constFind(character.text);
+        if (f != frequency.cend())
+            r.frequency = *f;
+        ranked.append(std::move(r));
+    }
+
+    std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked &a, const Ranked &b) {
+        if (a.frequency.has_value() != b.frequency.has_value())
+            return a.frequency.has_value();
+        if (a.frequency && *a.frequency != *b.frequency)
+            return *a.frequency > *b.frequency;
+        if (a.word.codes.last() != b.word.codes.last())
+            return a.word.codes.last() < b.word.codes.last();
+        return a.firstRow < b.firstRow;
+    });
+
+    QList<Word> words;
+    words.reserve(ranked.size());
+    for (Ranked &r : ranked)
+        words.append(std::move(r.word));
+    return words;
+}
+
+QByteArray datasetJson(const QList<Word> &words86, const QList<Word> &words98)
+{
+    // Written by hand rather than through QJsonObject, which would sort the words by key and
+    // lose the frequency order.
+    QByteArray out;
+    out.reserve(2 * 1024 * 1024);
+    const auto writeVersion = [&out](const char *name, const QList<Word> &words) {
+        out += '"';
+        out += name;
+        out += "\":{";
+        for (qsizetype i = 0; i < words.size(); ++i) {
+            if (i > 0)
+                out += ',';
+            out += '\n';
+            out += jsonString(words.at(i).text);
+            out += ":[";
+            for (qsizetype j = 0; j < words.at(i).codes.size(); ++j) {
+                if (j > 0)
+                    out += ',';
+                out += jsonString(words.at(i).codes.at(j));
+            }
+            out += ']';
+        }
+        out += "\n}";
+    };
+    out += '{';
+    writeVersion("86", words86);
+    out += ",\n";
+    writeVersion("98", words98);
+    out += "}\n";
+    return out;
+}
+
+} // namespace dataset
