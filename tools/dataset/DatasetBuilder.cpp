@@ -73,7 +73,7 @@ QHash<QString, double> frequencies(const QList<TableRow> &rows)
 {
     QHash<QString, double> result;
     for (const TableRow &row : rows) {
-        if (!isCodedCharacter(row.text) || !row.hasWeight || row.weight <= 0)
+        if (!isCodedCharacter(row.text) || !isCode(row.code) || !row.hasWeight || row.weight <= 0)
             continue;
         double &f = result[row.text];
         f = std::max(f, row.weight);
