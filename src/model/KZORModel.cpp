@@ -2,15 +2,14 @@
 #include "model/KZORModel.h"
 
 #include "kit/Bundle.h"
+#include "model/DatasetScanner.h"
 
 #include <QFile>
 #include <QRandomGenerator>
-#include <QStringDecoder>
 
 #include <simdjson.h>
 
 #include <cstdio>
-#include <deque>
 #include <vector>
 
 namespace {
@@ -32,10 +31,6 @@ QStringList titles(QStringView version)
             v + QStringLiteral("三级编码"), v + QStringLiteral("四级编码")};
 }
 
-class ShapeError
-{
-};
-
 } // namespace
 
 // The records of both versions point into this storage: all text of the file decoded once into
@@ -44,7 +39,7 @@ struct KZORModel::Storage
 {
     QString text;
     std::vector<QString> codes;
-    std::deque<WordRecord> records;
+    std::vector<WordRecord> records;
 };
 
 KZORModel &KZORModel::shared()
@@ -112,6 +107,86 @@ void KZORModel::load()
     }
 }
 
+// Builds the lists and maps of the versions while the scanner reads the file.
+struct KZORModel::Loader
+{
+    Loader(KZORModel &model, Storage &storage) : model(model), storage(storage) {}
+
+    KZORModel &model;
+    Storage &storage;
+    bool seen86 = false;
+    bool seen98 = false;
+    bool repeatedVersion = false;
+
+    bool is86 = false;
+    WordList lists[5];
+    qsizetype listSizes[5] = {};
+    WordRecord *current = nullptr;
+    size_t firstCode = 0;
+    size_t firstRecord = 0;
+
+    bool beginVersion(QStringView key)
+    {
+        is86 = key == u"86";
+        if (!is86 && key != u"98")
+            return false; // other versions are read for their shape only
+        bool &seen = is86 ? seen86 : seen98;
+        repeatedVersion = repeatedVersion || seen;
+        seen = true;
+        std::fill(std::begin(listSizes), std::end(listSizes), 0);
+        firstRecord = storage.records.size();
+        return true;
+    }
+
+    void word(const QString &word)
+    {
+        finishWord();
+        current = &storage.records.emplace_back(WordRecord(QStringView(word), std::span<const QString>()));
+        firstCode = storage.codes.size();
+    }
+
+    void code(const QString &code) { storage.codes.push_back(code); }
+
+    void finishWord()
+    {
+        if (!current)
+            return;
+        current->m_codes = storage.codes.data() + firstCode;
+        current->m_codeCount = qint32(storage.codes.size() - firstCode);
+        ++listSizes[0];
+        for (const QString &code : current->codes()) {
+            if (code.size() < 5)
+                ++listSizes[code.size()];
+        }
+        current = nullptr;
+    }
+
+    void endVersion()
+    {
+        finishWord();
+        // The lists are filled once the version is read, each allocated at its final size.
+        // A word given twice keeps its first entry, and the later one enters no list.
+        WordIndex &index = is86 ? model.m_search86Dict : model.m_search98Dict;
+        for (int i = 0; i < 5; ++i)
+            lists[i].reserve(listSizes[i]);
+        for (size_t i = firstRecord; i < storage.records.size(); ++i) {
+            const WordRecord *record = &storage.records[i];
+            if (!index.insert(record))
+                continue;
+            lists[0].append(record);
+            for (const QString &code : record->codes()) {
+                // Codes longer than four letters stay on the record but fit no category.
+                if (code.size() < 5)
+                    lists[code.size()].append(record);
+            }
+        }
+        const QStringList &titles = is86 ? model.m_defaultArray : model.m_tagsArray;
+        auto &dict = is86 ? model.m_defaultDict : model.m_tagsDict;
+        for (int i = 0; i < 5; ++i)
+            dict.insert(titles.at(i), std::exchange(lists[i], {}));
+    }
+};
+
 bool KZORModel::loadFile(const QString &path)
 {
     QFile file(path);
@@ -128,101 +203,30 @@ bool KZORModel::loadFile(const QString &path)
     }
 
     auto storage = std::make_unique<Storage>();
-    // UTF-16 never needs more units than the UTF-8 text has bytes, so the buffer is never
-    // reallocated and raw views into it stay valid.
+    // Sized so that nothing moves while it fills: UTF-16 needs no more units than the UTF-8 has
+    // bytes, a code takes at least three bytes of the file (quotes and a separator), and a word
+    // six. Pages that are never written cost nothing.
     storage->text.resize(qsizetype(json.size()));
-    QChar *const textBegin = storage->text.data();
-    QChar *textEnd = textBegin;
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const auto decode = [&](std::string_view utf8) {
-        QChar *start = textEnd;
-        textEnd = decoder.appendToBuffer(textEnd, QByteArrayView(utf8.data(), qsizetype(utf8.size())));
-        return QString::fromRawData(start, textEnd - start);
-    };
+    storage->codes.reserve(json.size() / 3);
+    storage->records.reserve(json.size() / 6);
 
-    struct Pending
-    {
-        WordRecord *record;
-        size_t firstCode;
-        size_t codeCount;
-    };
-    std::vector<Pending> pending;
-
-    // The DOM parser picks the fastest kernel for this processor at run time and rejects a
-    // document that is not JSON before anything is indexed.
-    simdjson::dom::parser parser;
-    simdjson::dom::element root;
-    if (const auto error = parser.parse(json).get(root)) {
-        printLine(QString::fromUtf8(simdjson::error_message(error)));
+    Loader loader(*this, *storage);
+    DatasetScanner scanner(json, storage->text.data());
+    const bool scanned = simdjson::validate_utf8(json.data(), json.size()) && scanner.scan(loader);
+    if (!scanned) {
+        // Not the dataset's shape: a full parser tells whether it is JSON at all.
+        simdjson::dom::parser parser;
+        simdjson::dom::element root;
+        if (const auto error = parser.parse(json).get(root))
+            printLine(QString::fromUtf8(simdjson::error_message(error)));
+        else
+            printLine(QStringLiteral("JSON is invalid"));
         return false;
     }
-    try {
-        bool seen86 = false;
-        bool seen98 = false;
-        // Each object and array is bound to a name before it is walked: the results simdjson
-        // returns are temporaries that a range-for would not keep alive.
-        const simdjson::dom::object versions = root.get_object().value();
-        for (const auto versionField : versions) {
-            const bool is86 = versionField.key == "86";
-            const bool is98 = versionField.key == "98";
-            const simdjson::dom::object words = versionField.value.get_object().value();
-            if (!is86 && !is98) {
-                // Other versions must have the same shape; they are checked and skipped.
-                for (const auto wordField : words) {
-                    const simdjson::dom::array codes = wordField.value.get_array().value();
-                    for (const auto code : codes)
-                        (void)code.get_string().value();
-                }
-                continue;
-            }
-            // A version given twice has no one meaning.
-            if ((is86 && seen86) || (is98 && seen98))
-                throw ShapeError();
-            (is86 ? seen86 : seen98) = true;
-
-            const QStringList &titleList = is86 ? m_defaultArray : m_tagsArray;
-            auto &searchMap = is86 ? m_search86Dict : m_search98Dict;
-            const qsizetype wordCount = qsizetype(words.size());
-            searchMap.reserve(wordCount);
-            WordList lists[5];
-            lists[0].reserve(wordCount);
-            for (const auto wordField : words) {
-                const QString word = decode(wordField.key);
-                const size_t firstCode = storage->codes.size();
-                const simdjson::dom::array codes = wordField.value.get_array().value();
-                for (const auto codeValue : codes)
-                    storage->codes.push_back(decode(codeValue.get_string().value()));
-                if (searchMap.contains(word))
-                    continue; // a repeated key keeps its first entry
-                WordRecord *record = &storage->records.emplace_back(WordRecord(word, std::span<const QString>()));
-                pending.push_back({record, firstCode, storage->codes.size() - firstCode});
-                lists[0].append(record);
-                searchMap.insert(record->word(), record);
-                for (size_t i = firstCode; i < storage->codes.size(); ++i) {
-                    // Codes longer than four letters stay on the record but fit no category.
-                    const qsizetype level = storage->codes[i].size();
-                    if (level < 5)
-                        lists[level].append(record);
-                }
-            }
-            auto &dict = is86 ? m_defaultDict : m_tagsDict;
-            for (int i = 0; i < 5; ++i)
-                dict.insert(titleList.at(i), std::move(lists[i]));
-        }
-        if (!seen86 || !seen98)
-            throw ShapeError();
-    } catch (const ShapeError &) {
-        printLine(QStringLiteral("JSON is invalid"));
-        return false;
-    } catch (const simdjson::simdjson_error &) {
-        // Only a value of an unexpected type can fail once the document has parsed.
+    if (!loader.seen86 || !loader.seen98 || loader.repeatedVersion) {
         printLine(QStringLiteral("JSON is invalid"));
         return false;
     }
-
-    // The code list is complete now, so the records can point into it.
-    for (const Pending &p : pending)
-        p.record->m_codes = std::span<const QString>(storage->codes.data() + p.firstCode, p.codeCount);
     m_storage = std::move(storage);
     return true;
 }

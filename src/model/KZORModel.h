@@ -1,6 +1,7 @@
 // Qelvo: learn and look up Wubi codes.
 #pragma once
 
+#include "model/WordIndex.h"
 #include "model/WordRecord.h"
 
 #include <QHash>
@@ -37,15 +38,15 @@ public:
 
     const QHash<QString, WordList> &defaultDict() const { return m_defaultDict; }
     const QHash<QString, WordList> &tagsDict() const { return m_tagsDict; }
-    const QHash<QStringView, WordRef> &search86Dict() const { return m_search86Dict; }
-    const QHash<QStringView, WordRef> &search98Dict() const { return m_search98Dict; }
+    const WordIndex &search86Dict() const { return m_search86Dict; }
+    const WordIndex &search98Dict() const { return m_search98Dict; }
 
     /** The category list under a title of either version; empty for an unknown title. */
     WordList categoryList(const QString &title) const;
     /** The record of a word in one version, or nullptr when the version lacks the word. */
     WordRef record(QStringView word, bool is86) const;
     /** The search map of one version. */
-    const QHash<QStringView, WordRef> &searchDict(bool is86) const
+    const WordIndex &searchDict(bool is86) const
     {
         return is86 ? m_search86Dict : m_search98Dict;
     }
@@ -55,6 +56,7 @@ public:
 
 private:
     struct Storage;
+    struct Loader;
 
     void load();
     bool loadFile(const QString &path);
@@ -63,7 +65,7 @@ private:
     const QStringList m_tagsArray;
     QHash<QString, WordList> m_defaultDict;
     QHash<QString, WordList> m_tagsDict;
-    QHash<QStringView, WordRef> m_search86Dict;
-    QHash<QStringView, WordRef> m_search98Dict;
+    WordIndex m_search86Dict;
+    WordIndex m_search98Dict;
     std::unique_ptr<Storage> m_storage;
 };

@@ -1,0 +1,54 @@
+// Qelvo: learn and look up Wubi codes.
+// Cold start to the first painted frame: `qelvo --quit-after-first-paint` beside a minimal
+// Qt Widgets program with an empty four-tab window, both started the same way in the same run.
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void startUntilFirstPaint(benchmark::State &state, const QString &program, const QStringList &arguments)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const QString path = QCoreApplication::applicationDirPath() + QLatin1Char('/') + program;
+    for (auto _ : state) {
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.start(path, arguments);
+        if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit
+            || process.exitCode() != 0) {
+            state.SkipWithError("the program did not start and quit cleanly");
+            return;
+        }
+    }
+}
+
+void BM_ReferenceMinimalTabs(benchmark::State &state)
+{
+    startUntilFirstPaint(state, QStringLiteral("bench_minimal_tabs"), {});
+}
+
+void BM_QelvoStart(benchmark::State &state)
+{
+    startUntilFirstPaint(state, QStringLiteral("qelvo"), {QStringLiteral("--quit-after-first-paint")});
+}
+
+BENCHMARK(BM_ReferenceMinimalTabs)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20)->Repetitions(3);
+BENCHMARK(BM_QelvoStart)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20)->Repetitions(3);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

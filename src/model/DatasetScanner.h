@@ -1,0 +1,104 @@
+// Qelvo: learn and look up Wubi codes.
+#pragma once
+
+#include <QChar>
+#include <QString>
+
+#include <cstddef>
+#include <string_view>
+
+/**
+ * Reads the dataset's JSON in one pass, straight into UTF-16 text, without building a document.
+ *
+ * It knows one shape only, {"version": {"word": ["code", ...], ...}, ...}, and reads it strictly:
+ * anything else, whether other JSON or no JSON at all, stops it with `false`, and the caller
+ * asks a full parser what was wrong. The UTF-8 of the input must be valid; strings are decoded
+ * (escapes included) into the buffer given, which needs one unit per input byte at most.
+ */
+class DatasetScanner
+{
+public:
+    DatasetScanner(std::string_view json, QChar *text) : m_p(json.data()), m_end(json.data() + json.size()), m_text(text) {}
+
+    /**
+     * Walks the document. `visitor` has:
+     * - `bool beginVersion(QStringView key)`: true to read the version's words, false to skip;
+     * - `void word(const QString &word)`, then `void code(const QString &code)` per code;
+     * - `void endVersion()`.
+     * The strings passed are raw views into the text buffer and stay valid as long as it does
+     * (a skipped version's text is overwritten).
+     */
+    template <typename Visitor>
+    bool scan(Visitor &visitor);
+
+private:
+    void skipSpace()
+    {
+        while (m_p < m_end && (*m_p == ' ' || *m_p == '\n' || *m_p == '\r' || *m_p == '\t'))
+            ++m_p;
+    }
+    bool take(char c)
+    {
+        skipSpace();
+        if (m_p < m_end && *m_p == c) {
+            ++m_p;
+            return true;
+        }
+        return false;
+    }
+    bool peek(char c)
+    {
+        skipSpace();
+        return m_p < m_end && *m_p == c;
+    }
+    bool string(QString *out);
+    bool escape();
+
+    const char *m_p;
+    const char *const m_end;
+    QChar *m_text;
+};
+
+template <typename Visitor>
+bool DatasetScanner::scan(Visitor &visitor)
+{
+    QString key;
+    if (!take('{'))
+        return false;
+    if (!take('}')) {
+        do {
+            if (!string(&key) || !take(':') || !take('{'))
+                return false;
+            QChar *const versionStart = m_text;
+            const bool keep = visitor.beginVersion(key);
+            if (!take('}')) {
+                do {
+                    if (!string(&key) || !take(':') || !take('['))
+                        return false;
+                    if (keep)
+                        visitor.word(key);
+                    if (!take(']')) {
+                        do {
+                            if (!string(&key))
+                                return false;
+                            if (keep)
+                                visitor.code(key);
+                        } while (take(','));
+                        if (!take(']'))
+                            return false;
+                    }
+                } while (take(','));
+                if (!take('}'))
+                    return false;
+            }
+            if (keep)
+                visitor.endVersion();
+            else
+                m_text = versionStart;
+        } while (take(','));
+        if (!take('}'))
+            return false;
+    }
+    skipSpace();
+    return m_p == m_end;
+}

@@ -1,0 +1,149 @@
+// Qelvo: learn and look up Wubi codes.
+#include "search/KZORSearchMatcher.h"
+
+#include <QTextBoundaryFinder>
+
+#include <array>
+
+namespace {
+
+using SearchDict = WordIndex;
+
+// Calls `f` with each user-perceived character of `text`, first to last.
+template <typename F>
+void forEachCharacter(QStringView text, F &&f)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype start = 0;
+    for (qsizetype end = finder.toNextBoundary(); end > 0; end = finder.toNextBoundary()) {
+        f(text.sliced(start, end - start));
+        start = end;
+    }
+}
+
+// The dictionary's record for `key`; a null entry counts as missing.
+WordRef find(const SearchDict &dict, QStringView key)
+{
+    return dict.value(key, nullptr);
+}
+
+// The first `count` characters of `code`, or the whole code when it is shorter.
+QStringView leadingCharacters(QStringView code, qsizetype count)
+{
+    qsizetype taken = 0;
+    qsizetype length = 0;
+    forEachCharacter(code, [&](QStringView character) {
+        if (taken < count) {
+            ++taken;
+            length += character.size();
+        }
+    });
+    return code.first(length);
+}
+
+// One piece of a phrase code: `letters` letters of the character's last code. A character
+// without any code cannot give letters, so it gets the placeholder like an unknown one.
+QString phrasePiece(const SearchDict &dict, QStringView character, qsizetype letters)
+{
+    const WordRef record = find(dict, character);
+    if (!record || !record->hasCodes())
+        return letters == 1 ? QStringLiteral("Z") : QStringLiteral("ZZ");
+    return leadingCharacters(record->codes().back(), letters).toString();
+}
+
+void singleWordRows(const SearchDict &dict, const QString &text,
+                    const KZORSearchMatcher::RowSink &sink)
+{
+    forEachCharacter(text, [&](QStringView character) {
+        if (const WordRef record = find(dict, character))
+            sink(*record);
+        else
+            sink(WordRecord(character.toString()));
+    });
+}
+
+void phraseRows(const SearchDict &dict, const QString &text,
+                const KZORSearchMatcher::RowSink &sink)
+{
+    // Only the first three and the last character can take part in the code, so the walk
+    // keeps just those and the count.
+    std::array<QStringView, 3> leading;
+    QStringView last;
+    qsizetype count = 0;
+    forEachCharacter(text, [&](QStringView character) {
+        if (count < qsizetype(leading.size()))
+            leading[size_t(count)] = character;
+        last = character;
+        ++count;
+    });
+
+    if (count == 0)
+        return;
+    if (count == 1) {
+        if (const WordRef record = find(dict, text))
+            sink(*record);
+        else
+            sink(WordRecord(text));
+        return;
+    }
+
+    QString code;
+    if (count == 2) {
+        code = phrasePiece(dict, leading[0], 2) + phrasePiece(dict, last, 2);
+    } else if (count == 3) {
+        code = phrasePiece(dict, leading[0], 1) + phrasePiece(dict, leading[1], 1)
+            + phrasePiece(dict, leading[2], 2);
+    } else {
+        code = phrasePiece(dict, leading[0], 1) + phrasePiece(dict, leading[1], 1)
+            + phrasePiece(dict, leading[2], 1) + phrasePiece(dict, last, 1);
+    }
+    sink(WordRecord(text, {code}));
+}
+
+} // namespace
+
+KZORSearchMatcher::KZORSearchMatcher(const KZORModel &model, QObject *parent)
+    : QObject(parent), m_model(model)
+{
+}
+
+void KZORSearchMatcher::refreshSearch(const QString &text)
+{
+    if (text.isEmpty())
+        setRows({});
+    else if (m_isSingleWord)
+        searchSingleWords(text);
+    else
+        searchPhrase(text);
+}
+
+void KZORSearchMatcher::searchSingleWords(const QString &text)
+{
+    QList<WordRecord> rows;
+    singleWordRows(m_model.searchDict(m_is86Word), text,
+                   [&rows](const WordRecord &row) { rows.append(row); });
+    setRows(std::move(rows));
+}
+
+void KZORSearchMatcher::searchPhrase(const QString &text)
+{
+    QList<WordRecord> rows;
+    phraseRows(m_model.searchDict(m_is86Word), text,
+               [&rows](const WordRecord &row) { rows.append(row); });
+    setRows(std::move(rows));
+}
+
+void KZORSearchMatcher::matchRows(const QString &text, const RowSink &sink) const
+{
+    const SearchDict &dict = m_model.searchDict(m_is86Word);
+    if (m_isSingleWord)
+        singleWordRows(dict, text, sink);
+    else
+        phraseRows(dict, text, sink);
+}
+
+void KZORSearchMatcher::setRows(QList<WordRecord> rows)
+{
+    m_searchArray = std::move(rows);
+    Q_EMIT reloadRequested();
+}
