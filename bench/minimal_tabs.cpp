@@ -30,8 +30,9 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QTabWidget window;
     window.setTabPosition(QTabWidget::South);
-    for (const char *title : {"86", "98", "Learn", "Me"})
-        window.addTab(new QWidget, QString::fromLatin1(title));
+    // The same four titles as Qelvo's tabs, so that both draw the same Chinese text.
+    for (const char *title : {"86版", "98版", "学习", "我的"})
+        window.addTab(new QWidget, QString::fromUtf8(title));
     QuitAfterPaint quitter;
     window.installEventFilter(&quitter);
     window.resize(1024, 768);

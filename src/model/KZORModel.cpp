@@ -14,14 +14,17 @@
 
 namespace {
 
+std::FILE *messageOutput = nullptr; // standard output unless set
+
 // Every message of the load is one line on standard output, where a user starting the program
 // from a terminal sees it.
 void printLine(const QString &line)
 {
+    std::FILE *out = messageOutput ? messageOutput : stdout;
     const QByteArray utf8 = line.toUtf8();
-    std::fwrite(utf8.constData(), 1, size_t(utf8.size()), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+    std::fwrite(utf8.constData(), 1, size_t(utf8.size()), out);
+    std::fputc('\n', out);
+    std::fflush(out);
 }
 
 QStringList titles(QStringView version)
@@ -54,6 +57,11 @@ KZORModel::KZORModel() : m_defaultArray(titles(u"86")), m_tagsArray(titles(u"98"
 }
 
 KZORModel::~KZORModel() = default;
+
+void KZORModel::setMessageOutput(std::FILE *stream)
+{
+    messageOutput = stream;
+}
 
 WordList KZORModel::categoryList(const QString &title) const
 {

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <cstdio>
 #include <memory>
 
 /**
@@ -50,6 +51,9 @@ public:
     {
         return is86 ? m_search86Dict : m_search98Dict;
     }
+
+    /** Where the load and shuffle messages go, one line each; standard output by default. */
+    static void setMessageOutput(std::FILE *stream);
 
     /** Puts the list under `title` into a new uniformly random order. */
     void shuffleList(const QString &title);

@@ -1,0 +1,21 @@
+// Qelvo: learn and look up Wubi codes.
+#include "app/AppDelegate.h"
+
+#include "kit/BarAppearance.h"
+
+#include <QFontDatabase>
+
+bool AppDelegate::applicationDidFinishLaunching()
+{
+    // Orange bars with white buttons and back arrows, the brand colour of the whole program.
+    kit::NavigationBarAppearance &bar = kit::BarAppearance::navigationBar();
+    bar.tintColor = Qt::white;
+    bar.barTintColor = QColor::fromRgbF(0.979f, 0.322f, 0.0f, 1.0f);
+    bar.barStyle = kit::BarStyle::Black;
+
+    // The touch toolkit's point is one logical pixel; a Qt point would be a third larger.
+    QFont tabTitle = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    tabTitle.setPixelSize(18);
+    kit::BarAppearance::tabBarItem().titleFont = tabTitle;
+    return true;
+}

@@ -1,0 +1,332 @@
+// Qelvo: learn and look up Wubi codes.
+#include "kit/TabBarController.h"
+
+#include "kit/BarAppearance.h"
+#include "kit/BarPainting.h"
+#include "kit/NavigationController.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace kit {
+
+namespace {
+
+constexpr int minimumBarHeight = 50;
+constexpr int iconExtent = 24;
+constexpr int minimumTabWidth = 120;
+
+class TabButton : public QAbstractButton
+{
+public:
+    TabButton(TabBar *bar) : QAbstractButton(bar), m_bar(bar)
+    {
+        setCheckable(true);
+        setAttribute(Qt::WA_Hover);
+        setFocusPolicy(Qt::TabFocus);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+    QSize sizeHint() const override
+    {
+        int width = fontMetrics().horizontalAdvance(text()) + 32;
+        if (!icon().isNull())
+            width += iconExtent + 8;
+        return { qMax(width, minimumTabWidth), m_bar->sizeHint().height() };
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QColor color = isChecked() ? m_bar->selectedTintColor() : m_bar->unselectedColor();
+        const QRectF frame = QRectF(rect()).adjusted(4, 4, -4, -4);
+        if (isDown() || testAttribute(Qt::WA_UnderMouse)) {
+            QColor wash = palette().color(QPalette::WindowText);
+            wash.setAlphaF(isDown() ? 0.12f : 0.06f);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(wash);
+            painter.drawRoundedRect(frame, 8, 8);
+        }
+        if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+            painter.setPen(QPen(m_bar->selectedTintColor(), 1.5));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(frame, 8, 8);
+        }
+
+        // Icon beside the title, the pair centred, as tablet tab bars lay them out.
+        const int textWidth = qMin(fontMetrics().horizontalAdvance(text()), width() - 16);
+        const bool hasIcon = !icon().isNull();
+        const int contentWidth = textWidth + (hasIcon ? iconExtent + 8 : 0);
+        int x = (width() - contentWidth) / 2;
+        if (hasIcon) {
+            painter.drawPixmap(x, (height() - iconExtent) / 2,
+                tintedIcon(icon(), QSize(iconExtent, iconExtent), color, devicePixelRatioF(),
+                    isChecked()));
+            x += iconExtent + 8;
+        }
+        painter.setPen(color);
+        painter.drawText(QRect(x, 0, textWidth, height()), Qt::AlignVCenter | Qt::AlignLeft,
+            fontMetrics().elidedText(text(), Qt::ElideRight, textWidth));
+    }
+
+private:
+    TabBar *m_bar;
+};
+
+} // namespace
+
+TabBar::TabBar(QWidget *parent)
+    : QWidget(parent), m_group(new QButtonGroup(this)),
+      m_titleFont(BarAppearance::tabBarItem().titleFont.value_or(font()))
+{
+    setObjectName(QStringLiteral("kit.tabBar"));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(8, 0, 8, 0);
+    layout->setSpacing(4);
+    layout->addStretch();
+    layout->addStretch();
+    m_group->setExclusive(true);
+    connect(m_group, &QButtonGroup::idClicked, this, &TabBar::tabClicked);
+}
+
+int TabBar::count() const
+{
+    return int(m_buttons.size());
+}
+
+QAbstractButton *TabBar::button(int index) const
+{
+    return m_buttons.value(index);
+}
+
+int TabBar::currentIndex() const
+{
+    return m_group->checkedId();
+}
+
+void TabBar::setCurrentIndex(int index)
+{
+    if (QAbstractButton *selected = button(index))
+        selected->setChecked(true);
+    for (QAbstractButton *other : std::as_const(m_buttons))
+        other->update();
+}
+
+QColor TabBar::selectedTintColor() const
+{
+    return m_selectedTint.isValid() ? m_selectedTint : palette().color(QPalette::Highlight);
+}
+
+void TabBar::setSelectedTintColor(const QColor &color)
+{
+    m_selectedTint = color;
+    for (QAbstractButton *button : std::as_const(m_buttons))
+        button->update();
+}
+
+QColor TabBar::unselectedColor() const
+{
+    QColor color = palette().color(QPalette::WindowText);
+    color.setAlphaF(0.6f);
+    return color;
+}
+
+QFont TabBar::titleFont() const
+{
+    return m_titleFont;
+}
+
+void TabBar::setItems(const QStringList &titles, const QList<QIcon> &icons)
+{
+    qDeleteAll(m_buttons);
+    m_buttons.clear();
+    auto *row = static_cast<QHBoxLayout *>(layout());
+    for (int i = 0; i < titles.size(); ++i) {
+        auto *button = new TabButton(this);
+        button->setFont(m_titleFont);
+        m_group->addButton(button, i);
+        row->insertWidget(i + 1, button);
+        m_buttons.append(button);
+        setItem(i, titles.at(i), icons.value(i));
+    }
+    // Equal widths, so the selection does not seem to shift the row.
+    int width = 0;
+    for (QAbstractButton *button : std::as_const(m_buttons))
+        width = qMax(width, button->sizeHint().width());
+    for (QAbstractButton *button : std::as_const(m_buttons))
+        button->setMinimumWidth(width);
+}
+
+void TabBar::setItem(int index, const QString &title, const QIcon &icon)
+{
+    if (QAbstractButton *item = button(index)) {
+        item->setText(title);
+        item->setIcon(icon);
+        item->setAccessibleName(title);
+        item->updateGeometry();
+    }
+}
+
+QSize TabBar::sizeHint() const
+{
+    const int height = qMax(minimumBarHeight, QFontMetrics(m_titleFont).height() + 22);
+    return { 320, height };
+}
+
+void TabBar::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Window));
+    painter.fillRect(QRect(0, 0, width(), 1), palette().color(QPalette::Mid));
+}
+
+TabBarController::TabBarController(QWidget *parent)
+    : ViewController(parent), m_pages(new QStackedWidget(this)), m_tabBar(new TabBar(this))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_pages, 1);
+    layout->addWidget(m_tabBar);
+    connect(m_tabBar, &TabBar::tabClicked, this, &TabBarController::setSelectedIndex);
+}
+
+QList<ViewController *> TabBarController::viewControllers() const
+{
+    return m_controllers;
+}
+
+void TabBarController::setViewControllers(const QList<ViewController *> &controllers)
+{
+    QList<ViewController *> list;
+    for (ViewController *controller : controllers) {
+        if (controller && controller != this && !list.contains(controller))
+            list.append(controller);
+    }
+    ViewController *oldSelected = selectedViewController();
+    const QList<ViewController *> old = m_controllers;
+    m_controllers = list;
+
+    QStringList titles;
+    QList<QIcon> icons;
+    for (ViewController *controller : std::as_const(list)) {
+        titles.append(controller->tabBarTitle());
+        icons.append(controller->tabBarIcon());
+        if (old.contains(controller))
+            continue;
+        adoptChild(controller);
+        m_pages->addWidget(controller);
+        connect(controller, &ViewController::tabBarItemChanged, this,
+            [this, controller] { refreshItem(controller); });
+        if (auto *navigation = qobject_cast<NavigationController *>(controller)) {
+            auto follow = [this, navigation](ViewController *shown) {
+                if (navigation == selectedViewController())
+                    updateTabBarVisibility(shown);
+            };
+            connect(navigation, &NavigationController::willShowViewController, this, follow);
+            connect(navigation, &NavigationController::didShowViewController, this, follow);
+        }
+    }
+    m_tabBar->setItems(titles, icons);
+
+    int index = m_selected >= 0 && m_selected < list.size() ? m_selected : 0;
+    if (list.isEmpty())
+        index = -1;
+    ViewController *selected = index >= 0 ? list.at(index) : nullptr;
+    const bool indexChanged = index != m_selected;
+    m_selected = index;
+    if (selected != oldSelected) {
+        const bool end = beginChildSwap(oldSelected, selected, false);
+        if (selected)
+            m_pages->setCurrentWidget(selected);
+        if (end)
+            endChildSwap(oldSelected, selected);
+    }
+    m_tabBar->setCurrentIndex(index);
+    updateTabBarVisibility();
+
+    for (ViewController *controller : old) {
+        if (list.contains(controller))
+            continue;
+        disconnect(controller, nullptr, this, nullptr);
+        m_pages->removeWidget(controller);
+        releaseChild(controller);
+        controller->deleteLater();
+    }
+    if (indexChanged)
+        emit selectedIndexChanged(index);
+}
+
+int TabBarController::selectedIndex() const
+{
+    return m_selected;
+}
+
+void TabBarController::setSelectedIndex(int index)
+{
+    if (index < 0 || index >= m_controllers.size() || index == m_selected) {
+        m_tabBar->setCurrentIndex(m_selected);
+        return;
+    }
+    ViewController *from = selectedViewController();
+    ViewController *to = m_controllers.at(index);
+    const bool end = beginChildSwap(from, to, false);
+    m_pages->setCurrentWidget(to);
+    m_selected = index;
+    m_tabBar->setCurrentIndex(index);
+    updateTabBarVisibility();
+    if (end)
+        endChildSwap(from, to);
+    emit selectedIndexChanged(index);
+}
+
+ViewController *TabBarController::selectedViewController() const
+{
+    return m_controllers.value(m_selected);
+}
+
+TabBar *TabBarController::tabBar() const
+{
+    return m_tabBar;
+}
+
+QColor TabBarController::selectedTintColor() const
+{
+    return m_tabBar->selectedTintColor();
+}
+
+void TabBarController::setSelectedTintColor(const QColor &color)
+{
+    m_tabBar->setSelectedTintColor(color);
+}
+
+ViewController *TabBarController::childForAppearance() const
+{
+    return selectedViewController();
+}
+
+void TabBarController::refreshItem(ViewController *controller)
+{
+    const int index = int(m_controllers.indexOf(controller));
+    if (index >= 0)
+        m_tabBar->setItem(index, controller->tabBarTitle(), controller->tabBarIcon());
+}
+
+void TabBarController::updateTabBarVisibility(ViewController *shownTop)
+{
+    auto *navigation = qobject_cast<NavigationController *>(selectedViewController());
+    ViewController *top
+        = shownTop ? shownTop : (navigation ? navigation->topViewController() : nullptr);
+    m_tabBar->setVisible(!(navigation && top && top->hidesBottomBarWhenPushed()));
+    // Lay out now: a transition about to start snapshots the screens at their final size.
+    layout()->activate();
+}
+
+} // namespace kit

@@ -1,0 +1,430 @@
+// Qelvo: learn and look up Wubi codes.
+#include "kit/ViewController.h"
+
+#include "kit/NavigationController.h"
+#include "kit/TabBarController.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QMainWindow>
+#include <QPropertyAnimation>
+#include <QVBoxLayout>
+
+namespace kit {
+
+namespace {
+
+constexpr int sheetDuration = 300;
+
+// The sheet that holds a presented screen. It covers the window's content (the central widget
+// of a main window, so the menu bar stays reachable) and follows its size.
+class Sheet : public QWidget
+{
+public:
+    Sheet(QWidget *host, ViewController *content) : QWidget(host)
+    {
+        setObjectName(QStringLiteral("kit.sheet"));
+        setAutoFillBackground(true);
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(content);
+        auto *mainWindow = qobject_cast<QMainWindow *>(host);
+        m_area = mainWindow && mainWindow->centralWidget() ? mainWindow->centralWidget() : host;
+        m_area->installEventFilter(this);
+        place();
+    }
+
+    QRect area() const { return m_area == parentWidget() ? m_area->rect() : m_area->geometry(); }
+    void place() { setGeometry(area()); }
+    void setSliding(bool sliding) { m_sliding = sliding; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_area && !m_sliding
+            && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+            place();
+        return QWidget::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QWidget> m_area;
+    bool m_sliding = false;
+};
+
+bool isShowing(ViewController::Appearance appearance)
+{
+    return appearance == ViewController::Appearance::Appeared
+        || appearance == ViewController::Appearance::Appearing;
+}
+
+} // namespace
+
+ViewController::ViewController(QWidget *parent) : QWidget(parent) { }
+
+ViewController::~ViewController()
+{
+    // The sheet may live in another widget (the window); it must not outlive its presenter.
+    delete m_sheet.data();
+}
+
+QString ViewController::title() const
+{
+    return m_title;
+}
+
+void ViewController::setTitle(const QString &title)
+{
+    if (title == m_title)
+        return;
+    m_title = title;
+    emit titleChanged(title);
+    if (m_tabTitle.isEmpty())
+        emit tabBarItemChanged();
+}
+
+QList<QAction *> ViewController::leftBarActions() const
+{
+    return m_leftActions;
+}
+
+void ViewController::setLeftBarActions(const QList<QAction *> &actions)
+{
+    m_leftActions = actions;
+    emit navigationItemChanged();
+}
+
+QList<QAction *> ViewController::rightBarActions() const
+{
+    return m_rightActions;
+}
+
+void ViewController::setRightBarActions(const QList<QAction *> &actions)
+{
+    m_rightActions = actions;
+    emit navigationItemChanged();
+}
+
+QString ViewController::backButtonTitle() const
+{
+    return m_backButtonTitle;
+}
+
+void ViewController::setBackButtonTitle(const QString &title)
+{
+    m_backButtonTitle = title;
+    emit navigationItemChanged();
+}
+
+QString ViewController::tabBarTitle() const
+{
+    return m_tabTitle.isEmpty() ? m_title : m_tabTitle;
+}
+
+QIcon ViewController::tabBarIcon() const
+{
+    return m_tabIcon;
+}
+
+void ViewController::setTabBarItem(const QString &title, const QIcon &icon)
+{
+    m_tabTitle = title;
+    m_tabIcon = icon;
+    emit tabBarItemChanged();
+}
+
+bool ViewController::hidesBottomBarWhenPushed() const
+{
+    return m_hidesBottomBar;
+}
+
+void ViewController::setHidesBottomBarWhenPushed(bool hides)
+{
+    m_hidesBottomBar = hides;
+}
+
+ViewController *ViewController::parentViewController() const
+{
+    return m_parentController;
+}
+
+NavigationController *ViewController::navigationController() const
+{
+    for (ViewController *c = m_parentController; c; c = c->m_parentController) {
+        if (auto *navigation = qobject_cast<NavigationController *>(c))
+            return navigation;
+    }
+    return nullptr;
+}
+
+TabBarController *ViewController::tabBarController() const
+{
+    for (ViewController *c = m_parentController; c; c = c->m_parentController) {
+        if (auto *tabs = qobject_cast<TabBarController *>(c))
+            return tabs;
+    }
+    return nullptr;
+}
+
+ViewController *ViewController::windowRoot() const
+{
+    auto *root = const_cast<ViewController *>(this);
+    while (root->m_parentController)
+        root = root->m_parentController;
+    return root;
+}
+
+ViewController *ViewController::presentingViewController() const
+{
+    return windowRoot()->m_presenting;
+}
+
+ViewController *ViewController::presentedViewController() const
+{
+    return windowRoot()->m_presented;
+}
+
+void ViewController::present(ViewController *controller, bool animated)
+{
+    if (!controller || controller == this || controller->m_presenting)
+        return;
+    // Presenting from a covered screen stacks the sheet on the one already shown.
+    ViewController *presenter = windowRoot();
+    presenter->finishPresentationAnimation();
+    while (presenter->m_presented) {
+        presenter = presenter->m_presented;
+        presenter->finishPresentationAnimation();
+    }
+
+    QWidget *host = presenter->window();
+    QPointer<QWidget> covered;
+    if (presenter->m_presenting)
+        covered = presenter->m_presenting->m_sheet;
+    else if (presenter != host)
+        covered = presenter;
+    const bool showing = isShowing(presenter->m_appearance);
+
+    controller->setParent(nullptr);
+    auto *sheet = new Sheet(host, controller);
+    presenter->m_presented = controller;
+    presenter->m_sheet = sheet;
+    controller->m_presenting = presenter;
+    if (QWidget *focus = QApplication::focusWidget(); focus && host->isAncestorOf(focus))
+        presenter->m_coveredFocus = focus;
+
+    if (showing) {
+        presenter->beginAppearanceTransition(false, animated);
+        controller->beginAppearanceTransition(true, animated);
+    }
+    sheet->show();
+    sheet->raise();
+    controller->setFocus(Qt::OtherFocusReason);
+
+    QPointer<ViewController> from = presenter;
+    QPointer<ViewController> to = controller;
+    auto done = [from, to, covered, showing] {
+        if (covered)
+            covered->hide();
+        if (showing && from && to) {
+            from->endAppearanceTransition();
+            to->endAppearanceTransition();
+        }
+    };
+    if (!animated || !showing || !host->isVisible()) {
+        done();
+        return;
+    }
+    auto *slide = new QPropertyAnimation(sheet, "pos", sheet);
+    slide->setDuration(sheetDuration);
+    slide->setStartValue(sheet->area().bottomLeft());
+    slide->setEndValue(sheet->area().topLeft());
+    slide->setEasingCurve(QEasingCurve::OutCubic);
+    sheet->setSliding(true);
+    connect(slide, &QPropertyAnimation::finished, sheet, [sheet, done] {
+        sheet->setSliding(false);
+        sheet->place();
+        done();
+    });
+    presenter->m_sheetAnimation = slide;
+    slide->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void ViewController::dismiss(bool animated)
+{
+    ViewController *root = windowRoot();
+    if (root->m_presented)
+        root->dismissPresented(animated);
+    else if (root->m_presenting)
+        root->m_presenting->dismissPresented(animated);
+}
+
+void ViewController::dismissPresented(bool animated)
+{
+    for (ViewController *p = this; p; p = p->m_presented)
+        p->finishPresentationAnimation();
+    QPointer<ViewController> presented = m_presented.data();
+    if (!presented)
+        return;
+    // Sheets stacked above go away with this one.
+    if (presented->m_presented)
+        presented->dismissPresented(false);
+
+    if (m_presenting && m_presenting->m_sheet)
+        m_presenting->m_sheet->show();
+    else if (this != window())
+        show();
+    const bool showing = isShowing(presented->m_appearance);
+    if (showing) {
+        presented->beginAppearanceTransition(false, animated);
+        beginAppearanceTransition(true, animated);
+    }
+
+    QPointer<ViewController> self = this;
+    auto *sheet = static_cast<Sheet *>(m_sheet.data());
+    auto done = [self, presented, sheet, showing] {
+        if (showing && presented && self) {
+            presented->endAppearanceTransition();
+            self->endAppearanceTransition();
+        }
+        if (self) {
+            self->m_presented = nullptr;
+            self->m_sheet = nullptr;
+            if (self->m_coveredFocus)
+                self->m_coveredFocus->setFocus(Qt::OtherFocusReason);
+        }
+        if (presented)
+            presented->m_presenting = nullptr;
+        sheet->hide();
+        sheet->deleteLater();
+    };
+    if (!animated || !showing || !sheet->isVisible()) {
+        done();
+        return;
+    }
+    auto *slide = new QPropertyAnimation(sheet, "pos", sheet);
+    slide->setDuration(sheetDuration);
+    slide->setStartValue(sheet->pos());
+    slide->setEndValue(sheet->area().bottomLeft());
+    slide->setEasingCurve(QEasingCurve::InCubic);
+    sheet->setSliding(true);
+    connect(slide, &QPropertyAnimation::finished, sheet, done);
+    m_sheetAnimation = slide;
+    slide->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void ViewController::finishPresentationAnimation()
+{
+    // Jumping to the end runs the completion at once, so the next request starts from a
+    // settled state.
+    if (m_sheetAnimation && m_sheetAnimation->state() == QAbstractAnimation::Running)
+        m_sheetAnimation->setCurrentTime(m_sheetAnimation->totalDuration());
+}
+
+bool ViewController::isViewLoaded() const
+{
+    return m_loaded;
+}
+
+void ViewController::loadViewIfNeeded()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    viewDidLoad();
+}
+
+ViewController::Appearance ViewController::appearance() const
+{
+    return m_appearance;
+}
+
+void ViewController::beginAppearanceTransition(bool appearing, bool animated)
+{
+    loadViewIfNeeded();
+    if (appearing == isShowing(m_appearance))
+        return;
+    m_appearance = appearing ? Appearance::Appearing : Appearance::Disappearing;
+    m_transitionAnimated = animated;
+    if (appearing)
+        viewWillAppear(animated);
+    else
+        viewWillDisappear(animated);
+    if (ViewController *child = childForAppearance())
+        child->beginAppearanceTransition(appearing, animated);
+}
+
+void ViewController::endAppearanceTransition()
+{
+    if (m_appearance == Appearance::Appearing) {
+        m_appearance = Appearance::Appeared;
+        viewDidAppear(m_transitionAnimated);
+    } else if (m_appearance == Appearance::Disappearing) {
+        m_appearance = Appearance::Disappeared;
+        viewDidDisappear(m_transitionAnimated);
+    } else {
+        return;
+    }
+    if (ViewController *child = childForAppearance())
+        child->endAppearanceTransition();
+}
+
+void ViewController::viewDidLoad() { }
+void ViewController::viewWillAppear(bool) { }
+void ViewController::viewDidAppear(bool) { }
+void ViewController::viewWillDisappear(bool) { }
+void ViewController::viewDidDisappear(bool) { }
+
+ViewController *ViewController::childForAppearance() const
+{
+    return nullptr;
+}
+
+void ViewController::adoptChild(ViewController *child)
+{
+    if (child)
+        child->m_parentController = this;
+}
+
+void ViewController::releaseChild(ViewController *child)
+{
+    if (child && child->m_parentController == this)
+        child->m_parentController = nullptr;
+}
+
+bool ViewController::beginChildSwap(ViewController *from, ViewController *to, bool animated)
+{
+    switch (m_appearance) {
+    case Appearance::Appeared:
+        if (from)
+            from->beginAppearanceTransition(false, animated);
+        if (to)
+            to->beginAppearanceTransition(true, animated);
+        return true;
+    case Appearance::Appearing:
+        // The new child finishes appearing together with this container.
+        if (from) {
+            from->beginAppearanceTransition(false, animated);
+            from->endAppearanceTransition();
+        }
+        if (to)
+            to->beginAppearanceTransition(true, animated);
+        return false;
+    case Appearance::Disappearing:
+        if (from)
+            from->endAppearanceTransition();
+        return false;
+    case Appearance::Disappeared:
+        return false;
+    }
+    return false;
+}
+
+void ViewController::endChildSwap(ViewController *from, ViewController *to)
+{
+    if (from)
+        from->endAppearanceTransition();
+    if (to)
+        to->endAppearanceTransition();
+}
+
+} // namespace kit

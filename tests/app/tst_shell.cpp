@@ -1,0 +1,169 @@
+// Qelvo: learn and look up Wubi codes.
+#include "app/AppDelegate.h"
+#include "app/MainInterface.h"
+#include "browse/KZORVersionHomeViewController.h"
+#include "kit/NavigationBar.h"
+#include "kit/NavigationController.h"
+#include "kit/TabBarController.h"
+#include "kit/Window.h"
+#include "learn/KZORLearnViewController.h"
+#include "me/KZORMeViewController.h"
+
+#include "support/BundleFixture.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QProcess>
+#include <QtTest/QtTest>
+
+#include <memory>
+
+class TestShell : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void window_holdsFourTabsInOrder();
+    void homeScreens_showCategoryTitlesWithoutDataset();
+    void bars_styledOnceForEveryBar();
+    void program_startsAndQuitsWhateverTheDataset_data();
+    void program_startsAndQuitsWhateverTheDataset();
+    void lookup_printsBuiltPhraseCode();
+
+private:
+    std::unique_ptr<BundleFixture> m_emptyBundle;
+    std::unique_ptr<kit::Window> m_window;
+};
+
+void TestShell::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    // Before anything reads the shared model: this process runs without a dataset.
+    m_emptyBundle = std::make_unique<BundleFixture>();
+    AppDelegate delegate;
+    QVERIFY(delegate.applicationDidFinishLaunching());
+    m_window.reset(MainInterface::makeWindow());
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void TestShell::window_holdsFourTabsInOrder()
+{
+    auto *tabs = qobject_cast<kit::TabBarController *>(m_window->rootViewController());
+    QVERIFY(tabs);
+    const QList<kit::ViewController *> children = tabs->viewControllers();
+    QCOMPARE(children.size(), 4);
+    QList<kit::ViewController *> roots;
+    for (kit::ViewController *child : children) {
+        auto *navigation = qobject_cast<kit::NavigationController *>(child);
+        QVERIFY(navigation);
+        roots.append(navigation->rootViewController());
+    }
+    QVERIFY(qobject_cast<KZOR86WordViewController *>(roots.at(0)));
+    QVERIFY(qobject_cast<KZOR98WordViewController *>(roots.at(1)));
+    QVERIFY(qobject_cast<KZORLearnViewController *>(roots.at(2)));
+    QVERIFY(qobject_cast<KZORMeViewController *>(roots.at(3)));
+    QCOMPARE(tabs->selectedIndex(), 0);
+    QCOMPARE(tabs->tabBar()->count(), 4);
+    // Every tab is reachable with a click on its button.
+    for (int i : {3, 1, 0}) {
+        QTest::mouseClick(tabs->tabBar()->button(i), Qt::LeftButton);
+        QCOMPARE(tabs->selectedIndex(), i);
+        QTRY_VERIFY(roots.at(i)->isVisible());
+    }
+}
+
+void TestShell::homeScreens_showCategoryTitlesWithoutDataset()
+{
+    auto *tabs = qobject_cast<kit::TabBarController *>(m_window->rootViewController());
+    const QStringList expected[] = {
+        {"86版", "86一级简码", "86二级简码", "86三级编码", "86四级编码"},
+        {"98版", "98一级简码", "98二级简码", "98三级编码", "98四级编码"},
+    };
+    for (int tab : {0, 1}) {
+        tabs->setSelectedIndex(tab);
+        auto *home = qobject_cast<kit::NavigationController *>(tabs->viewControllers().at(tab))->rootViewController();
+        QTRY_VERIFY(home->isVisible());
+        QStringList shown;
+        for (const QLabel *label : home->findChildren<QLabel *>(QStringLiteral("categoryTitle"))) {
+            QVERIFY(label->isVisible());
+            shown.append(label->text());
+        }
+        QCOMPARE(shown, expected[tab]);
+    }
+}
+
+void TestShell::bars_styledOnceForEveryBar()
+{
+    auto *tabs = qobject_cast<kit::TabBarController *>(m_window->rootViewController());
+    QCOMPARE(tabs->tabBar()->titleFont().pixelSize(), 18);
+    for (kit::ViewController *child : tabs->viewControllers()) {
+        const kit::NavigationBar *bar = qobject_cast<kit::NavigationController *>(child)->navigationBar();
+        QCOMPARE(bar->barTintColor(), QColor::fromRgbF(0.979f, 0.322f, 0.0f));
+        QCOMPARE(bar->tintColor(), QColor(Qt::white));
+    }
+    // A bar made later, as for a screen presented modally, looks the same.
+    kit::NavigationController later(new kit::ViewController);
+    QCOMPARE(later.navigationBar()->barTintColor(), QColor::fromRgbF(0.979f, 0.322f, 0.0f));
+    QCOMPARE(later.navigationBar()->tintColor(), QColor(Qt::white));
+}
+
+void TestShell::program_startsAndQuitsWhateverTheDataset_data()
+{
+    QTest::addColumn<QByteArray>("dataset"); // null: no dataset at all
+    QTest::addColumn<QByteArray>("line");
+    QTest::addRow("missing") << QByteArray() << QByteArray("no find json file\n");
+    QTest::addRow("not JSON") << QByteArray("{\"86\": ") << QByteArray();
+    QTest::addRow("wrong shape") << QByteArray(R"({"86": [], "98": {}})") << QByteArray("JSON is invalid\n");
+    QTest::addRow("real") << QByteArray("real") << QByteArray("");
+}
+
+void TestShell::program_startsAndQuitsWhateverTheDataset()
+{
+    QFETCH(QByteArray, dataset);
+    QFETCH(QByteArray, line);
+    QTemporaryDir bundle;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    if (dataset != "real") {
+        env.insert("QELVO_BUNDLE_DIR", bundle.path());
+        if (!dataset.isNull()) {
+            QFile file(bundle.filePath("Qelvo_code.json"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(dataset);
+        }
+    } else {
+        env.remove("QELVO_BUNDLE_DIR");
+    }
+    QProcess qelvo;
+    qelvo.setProcessEnvironment(env);
+    qelvo.start(QStringLiteral(QELVO_BIN_DIR "/qelvo"), {"--quit-after-first-paint"});
+    QVERIFY(qelvo.waitForFinished(30000));
+    QCOMPARE(qelvo.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(qelvo.exitCode(), 0);
+    const QByteArray out = qelvo.readAllStandardOutput();
+    if (line.isEmpty() && !dataset.isNull() && dataset != "real")
+        QVERIFY2(out.count('\n') == 1 && !out.contains("JSON is invalid"), out.constData());
+    else
+        QCOMPARE(out, line);
+}
+
+void TestShell::lookup_printsBuiltPhraseCode()
+{
+    // The real dataset, in a process with no display at all.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("QELVO_BUNDLE_DIR");
+    env.remove("QT_QPA_PLATFORM");
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    QProcess qelvo;
+    qelvo.setProcessEnvironment(env);
+    qelvo.start(QStringLiteral(QELVO_BIN_DIR "/qelvo"), {"lookup", "--phrase", "中华人民共和国"});
+    QVERIFY(qelvo.waitForFinished(30000));
+    QCOMPARE(qelvo.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(qelvo.readAllStandardOutput()), QStringLiteral("中华人民共和国\tKWWL\n"));
+}
+
+QTEST_MAIN(TestShell)
+#include "tst_shell.moc"
