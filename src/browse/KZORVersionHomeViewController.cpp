@@ -2,6 +2,7 @@
 #include "browse/KZORVersionHomeViewController.h"
 
 #include "model/KZORModel.h"
+#include "store/KZORUserDefaults.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,6 +16,11 @@ KZORVersionHomeViewController::KZORVersionHomeViewController(const QStringList &
 void KZORVersionHomeViewController::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
+    // The 86 screen loads first at launch and gives the window the stored appearance.
+    if (qobject_cast<KZOR86WordViewController *>(this)) {
+        KZORUserDefaults &store = KZORUserDefaults::shared();
+        store.applyAppearance(store.appAppearance());
+    }
     auto *strip = new QHBoxLayout;
     strip->setContentsMargins(12, 20, 12, 0);
     strip->setSpacing(24);

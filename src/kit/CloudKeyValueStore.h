@@ -1,0 +1,101 @@
+// Qelvo: learn and look up Wubi codes.
+#pragma once
+
+#include <QJsonObject>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+#include <optional>
+
+class QFileSystemWatcher;
+class QTimer;
+
+namespace kit {
+
+/**
+ * A key-value store that follows the user to their other devices.
+ *
+ * The data is one JSON object in the file `keyvalues.json` of a cloud folder; keeping that
+ * folder in sync between devices is left to any file-sync tool. Reads come from memory, which
+ * holds the file's content as last read plus the changes set here and not yet synchronised.
+ * synchronize() merges those changes into the file's current content and writes it atomically.
+ *
+ * When the file is changed by another process or device, the store reloads it and emits
+ * didChangeExternally(); its own writes emit nothing. A file that is not a JSON object reads
+ * as empty and stays untouched until the next synchronize().
+ */
+class CloudKeyValueStore : public QObject
+{
+    Q_OBJECT
+
+public:
+    /** The program-wide store over defaultFolder(), created on first use, never released. */
+    static CloudKeyValueStore &defaultStore();
+
+    /**
+     * The cloud folder of the default store: the environment variable QELVO_CLOUD_DIR when it
+     * is set and not empty, else the user default `CloudKeyValueStoreFolder` when it is a
+     * non-empty string, else "cloud" in the application's data location. A leading "~/"
+     * stands for the home folder.
+     */
+    static QString defaultFolder();
+
+    /** Name of the data file inside the cloud folder. */
+    static QString fileNameInFolder();
+
+    /** A store over the file in `folder`; the folder is created by the first synchronize(). */
+    explicit CloudKeyValueStore(const QString &folder, QObject *parent = nullptr);
+    /** Writes changes that were set but not yet synchronised. */
+    ~CloudKeyValueStore() override;
+
+    QString folder() const { return m_folder; }
+    /** Full path of the data file. */
+    QString filePath() const;
+
+    /** The value under `key`, or an invalid QVariant when there is none. */
+    QVariant object(const QString &key) const;
+    /** The value under `key` when it is an array; nothing when it is absent or not an array. */
+    std::optional<QVariantList> array(const QString &key) const;
+    /** The value under `key` when it is a string; nothing otherwise. */
+    std::optional<QString> string(const QString &key) const;
+    /** All keys, sorted. */
+    QStringList keys() const;
+
+    /**
+     * Sets `value` (anything QJsonValue::fromVariant() takes) under `key`; an invalid QVariant
+     * removes the key. Kept in memory until synchronize().
+     */
+    void setObject(const QVariant &value, const QString &key);
+    void removeObject(const QString &key);
+
+    /**
+     * Writes the pending changes over the file's current content, atomically. Returns false
+     * when the folder cannot be created or the file cannot be written; the changes then stay
+     * pending for the next call. Without pending changes nothing is written; what another
+     * device wrote is read in and announced.
+     */
+    bool synchronize();
+
+signals:
+    /** The data file was changed by someone else; reads now give the new content. */
+    void didChangeExternally();
+
+private:
+    void fileSystemChanged();
+    void reloadIfChangedElsewhere();
+    void watch();
+    QJsonObject mergedWithPending(const QJsonObject &base) const;
+
+    QString m_folder;
+    QJsonObject m_data; // file content as last read, with pending changes
+    QJsonObject m_pendingSets; // keys set since the last synchronize()
+    QStringList m_pendingRemovals; // keys removed since the last synchronize()
+    QByteArray m_knownFileBytes; // what the file held when we last read or wrote it
+    bool m_knownFileExists = false;
+    QFileSystemWatcher *m_watcher = nullptr;
+    QTimer *m_debounce = nullptr;
+};
+
+} // namespace kit

@@ -1,0 +1,156 @@
+// Qelvo: learn and look up Wubi codes.
+#include "store/KZORUserDefaults.h"
+
+#include "kit/CloudKeyValueStore.h"
+#include "kit/Device.h"
+#include "kit/UserDefaults.h"
+#include "store/KZORConstants.h"
+#include "store/KZORInterfaceStyle.h"
+
+#include <QVariantList>
+
+#include <algorithm>
+#include <atomic>
+
+namespace {
+
+std::atomic<KZORUserDefaults *> sharedOverride = nullptr;
+
+// The dark appearance (and with it any interface-style override) came with version 13.
+constexpr double firstToolkitVersionWithStyles = 13.0;
+
+} // namespace
+
+QString rawValue(KZORAppearance appearance)
+{
+    switch (appearance) {
+    case KZORAppearance::lightStyle:
+        return QStringLiteral("LightStyle");
+    case KZORAppearance::darkStyle:
+        return QStringLiteral("DarkStyle");
+    case KZORAppearance::followSystem:
+        break;
+    }
+    return QStringLiteral("FollowSystem");
+}
+
+KZORUserDefaults &KZORUserDefaults::shared()
+{
+    if (KZORUserDefaults *store = sharedOverride.load())
+        return *store;
+    static KZORUserDefaults store(
+        kit::UserDefaults::standard(), kit::CloudKeyValueStore::defaultStore());
+    return store;
+}
+
+void KZORUserDefaults::setShared(KZORUserDefaults *store)
+{
+    sharedOverride.store(store);
+}
+
+KZORUserDefaults::KZORUserDefaults(kit::UserDefaults &df, kit::CloudKeyValueStore &keyValueStore)
+    : m_df(df), m_keyValueStore(keyValueStore)
+{ }
+
+QString KZORUserDefaults::wubiVersionKey()
+{
+    return QStringLiteral("KZORWubiVersionKey");
+}
+
+QString KZORUserDefaults::appAppearanceKey()
+{
+    return QStringLiteral("KZORAppAppearanceKey");
+}
+
+QString KZORUserDefaults::favoritesItemsKey()
+{
+    return QStringLiteral("KZORFavoritesItemsKey");
+}
+
+QString KZORUserDefaults::favoritesKey() const
+{
+    // The same on every device of the user, so that their favourites meet in the cloud.
+    return QStringLiteral("app.qelvo.favorites");
+}
+
+kit::UserDefaults &KZORUserDefaults::df()
+{
+    return m_df;
+}
+
+kit::CloudKeyValueStore &KZORUserDefaults::keyValueStore()
+{
+    return m_keyValueStore;
+}
+
+void KZORUserDefaults::saveValue(const QVariant &value, const QString &key)
+{
+    m_df.setObject(value, key);
+    m_df.synchronize();
+}
+
+bool KZORUserDefaults::isWubi86() const
+{
+    return m_df.boolean(wubiVersionKey()).value_or(true);
+}
+
+KZORAppearance KZORUserDefaults::appAppearance() const
+{
+    const std::optional<QString> stored = m_df.string(appAppearanceKey());
+    if (!stored)
+        return KZORAppearance::followSystem;
+    for (const KZORAppearance appearance :
+        { KZORAppearance::followSystem, KZORAppearance::lightStyle, KZORAppearance::darkStyle }) {
+        if (*stored == rawValue(appearance))
+            return appearance;
+    }
+    return KZORAppearance::followSystem;
+}
+
+void KZORUserDefaults::applyAppearance(KZORAppearance appearance)
+{
+    if (kit::Device::toolkitVersion() < firstToolkitVersionWithStyles)
+        return;
+    if (currentKeyWindow())
+        KZORInterfaceStyle::apply(appearance);
+    saveValue(rawValue(appearance), appAppearanceKey());
+}
+
+QStringList KZORUserDefaults::favoritesItems() const
+{
+    if (const std::optional<QVariantList> cloud = m_keyValueStore.array(favoritesKey())) {
+        const bool allStrings = std::all_of(cloud->begin(), cloud->end(),
+            [](const QVariant &item) { return item.typeId() == QMetaType::QString; });
+        if (allStrings) {
+            QStringList items;
+            items.reserve(cloud->size());
+            for (const QVariant &item : *cloud)
+                items.append(item.toString());
+            return items;
+        }
+    }
+    return m_df.stringArray(favoritesItemsKey()).value_or(QStringList());
+}
+
+void KZORUserDefaults::saveFavorites(const QStringList &items)
+{
+    m_keyValueStore.setObject(items, favoritesKey());
+    m_keyValueStore.synchronize();
+    saveValue(items, favoritesItemsKey());
+}
+
+void KZORUserDefaults::addFavorite(const QString &word)
+{
+    QStringList items = favoritesItems();
+    if (items.contains(word))
+        return;
+    items.append(word);
+    saveFavorites(items);
+}
+
+void KZORUserDefaults::removeFavorite(const QString &word)
+{
+    QStringList items = favoritesItems();
+    items.removeAll(word);
+    saveFavorites(items);
+}

@@ -1,0 +1,124 @@
+// Qelvo: learn and look up Wubi codes.
+#include "kit/CloudKeyValueStore.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest/QtTest>
+
+#include <memory>
+
+namespace {
+
+QString peerProgram()
+{
+    return QStringLiteral(QELVO_BIN_DIR "/cloudpeer");
+}
+
+// A device of its own: the shared cloud folder and a settings file of its own.
+std::unique_ptr<QProcess> startPeer(
+    const QTemporaryDir &dir, const QString &device, const QStringList &arguments)
+{
+    auto peer = std::make_unique<QProcess>();
+    peer->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const QStringList common = { dir.filePath("cloud"), dir.filePath(device + "/Qelvo.json") };
+    peer->start(peerProgram(), arguments.mid(0, 1) + common + arguments.mid(1));
+    return peer;
+}
+
+} // namespace
+
+class TestCloudSync : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void favoriteAddedOnOneDeviceReachesAnother();
+    void concurrentSavesKeepTheFileValid();
+};
+
+void TestCloudSync::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY2(QFile::exists(peerProgram()), qPrintable(peerProgram()));
+}
+
+void TestCloudSync::favoriteAddedOnOneDeviceReachesAnother()
+{
+    QTemporaryDir dir;
+    const auto waiting = startPeer(dir, "b", { "wait", "中国" });
+    QVERIFY(waiting->waitForStarted());
+    QVERIFY(waiting->waitForReadyRead(10000));
+    QCOMPARE(waiting->readLine().trimmed(), QByteArray("ready"));
+
+    const auto adding = startPeer(dir, "a", { "add", "中国" });
+    QVERIFY(adding->waitForFinished(10000));
+    QCOMPARE(adding->exitCode(), 0);
+
+    QElapsedTimer sinceWritten;
+    sinceWritten.start();
+    QVERIFY2(waiting->waitForFinished(2000), "the other device heard nothing within 2 s");
+    QCOMPARE(waiting->exitCode(), 0);
+    QCOMPARE(waiting->readAll().trimmed(), QByteArray("中国"));
+    QVERIFY(sinceWritten.elapsed() <= 2000);
+}
+
+// Two devices save 250 times each at the same time; whoever reads the file in between always
+// finds a whole JSON object with a whole list.
+void TestCloudSync::concurrentSavesKeepTheFileValid()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("cloud/" + kit::CloudKeyValueStore::fileNameInFolder());
+    const auto first = startPeer(dir, "a", { "save", "250", "甲" });
+    const auto second = startPeer(dir, "b", { "save", "250", "乙" });
+    QVERIFY(first->waitForStarted());
+    QVERIFY(second->waitForStarted());
+
+    // Read until both are done, and once more after.
+    QElapsedTimer bound;
+    bound.start();
+    bool running = true;
+    while (running) {
+        running
+            = (first->state() != QProcess::NotRunning || second->state() != QProcess::NotRunning)
+            && bound.elapsed() < 45000;
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly)) {
+            const QByteArray bytes = file.readAll();
+            QJsonParseError error;
+            const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+            QVERIFY2(
+                error.error == QJsonParseError::NoError && document.isObject(), bytes.constData());
+            QCOMPARE(document.object().value("app.qelvo.favorites").toArray().size(), 2);
+        }
+        first->waitForFinished(1);
+        second->waitForFinished(1);
+    }
+    QCOMPARE(first->state(), QProcess::NotRunning);
+    QCOMPARE(second->state(), QProcess::NotRunning);
+    QCOMPARE(first->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(first->exitCode(), 0);
+    QCOMPARE(second->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second->exitCode(), 0);
+
+    const QJsonArray last = QJsonDocument::fromJson([&] {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    }())
+                                .object()
+                                .value("app.qelvo.favorites")
+                                .toArray();
+    QVERIFY2(last == QJsonArray({ "甲249", "甲" }) || last == QJsonArray({ "乙249", "乙" }),
+        QJsonDocument(last).toJson().constData());
+}
+
+QTEST_GUILESS_MAIN(TestCloudSync)
+#include "tst_cloudsync.moc"

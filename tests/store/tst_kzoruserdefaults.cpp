@@ -1,0 +1,435 @@
+// Qelvo: learn and look up Wubi codes.
+#include "store/KZORUserDefaults.h"
+
+#include "browse/KZORVersionHomeViewController.h"
+#include "kit/Device.h"
+#include "kit/UserDefaults.h"
+#include "kit/Window.h"
+#include "store/KZORInterfaceStyle.h"
+
+#include "StoreFixture.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QListWidget>
+#include <QStandardPaths>
+#include <QtTest/QtTest>
+
+namespace {
+
+const QString favoritesKey = QStringLiteral("app.qelvo.favorites");
+
+QJsonValue cloudFavorites(const StoreFixture &fixture)
+{
+    return StoreFixture::readObject(fixture.cloudPath()).value(favoritesKey);
+}
+
+QJsonValue localFavorites(const StoreFixture &fixture)
+{
+    return StoreFixture::readObject(fixture.settingsPath()).value("KZORFavoritesItemsKey");
+}
+
+bool showsDark(const QWidget &widget)
+{
+    return KZORInterfaceStyle::isDark(widget.palette());
+}
+
+} // namespace
+
+class TestKZORUserDefaults : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void keysAndRawValues();
+    void isWubi86_data();
+    void isWubi86();
+    void savedVersionIsReadBack();
+    void appAppearance_data();
+    void appAppearance();
+    void saveValueOfNothingRemovesTheKey();
+
+    void favoritesItems_data();
+    void favoritesItems();
+    void addedFavoritesReachBothStores();
+    void addingAFavoriteTwiceWritesNothing();
+    void removingWritesBothStoresEvenWhenAbsent();
+    void removingDropsEveryOccurrence();
+    void emptyCloudListEmptiesLocalCopyOnNextSave();
+    void unusableCloudKeepsLocalCopy_data();
+    void unusableCloudKeepsLocalCopy();
+
+    void applyAppearance_data();
+    void applyAppearance();
+    void applyAppearanceWithoutWindowOnlyStores();
+    void applyAppearanceNeedsToolkitStyles();
+    void followingSystemTracksDesktopChanges();
+    void systemPaletteIsThePlatformsNotOurs();
+    void homeScreenAppliesStoredAppearanceOnLoad();
+};
+
+void TestKZORUserDefaults::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void TestKZORUserDefaults::cleanup()
+{
+    KZORUserDefaults::setShared(nullptr);
+    KZORInterfaceStyle::setSystemPaletteReader({});
+    kit::Device::resetOverrides();
+    // A fixed look stops any following of the desktop into the next test.
+    KZORInterfaceStyle::apply(KZORAppearance::lightStyle);
+}
+
+void TestKZORUserDefaults::keysAndRawValues()
+{
+    QCOMPARE(KZORUserDefaults::wubiVersionKey(), "KZORWubiVersionKey");
+    QCOMPARE(KZORUserDefaults::appAppearanceKey(), "KZORAppAppearanceKey");
+    QCOMPARE(KZORUserDefaults::favoritesItemsKey(), "KZORFavoritesItemsKey");
+    StoreFixture fixture;
+    QCOMPARE(fixture.open().favoritesKey(), favoritesKey);
+    QCOMPARE(rawValue(KZORAppearance::followSystem), "FollowSystem");
+    QCOMPARE(rawValue(KZORAppearance::lightStyle), "LightStyle");
+    QCOMPARE(rawValue(KZORAppearance::darkStyle), "DarkStyle");
+}
+
+void TestKZORUserDefaults::isWubi86_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<bool>("expected");
+    QTest::addRow("nothing stored") << QByteArray("{}") << true;
+    QTest::addRow("false") << QByteArray(R"({"KZORWubiVersionKey": false})") << false;
+    QTest::addRow("true") << QByteArray(R"({"KZORWubiVersionKey": true})") << true;
+    QTest::addRow("string false") << QByteArray(R"({"KZORWubiVersionKey": "false"})") << true;
+    QTest::addRow("zero") << QByteArray(R"({"KZORWubiVersionKey": 0})") << true;
+    QTest::addRow("98 as number") << QByteArray(R"({"KZORWubiVersionKey": 98})") << true;
+    QTest::addRow("corrupt file") << QByteArray(R"({"KZORWubiVersionKey": fal)") << true;
+}
+
+void TestKZORUserDefaults::isWubi86()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(bool, expected);
+    StoreFixture fixture;
+    QVERIFY(StoreFixture::write(fixture.settingsPath(), settings));
+    QCOMPARE(fixture.open().isWubi86(), expected);
+}
+
+void TestKZORUserDefaults::savedVersionIsReadBack()
+{
+    StoreFixture fixture;
+    KZORUserDefaults &store = fixture.open();
+    QVERIFY(store.isWubi86());
+    store.saveValue(false, KZORUserDefaults::wubiVersionKey());
+    QVERIFY(!store.isWubi86());
+    QCOMPARE(StoreFixture::readObject(fixture.settingsPath()).value("KZORWubiVersionKey"),
+        QJsonValue(false));
+}
+
+void TestKZORUserDefaults::appAppearance_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<KZORAppearance>("expected");
+    const auto row = [](const char *name, const char *value, KZORAppearance expected) {
+        QTest::addRow("%s", name) << (QByteArray(R"({"KZORAppAppearanceKey": )") + value + '}')
+                                  << expected;
+    };
+    QTest::addRow("nothing stored") << QByteArray("{}") << KZORAppearance::followSystem;
+    row("dark", R"("DarkStyle")", KZORAppearance::darkStyle);
+    row("light", R"("LightStyle")", KZORAppearance::lightStyle);
+    row("follow", R"("FollowSystem")", KZORAppearance::followSystem);
+    row("wrong case", R"("darkstyle")", KZORAppearance::followSystem);
+    row("padded", R"(" DarkStyle")", KZORAppearance::followSystem);
+    row("number", "2", KZORAppearance::followSystem);
+    row("list", R"(["DarkStyle"])", KZORAppearance::followSystem);
+}
+
+void TestKZORUserDefaults::appAppearance()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(KZORAppearance, expected);
+    StoreFixture fixture;
+    QVERIFY(StoreFixture::write(fixture.settingsPath(), settings));
+    QCOMPARE(fixture.open().appAppearance(), expected);
+}
+
+void TestKZORUserDefaults::saveValueOfNothingRemovesTheKey()
+{
+    StoreFixture fixture;
+    QVERIFY(StoreFixture::write(fixture.settingsPath(),
+        R"({"KZORWubiVersionKey": false, "KZORAppAppearanceKey": "DarkStyle"})"));
+    KZORUserDefaults &store = fixture.open();
+    store.saveValue(QVariant(), KZORUserDefaults::wubiVersionKey());
+    QVERIFY(store.isWubi86());
+    const QJsonObject onDisk = StoreFixture::readObject(fixture.settingsPath());
+    QVERIFY(!onDisk.contains("KZORWubiVersionKey"));
+    QCOMPARE(onDisk.value("KZORAppAppearanceKey"), QJsonValue("DarkStyle"));
+}
+
+// Which copy of the favourites is read, for the cloud file and the local copy as found.
+void TestKZORUserDefaults::favoritesItems_data()
+{
+    QTest::addColumn<QByteArray>("cloud");
+    QTest::addColumn<QByteArray>("local");
+    QTest::addColumn<QStringList>("expected");
+
+    const QByteArray local = R"({"KZORFavoritesItemsKey": ["本", "地"]})";
+    const auto cloud = [](const char *value) -> QByteArray {
+        return QByteArray(R"({"app.qelvo.favorites": )") + value + '}';
+    };
+    QTest::addRow("cloud list wins")
+        << cloud(R"(["云", "端"])") << local << QStringList { "云", "端" };
+    QTest::addRow("empty cloud list wins") << cloud("[]") << local << QStringList {};
+    QTest::addRow("no cloud value")
+        << QByteArray(R"({"other": ["x"]})") << local << QStringList { "本", "地" };
+    QTest::addRow("no cloud file") << QByteArray() << local << QStringList { "本", "地" };
+    QTest::addRow("non-string element")
+        << cloud(R"(["云", 3])") << local << QStringList { "本", "地" };
+    QTest::addRow("null element") << cloud(R"(["云", null])") << local
+                                  << QStringList { "本", "地" };
+    QTest::addRow("cloud string") << cloud(R"("云")") << local << QStringList { "本", "地" };
+    QTest::addRow("cloud truncated")
+        << QByteArray(R"({"app.qelvo.favorites": ["云")") << local << QStringList { "本", "地" };
+    QTest::addRow("cloud empty file") << QByteArray("") << local << QStringList { "本", "地" };
+    QTest::addRow("cloud not an object")
+        << QByteArray(R"([["云"]])") << local << QStringList { "本", "地" };
+    QTest::addRow("nothing anywhere") << QByteArray() << QByteArray() << QStringList {};
+    QTest::addRow("local copy mixed")
+        << QByteArray() << QByteArray(R"({"KZORFavoritesItemsKey": ["本", true]})")
+        << QStringList {};
+    QTest::addRow("local copy a string")
+        << QByteArray() << QByteArray(R"({"KZORFavoritesItemsKey": "本"})") << QStringList {};
+}
+
+void TestKZORUserDefaults::favoritesItems()
+{
+    QFETCH(QByteArray, cloud);
+    QFETCH(QByteArray, local);
+    QFETCH(QStringList, expected);
+    StoreFixture fixture;
+    if (!cloud.isNull())
+        QVERIFY(StoreFixture::write(fixture.cloudPath(), cloud));
+    if (!local.isNull())
+        QVERIFY(StoreFixture::write(fixture.settingsPath(), local));
+    QCOMPARE(fixture.open().favoritesItems(), expected);
+    // Reading never repairs or replaces a file.
+    if (!cloud.isNull())
+        QCOMPARE(StoreFixture::read(fixture.cloudPath()), cloud);
+}
+
+void TestKZORUserDefaults::addedFavoritesReachBothStores()
+{
+    StoreFixture fixture;
+    KZORUserDefaults &store = fixture.open();
+    store.addFavorite("好");
+    store.addFavorite("中国");
+    QCOMPARE(store.favoritesItems(), QStringList({ "好", "中国" }));
+    QCOMPARE(cloudFavorites(fixture), QJsonValue(QJsonArray { "好", "中国" }));
+    QCOMPARE(localFavorites(fixture), QJsonValue(QJsonArray { "好", "中国" }));
+}
+
+// The two copies differ on purpose: a write would make the local copy equal to the cloud's.
+void TestKZORUserDefaults::addingAFavoriteTwiceWritesNothing()
+{
+    StoreFixture fixture;
+    const QByteArray cloud = R"({"app.qelvo.favorites": ["好"]})";
+    const QByteArray local = R"({"KZORFavoritesItemsKey": ["旧"]})";
+    QVERIFY(StoreFixture::write(fixture.cloudPath(), cloud));
+    QVERIFY(StoreFixture::write(fixture.settingsPath(), local));
+    fixture.open().addFavorite("好");
+    QCOMPARE(StoreFixture::read(fixture.cloudPath()), cloud);
+    QCOMPARE(StoreFixture::read(fixture.settingsPath()), local);
+}
+
+void TestKZORUserDefaults::removingWritesBothStoresEvenWhenAbsent()
+{
+    StoreFixture fixture;
+    QVERIFY(StoreFixture::write(fixture.cloudPath(), R"({"app.qelvo.favorites": ["好", "中"]})"));
+    QVERIFY(StoreFixture::write(fixture.settingsPath(), R"({"KZORFavoritesItemsKey": ["旧"]})"));
+    fixture.open().removeFavorite("不在");
+    QCOMPARE(cloudFavorites(fixture), QJsonValue(QJsonArray { "好", "中" }));
+    QCOMPARE(localFavorites(fixture), QJsonValue(QJsonArray { "好", "中" }));
+}
+
+void TestKZORUserDefaults::removingDropsEveryOccurrence()
+{
+    StoreFixture fixture;
+    QVERIFY(StoreFixture::write(
+        fixture.cloudPath(), R"({"app.qelvo.favorites": ["好", "中", "好", "好"]})"));
+    KZORUserDefaults &store = fixture.open();
+    store.removeFavorite("好");
+    QCOMPARE(store.favoritesItems(), QStringList { "中" });
+    QCOMPARE(localFavorites(fixture), QJsonValue(QJsonArray { "中" }));
+}
+
+void TestKZORUserDefaults::emptyCloudListEmptiesLocalCopyOnNextSave()
+{
+    StoreFixture fixture;
+    QVERIFY(StoreFixture::write(fixture.cloudPath(), R"({"app.qelvo.favorites": []})"));
+    QVERIFY(StoreFixture::write(fixture.settingsPath(), R"({"KZORFavoritesItemsKey": ["旧"]})"));
+    KZORUserDefaults &store = fixture.open();
+    QCOMPARE(store.favoritesItems(), QStringList {});
+    store.removeFavorite("旧");
+    QCOMPARE(localFavorites(fixture), QJsonValue(QJsonArray {}));
+    QCOMPARE(cloudFavorites(fixture), QJsonValue(QJsonArray {}));
+}
+
+void TestKZORUserDefaults::unusableCloudKeepsLocalCopy_data()
+{
+    QTest::addColumn<bool>("folderIsAFile");
+    // Root reads any file, so something of the wrong kind stands in the way instead.
+    QTest::addRow("cloud folder is a file") << true;
+    QTest::addRow("cloud file is a folder") << false;
+}
+
+void TestKZORUserDefaults::unusableCloudKeepsLocalCopy()
+{
+    QFETCH(bool, folderIsAFile);
+    StoreFixture fixture;
+    if (folderIsAFile)
+        QVERIFY(StoreFixture::write(fixture.cloudFolder(), "in the way"));
+    else
+        QVERIFY(QDir().mkpath(fixture.cloudPath()));
+    QVERIFY(StoreFixture::write(fixture.settingsPath(), R"({"KZORFavoritesItemsKey": ["旧"]})"));
+
+    KZORUserDefaults &store = fixture.open();
+    QCOMPARE(store.favoritesItems(), QStringList { "旧" });
+    store.addFavorite("新");
+    QCOMPARE(store.favoritesItems(), QStringList({ "旧", "新" }));
+    QCOMPARE(localFavorites(fixture), QJsonValue(QJsonArray { "旧", "新" }));
+    if (folderIsAFile)
+        QCOMPARE(StoreFixture::read(fixture.cloudFolder()), QByteArray("in the way"));
+    else
+        QVERIFY(QFileInfo(fixture.cloudPath()).isDir());
+}
+
+void TestKZORUserDefaults::applyAppearance_data()
+{
+    QTest::addColumn<KZORAppearance>("appearance");
+    QTest::addColumn<bool>("systemIsDark");
+    QTest::addColumn<bool>("dark");
+
+    QTest::addRow("dark") << KZORAppearance::darkStyle << false << true;
+    QTest::addRow("light on a dark desktop") << KZORAppearance::lightStyle << true << false;
+    QTest::addRow("follow a dark desktop") << KZORAppearance::followSystem << true << true;
+    QTest::addRow("follow a light desktop") << KZORAppearance::followSystem << false << false;
+}
+
+void TestKZORUserDefaults::applyAppearance()
+{
+    QFETCH(KZORAppearance, appearance);
+    QFETCH(bool, systemIsDark);
+    QFETCH(bool, dark);
+
+    KZORInterfaceStyle::setSystemPaletteReader([systemIsDark] {
+        return systemIsDark ? KZORInterfaceStyle::darkPalette()
+                            : KZORInterfaceStyle::lightPalette();
+    });
+    StoreFixture fixture;
+    KZORUserDefaults &store = fixture.open();
+    QWidget window;
+    auto *list = new QListWidget(&window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    // Start from the opposite look, so that every row has to change something.
+    KZORInterfaceStyle::apply(dark ? KZORAppearance::lightStyle : KZORAppearance::darkStyle);
+    store.applyAppearance(appearance);
+
+    QCOMPARE(showsDark(window), dark);
+    QCOMPARE(KZORInterfaceStyle::isDark(list->palette()), dark);
+    QCOMPARE(QApplication::style()->name(), "fusion");
+    QCOMPARE(store.appAppearance(), appearance);
+    QCOMPARE(StoreFixture::readObject(fixture.settingsPath()).value("KZORAppAppearanceKey"),
+        QJsonValue(rawValue(appearance)));
+    // What a user sees: the window's background is painted dark or light.
+    const QImage shot = window.grab().toImage();
+    QCOMPARE(shot.pixelColor(shot.width() - 1, shot.height() - 1).lightness() < 128, dark);
+}
+
+void TestKZORUserDefaults::applyAppearanceWithoutWindowOnlyStores()
+{
+    StoreFixture fixture;
+    KZORUserDefaults &store = fixture.open();
+    KZORInterfaceStyle::apply(KZORAppearance::lightStyle);
+    store.applyAppearance(KZORAppearance::darkStyle);
+    QVERIFY(!KZORInterfaceStyle::isDark(QApplication::palette()));
+    QCOMPARE(store.appAppearance(), KZORAppearance::darkStyle);
+}
+
+void TestKZORUserDefaults::applyAppearanceNeedsToolkitStyles()
+{
+    kit::Device::setToolkitVersionOverride(12.4);
+    StoreFixture fixture;
+    KZORUserDefaults &store = fixture.open();
+    QWidget window;
+    window.show();
+    KZORInterfaceStyle::apply(KZORAppearance::lightStyle);
+    store.applyAppearance(KZORAppearance::darkStyle);
+    QVERIFY(!showsDark(window));
+    QVERIFY(!QFile::exists(fixture.settingsPath()));
+}
+
+void TestKZORUserDefaults::followingSystemTracksDesktopChanges()
+{
+    bool desktopIsDark = false;
+    KZORInterfaceStyle::setSystemPaletteReader([&desktopIsDark] {
+        return desktopIsDark ? KZORInterfaceStyle::darkPalette()
+                             : KZORInterfaceStyle::lightPalette();
+    });
+    StoreFixture fixture;
+    KZORUserDefaults &store = fixture.open();
+    QWidget window;
+    window.show();
+    store.applyAppearance(KZORAppearance::followSystem);
+    QVERIFY(!showsDark(window));
+
+    // The desktop turns dark; the platform tells every window.
+    desktopIsDark = true;
+    QEvent themeChange(QEvent::ThemeChange);
+    QCoreApplication::sendEvent(&window, &themeChange);
+    QTRY_VERIFY(showsDark(window));
+
+    // A fixed choice no longer follows.
+    store.applyAppearance(KZORAppearance::lightStyle);
+    QCoreApplication::sendEvent(&window, &themeChange);
+    QTest::qWait(50);
+    QVERIFY(!showsDark(window));
+}
+
+// The offscreen platform's own palette is light; our dark palette must not hide it.
+void TestKZORUserDefaults::systemPaletteIsThePlatformsNotOurs()
+{
+    KZORInterfaceStyle::apply(KZORAppearance::darkStyle);
+    QVERIFY(KZORInterfaceStyle::isDark(QApplication::palette()));
+    QVERIFY(!KZORInterfaceStyle::isDark(KZORInterfaceStyle::systemPalette()));
+
+    QWidget window;
+    window.show();
+    StoreFixture fixture;
+    fixture.open().applyAppearance(KZORAppearance::followSystem);
+    QVERIFY(!showsDark(window));
+}
+
+void TestKZORUserDefaults::homeScreenAppliesStoredAppearanceOnLoad()
+{
+    StoreFixture fixture;
+    QVERIFY(
+        StoreFixture::write(fixture.settingsPath(), R"({"KZORAppAppearanceKey": "DarkStyle"})"));
+    KZORUserDefaults::setShared(&fixture.open());
+    KZORInterfaceStyle::apply(KZORAppearance::lightStyle);
+
+    kit::Window window;
+    window.setRootViewController(new KZOR86WordViewController);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(showsDark(window));
+    QCOMPARE(fixture.store().appAppearance(), KZORAppearance::darkStyle);
+}
+
+QTEST_MAIN(TestKZORUserDefaults)
+#include "tst_kzoruserdefaults.moc"
