@@ -1,0 +1,430 @@
+// Qelvo: learn and look up Wubi codes.
+#include "browse/RVPageContentView.h"
+
+#include "kit/ViewController.h"
+
+#include <QApplication>
+#include <QScrollEvent>
+#include <QScrollPrepareEvent>
+#include <QScroller>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// A wheel notch, in eighths of a degree.
+constexpr int wheelNotch = 120;
+// Wheel events closer together than this belong to one burst, which turns at most one page.
+constexpr qint64 wheelBurstGap = 200;
+// A trackpad swipe that travels this share of a page goes on to the next page.
+constexpr qreal swipeThreshold = 0.15;
+constexpr int pageAnimationTime = 250;
+
+// Adoption is kept for containers; the pages are child screens of the parent as a navigation
+// stack's screens are of it, so the pager borrows the same hook.
+struct ChildAdoption : kit::ViewController
+{
+    static void adopt(kit::ViewController *parent, kit::ViewController *child)
+    {
+        (parent->*&ChildAdoption::adoptChild)(child);
+    }
+};
+
+} // namespace
+
+// The pages' viewport: it answers the scroller's questions about the scrollable range and
+// takes the positions it computes.
+class RVPageContentView::Pager : public QWidget
+{
+public:
+    explicit Pager(RVPageContentView *owner) : QWidget(owner), m_owner(owner)
+    {
+        setAutoFillBackground(true);
+        setBackgroundRole(QPalette::Base);
+    }
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::ScrollPrepare) {
+            auto *prepare = static_cast<QScrollPrepareEvent *>(event);
+            if (m_owner->maximumOffset() <= 0) {
+                prepare->ignore();
+                return true;
+            }
+            prepare->setViewportSize(size());
+            prepare->setContentPosRange(QRectF(0, 0, m_owner->maximumOffset(), 0));
+            prepare->setContentPos(QPointF(m_owner->m_offsetX, 0));
+            prepare->accept();
+            return true;
+        }
+        if (event->type() == QEvent::Scroll) {
+            m_owner->scrollTo(static_cast<QScrollEvent *>(event)->contentPos().x());
+            return true;
+        }
+        return QWidget::event(event);
+    }
+
+private:
+    RVPageContentView *m_owner;
+};
+
+RVPageContentView::RVPageContentView(const QRect &frame,
+    const QList<kit::ViewController *> &childVcs, kit::ViewController *parentVc, QWidget *parent)
+    : QWidget(parent), m_childVcs(childVcs), m_parentVc(parentVc)
+{
+    setGeometry(frame);
+    if (parentVc) {
+        for (kit::ViewController *child : m_childVcs)
+            ChildAdoption::adopt(parentVc, child);
+    }
+
+    m_collectionView = new Pager(this);
+    m_collectionView->setGeometry(rect());
+    for (kit::ViewController *child : m_childVcs) {
+        child->setParent(m_collectionView);
+        child->hide();
+    }
+
+    QScroller::grabGesture(m_collectionView, QScroller::LeftMouseButtonGesture);
+    QScroller *scroller = QScroller::scroller(m_collectionView);
+    QScrollerProperties properties = scroller->scrollerProperties();
+    const QVariant off = QVariant::fromValue(QScrollerProperties::OvershootAlwaysOff);
+    properties.setScrollMetric(QScrollerProperties::HorizontalOvershootPolicy, off);
+    properties.setScrollMetric(QScrollerProperties::VerticalOvershootPolicy, off);
+    scroller->setScrollerProperties(properties);
+    connect(scroller, &QScroller::stateChanged, this,
+        [this](QScroller::State state) { scrollerStateChanged(state); });
+    if (pageWidth() > 0)
+        scroller->setSnapPositionsX(0, pageWidth());
+
+    // Horizontal wheel movements page even over a child that would take them itself (a list
+    // turns shift and the wheel into its own page scrolling), so they are caught first.
+    qApp->installEventFilter(this);
+    layoutPages();
+
+    // A parent already on screen shows the first page at once.
+    if (kit::ViewController *first = currentViewController(); first && m_parentVc) {
+        if (m_parentVc->appearance() == kit::ViewController::Appearance::Appeared) {
+            first->beginAppearanceTransition(true, false);
+            first->endAppearanceTransition();
+        } else if (m_parentVc->appearance() == kit::ViewController::Appearance::Appearing) {
+            first->beginAppearanceTransition(true, false);
+        }
+    }
+}
+
+RVPageContentView::~RVPageContentView()
+{
+    qApp->removeEventFilter(this);
+}
+
+kit::ViewController *RVPageContentView::parentVc() const
+{
+    return m_parentVc;
+}
+
+RVPageContentViewDelegate *RVPageContentView::delegate() const
+{
+    return m_delegateIsObject && !m_delegateObject ? nullptr : m_delegate;
+}
+
+void RVPageContentView::setDelegate(RVPageContentViewDelegate *delegate)
+{
+    m_delegate = delegate;
+    m_delegateObject = dynamic_cast<QObject *>(delegate);
+    m_delegateIsObject = m_delegateObject != nullptr;
+}
+
+QWidget *RVPageContentView::collectionView() const
+{
+    return m_collectionView;
+}
+
+kit::ViewController *RVPageContentView::currentViewController() const
+{
+    return m_childVcs.value(m_shownPage);
+}
+
+qreal RVPageContentView::pageWidth() const
+{
+    return width();
+}
+
+qreal RVPageContentView::maximumOffset() const
+{
+    return std::max<qreal>(0, pageWidth() * (m_childVcs.size() - 1));
+}
+
+void RVPageContentView::showPage(int index)
+{
+    m_isForbidScrollDelegate = true;
+    m_swiping = false;
+    m_relayout = true; // stopping the scroller must not start a settling move
+    QScroller::scroller(m_collectionView)->stop();
+    m_relayout = false;
+    const int page = std::clamp(index, 0, std::max(0, int(m_childVcs.size()) - 1));
+    if (pageWidth() <= 0) {
+        // Nothing can scroll yet; the page is taken up when the view gets its width.
+        setShownPage(page);
+        return;
+    }
+    scrollTo(pageWidth() * page);
+}
+
+void RVPageContentView::beginDragging()
+{
+    m_isForbidScrollDelegate = false;
+    m_startOffsetX = m_offsetX;
+}
+
+void RVPageContentView::scrollTo(qreal x)
+{
+    x = std::clamp<qreal>(x, 0, maximumOffset());
+    if (x == m_offsetX)
+        return;
+    m_offsetX = x;
+    layoutPages();
+    if (!m_relayout)
+        scrollViewDidScroll();
+    settleShownPage();
+}
+
+void RVPageContentView::scrollViewDidScroll()
+{
+    if (m_isForbidScrollDelegate)
+        return;
+    const qreal w = pageWidth();
+    const int n = int(m_childVcs.size());
+    // Without a width no page can be computed; nothing is reported.
+    if (w <= 0 || n == 0)
+        return;
+    const qreal x = m_offsetX;
+    const qreal frac = x / w - std::floor(x / w);
+    int sourceIndex = 0;
+    int targetIndex = 0;
+    qreal progress = 0;
+    if (x > m_startOffsetX) {
+        sourceIndex = int(x / w);
+        targetIndex = sourceIndex + 1;
+        if (targetIndex >= n)
+            targetIndex = n - 1;
+        progress = frac;
+        if (x - m_startOffsetX == w || frac == 0) {
+            progress = 1;
+            targetIndex = sourceIndex;
+        }
+    } else {
+        targetIndex = int(x / w);
+        sourceIndex = targetIndex + 1;
+        if (sourceIndex >= n)
+            sourceIndex = n - 1;
+        progress = 1 - frac;
+    }
+    if (RVPageContentViewDelegate *d = delegate())
+        d->pageContentViewDidScroll(this, progress, sourceIndex, targetIndex);
+}
+
+void RVPageContentView::layoutPages()
+{
+    const qreal w = pageWidth();
+    const int first = w > 0 ? int(std::floor(m_offsetX / w)) - 1 : 0;
+    const int last = w > 0 ? int(std::ceil(m_offsetX / w)) + 1 : -1;
+    for (int i = 0; i < m_childVcs.size(); ++i) {
+        kit::ViewController *child = m_childVcs.at(i);
+        if (i < first || i > last) {
+            child->hide();
+            continue;
+        }
+        child->loadViewIfNeeded();
+        child->setGeometry(qRound(i * w - m_offsetX), 0, int(w), height());
+        child->show();
+    }
+}
+
+void RVPageContentView::settleShownPage()
+{
+    const qreal w = pageWidth();
+    if (w <= 0 || std::fmod(m_offsetX, w) != 0)
+        return;
+    setShownPage(int(m_offsetX / w));
+}
+
+void RVPageContentView::setShownPage(int page)
+{
+    if (page == m_shownPage)
+        return;
+    kit::ViewController *from = currentViewController();
+    kit::ViewController *to = m_childVcs.value(page);
+    m_shownPage = page;
+    if (!m_parentVc || !from || !to)
+        return;
+    // The same hand-over as between a container's children; the parent passes its own
+    // appearance on to currentViewController().
+    switch (m_parentVc->appearance()) {
+    case kit::ViewController::Appearance::Appeared:
+        from->beginAppearanceTransition(false, false);
+        to->beginAppearanceTransition(true, false);
+        from->endAppearanceTransition();
+        to->endAppearanceTransition();
+        break;
+    case kit::ViewController::Appearance::Appearing:
+        from->beginAppearanceTransition(false, false);
+        from->endAppearanceTransition();
+        to->beginAppearanceTransition(true, false);
+        break;
+    case kit::ViewController::Appearance::Disappearing:
+        from->endAppearanceTransition();
+        break;
+    case kit::ViewController::Appearance::Disappeared:
+        break;
+    }
+}
+
+void RVPageContentView::animateToPage(int page)
+{
+    const qreal w = pageWidth();
+    if (w <= 0)
+        return;
+    page = std::clamp(page, 0, std::max(0, int(m_childVcs.size()) - 1));
+    if (w * page == m_offsetX)
+        return;
+    QScroller::scroller(m_collectionView)->scrollTo(QPointF(w * page, 0), pageAnimationTime);
+}
+
+void RVPageContentView::scrollerStateChanged(int state)
+{
+    QScroller *scroller = QScroller::scroller(m_collectionView);
+    const qreal w = pageWidth();
+    switch (QScroller::State(state)) {
+    case QScroller::Dragging:
+        m_swiping = false;
+        m_dragging = true;
+        beginDragging();
+        break;
+    case QScroller::Scrolling:
+        if (m_dragging && w > 0) {
+            // A flick comes to rest on one of the two pages around the point of release.
+            m_dragging = false;
+            const qreal lowest = std::floor(m_offsetX / w) * w;
+            const qreal highest = std::ceil(m_offsetX / w) * w;
+            const qreal target
+                = std::clamp(std::round(scroller->finalPosition().x() / w) * w, lowest, highest);
+            if (target != scroller->finalPosition().x())
+                scroller->scrollTo(QPointF(target, 0), pageAnimationTime);
+        }
+        break;
+    case QScroller::Inactive:
+        m_dragging = false;
+        // A press that stopped a flick may leave the pages between two rests.
+        if (!m_relayout && w > 0 && std::fmod(m_offsetX, w) != 0)
+            animateToPage(int(std::round(m_offsetX / w)));
+        break;
+    case QScroller::Pressed:
+        break;
+    }
+}
+
+bool RVPageContentView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Wheel && watched->isWidgetType()) {
+        auto *widget = static_cast<QWidget *>(watched);
+        if (widget == m_collectionView || m_collectionView->isAncestorOf(widget))
+            return handleWheel(static_cast<QWheelEvent *>(event));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool RVPageContentView::handleWheel(QWheelEvent *event)
+{
+    const qreal w = pageWidth();
+    if (w <= 0 || m_childVcs.size() < 2)
+        return false;
+    QPoint angle = event->angleDelta();
+    QPoint pixels = event->pixelDelta();
+    // Shift turns the vertical wheel sideways, where the platform has not already done so.
+    if ((event->modifiers() & Qt::ShiftModifier) && angle.x() == 0 && pixels.x() == 0) {
+        angle = QPoint(angle.y(), 0);
+        pixels = QPoint(pixels.y(), 0);
+    }
+    const bool sideways = qAbs(angle.x()) > qAbs(angle.y())
+        || (angle.isNull() && qAbs(pixels.x()) > qAbs(pixels.y()));
+    QScroller *scroller = QScroller::scroller(m_collectionView);
+
+    switch (event->phase()) {
+    case Qt::ScrollBegin:
+        return false;
+    case Qt::ScrollUpdate: {
+        if (!m_swiping) {
+            if (!sideways || scroller->state() == QScroller::Dragging)
+                return false;
+            m_relayout = true;
+            scroller->stop();
+            m_relayout = false;
+            m_swiping = true;
+            beginDragging();
+        }
+        const qreal dx = pixels.isNull() ? angle.x() * 0.5 : pixels.x();
+        // A swipe, like a drag, turns one page at most.
+        const qreal start = std::round(m_startOffsetX / w) * w;
+        scrollTo(std::clamp(m_offsetX - dx, start - w, start + w));
+        return true;
+    }
+    case Qt::ScrollEnd: {
+        if (!m_swiping)
+            return false;
+        m_swiping = false;
+        const int startPage = int(std::round(m_startOffsetX / w));
+        const qreal moved = (m_offsetX - startPage * w) / w;
+        int page = startPage;
+        if (moved > swipeThreshold)
+            page = startPage + 1;
+        else if (moved < -swipeThreshold)
+            page = startPage - 1;
+        animateToPage(page);
+        return true;
+    }
+    case Qt::ScrollMomentum:
+        // The page was chosen when the fingers lifted.
+        return sideways;
+    case Qt::NoScrollPhase:
+        break;
+    }
+
+    if (!sideways)
+        return false;
+    if (m_lastWheel.isValid() && m_lastWheel.elapsed() > wheelBurstGap) {
+        m_wheelBurstUsed = false;
+        m_wheelAccumulator = 0;
+    }
+    m_lastWheel.restart();
+    if (m_wheelBurstUsed || scroller->state() == QScroller::Dragging)
+        return true;
+    m_wheelAccumulator += angle.x() != 0 ? angle.x() : pixels.x();
+    if (qAbs(m_wheelAccumulator) < wheelNotch)
+        return true;
+    // Turning the wheel away from the user (or to the left) goes back.
+    const int step = m_wheelAccumulator > 0 ? -1 : 1;
+    m_wheelAccumulator = 0;
+    m_wheelBurstUsed = true;
+    beginDragging();
+    animateToPage(int(std::round(m_offsetX / w)) + step);
+    return true;
+}
+
+void RVPageContentView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_collectionView->setGeometry(rect());
+    QScroller *scroller = QScroller::scroller(m_collectionView);
+    m_relayout = true;
+    scroller->stop();
+    if (pageWidth() > 0)
+        scroller->setSnapPositionsX(0, pageWidth());
+    // The shown page stays in view; the move is not the user's and is not reported.
+    m_offsetX = std::clamp<qreal>(pageWidth() * m_shownPage, 0, maximumOffset());
+    layoutPages();
+    m_relayout = false;
+}

@@ -1,0 +1,339 @@
+// Qelvo: learn and look up Wubi codes.
+#include "browse/RVPageTitleView.h"
+
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QScroller>
+#include <QVariantAnimation>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int titleFontSize = 16;
+
+// A colour from 0–255 components, `delta` added `amount` times.
+QColor colorFromRGB(const qreal (&rgb)[3], const qreal (&delta)[3] = {}, qreal amount = 0)
+{
+    return QColor::fromRgbF(float((rgb[0] + delta[0] * amount) / 255),
+        float((rgb[1] + delta[1] * amount) / 255), float((rgb[2] + delta[2] * amount) / 255));
+}
+
+// Widgets sit on whole pixels; rounding the edges (not the size) keeps neighbours touching.
+QRect snapped(const QRectF &frame)
+{
+    const int left = qRound(frame.left());
+    const int top = qRound(frame.top());
+    return QRect(left, top, qRound(frame.right()) - left, qRound(frame.bottom()) - top);
+}
+
+bool isDark(const QPalette &palette)
+{
+    return palette.color(QPalette::Window).lightness() < 128;
+}
+
+// The half-point line along the bottom of the strip, drawn over the scrolling titles.
+class Hairline : public QWidget
+{
+public:
+    explicit Hairline(QWidget *parent) : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+    void setColor(const QColor &color)
+    {
+        m_color = color;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        // Half a point, but never thinner than one device pixel.
+        const qreal thickness = std::max(0.5, 1 / devicePixelRatioF());
+        QPainter painter(this);
+        painter.fillRect(QRectF(0, height() - thickness, width(), thickness), m_color);
+    }
+
+private:
+    QColor m_color;
+};
+
+} // namespace
+
+RVPageTitleView::RVPageTitleView(const QRect &frame, const QStringList &titles, QWidget *parent)
+    : QWidget(parent), m_titles(titles)
+{
+    setGeometry(frame);
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Base);
+
+    m_scrollView = new QScrollArea(this);
+    m_scrollView->setFrameShape(QFrame::NoFrame);
+    m_scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scrollView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scrollView->setWidgetResizable(false);
+    m_content = new QWidget;
+    m_scrollView->setWidget(m_content);
+    // The strip paints the background; the scrolling parts stay transparent over it.
+    m_scrollView->viewport()->setAutoFillBackground(false);
+    m_content->setAutoFillBackground(false);
+    m_scrollView->setGeometry(rect());
+
+    QScroller::grabGesture(m_scrollView->viewport(), QScroller::LeftMouseButtonGesture);
+    QScroller *scroller = QScroller::scroller(m_scrollView->viewport());
+    QScrollerProperties properties = scroller->scrollerProperties();
+    properties.setScrollMetric(QScrollerProperties::VerticalOvershootPolicy,
+        QVariant::fromValue(QScrollerProperties::OvershootAlwaysOff));
+    scroller->setScrollerProperties(properties);
+
+    m_scrollLine = new QWidget;
+    m_scrollLine->setAutoFillBackground(true);
+    m_scrollLine->setBackgroundRole(QPalette::Window);
+    QPalette linePalette = m_scrollLine->palette();
+    linePalette.setColor(QPalette::Window, QColor::fromRgbF(0.979f, 0.322f, 0.0f));
+    m_scrollLine->setPalette(linePalette);
+    m_scrollLine->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    m_indicatorAnimation = new QVariantAnimation(this);
+    m_indicatorAnimation->setDuration(indicatorDuration);
+    m_indicatorAnimation->setEasingCurve(QEasingCurve::InOutQuad);
+    connect(m_indicatorAnimation, &QVariantAnimation::valueChanged, this,
+        [this](const QVariant &value) { setIndicatorFrame(value.toRectF()); });
+
+    buildTitleLabels();
+    buildLines();
+}
+
+RVPageTitleView::~RVPageTitleView()
+{
+    // Without titles the line was never placed in the strip.
+    if (!m_scrollLine->parent())
+        delete m_scrollLine;
+}
+
+RVPageTitleViewDelegate *RVPageTitleView::delegate() const
+{
+    return m_delegateIsObject && !m_delegateObject ? nullptr : m_delegate;
+}
+
+void RVPageTitleView::setDelegate(RVPageTitleViewDelegate *delegate)
+{
+    m_delegate = delegate;
+    m_delegateObject = dynamic_cast<QObject *>(delegate);
+    m_delegateIsObject = m_delegateObject != nullptr;
+}
+
+QRectF RVPageTitleView::titleFrame(int index) const
+{
+    return m_titleFrames.value(index);
+}
+
+void RVPageTitleView::buildTitleLabels()
+{
+    QFont font = QApplication::font();
+    font.setPixelSize(titleFontSize);
+    const QFontMetricsF metrics(font);
+    const QColor normal = colorFromRGB(normalTitleRGB);
+
+    qreal x = 0;
+    for (int i = 0; i < m_titles.size(); ++i) {
+        auto *label = new QLabel(m_titles.at(i), m_content);
+        label->setProperty("tag", i);
+        label->setFont(font);
+        label->setAlignment(Qt::AlignCenter);
+        // On the strip's base-coloured background the default would be the Text role.
+        label->setForegroundRole(QPalette::WindowText);
+        label->setCursor(Qt::PointingHandCursor);
+        label->installEventFilter(this);
+        // The unrounded text width plus the padding, so the indicator can sit exactly inside.
+        const qreal width = metrics.horizontalAdvance(m_titles.at(i)) + titlePadding;
+        m_titleFrames.append(QRectF(x, 0, width, 0));
+        x += width;
+        m_titleLabels.append(label);
+        setTitleColor(i, normal);
+    }
+    m_contentWidth = x;
+}
+
+void RVPageTitleView::buildLines()
+{
+    m_hairline = new Hairline(this);
+    updateLineColors();
+    if (!m_titleLabels.isEmpty()) {
+        setTitleColor(0, colorFromRGB(selectedTitleRGB));
+        m_scrollLine->setParent(m_content);
+        const QRectF first = m_titleFrames.first();
+        m_indicatorFrame = QRectF(first.x() + titlePadding / 2, height() - indicatorHeight,
+            first.width() - titlePadding, indicatorHeight);
+        m_scrollLine->show();
+    }
+    layoutStrip();
+}
+
+void RVPageTitleView::layoutStrip()
+{
+    const qreal stripHeight = height();
+    const qreal labelHeight = stripHeight - indicatorHeight;
+    for (int i = 0; i < m_titleLabels.size(); ++i) {
+        m_titleFrames[i].setHeight(labelHeight);
+        m_titleLabels.at(i)->setGeometry(snapped(m_titleFrames.at(i)));
+    }
+    m_content->resize(int(std::ceil(m_contentWidth)), height());
+    // Titles narrower than the strip keep to the left and do not scroll.
+    const int scrollWidth = width() > m_contentWidth ? int(std::ceil(m_contentWidth)) : width();
+    m_scrollView->setGeometry(0, 0, scrollWidth, height());
+    m_hairline->setGeometry(0, height() - 1, width(), 1);
+    m_hairline->raise();
+    if (m_scrollLine->parent()) {
+        m_indicatorFrame.moveTop(stripHeight - indicatorHeight);
+        m_indicatorFrame.setHeight(indicatorHeight);
+        setIndicatorFrame(m_indicatorFrame);
+    }
+}
+
+void RVPageTitleView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutStrip();
+}
+
+void RVPageTitleView::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && m_hairline)
+        updateLineColors();
+}
+
+void RVPageTitleView::updateLineColors()
+{
+    // The system's third grey, in its light and dark forms.
+    static_cast<Hairline *>(m_hairline)
+        ->setColor(isDark(palette()) ? QColor(72, 72, 74) : QColor(199, 199, 204));
+}
+
+bool RVPageTitleView::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *label = qobject_cast<QLabel *>(watched);
+    if (!label || !m_titleLabels.contains(label))
+        return QWidget::eventFilter(watched, event);
+    // Touch taps arrive here as the mouse events the platform makes of them.
+    if (event->type() == QEvent::MouseButtonPress) {
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+            m_pressedLabel = label;
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        const bool tapped = mouse->button() == Qt::LeftButton && m_pressedLabel == label
+            && label->rect().contains(mouse->position().toPoint());
+        m_pressedLabel = nullptr;
+        // A release that ends a drag of the strip is not a tap.
+        const QScroller::State state = QScroller::scroller(m_scrollView->viewport())->state();
+        if (tapped && state != QScroller::Dragging)
+            titleLabelClicked(label->property("tag").toInt());
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void RVPageTitleView::titleLabelClicked(int index)
+{
+    if (index == m_currentIndex || index < 0 || index >= m_titleLabels.size())
+        return;
+    selectTitle(index);
+    if (RVPageTitleViewDelegate *d = delegate())
+        d->pageTitleViewDidSelectTitle(this, index);
+}
+
+void RVPageTitleView::selectTitle(int index)
+{
+    setTitleColor(index, colorFromRGB(selectedTitleRGB));
+    setTitleColor(m_currentIndex, colorFromRGB(normalTitleRGB));
+    const QRectF label = m_titleFrames.at(index);
+    QRectF target = m_indicatorFrame;
+    target.moveLeft(label.x() + titlePadding * 0.5);
+    target.setWidth(label.width() - titlePadding);
+    m_indicatorAnimation->stop();
+    m_indicatorAnimation->setStartValue(m_indicatorFrame);
+    m_indicatorAnimation->setEndValue(target);
+    m_indicatorAnimation->start();
+    centreTitleLabel(index);
+    m_currentIndex = index;
+}
+
+void RVPageTitleView::centreTitleLabel(int index)
+{
+    const qreal lx = m_titleFrames.at(index).x();
+    const qreal lw = m_titleFrames.at(index).width();
+    const qreal half = m_scrollView->width() * 0.5;
+    const qreal off = m_scrollView->horizontalScrollBar()->value();
+    const qreal cw = m_contentWidth;
+
+    qreal x = off;
+    if (lx + half + lw * 0.5 > cw)
+        x = cw - 2 * half;
+    else if (lx + off > half)
+        x = lx - half + lw * 0.5;
+    else if (lx < half && off > 0)
+        x = 0;
+    else
+        return;
+
+    // The strip cannot rest beyond its ends.
+    const qreal maximum = std::max<qreal>(0, std::ceil(cw) - m_scrollView->width());
+    x = std::round(std::clamp<qreal>(x, 0, maximum));
+    QScroller *scroller = QScroller::scroller(m_scrollView->viewport());
+    if (scroller->state() == QScroller::Scrolling) {
+        if (qFuzzyCompare(scroller->finalPosition().x() + 1, x + 1))
+            return;
+    } else if (x == off) {
+        return;
+    }
+    scroller->scrollTo(QPointF(x, 0));
+}
+
+void RVPageTitleView::followContentScroll(qreal progress, int sourceIndex, int targetIndex)
+{
+    const int count = int(m_titleLabels.size());
+    if (sourceIndex < 0 || sourceIndex >= count || targetIndex < 0 || targetIndex >= count)
+        return;
+    const QRectF source = m_titleFrames.at(sourceIndex);
+    const QRectF target = m_titleFrames.at(targetIndex);
+    const qreal dx = target.x() - source.x();
+    const qreal dw = target.width() - source.width();
+
+    m_indicatorAnimation->stop();
+    QRectF frame = m_indicatorFrame;
+    frame.moveLeft(source.x() + titlePadding * 0.5 + dx * progress);
+    frame.setWidth(source.width() + dw * progress - titlePadding);
+    setIndicatorFrame(frame);
+
+    centreTitleLabel(targetIndex);
+
+    qreal delta[3];
+    for (int c = 0; c < 3; ++c)
+        delta[c] = selectedTitleRGB[c] - normalTitleRGB[c];
+    setTitleColor(sourceIndex, colorFromRGB(selectedTitleRGB, delta, -progress));
+    setTitleColor(targetIndex, colorFromRGB(normalTitleRGB, delta, progress));
+
+    m_currentIndex = targetIndex;
+}
+
+void RVPageTitleView::setIndicatorFrame(const QRectF &frame)
+{
+    m_indicatorFrame = frame;
+    m_scrollLine->setGeometry(snapped(frame));
+}
+
+void RVPageTitleView::setTitleColor(int index, const QColor &color)
+{
+    QLabel *label = m_titleLabels.at(index);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+}
