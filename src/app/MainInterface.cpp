@@ -1,6 +1,7 @@
 // Qelvo: learn and look up Wubi codes.
 #include "app/MainInterface.h"
 
+#include "browse/AppLaunchScreen.h"
 #include "browse/KZORVersionHomeViewController.h"
 #include "kit/NavigationController.h"
 #include "kit/TabBarController.h"
@@ -35,6 +36,7 @@ kit::Window *MainInterface::makeWindow()
 
     auto *window = new kit::Window;
     window->setWindowTitle(QStringLiteral("Qelvo"));
+    window->setWindowIcon(appIcon());
     window->setRootViewController(tabs);
     window->setMinimumSize(480, 600);
     // A tablet-sized window, kept inside the screen it opens on.

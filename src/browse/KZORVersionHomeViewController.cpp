@@ -1,42 +1,103 @@
 // Qelvo: learn and look up Wubi codes.
 #include "browse/KZORVersionHomeViewController.h"
 
+#include "browse/AppLaunchScreen.h"
+#include "browse/KZORWordListViewController.h"
+#include "kit/TabBarController.h"
 #include "model/KZORModel.h"
+#include "store/KZORConstants.h"
 #include "store/KZORUserDefaults.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QVBoxLayout>
+#include <QParallelAnimationGroup>
+#include <QPropertyAnimation>
+#include <QTimer>
+
+namespace {
+
+// The touch layout puts the strip 20 points below the bars; ours starts under an opaque bar,
+// which already takes the first of them.
+constexpr int stripGap = 16;
+
+} // namespace
 
 KZORVersionHomeViewController::KZORVersionHomeViewController(const QStringList &titles, QWidget *parent)
-    : kit::ViewController(parent), m_titles(titles)
+    : RVBasePushTransitionVC(parent), m_titles(titles)
 {
+    // The gap above the strip belongs with the strip and the lists, not with the window.
+    setBackgroundRole(QPalette::Base);
+    setAutoFillBackground(true);
+}
+
+QRect KZORVersionHomeViewController::titleStripFrame() const
+{
+    return QRect(0, stripGap, width(), qRound(titleStripHeight()));
+}
+
+QRect KZORVersionHomeViewController::pageContentFrame() const
+{
+    const int top = stripGap + qRound(titleStripHeight());
+    return QRect(0, top, width(), qMax(0, height() - top));
+}
+
+RVPageTitleView *KZORVersionHomeViewController::pageTitleView()
+{
+    if (!m_pageTitleView) {
+        m_pageTitleView = new RVPageTitleView(titleStripFrame(), m_titles, this);
+        m_pageTitleView->setDelegate(this);
+    }
+    return m_pageTitleView;
+}
+
+RVPageContentView *KZORVersionHomeViewController::pageContentView()
+{
+    if (!m_pageContentView) {
+        QList<kit::ViewController *> lists;
+        for (const QString &title : m_titles)
+            lists.append(new KZORWordListViewController(title));
+        m_pageContentView = new RVPageContentView(pageContentFrame(), lists, this, this);
+        m_pageContentView->setDelegate(this);
+    }
+    return m_pageContentView;
+}
+
+QList<kit::ViewController *> KZORVersionHomeViewController::transitionChildScreens() const
+{
+    return m_pageContentView ? m_pageContentView->childVcs() : QList<kit::ViewController *>();
+}
+
+void KZORVersionHomeViewController::pageTitleViewDidSelectTitle(RVPageTitleView *, int index)
+{
+    pageContentView()->showPage(index);
+    setSelectTitleIndex(index);
+}
+
+void KZORVersionHomeViewController::pageContentViewDidScroll(RVPageContentView *, qreal progress,
+    int sourceIndex, int targetIndex)
+{
+    pageTitleView()->followContentScroll(progress, sourceIndex, targetIndex);
+    setSelectTitleIndex(targetIndex);
 }
 
 void KZORVersionHomeViewController::viewDidLoad()
 {
-    kit::ViewController::viewDidLoad();
-    // The 86 screen loads first at launch and gives the window the stored appearance.
-    if (qobject_cast<KZOR86WordViewController *>(this)) {
-        KZORUserDefaults &store = KZORUserDefaults::shared();
-        store.applyAppearance(store.appAppearance());
-    }
-    auto *strip = new QHBoxLayout;
-    strip->setContentsMargins(12, 20, 12, 0);
-    strip->setSpacing(24);
-    for (const QString &title : m_titles) {
-        auto *label = new QLabel(title, this);
-        label->setObjectName(QStringLiteral("categoryTitle"));
-        QFont font = label->font();
-        font.setPointSize(15);
-        label->setFont(font);
-        strip->addWidget(label);
-    }
-    strip->addStretch();
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addLayout(strip);
-    layout->addStretch();
+    RVBasePushTransitionVC::viewDidLoad();
+    prepareView();
+    pageTitleView()->show();
+    pageContentView()->show();
+}
+
+kit::ViewController *KZORVersionHomeViewController::childForAppearance() const
+{
+    return m_pageContentView ? m_pageContentView->currentViewController() : nullptr;
+}
+
+void KZORVersionHomeViewController::resizeEvent(QResizeEvent *event)
+{
+    RVBasePushTransitionVC::resizeEvent(event);
+    if (m_pageTitleView)
+        m_pageTitleView->setGeometry(titleStripFrame());
+    if (m_pageContentView)
+        m_pageContentView->setGeometry(pageContentFrame());
 }
 
 // Reading the titles creates the shared model, so the dataset is in memory before the window
@@ -44,6 +105,54 @@ void KZORVersionHomeViewController::viewDidLoad()
 KZOR86WordViewController::KZOR86WordViewController(QWidget *parent)
     : KZORVersionHomeViewController(KZORModel::shared().defaultArray(), parent)
 {
+}
+
+void KZOR86WordViewController::prepareView()
+{
+    // The 86 screen loads first at launch and gives the window the stored appearance.
+    KZORUserDefaults &store = KZORUserDefaults::shared();
+    store.applyAppearance(store.appAppearance());
+}
+
+void KZOR86WordViewController::viewWillAppear(bool animated)
+{
+    KZORVersionHomeViewController::viewWillAppear(animated);
+    showFirstAppearanceOverlay();
+    if (kit::TabBarController *tabs = tabBarController())
+        tabs->setSelectedTintColor(themeColor());
+}
+
+void KZOR86WordViewController::showFirstAppearanceOverlay()
+{
+    if (m_isFirstLaunch)
+        return;
+    m_isFirstLaunch = true;
+
+    // The launch picture covers the whole window, bars included, then zooms away.
+    QWidget *window = this->window() != this ? this->window() : currentKeyWindow();
+    auto *launch = new AppLaunchScreen(window);
+    m_launchScreen = launch;
+    if (window) {
+        launch->setGeometry(window->rect());
+        launch->show();
+        launch->raise();
+    }
+    auto *zoomAway = new QParallelAnimationGroup(launch);
+    for (const auto &[property, end] : {std::pair<QByteArray, qreal>{"zoom", 2.0}, {"opacity", 0.0}}) {
+        auto *animation = new QPropertyAnimation(launch, property, zoomAway);
+        animation->setDuration(250);
+        animation->setEndValue(end);
+        zoomAway->addAnimation(animation);
+    }
+    QObject::connect(zoomAway, &QAbstractAnimation::finished, launch, &QObject::deleteLater);
+    QTimer::singleShot(800, zoomAway, [zoomAway] { zoomAway->start(); });
+
+    // The tab switch does not wait for the picture; it only waits for the tab bar to finish
+    // showing this screen.
+    if (!KZORUserDefaults::shared().isWubi86()) {
+        if (kit::TabBarController *tabs = tabBarController())
+            QTimer::singleShot(0, tabs, [tabs] { tabs->setSelectedIndex(1); });
+    }
 }
 
 KZOR98WordViewController::KZOR98WordViewController(QWidget *parent)

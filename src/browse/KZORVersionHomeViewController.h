@@ -1,29 +1,56 @@
 // Qelvo: learn and look up Wubi codes.
 #pragma once
 
-#include "kit/ViewController.h"
+#include "browse/AppLaunchScreen.h"
+#include "browse/RVPageContentView.h"
+#include "browse/RVPageTitleView.h"
+#include "transitions/RVScaleTransitions.h"
 
+#include <QPointer>
 #include <QStringList>
 
-class QLabel;
+
 
 /**
- * What the two version home screens share: the version's five category titles along the top.
- * The word lists under them come with the browsing screens.
+ * What the two version home screens share: the version's five category titles in a strip over
+ * pages of word lists, one per category. A tapped title shows its page; paging moves the strip.
  */
-class KZORVersionHomeViewController : public kit::ViewController
+class KZORVersionHomeViewController : public RVBasePushTransitionVC,
+                                      public RVPageTitleViewDelegate,
+                                      public RVPageContentViewDelegate
 {
     Q_OBJECT
 
 public:
     const QStringList &titles() const { return m_titles; }
 
+    /** The title strip, made on first use. */
+    RVPageTitleView *pageTitleView();
+    /** The pages of word lists, made on first use. */
+    RVPageContentView *pageContentView();
+
+    QList<kit::ViewController *> transitionChildScreens() const override;
+
+    void pageTitleViewDidSelectTitle(RVPageTitleView *titleView, int index) override;
+    void pageContentViewDidScroll(RVPageContentView *contentView, qreal progress, int sourceIndex,
+        int targetIndex) override;
+
 protected:
     KZORVersionHomeViewController(const QStringList &titles, QWidget *parent);
     void viewDidLoad() override;
+    kit::ViewController *childForAppearance() const override;
+    void resizeEvent(QResizeEvent *event) override;
+
+    /** Runs in viewDidLoad after the base class and before the views are added. */
+    virtual void prepareView() {}
 
 private:
+    QRect titleStripFrame() const;
+    QRect pageContentFrame() const;
+
     const QStringList m_titles;
+    RVPageTitleView *m_pageTitleView = nullptr;
+    RVPageContentView *m_pageContentView = nullptr;
 };
 
 /** The home screen of the 86 version, the first tab. */
@@ -33,6 +60,21 @@ class KZOR86WordViewController : public KZORVersionHomeViewController
 
 public:
     explicit KZOR86WordViewController(QWidget *parent = nullptr);
+
+    /** Whether the launch picture has been shown (once per process). */
+    bool isFirstLaunch() const { return m_isFirstLaunch; }
+    /** The launch picture while it zooms away; nullptr before and after. */
+    AppLaunchScreen *launchScreen() const { return m_launchScreen; }
+
+protected:
+    void prepareView() override;
+    void viewWillAppear(bool animated) override;
+
+private:
+    void showFirstAppearanceOverlay();
+
+    bool m_isFirstLaunch = false;
+    QPointer<AppLaunchScreen> m_launchScreen;
 };
 
 /** The home screen of the 98 version, the second tab. */

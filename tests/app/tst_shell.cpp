@@ -2,6 +2,7 @@
 #include "app/AppDelegate.h"
 #include "app/MainInterface.h"
 #include "browse/KZORVersionHomeViewController.h"
+#include "browse/KZORWordListViewController.h"
 #include "kit/NavigationBar.h"
 #include "kit/NavigationController.h"
 #include "kit/TabBarController.h"
@@ -83,14 +84,21 @@ void TestShell::homeScreens_showCategoryTitlesWithoutDataset()
     };
     for (int tab : {0, 1}) {
         tabs->setSelectedIndex(tab);
-        auto *home = qobject_cast<kit::NavigationController *>(tabs->viewControllers().at(tab))->rootViewController();
+        auto *home = qobject_cast<KZORVersionHomeViewController *>(
+            qobject_cast<kit::NavigationController *>(tabs->viewControllers().at(tab))->rootViewController());
+        QVERIFY(home);
         QTRY_VERIFY(home->isVisible());
         QStringList shown;
-        for (const QLabel *label : home->findChildren<QLabel *>(QStringLiteral("categoryTitle"))) {
+        for (const QLabel *label : home->pageTitleView()->titleLabels()) {
             QVERIFY(label->isVisible());
             shown.append(label->text());
         }
         QCOMPARE(shown, expected[tab]);
+        // One empty word list per category.
+        const QList<kit::ViewController *> lists = home->pageContentView()->childVcs();
+        QCOMPARE(lists.size(), 5);
+        for (kit::ViewController *list : lists)
+            QCOMPARE(qobject_cast<KZORWordListViewController *>(list)->rows().size(), 0);
     }
 }
 

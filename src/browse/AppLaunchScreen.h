@@ -1,0 +1,35 @@
+// Qelvo: learn and look up Wubi codes.
+#pragma once
+
+#include <QIcon>
+#include <QWidget>
+
+/** The application's icon: the character 五 on the brand orange, drawn at any size. */
+QIcon appIcon();
+
+/**
+ * The launch picture: the application's icon and name on the window's background. The 86 home
+ * screen lays it over the window once per process and zooms it away.
+ */
+class AppLaunchScreen : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(qreal zoom READ zoom WRITE setZoom)
+    Q_PROPERTY(qreal opacity READ opacity WRITE setOpacity)
+
+public:
+    explicit AppLaunchScreen(QWidget *parent = nullptr);
+
+    /** How much the picture is scaled about its centre; 1 at rest. */
+    qreal zoom() const { return m_zoom; }
+    void setZoom(qreal zoom);
+    qreal opacity() const { return m_opacity; }
+    void setOpacity(qreal opacity);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    qreal m_zoom = 1.0;
+    qreal m_opacity = 1.0;
+};

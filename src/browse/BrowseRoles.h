@@ -1,0 +1,16 @@
+// Qelvo: learn and look up Wubi codes.
+#pragma once
+
+#include "detail/DetailRoles.h"
+
+/** Item data roles of the word list models. The painted-cell roles are the detail's. */
+namespace BrowseRole {
+enum : int {
+    /** The filled RVQuestionListViewCell that the delegate paints. */
+    Cell = DetailRole::Cell,
+    /** The word: what Copy puts on the clipboard. */
+    CopyText = DetailRole::CopyText,
+    /** The word's codes (QStringList), in dataset order. */
+    Codes = DetailRole::User,
+};
+} // namespace BrowseRole

@@ -1,0 +1,316 @@
+// Qelvo: learn and look up Wubi codes.
+#include "browse/KZORWordListViewController.h"
+
+#include "browse/RVQuestionListDelegate.h"
+#include "browse/RVQuestionListModel.h"
+#include "browse/RVQuestionListView.h"
+#include "browse/RVRefreshControl.h"
+#include "detail/KZORWordDetailViewController.h"
+#include "detail/RVBarIcons.h"
+#include "kit/BarPainting.h"
+#include "kit/NavigationController.h"
+#include "model/KZORImgModel.h"
+#include "model/KZORModel.h"
+#include "store/KZORConstants.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int shuffleButtonSide = 52;
+constexpr int shuffleButtonMargin = 22;
+
+// A round button in the theme colour floating over the list, for those without a finger to
+// pull with or a key to press.
+class ShuffleButton : public QAbstractButton
+{
+public:
+    explicit ShuffleButton(QWidget *parent) : QAbstractButton(parent)
+    {
+        setObjectName(QStringLiteral("shuffleButton"));
+        setFixedSize(shuffleButtonSide + 8, shuffleButtonSide + 8);
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::TabFocus);
+        setAttribute(Qt::WA_Hover);
+        setToolTip(QStringLiteral("随机排序 (F5)"));
+        setAccessibleName(QStringLiteral("随机排序"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF circle(4, 3, shuffleButtonSide, shuffleButtonSide);
+        // A soft shadow under the disc.
+        for (int i = 3; i >= 1; --i) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(0, 0, 0, 14 * (4 - i)));
+            painter.drawEllipse(circle.translated(0, 1.5).adjusted(-i, -i, i, i));
+        }
+        QColor fill = themeColor();
+        if (isDown())
+            fill = fill.darker(120);
+        else if (underMouse())
+            fill = fill.lighter(110);
+        painter.setBrush(fill);
+        painter.drawEllipse(circle);
+        if (hasFocus()) {
+            painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawEllipse(circle.adjusted(-2, -2, 2, 2));
+        }
+        const QPixmap icon = kit::tintedIcon(
+            RVBarIcons::shuffleIcon(), QSize(26, 26), Qt::white, devicePixelRatioF());
+        painter.drawPixmap(circle.center() - QPointF(13, 13), icon);
+    }
+};
+
+QFont wordFont()
+{
+    QFont font = QGuiApplication::font();
+    font.setPixelSize(55);
+    font.setWeight(QFont::Bold);
+    return font;
+}
+
+void printLine(const char *line)
+{
+    std::fputs(line, stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+KZORWordListViewController::KZORWordListViewController(const QString &title, QWidget *parent)
+    : kit::ViewController(parent), m_refreshControl(new RVRefreshControl(this)),
+      m_shuffleAction(new QAction(RVBarIcons::shuffleIcon(), QStringLiteral("随机排序"), this)),
+      m_shuffleButton(new ShuffleButton(this))
+{
+    setTitle(title);
+    m_is86 = is86();
+    connect(this, &kit::ViewController::titleChanged, this, [this] {
+        m_is86 = is86();
+        if (m_tableView)
+            reloadData();
+    });
+
+    m_shuffleAction->setObjectName(QStringLiteral("shuffleAction"));
+    m_shuffleAction->setShortcuts({ QKeySequence::Refresh, QKeySequence(Qt::CTRL | Qt::Key_R) });
+    // Every list of both home screens has the action; only the one on screen may take the key.
+    m_shuffleAction->setShortcutContext(Qt::WindowShortcut);
+    m_shuffleAction->setEnabled(false);
+    addAction(m_shuffleAction);
+    connect(m_shuffleAction, &QAction::triggered, this,
+        &KZORWordListViewController::randomRefreshWithSender);
+    connect(m_shuffleButton, &QAbstractButton::clicked, this,
+        &KZORWordListViewController::randomRefreshWithSender);
+    m_shuffleButton->hide();
+}
+
+KZORWordListViewController::~KZORWordListViewController() = default;
+
+bool KZORWordListViewController::is86() const
+{
+    return title().contains(QStringLiteral("86"));
+}
+
+WordList KZORWordListViewController::rows() const
+{
+    const KZORModel &model = KZORModel::shared();
+    const QString name = title();
+    if (model.defaultArray().contains(name))
+        return model.defaultDict().value(name);
+    if (model.tagsArray().contains(name))
+        return model.tagsDict().value(name);
+    printLine("no featch title");
+    return {};
+}
+
+RVQuestionListViewCell KZORWordListViewController::makeCell(const WordRecord &record, bool is86)
+{
+    RVQuestionListViewCell cell;
+    cell.accessoryType = RVCellAccessory::DisclosureIndicator;
+    cell.selectionStyle = RVCellSelectionStyle::None;
+    for (int i = 0; i < 4; ++i)
+        applyCodeBadgeStyle(cell.badge(i), codeColor(i));
+    cell.wordHeightConstraint = 90;
+    cell.wordLbl.font = wordFont();
+    cell.wordLbl.text = record.word();
+
+    const auto codes = record.codes();
+    for (int i = 0; i < 4; ++i) {
+        RVCellLabel &badge = cell.badge(i);
+        badge.hidden = size_t(i) >= codes.size();
+        if (!badge.hidden)
+            badge.text = codeBadgeText(codes[size_t(i)]);
+    }
+
+    // A word without codes shows alone: no badges, no pictures.
+    const QString first = codes.empty() ? QString() : codes.front().toUpper();
+    const KZORImgModel &pictures = KZORImgModel::shared();
+    for (int i = 0; i < 4; ++i) {
+        RVCellImage &image = cell.image(i);
+        image.hidden = i >= first.size();
+        if (!image.hidden)
+            image.image = pictures.image(first.at(i), is86);
+    }
+    return cell;
+}
+
+RVQuestionListView *KZORWordListViewController::tableView()
+{
+    if (m_tableView)
+        return m_tableView;
+    auto *view = new RVQuestionListView(this);
+    view->setObjectName(QStringLiteral("tableView"));
+    view->setFrameShape(QFrame::NoFrame);
+    view->setSelectionMode(QAbstractItemView::NoSelection);
+    view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view->verticalScrollBar()->setSingleStep(40);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Rows are alike: the view asks one row for its size and lays out the rest from it.
+    view->setUniformItemSizes(true);
+    view->setMouseTracking(true);
+
+    m_model = new RVQuestionListModel(
+        [this](const WordRecord &record) { return makeCell(record, m_is86); }, view);
+    m_delegate = new RVQuestionListDelegate(view);
+    view->setModel(m_model);
+    view->setItemDelegate(m_delegate);
+    view->setRefreshControl(m_refreshControl);
+    connect(m_refreshControl, &RVRefreshControl::valueChanged, this,
+        &KZORWordListViewController::randomRefreshWithSender);
+    connect(view, &RVQuestionListView::tapped, this,
+        [this](const QModelIndex &index) { didSelectRow(index.row()); });
+
+    m_tableView = view;
+    reloadData();
+    return view;
+}
+
+void KZORWordListViewController::viewDidLoad()
+{
+    kit::ViewController::viewDidLoad();
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(tableView());
+    m_shuffleButton->show();
+    m_shuffleButton->raise();
+    placeShuffleButton();
+}
+
+void KZORWordListViewController::viewDidAppear(bool animated)
+{
+    kit::ViewController::viewDidAppear(animated);
+    m_shuffleAction->setEnabled(true);
+}
+
+void KZORWordListViewController::viewWillDisappear(bool animated)
+{
+    kit::ViewController::viewWillDisappear(animated);
+    m_shuffleAction->setEnabled(false);
+}
+
+void KZORWordListViewController::resizeEvent(QResizeEvent *event)
+{
+    kit::ViewController::resizeEvent(event);
+    placeShuffleButton();
+}
+
+void KZORWordListViewController::placeShuffleButton()
+{
+    m_shuffleButton->move(width() - m_shuffleButton->width() - shuffleButtonMargin + 4,
+        height() - m_shuffleButton->height() - shuffleButtonMargin + 4);
+}
+
+void KZORWordListViewController::reloadData()
+{
+    m_selectedIndex = QPersistentModelIndex();
+    m_delegate->setHiddenIndex({});
+    m_model->setWords(rows());
+}
+
+void KZORWordListViewController::randomRefreshWithSender()
+{
+    KZORModel::shared().shuffleList(title());
+    m_refreshControl->endRefreshing();
+    if (m_tableView) {
+        reloadData();
+        m_tableView->scrollToTop();
+    }
+}
+
+void KZORWordListViewController::didSelectRow(int row)
+{
+    const WordRef record = m_model ? m_model->record(row) : nullptr;
+    kit::NavigationController *navigation = navigationController();
+    if (!record || !navigation)
+        return;
+    // A second tap while the first word flies in would open the word twice.
+    if (navigation->isTransitioning())
+        return;
+    m_selectedIndex = m_model->index(row);
+    m_selectedCell = makeCell(*record, m_is86);
+
+    auto *detail = new KZORWordDetailViewController;
+    detail->setTitle(record->word());
+    detail->setIs86Word(m_is86);
+    detail->setQuestionModle(*record);
+    detail->setHidesBottomBarWhenPushed(true);
+    navigation->pushViewController(detail, true);
+}
+
+int KZORWordListViewController::selectedRow() const
+{
+    return m_selectedIndex.isValid() ? m_selectedIndex.row() : -1;
+}
+
+QRect KZORWordListViewController::selectedCellRect() const
+{
+    if (!m_tableView || !m_selectedIndex.isValid())
+        return {};
+    const QRect area = m_tableView->visualRect(m_selectedIndex);
+    return area.isNull() ? QRect() : area.translated(m_tableView->viewport()->pos());
+}
+
+QPixmap KZORWordListViewController::grabSelectedCell() const
+{
+    if (!m_tableView)
+        return {};
+    return m_delegate->renderRow(m_tableView, m_selectedIndex);
+}
+
+void KZORWordListViewController::setSelectedCellHidden(bool hidden)
+{
+    if (m_delegate)
+        m_delegate->setHiddenIndex(hidden ? QModelIndex(m_selectedIndex) : QModelIndex());
+}
+
+QWidget *KZORWordListViewController::transitionRowHost() const
+{
+    return m_tableView;
+}
+
+QRect KZORWordListViewController::transitionRowRect() const
+{
+    return selectedCellRect();
+}
+
+void KZORWordListViewController::setTransitionRowHidden(bool hidden)
+{
+    setSelectedCellHidden(hidden);
+}
+
+QWidget *KZORWordListViewController::transitionTableView() const
+{
+    return m_tableView;
+}

@@ -1,0 +1,56 @@
+// Qelvo: learn and look up Wubi codes.
+#include "browse/RVQuestionListModel.h"
+
+#include "browse/BrowseRoles.h"
+
+RVQuestionListModel::RVQuestionListModel(CellFiller filler, QObject *parent)
+    : QAbstractListModel(parent), m_filler(std::move(filler))
+{ }
+
+void RVQuestionListModel::setWords(const WordList &words)
+{
+    beginResetModel();
+    m_words = words;
+    endResetModel();
+}
+
+WordRef RVQuestionListModel::record(int row) const
+{
+    return row >= 0 && row < m_words.size() ? m_words.at(row) : nullptr;
+}
+
+int RVQuestionListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_words.size());
+}
+
+QVariant RVQuestionListModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const WordRef record = m_words.at(index.row());
+    if (!record)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+    case BrowseRole::CopyText:
+        return record->word();
+    case Qt::AccessibleTextRole: {
+        QStringList parts { record->word() };
+        for (const QString &code : record->codes())
+            parts.append(code.toUpper());
+        return parts.join(QLatin1Char(' '));
+    }
+    case BrowseRole::Codes:
+        return record->codeList();
+    case BrowseRole::Cell:
+        return QVariant::fromValue(m_filler(*record));
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags RVQuestionListModel::flags(const QModelIndex &index) const
+{
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemNeverHasChildren : Qt::NoItemFlags;
+}

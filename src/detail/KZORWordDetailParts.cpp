@@ -1,0 +1,311 @@
+// Qelvo: learn and look up Wubi codes.
+#include "detail/KZORWordDetailParts.h"
+
+#include "detail/DetailRoles.h"
+#include "detail/KZORWordDetailDelegate.h"
+#include "detail/KZORWordDetailModel.h"
+#include "detail/RVBarIcons.h"
+#include "detail/RVCopyLabel.h"
+#include "detail/RVLongPress.h"
+#include "kit/Bundle.h"
+#include "kit/ViewController.h"
+#include "model/KZORImgModel.h"
+#include "store/KZORConstants.h"
+#include "store/KZORUserDefaults.h"
+
+#include <QHeaderView>
+#include <QPainter>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+#include <QWidgetAction>
+
+namespace {
+
+constexpr qreal rowWordHeight = 115;
+constexpr int fixedSpaceWidth = 15;
+
+// UIKit's light grey: a 2/3 white.
+const QColor versionBackground = QColor::fromRgbF(0.667f, 0.667f, 0.667f);
+
+// The favourites star: its two pictures and nothing else, with the bar's hover and focus
+// feedback. It flips only when the screen says so: a click asks, the screen decides.
+class StarButton : public QToolButton
+{
+public:
+    using QToolButton::QToolButton;
+
+protected:
+    void nextCheckState() override { }
+
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF frame = QRectF(rect()).adjusted(1, 1, -1, -1);
+        if (isDown() || underMouse()) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(255, 255, 255, isDown() ? 70 : 38));
+            painter.drawRoundedRect(frame, 6, 6);
+        }
+        if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+            painter.setPen(QPen(Qt::white, 1.5));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(frame, 6, 6);
+        }
+        const QPixmap picture = icon().pixmap(
+            iconSize(), devicePixelRatioF(), QIcon::Normal, isChecked() ? QIcon::On : QIcon::Off);
+        const QSizeF shown = QSizeF(picture.size()) / picture.devicePixelRatio();
+        painter.drawPixmap(
+            QPointF((width() - shown.width()) / 2, (height() - shown.height()) / 2), picture);
+    }
+};
+
+QIcon starIcon()
+{
+    QIcon icon;
+    icon.addFile(
+        kit::Bundle::pathForResource(QStringLiteral("favorites_normal"), QStringLiteral("png")), {},
+        QIcon::Normal, QIcon::Off);
+    icon.addFile(
+        kit::Bundle::pathForResource(QStringLiteral("favorites_selected"), QStringLiteral("png")),
+        {}, QIcon::Normal, QIcon::On);
+    return icon;
+}
+
+} // namespace
+
+KZORWordDetailParts::KZORWordDetailParts(kit::ViewController *screen) : m_screen(screen) { }
+
+KZORWordDetailParts::~KZORWordDetailParts() = default;
+
+QTreeView *KZORWordDetailParts::tableView()
+{
+    if (m_tableView)
+        return m_tableView;
+    auto *view = new QTreeView(m_screen);
+    view->setObjectName(QStringLiteral("tableView"));
+    view->setFrameShape(QFrame::NoFrame);
+    view->setHeaderHidden(true);
+    view->header()->setStretchLastSection(true);
+    // One section holding the rows, drawn like a plain table: no branches, no indentation.
+    view->setRootIsDecorated(false);
+    view->setIndentation(0);
+    view->setItemsExpandable(false);
+    view->setExpandsOnDoubleClick(false);
+    view->setSelectionMode(QAbstractItemView::NoSelection);
+    view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    view->setMouseTracking(true);
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    m_model = new KZORWordDetailModel(view);
+    m_delegate = new KZORWordDetailDelegate(view);
+    view->setModel(m_model);
+    view->setItemDelegate(m_delegate);
+    QObject::connect(m_model, &QAbstractItemModel::modelReset, view, &QTreeView::expandAll);
+
+    QObject::connect(view, &QWidget::customContextMenuRequested, view,
+        [this](const QPoint &position) { showCopyMenu(position); });
+    auto *press = new RVLongPress(view->viewport());
+    QObject::connect(press, &RVLongPress::longPressed, view,
+        [this](const QPoint &position) { showCopyMenu(position); });
+
+    m_tableView = view;
+    return view;
+}
+
+void KZORWordDetailParts::showCopyMenu(const QPoint &position)
+{
+    QWidget *viewport = m_tableView->viewport();
+    const QModelIndex index = m_tableView->indexAt(position);
+    const QString text = index.data(DetailRole::CopyText).toString();
+    if (text.isEmpty())
+        return;
+    RVCopyLabel::showCopyMenu(
+        viewport, m_tableView->visualRect(index), text, viewport->mapToGlobal(position));
+}
+
+QAction *KZORWordDetailParts::shareItem()
+{
+    if (!m_shareItem) {
+        // Icons alone, as the system bar items show; the tool tip names them.
+        m_shareItem = new QAction(RVBarIcons::shareIcon(), QString(), m_screen);
+        m_shareItem->setToolTip(QStringLiteral("分享"));
+        m_shareItem->setObjectName(QStringLiteral("shareItem"));
+        QObject::connect(
+            m_shareItem, &QAction::triggered, m_screen, [this] { sharedPageViewWithItem(); });
+    }
+    return m_shareItem;
+}
+
+QAction *KZORWordDetailParts::infoItem()
+{
+    if (!m_infoItem) {
+        m_infoItem = new QAction(RVBarIcons::infoIcon(), QString(), m_screen);
+        m_infoItem->setToolTip(QStringLiteral("在线词典"));
+        m_infoItem->setObjectName(QStringLiteral("infoItem"));
+        QObject::connect(
+            m_infoItem, &QAction::triggered, m_screen, [this] { showWordInfoWithItem(); });
+    }
+    return m_infoItem;
+}
+
+QWidgetAction *KZORWordDetailParts::favoritesItem()
+{
+    if (m_favoritesItem)
+        return m_favoritesItem;
+    auto *button = new StarButton;
+    button->setObjectName(QStringLiteral("favoritesButton"));
+    button->setCheckable(true);
+    button->setAttribute(Qt::WA_Hover);
+    button->setIcon(starIcon());
+    button->setIconSize(QSize(24, 24));
+    button->setFixedSize(36, 36);
+    button->setFocusPolicy(Qt::TabFocus);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setToolTip(QStringLiteral("收藏"));
+    button->setAccessibleName(QStringLiteral("收藏"));
+    const QString word = m_questionModle ? m_questionModle->word() : QString();
+    button->setChecked(
+        !word.isEmpty() && KZORUserDefaults::shared().favoritesItems().contains(word));
+    QObject::connect(button, &QAbstractButton::clicked, m_screen,
+        [this, button] { showWordFavoritesWithItem(button); });
+
+    m_favoritesItem = new QWidgetAction(m_screen);
+    m_favoritesItem->setObjectName(QStringLiteral("favoritesItem"));
+    m_favoritesItem->setText(QStringLiteral("收藏"));
+    m_favoritesItem->setDefaultWidget(button);
+    return m_favoritesItem;
+}
+
+QAbstractButton *KZORWordDetailParts::favoritesButton()
+{
+    return qobject_cast<QAbstractButton *>(favoritesItem()->defaultWidget());
+}
+
+void KZORWordDetailParts::loadDetail()
+{
+    auto *layout = new QVBoxLayout(m_screen);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(tableView());
+
+    if (!m_fixedSpace) {
+        auto *space = new QWidgetAction(m_screen);
+        auto *gap = new QWidget;
+        gap->setFixedSize(fixedSpaceWidth, 1);
+        space->setDefaultWidget(gap);
+        m_fixedSpace = space;
+    }
+    m_screen->setRightBarActions({ shareItem(), infoItem(), m_fixedSpace, favoritesItem() });
+    reloadData();
+}
+
+void KZORWordDetailParts::reloadData()
+{
+    tableView();
+    const RVListTitleViewCell header = makeHeaderCell();
+    QList<KZORWuBiWordViewCell> rows;
+    const qsizetype count = m_questionModle ? qsizetype(m_questionModle->codes().size()) : 0;
+    for (int row = 0; row < count; ++row)
+        rows.append(makeRowCell(row));
+    m_model->setContent(header, rows, header.wordLbl.text);
+}
+
+RVListTitleViewCell KZORWordDetailParts::makeHeaderCell()
+{
+    RVListTitleViewCell cell;
+    // White in the light appearance; the table's base colour keeps the dark one readable.
+    cell.backgroundColor = QColor();
+    cell.accessoryType = RVCellAccessory::None;
+    cell.selectionStyle = RVCellSelectionStyle::None;
+    for (int i = 0; i < 4; ++i)
+        applyCodeBadgeStyle(cell.badge(i), codeColor(i));
+    applyCodeBadgeStyle(cell.versionLbl, versionBackground);
+
+    cell.wordLbl.text = m_questionModle ? m_questionModle->word() : QString();
+    const auto codes = m_questionModle ? m_questionModle->codes() : std::span<const QString>();
+    for (int i = 0; i < 4; ++i) {
+        RVCellLabel &badge = cell.badge(i);
+        badge.hidden = i >= qsizetype(codes.size());
+        if (!badge.hidden)
+            badge.text = codeBadgeText(codes[size_t(i)]);
+    }
+    cell.versionLbl.text = m_is86Word ? QStringLiteral(" 86版 ") : QStringLiteral(" 98版 ");
+    m_selectedCell = cell;
+    return cell;
+}
+
+KZORWuBiWordViewCell KZORWordDetailParts::makeRowCell(int row) const
+{
+    const auto codes = m_questionModle ? m_questionModle->codes() : std::span<const QString>();
+    const QString code = row >= 0 && size_t(row) < codes.size() ? codes[size_t(row)] : QString();
+    return makeCodeRow(
+        m_questionModle ? m_questionModle->word() : QString(), code, m_is86Word, rowWordHeight);
+}
+
+KZORWuBiWordViewCell KZORWordDetailParts::makeCodeRow(
+    const QString &word, const QString &code, bool is86, qreal wordHeight)
+{
+    KZORWuBiWordViewCell cell;
+    cell.accessoryType = RVCellAccessory::None;
+    cell.selectionStyle = RVCellSelectionStyle::None;
+    applyCodeBadgeStyle(cell.num1Lbl, codeColor1());
+    cell.wordHeightConstraint = wordHeight;
+    cell.num1Lbl.text = word;
+    const QString upper = code.toUpper();
+    cell.num2Lbl.text = QStringLiteral("编码：") + upper;
+    const KZORImgModel &pictures = KZORImgModel::shared();
+    for (int i = 0; i < 4; ++i) {
+        RVCellImage &image = cell.image(i);
+        image.hidden = i >= upper.size();
+        if (!image.hidden)
+            image.image = pictures.image(upper.at(i), is86);
+    }
+    return cell;
+}
+
+QRect KZORWordDetailParts::selectedCellRect() const
+{
+    if (!m_tableView || !m_selectedCell)
+        return {};
+    const QRect area = m_tableView->visualRect(m_model->sectionIndex());
+    return area.isNull() ? QRect() : area.translated(m_tableView->viewport()->pos());
+}
+
+QPixmap KZORWordDetailParts::grabSelectedCell() const
+{
+    if (!m_tableView)
+        return {};
+    return m_delegate->renderRow(m_tableView, m_model->sectionIndex());
+}
+
+void KZORWordDetailParts::setSelectedCellHidden(bool hidden)
+{
+    if (m_tableView)
+        m_delegate->setHiddenIndex(hidden ? m_model->sectionIndex() : QModelIndex());
+}
+
+void KZORWordDetailParts::sharedPageViewWithItem()
+{
+    // The share picture arrives with the share sheet; until then the button does nothing.
+}
+
+void KZORWordDetailParts::showWordInfoWithItem()
+{
+    // The online dictionary opens in the in-app browser, which is not there yet.
+}
+
+void KZORWordDetailParts::showWordFavoritesWithItem(QAbstractButton *sender)
+{
+    if (!sender || !m_questionModle)
+        return;
+    const QString word = m_questionModle->word();
+    sender->setChecked(!sender->isChecked());
+    if (sender->isChecked())
+        KZORUserDefaults::shared().addFavorite(word);
+    else
+        KZORUserDefaults::shared().removeFavorite(word);
+}

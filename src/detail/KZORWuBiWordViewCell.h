@@ -1,0 +1,40 @@
+// Qelvo: learn and look up Wubi codes.
+#pragma once
+
+#include "detail/RVCellParts.h"
+
+#include <QMetaType>
+
+#include <array>
+
+/**
+ * One code of a word: a badge (the detail rows put the word on it), the code's text and the
+ * key pictures of its first four letters. The screen fills it; a delegate paints it.
+ */
+struct KZORWuBiWordViewCell
+{
+    RVCellLabel num1Lbl;
+    /** "编码：" followed by the code. */
+    RVCellLabel num2Lbl;
+    RVCellImage img1;
+    RVCellImage img2;
+    RVCellImage img3;
+    RVCellImage img4;
+    /** Height of the badge area. */
+    qreal wordHeightConstraint = 0;
+    RVCellAccessory accessoryType = RVCellAccessory::None;
+    RVCellSelectionStyle selectionStyle = RVCellSelectionStyle::Default;
+
+    /** img1 .. img4 by index 0 .. 3. */
+    RVCellImage &image(int index) { return imageOf(*this, index); }
+    const RVCellImage &image(int index) const { return imageOf(*this, index); }
+
+private:
+    template <class Self> static auto imageOf(Self &self, int index) -> decltype((self.img1))
+    {
+        const std::array parts { &self.img1, &self.img2, &self.img3, &self.img4 };
+        return *parts.at(size_t(index));
+    }
+};
+
+Q_DECLARE_METATYPE(KZORWuBiWordViewCell)

@@ -1,0 +1,41 @@
+// Qelvo: learn and look up Wubi codes.
+#pragma once
+
+#include "detail/RVCellParts.h"
+
+#include <QMetaType>
+
+#include <array>
+
+/**
+ * The header of a word detail: the word, up to four code badges and the version. The screen
+ * fills it; the detail's delegate paints it.
+ */
+struct RVListTitleViewCell
+{
+    RVCellLabel num1Lbl;
+    RVCellLabel num2Lbl;
+    RVCellLabel num3Lbl;
+    RVCellLabel num4Lbl;
+    /** " 86版 " or " 98版 ". */
+    RVCellLabel versionLbl;
+    /** The word; it offers Copy on a long press or right click. */
+    RVCellLabel wordLbl;
+    /** Invalid: the table's base colour. */
+    QColor backgroundColor;
+    RVCellAccessory accessoryType = RVCellAccessory::None;
+    RVCellSelectionStyle selectionStyle = RVCellSelectionStyle::Default;
+
+    /** num1Lbl .. num4Lbl by index 0 .. 3. */
+    RVCellLabel &badge(int index) { return badgeOf(*this, index); }
+    const RVCellLabel &badge(int index) const { return badgeOf(*this, index); }
+
+private:
+    template <class Self> static auto badgeOf(Self &self, int index) -> decltype((self.num1Lbl))
+    {
+        const std::array parts { &self.num1Lbl, &self.num2Lbl, &self.num3Lbl, &self.num4Lbl };
+        return *parts.at(size_t(index));
+    }
+};
+
+Q_DECLARE_METATYPE(RVListTitleViewCell)

@@ -1,0 +1,217 @@
+// Qelvo: learn and look up Wubi codes.
+#include "browse/KZORVersionHomeViewController.h"
+#include "browse/KZORWordListViewController.h"
+#include "browse/RVQuestionListView.h"
+#include "detail/KZORWordDetailViewController.h"
+#include "kit/NavigationController.h"
+#include "kit/TabBarController.h"
+#include "kit/Window.h"
+#include "store/KZORConstants.h"
+
+#include "detail/FavoritesFixture.h"
+
+#include <QLabel>
+#include <QTreeView>
+#include <QtTest/QtTest>
+
+#include <memory>
+
+namespace {
+
+// Whether anything but the background is drawn in `area` of `widget`.
+bool showsInk(QWidget *widget, const QRect &area)
+{
+    const QImage image = widget->grab(area).toImage();
+    const QRgb background = widget->palette().base().color().rgb();
+    int ink = 0;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2)
+            ink += qGray(image.pixel(x, y)) < qGray(background) - 80;
+    return ink > 20;
+}
+
+} // namespace
+
+/** The two home screens in the window's tabs, over the build's real dataset. */
+class TestHomeScreen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void init();
+    void cleanup();
+    void titleTap_showsPageAndRecordsIt();
+    void contentDrag_movesStripAndRecordsTarget();
+    void rowTap_opensDetailWithScaleTransition();
+    void edgeDrag_popsPastThirtyPercentOnly_data();
+    void edgeDrag_popsPastThirtyPercentOnly();
+    void firstAppearance_tintsAndShowsLaunchPictureOnce();
+    void defaultVersion98_switchesToSecondTab();
+
+private:
+    void build(bool waitForHome = true);
+    KZORWordListViewController *shownList() const;
+
+    std::unique_ptr<FavoritesFixture> m_store;
+    std::unique_ptr<kit::Window> m_window;
+    kit::TabBarController *m_tabs = nullptr;
+    kit::NavigationController *m_navigation = nullptr;
+    KZOR86WordViewController *m_home = nullptr;
+};
+
+void TestHomeScreen::init()
+{
+    m_store = std::make_unique<FavoritesFixture>();
+}
+
+void TestHomeScreen::build(bool waitForHome)
+{
+    m_home = new KZOR86WordViewController;
+    m_navigation = new kit::NavigationController(m_home);
+    m_tabs = new kit::TabBarController;
+    m_tabs->setViewControllers({m_navigation, new kit::NavigationController(new KZOR98WordViewController)});
+    m_window = std::make_unique<kit::Window>();
+    m_window->setRootViewController(m_tabs);
+    m_window->resize(1000, 800);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    if (waitForHome)
+        QTRY_COMPARE(m_home->appearance(), kit::ViewController::Appearance::Appeared);
+}
+
+void TestHomeScreen::cleanup()
+{
+    m_window.reset();
+    m_store.reset();
+}
+
+KZORWordListViewController *TestHomeScreen::shownList() const
+{
+    return qobject_cast<KZORWordListViewController *>(m_home->pageContentView()->currentViewController());
+}
+
+void TestHomeScreen::titleTap_showsPageAndRecordsIt()
+{
+    build();
+    QLabel *third = m_home->pageTitleView()->titleLabels().at(2);
+    QTest::mouseClick(third, Qt::LeftButton, {}, third->rect().center());
+    QCOMPARE(m_home->pageContentView()->currentPage(), 2);
+    QCOMPARE(m_home->selectTitleIndex(), 2);
+    QCOMPARE(shownList()->title(), QStringLiteral("86二级简码"));
+    QTRY_COMPARE(shownList()->appearance(), kit::ViewController::Appearance::Appeared);
+}
+
+void TestHomeScreen::contentDrag_movesStripAndRecordsTarget()
+{
+    build();
+    QLabel *third = m_home->pageTitleView()->titleLabels().at(2);
+    QTest::mouseClick(third, Qt::LeftButton, {}, third->rect().center());
+    // A drag of most of a page to the left, through the window as a pointer would.
+    QWindow *handle = m_window->windowHandle();
+    QWidget *pager = m_home->pageContentView()->collectionView();
+    const QPoint start = pager->mapTo(m_window.get(), pager->rect().center());
+    const int width = pager->width();
+    QTest::mousePress(handle, Qt::LeftButton, {}, start);
+    for (int i = 1; i <= 8; ++i) {
+        QTest::qWait(10);
+        QTest::mouseMove(handle, start - QPoint(width * 6 * i / 80, 0));
+    }
+    QTest::qWait(200);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, start - QPoint(width * 6 / 10, 0));
+    QTRY_COMPARE(m_home->pageContentView()->currentPage(), 3);
+    QTRY_COMPARE(m_home->selectTitleIndex(), 3);
+    QCOMPARE(m_home->pageTitleView()->currentIndex(), 3);
+}
+
+void TestHomeScreen::rowTap_opensDetailWithScaleTransition()
+{
+    build();
+    KZORWordListViewController *list = shownList();
+    RVQuestionListView *table = list->tableView();
+    const QModelIndex third = table->model()->index(2, 0);
+    const QRect row = table->visualRect(third);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, row.center());
+    // While the detail fades in the row is a picture in flight, not drawn in the list.
+    QTRY_VERIFY(m_navigation->isTransitioning());
+    QVERIFY(!showsInk(table->viewport(), row));
+    QTRY_VERIFY(!m_navigation->isTransitioning());
+    auto *detail = qobject_cast<KZORWordDetailViewController *>(m_navigation->topViewController());
+    QVERIFY(detail);
+    const WordRecord *record = list->rows().at(2);
+    QCOMPARE(detail->title(), record->word());
+    QVERIFY(detail->is86Word());
+    QCOMPARE(detail->questionModle()->codeList(), record->codeList());
+    QVERIFY(showsInk(table->viewport(), row));
+}
+
+void TestHomeScreen::edgeDrag_popsPastThirtyPercentOnly_data()
+{
+    QTest::addColumn<qreal>("fraction");
+    QTest::addColumn<bool>("pops");
+    QTest::addRow("30 %%") << 0.30 << false;
+    QTest::addRow("31 %%") << 0.31 << true;
+}
+
+void TestHomeScreen::edgeDrag_popsPastThirtyPercentOnly()
+{
+    QFETCH(qreal, fraction);
+    QFETCH(bool, pops);
+    build();
+    KZORWordListViewController *list = shownList();
+    list->didSelectRow(1);
+    QTRY_VERIFY(qobject_cast<KZORWordDetailViewController *>(m_navigation->topViewController()));
+    QTRY_VERIFY(!m_navigation->isTransitioning());
+    auto *detail = qobject_cast<KZORWordDetailViewController *>(m_navigation->topViewController());
+    QTRY_COMPARE(detail->appearance(), kit::ViewController::Appearance::Appeared);
+
+    QWidget *target = detail->tableView()->viewport();
+    const QPoint start = target->mapFrom(detail, QPoint(3, detail->height() - 60));
+    const int width = detail->width();
+    QTest::mousePress(target, Qt::LeftButton, {}, start);
+    QTest::mouseMove(target, start + QPoint(10, 0));
+    QTest::mouseMove(target, start + QPoint(qRound(fraction * width / 2), 0));
+    const QPoint end = start + QPoint(qRound(fraction * width), 0);
+    QTest::mouseMove(target, end);
+    QTest::mouseRelease(target, Qt::LeftButton, {}, end);
+    QTRY_VERIFY(!m_navigation->isTransitioning());
+
+    QCOMPARE(m_navigation->viewControllers().size(), pops ? 1 : 2);
+    // Both the list's row and the detail's header are drawn again.
+    QVERIFY(showsInk(list->tableView()->viewport(), list->selectedCellRect()));
+    if (!pops) {
+        QCOMPARE(m_navigation->topViewController(), detail);
+        QVERIFY(showsInk(detail->tableView()->viewport(), detail->selectedCellRect()));
+    }
+}
+
+void TestHomeScreen::firstAppearance_tintsAndShowsLaunchPictureOnce()
+{
+    build();
+    QCOMPARE(m_tabs->selectedTintColor(), themeColor());
+    QVERIFY(m_home->isFirstLaunch());
+    QPointer<AppLaunchScreen> launch = m_home->launchScreen();
+    QVERIFY(launch);
+    QCOMPARE(launch->parentWidget(), m_window.get());
+    QTRY_VERIFY_WITH_TIMEOUT(launch.isNull(), 3000); // zoomed away and gone
+    QCOMPARE(m_tabs->selectedIndex(), 0);
+
+    // Back on the 86 tab: the tint again, the picture not.
+    m_tabs->setSelectedTintColor(Qt::blue);
+    m_tabs->setSelectedIndex(1);
+    m_tabs->setSelectedIndex(0);
+    QTRY_COMPARE(m_tabs->selectedTintColor(), themeColor());
+    QVERIFY(!m_home->launchScreen());
+}
+
+void TestHomeScreen::defaultVersion98_switchesToSecondTab()
+{
+    m_store->store.saveValue(false, KZORUserDefaults::wubiVersionKey());
+    build(false);
+    QTRY_COMPARE(m_tabs->selectedIndex(), 1);
+    // The switch does not wait for the picture, which is still over the window.
+    QVERIFY(m_home->launchScreen());
+}
+
+QTEST_MAIN(TestHomeScreen)
+#include "tst_homescreen.moc"
