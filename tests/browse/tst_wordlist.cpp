@@ -16,6 +16,8 @@
 #include "detail/WordFixture.h"
 #include "support/StdoutCapture.h"
 
+#include "support/PopupMenu.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemModelTester>
 #include <QAction>
@@ -99,31 +101,6 @@ QStringList words(const WordList &list)
     for (WordRef record : list)
         result.append(record->word());
     return result;
-}
-
-QStringList badgeTexts(const RVQuestionListViewCell &cell)
-{
-    QStringList texts;
-    for (int i = 0; i < 4; ++i)
-        texts.append(cell.badge(i).hidden ? QStringLiteral("-") : cell.badge(i).text);
-    return texts;
-}
-
-QString pictureLetters(const RVQuestionListViewCell &cell, bool is86)
-{
-    QString letters;
-    for (int i = 0; i < 4; ++i) {
-        if (!cell.image(i).hidden)
-            letters += WordFixture::letterOf(cell.image(i).image, is86);
-    }
-    return letters;
-}
-
-QMenu *openMenu()
-{
-    QMenu *menu = nullptr;
-    [&] { QTRY_VERIFY((menu = qobject_cast<QMenu *>(QApplication::activePopupWidget()))); }();
-    return menu;
 }
 
 } // namespace

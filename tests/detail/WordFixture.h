@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QImage>
 #include <QPainter>
+#include <QStringList>
 #include <QStandardPaths>
 #include <QWidget>
 
@@ -80,3 +81,25 @@ public:
 private:
     BundleFixture m_bundle;
 };
+
+/** The texts of a cell's four badges, "-" for a hidden one. */
+template <typename Cell>
+QStringList badgeTexts(const Cell &cell)
+{
+    QStringList texts;
+    for (int i = 0; i < 4; ++i)
+        texts.append(cell.badge(i).hidden ? QStringLiteral("-") : cell.badge(i).text);
+    return texts;
+}
+
+/** The letters a cell shows key pictures for; '?' for a shown place without a picture. */
+template <typename Cell>
+QString pictureLetters(const Cell &cell, bool is86)
+{
+    QString letters;
+    for (int i = 0; i < 4; ++i) {
+        if (!cell.image(i).hidden)
+            letters += WordFixture::letterOf(cell.image(i).image, is86);
+    }
+    return letters;
+}

@@ -3,6 +3,8 @@
 #include "detail/TableHeaderView.h"
 #include "kit/Device.h"
 
+#include "support/PopupMenu.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
@@ -11,13 +13,6 @@
 #include <QtTest/QtTest>
 
 namespace {
-
-QMenu *openMenu()
-{
-    QMenu *menu = nullptr;
-    [&] { QTRY_VERIFY((menu = qobject_cast<QMenu *>(QApplication::activePopupWidget()))); }();
-    return menu;
-}
 
 } // namespace
 

@@ -12,6 +12,8 @@
 #include "detail/FavoritesFixture.h"
 #include "detail/WordFixture.h"
 
+#include "support/PopupMenu.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -64,32 +66,6 @@ struct Shown
     QModelIndex header() const { return detail->tableModel()->sectionIndex(); }
     QPoint headerCentre() const { return detail->tableView()->visualRect(header()).center(); }
 };
-
-QStringList badgeTexts(const RVListTitleViewCell &cell)
-{
-    QStringList texts;
-    for (int i = 0; i < 4; ++i)
-        texts.append(cell.badge(i).hidden ? QStringLiteral("-") : cell.badge(i).text);
-    return texts;
-}
-
-// The letters the row shows pictures for; '?' for a shown place without a picture.
-QString pictureLetters(const KZORWuBiWordViewCell &cell, bool is86)
-{
-    QString letters;
-    for (int i = 0; i < 4; ++i) {
-        if (!cell.image(i).hidden)
-            letters += WordFixture::letterOf(cell.image(i).image, is86);
-    }
-    return letters;
-}
-
-QMenu *openMenu()
-{
-    QMenu *menu = nullptr;
-    [&] { QTRY_VERIFY((menu = qobject_cast<QMenu *>(QApplication::activePopupWidget()))); }();
-    return menu;
-}
 
 } // namespace
 
