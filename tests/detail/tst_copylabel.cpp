@@ -12,10 +12,6 @@
 #include <QVBoxLayout>
 #include <QtTest/QtTest>
 
-namespace {
-
-} // namespace
-
 class TestCopyLabel : public QObject
 {
     Q_OBJECT
