@@ -45,8 +45,9 @@ void RVQuestionListDelegate::paintCell(QPainter &painter, const QRectF &rect,
     QFont wordFont(font);
     wordFont.setPixelSize(55);
     wordFont.setWeight(QFont::Bold);
-    const qreal wordWidth
-        = qBound(height, RVCellPainting::textWidth(cell.wordLbl, wordFont) + 8, rect.width() * 0.4);
+    // At most two fifths of the row, but never narrower than square, even in a tiny window.
+    const qreal wordWidth = qBound(height, RVCellPainting::textWidth(cell.wordLbl, wordFont) + 8,
+        qMax(height, rect.width() * 0.4));
     const QRectF word(rect.left() + margin, top, wordWidth, height);
     RVCellLabel wordLabel = cell.wordLbl;
     wordLabel.adjustsFontSizeToFitWidth = true;

@@ -65,8 +65,9 @@ void KZORWordDetailDelegate::paintHeader(QPainter &painter, const QRectF &rect,
 {
     const QFont base = painter.font();
     const QFont wordFont = boldFont(base, 72);
-    const qreal wordWidth = qBound(
-        110.0, RVCellPainting::textWidth(cell.wordLbl, wordFont) + 12, rect.width() * 0.45);
+    // Never narrower than the word's square, even in a tiny window.
+    const qreal wordWidth = qBound(110.0, RVCellPainting::textWidth(cell.wordLbl, wordFont) + 12,
+        qMax(110.0, rect.width() * 0.45));
     const QRectF word(rect.left() + margin, rect.top() + 20, wordWidth, 110);
     RVCellLabel wordLabel = cell.wordLbl;
     wordLabel.adjustsFontSizeToFitWidth = true;

@@ -121,6 +121,7 @@ private slots:
     void copyMenu();
     void shuffle_data();
     void shuffle();
+    void tinyWindow_stillDrawsTheWord();
 
 private:
     std::unique_ptr<WordFixture> m_fixture;
@@ -420,6 +421,23 @@ void TestWordList::shuffle()
     sortedAfter.sort();
     QCOMPARE(sortedAfter, sortedBefore);
     QCOMPARE(shown.navigation->viewControllers().size(), 1);
+}
+
+void TestWordList::tinyWindow_stillDrawsTheWord()
+{
+    // Narrower than the word's own square: the row shrinks everything else, not the word.
+    Shown shown(QStringLiteral("86版"));
+    shown.window.resize(160, 400);
+    QTRY_COMPARE(shown.window.width(), 160);
+    const QModelIndex row = shown.rowOf(QStringLiteral("好"));
+    QVERIFY(row.isValid());
+    shown.view()->scrollTo(row);
+    const QImage picture = shown.viewport()->grab(shown.view()->visualRect(row)).toImage();
+    int ink = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < qMin(picture.width(), 90); ++x)
+            ink += qGray(picture.pixel(x, y)) < 100;
+    QVERIFY(ink > 50);
 }
 
 QTEST_MAIN(TestWordList)
