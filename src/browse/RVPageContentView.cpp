@@ -22,16 +22,6 @@ constexpr qint64 wheelBurstGap = 200;
 constexpr qreal swipeThreshold = 0.15;
 constexpr int pageAnimationTime = 250;
 
-// Adoption is kept for containers; the pages are child screens of the parent as a navigation
-// stack's screens are of it, so the pager borrows the same hook.
-struct ChildAdoption : kit::ViewController
-{
-    static void adopt(kit::ViewController *parent, kit::ViewController *child)
-    {
-        (parent->*&ChildAdoption::adoptChild)(child);
-    }
-};
-
 } // namespace
 
 // The pages' viewport: it answers the scroller's questions about the scrollable range and
@@ -78,7 +68,7 @@ RVPageContentView::RVPageContentView(const QRect &frame,
     setGeometry(frame);
     if (parentVc) {
         for (kit::ViewController *child : m_childVcs)
-            ChildAdoption::adopt(parentVc, child);
+            parentVc->addChildViewController(child);
     }
 
     m_collectionView = new Pager(this);

@@ -75,6 +75,13 @@ public:
     /** The screen presented over this one's window root; nullptr when there is none. */
     ViewController *presentedViewController() const;
 
+    /**
+     * Makes `child` a child screen of this one, as a container of pages does: the child then
+     * finds this screen's navigation and tab bar controllers. Appearance still comes from the
+     * container that shows the child.
+     */
+    void addChildViewController(ViewController *child) { adoptChild(child); }
+
     bool isViewLoaded() const;
     /** Runs viewDidLoad() unless it has run. */
     void loadViewIfNeeded();
