@@ -3,10 +3,17 @@
 
 #include "kit/BarAppearance.h"
 
+#include <QApplication>
 #include <QFontDatabase>
+#include <QStyleFactory>
 
 bool AppDelegate::applicationDidFinishLaunching()
 {
+    // Both appearances are palettes on Fusion. Choosing the style before any widget exists
+    // spares the whole window a second polish when the stored appearance is applied.
+    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+
     // Orange bars with white buttons and back arrows, the brand colour of the whole program.
     kit::NavigationBarAppearance &bar = kit::BarAppearance::navigationBar();
     bar.tintColor = Qt::white;

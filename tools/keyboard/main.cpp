@@ -48,6 +48,9 @@ bool writePicture(const QImage &picture, const QString &path)
         return false;
     }
     QImageWriter writer(&file, "png");
+    // Stored without compression: the program decodes a picture at start-up, and inflating a
+    // compressed one costs more than reading the larger file.
+    writer.setCompression(0);
     if (!writer.write(picture) || !file.commit()) {
         err() << "qelvo_keyboard_gen: cannot write " << path << ": " << writer.errorString()
               << '\n';
