@@ -40,19 +40,30 @@ bool DatasetScanner::string(QString *out)
             ++m_p;
             continue;
         }
-        // A multi-byte sequence, valid by the caller's check.
+        // A multi-byte sequence: only well-formed UTF-8 (no overlong forms, no surrogates,
+        // nothing past U+10FFFF) is accepted.
         const auto *b = reinterpret_cast<const unsigned char *>(m_p);
+        const auto left = m_end - m_p;
+        const auto follows = [b](int i, unsigned char low, unsigned char high) {
+            return b[i] >= low && b[i] <= high;
+        };
         char32_t u;
-        if (c < 0xE0) {
+        if (c >= 0xC2 && c <= 0xDF && left >= 2 && follows(1, 0x80, 0xBF)) {
             u = char32_t(c & 0x1F) << 6 | (b[1] & 0x3F);
             m_p += 2;
-        } else if (c < 0xF0) {
+        } else if (c >= 0xE0 && c <= 0xEF && left >= 3
+                   && follows(1, c == 0xE0 ? 0xA0 : 0x80, c == 0xED ? 0x9F : 0xBF)
+                   && follows(2, 0x80, 0xBF)) {
             u = char32_t(c & 0x0F) << 12 | char32_t(b[1] & 0x3F) << 6 | (b[2] & 0x3F);
             m_p += 3;
-        } else {
+        } else if (c >= 0xF0 && c <= 0xF4 && left >= 4
+                   && follows(1, c == 0xF0 ? 0x90 : 0x80, c == 0xF4 ? 0x8F : 0xBF)
+                   && follows(2, 0x80, 0xBF) && follows(3, 0x80, 0xBF)) {
             u = char32_t(c & 0x07) << 18 | char32_t(b[1] & 0x3F) << 12 | char32_t(b[2] & 0x3F) << 6
                 | (b[3] & 0x3F);
             m_p += 4;
+        } else {
+            return false;
         }
         if (QChar::requiresSurrogates(u)) {
             *m_text++ = QChar(QChar::highSurrogate(u));

@@ -12,8 +12,8 @@
  *
  * It knows one shape only, {"version": {"word": ["code", ...], ...}, ...}, and reads it strictly:
  * anything else, whether other JSON or no JSON at all, stops it with `false`, and the caller
- * asks a full parser what was wrong. The UTF-8 of the input must be valid; strings are decoded
- * (escapes included) into the buffer given, which needs one unit per input byte at most.
+ * asks a full parser what was wrong; so does text that is not well-formed UTF-8. Strings are
+ * decoded (escapes included) into the buffer given, which needs one unit per input byte at most.
  */
 class DatasetScanner
 {

@@ -5,9 +5,10 @@
 #include "model/DatasetScanner.h"
 
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonParseError>
 #include <QRandomGenerator>
 
-#include <simdjson.h>
 
 #include <cstdio>
 #include <vector>
@@ -202,13 +203,12 @@ bool KZORModel::loadFile(const QString &path)
         printLine(file.errorString());
         return false;
     }
-    // simdjson wants a little readable padding behind the text.
-    const qint64 size = file.size();
-    simdjson::padded_string json(size_t(qMax<qint64>(size, 0)));
-    if (file.read(json.data(), size) != size) {
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
         printLine(file.errorString());
         return false;
     }
+    const std::string_view json(bytes.constData(), size_t(bytes.size()));
 
     auto storage = std::make_unique<Storage>();
     // Sized so that nothing moves while it fills: UTF-16 needs no more units than the UTF-8 has
@@ -220,15 +220,12 @@ bool KZORModel::loadFile(const QString &path)
 
     Loader loader(*this, *storage);
     DatasetScanner scanner(json, storage->text.data());
-    const bool scanned = simdjson::validate_utf8(json.data(), json.size()) && scanner.scan(loader);
-    if (!scanned) {
+    if (!scanner.scan(loader)) {
         // Not the dataset's shape: a full parser tells whether it is JSON at all.
-        simdjson::dom::parser parser;
-        simdjson::dom::element root;
-        if (const auto error = parser.parse(json).get(root))
-            printLine(QString::fromUtf8(simdjson::error_message(error)));
-        else
-            printLine(QStringLiteral("JSON is invalid"));
+        QJsonParseError error;
+        QJsonDocument::fromJson(bytes, &error);
+        printLine(error.error != QJsonParseError::NoError ? error.errorString()
+                                                          : QStringLiteral("JSON is invalid"));
         return false;
     }
     if (!loader.seen86 || !loader.seen98 || loader.repeatedVersion) {

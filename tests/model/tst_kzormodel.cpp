@@ -64,6 +64,10 @@ void TestKZORModel::badDataset_printsLineAndStaysEmpty_data()
     QTest::addRow("not JSON") << QByteArray(R"({"86": {"A": ["a"]})") << QByteArray();
     QTest::addRow("empty file") << QByteArray("") << QByteArray();
     QTest::addRow("text after the object") << QByteArray(R"({"86": {}, "98": {}} x)") << QByteArray();
+    QTest::addRow("broken UTF-8") << QByteArray("{\"86\": {\"\xff\": [\"a\"]}, \"98\": {}}") << QByteArray();
+    QTest::addRow("UTF-8 surrogate")
+        << QByteArray("{\"86\": {\"\xed\xa0\x80\": [\"a\"]}, \"98\": {}}") << QByteArray();
+    QTest::addRow("UTF-8 cut short") << QByteArray("{\"86\": {\"\xe4\xb8\": [\"a\"]}, \"98\": {}}") << QByteArray();
     const QByteArray invalid("JSON is invalid");
     QTest::addRow("top level array") << QByteArray("[]") << invalid;
     QTest::addRow("version note as string")
