@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 namespace {
 
 void startUntilFirstPaint(benchmark::State &state, const QString &program, const QStringList &arguments)
@@ -39,15 +41,21 @@ void BM_QelvoStart(benchmark::State &state)
     startUntilFirstPaint(state, QStringLiteral("qelvo"), {QStringLiteral("--quit-after-first-paint")});
 }
 
-BENCHMARK(BM_ReferenceMinimalTabs)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20)->Repetitions(3);
-BENCHMARK(BM_QelvoStart)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20)->Repetitions(3);
+BENCHMARK(BM_ReferenceMinimalTabs)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10)->Repetitions(6);
+BENCHMARK(BM_QelvoStart)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10)->Repetitions(6);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    // The rounds of the two programs take turns in random order, so that a slow spell of the
+    // machine does not fall on one side only.
+    std::vector<char *> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

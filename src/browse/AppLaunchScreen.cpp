@@ -1,6 +1,7 @@
 // Qelvo: learn and look up Wubi codes.
 #include "browse/AppLaunchScreen.h"
 
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -31,12 +32,30 @@ QPixmap iconPixmap(int side)
 
 } // namespace
 
+// Draws the icon only at the sizes asked for, when they are asked for: the window is up
+// before anyone wants its icon.
+class AppIconEngine : public QIconEngine
+{
+public:
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode, QIcon::State) override
+    {
+        painter->drawPixmap(rect, iconPixmap(qMax(rect.width(), rect.height())));
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode, QIcon::State) override
+    {
+        return iconPixmap(qMax(1, qMin(size.width(), size.height())));
+    }
+    QIconEngine *clone() const override { return new AppIconEngine; }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        return {QSize(16, 16), QSize(32, 32), QSize(48, 48), QSize(64, 64), QSize(128, 128),
+                QSize(256, 256)};
+    }
+};
+
 QIcon appIcon()
 {
-    QIcon icon;
-    for (int side : {16, 32, 48, 64, 128, 256})
-        icon.addPixmap(iconPixmap(side));
-    return icon;
+    return QIcon(new AppIconEngine);
 }
 
 AppLaunchScreen::AppLaunchScreen(QWidget *parent) : QWidget(parent)
