@@ -11,8 +11,16 @@ bool AppDelegate::applicationDidFinishLaunching()
 {
     // Both appearances are palettes on Fusion. Choosing the style before any widget exists
     // spares the whole window a second polish when the stored appearance is applied.
-    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+    if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        // Nearly every text is Chinese: a CJK family first draws it, and the Latin letters of
+        // the codes, from one font, instead of each font falling back to a second one.
+        QFont text = QApplication::font();
+        QStringList families = text.families();
+        families.prepend(QStringLiteral("Noto Sans CJK SC"));
+        text.setFamilies(families);
+        QApplication::setFont(text);
+    }
 
     // Orange bars with white buttons and back arrows, the brand colour of the whole program.
     kit::NavigationBarAppearance &bar = kit::BarAppearance::navigationBar();

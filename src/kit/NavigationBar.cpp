@@ -68,7 +68,9 @@ public:
             width += chevronWidth + (text().isEmpty() ? 0 : 6);
         if (!icon().isNull())
             width += iconExtent + (text().isEmpty() ? 0 : 6);
-        width += fontMetrics().horizontalAdvance(text());
+        // A pixel to spare: the measured advance is rounded, and the painted text must not be
+        // elided for want of a fraction.
+        width += fontMetrics().horizontalAdvance(text()) + 2;
         return { qMax(width, buttonHeight), buttonHeight };
     }
 
