@@ -340,12 +340,9 @@ void TestWordList::copyMenu()
     } else {
         QTest::mouseClick(shown.window.windowHandle(), Qt::RightButton, {}, shown.inWindow(centre));
     }
-    QMenu *menu = openMenu();
-    QVERIFY(menu);
-    QCOMPARE(menu->actions().size(), 1);
-    QCOMPARE(menu->actions().first()->text(), QStringLiteral("Copy"));
-    menu->actions().first()->trigger();
-    menu->close();
+    chooseTheOnlyCopyItem();
+    if (QTest::currentTestFailed())
+        return;
     if (longPress)
         QTest::mouseRelease(shown.viewport(), Qt::LeftButton, {}, centre);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("好"));

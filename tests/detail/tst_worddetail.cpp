@@ -274,12 +274,9 @@ void TestWordDetail::copyMenu()
     } else {
         QTest::mouseClick(window, Qt::RightButton, {}, inWindow(shown.headerCentre()));
     }
-    QMenu *menu = openMenu();
-    QVERIFY(menu);
-    QCOMPARE(menu->actions().size(), 1);
-    QCOMPARE(menu->actions().first()->text(), QStringLiteral("Copy"));
-    menu->actions().first()->trigger();
-    menu->close();
+    chooseTheOnlyCopyItem();
+    if (QTest::currentTestFailed())
+        return;
     if (longPress)
         QTest::mouseRelease(viewport, Qt::LeftButton, {}, shown.headerCentre());
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("好"));

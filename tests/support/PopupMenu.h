@@ -12,3 +12,14 @@ inline QMenu *openMenu()
     [&] { QTRY_VERIFY((menu = qobject_cast<QMenu *>(QApplication::activePopupWidget()))); }();
     return menu;
 }
+
+/** Checks that the menu just opened offers the single item "Copy", then chooses it. */
+inline void chooseTheOnlyCopyItem()
+{
+    QMenu *menu = openMenu();
+    QVERIFY(menu);
+    QCOMPARE(menu->actions().size(), 1);
+    QCOMPARE(menu->actions().first()->text(), QStringLiteral("Copy"));
+    menu->actions().first()->trigger();
+    menu->close();
+}
