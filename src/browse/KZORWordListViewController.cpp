@@ -20,7 +20,6 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include <cstdio>
 
 namespace {
 
@@ -81,13 +80,6 @@ QFont wordFont()
     return font;
 }
 
-void printLine(const char *line)
-{
-    std::fputs(line, stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
-
 } // namespace
 
 KZORWordListViewController::KZORWordListViewController(const QString &title, QWidget *parent)
@@ -131,7 +123,7 @@ WordList KZORWordListViewController::rows() const
         return model.defaultDict().value(name);
     if (model.tagsArray().contains(name))
         return model.tagsDict().value(name);
-    printLine("no featch title");
+    KZORModel::printMessage(QStringLiteral("no featch title"));
     return {};
 }
 

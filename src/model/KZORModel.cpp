@@ -64,6 +64,11 @@ void KZORModel::setMessageOutput(std::FILE *stream)
     messageOutput = stream;
 }
 
+void KZORModel::printMessage(const QString &line)
+{
+    printLine(line);
+}
+
 WordList KZORModel::categoryList(const QString &title) const
 {
     if (m_defaultArray.contains(title))

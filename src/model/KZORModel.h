@@ -54,6 +54,8 @@ public:
 
     /** Where the load and shuffle messages go, one line each; standard output by default. */
     static void setMessageOutput(std::FILE *stream);
+    /** Prints one message line there, as the load does; screens report their own this way. */
+    static void printMessage(const QString &line);
 
     /** Puts the list under `title` into a new uniformly random order. */
     void shuffleList(const QString &title);
