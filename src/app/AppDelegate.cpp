@@ -4,7 +4,6 @@
 #include "kit/BarAppearance.h"
 
 #include <QApplication>
-#include <QFontDatabase>
 #include <QStyleFactory>
 
 bool AppDelegate::applicationDidFinishLaunching()
@@ -28,8 +27,10 @@ bool AppDelegate::applicationDidFinishLaunching()
     bar.barTintColor = QColor::fromRgbF(0.979f, 0.322f, 0.0f, 1.0f);
     bar.barStyle = kit::BarStyle::Black;
 
-    // The touch toolkit's point is one logical pixel; a Qt point would be a third larger.
-    QFont tabTitle = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    // The touch toolkit's point is one logical pixel; a Qt point would be a third larger. The
+    // titles are Chinese, so they take the program's font with its CJK family rather than the
+    // platform's, which would reach a second font for every title.
+    QFont tabTitle = QGuiApplication::font();
     tabTitle.setPixelSize(18);
     kit::BarAppearance::tabBarItem().titleFont = tabTitle;
     return true;

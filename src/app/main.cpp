@@ -30,7 +30,8 @@ int runLookup(int argc, char *argv[])
     return search::runLookupCommand(app.arguments().mid(2), &input, &output, &error);
 }
 
-// Quits once the window has painted its first frame, for measuring start-up.
+// Quits once the first frame has been painted, for measuring start-up. It watches every
+// widget: while the launch picture covers the window, the picture is all that paints.
 class QuitAfterFirstPaint : public QObject
 {
 public:
@@ -70,7 +71,7 @@ int main(int argc, char *argv[])
 
     QuitAfterFirstPaint quitter;
     if (app.arguments().contains(QStringLiteral("--quit-after-first-paint")))
-        window->installEventFilter(&quitter);
+        app.installEventFilter(&quitter);
     window->show();
     return app.exec();
 }

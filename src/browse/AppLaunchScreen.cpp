@@ -61,18 +61,40 @@ QIcon appIcon()
 AppLaunchScreen::AppLaunchScreen(QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    updateOpaque();
 }
 
 void AppLaunchScreen::setZoom(qreal zoom)
 {
     m_zoom = zoom;
+    updateOpaque();
     update();
 }
 
 void AppLaunchScreen::setOpacity(qreal opacity)
 {
     m_opacity = opacity;
+    updateOpaque();
     update();
+}
+
+void AppLaunchScreen::updateOpaque()
+{
+    // While the picture hides everything, what lies beneath is not painted at all: the first
+    // frame of the program is this picture alone. Once it grows transparent or smaller than
+    // the window, the screens beneath show through and paint again.
+    setAttribute(Qt::WA_OpaquePaintEvent, m_opacity >= 1.0 && m_zoom >= 1.0);
+}
+
+QPixmap AppLaunchScreen::icon(int side, qreal devicePixelRatio) const
+{
+    // Drawn once per size: the zoom repaints the picture every frame.
+    const int pixels = qRound(side * devicePixelRatio);
+    if (m_icon.width() != pixels) {
+        m_icon = iconPixmap(pixels);
+        m_icon.setDevicePixelRatio(devicePixelRatio);
+    }
+    return m_icon;
 }
 
 void AppLaunchScreen::paintEvent(QPaintEvent *)
@@ -88,7 +110,7 @@ void AppLaunchScreen::paintEvent(QPaintEvent *)
 
     const int side = qBound(64, qMin(width(), height()) / 5, 160);
     const QRectF iconRect(centre.x() - side / 2.0, centre.y() - side * 0.8, side, side);
-    p.drawPixmap(iconRect.toRect(), iconPixmap(side * 2));
+    p.drawPixmap(iconRect.toRect(), icon(side, devicePixelRatioF()));
     QFont font = p.font();
     font.setPixelSize(qMax(20, side / 4));
     font.setBold(true);

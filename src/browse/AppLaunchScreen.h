@@ -30,6 +30,10 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void updateOpaque();
+    QPixmap icon(int side, qreal devicePixelRatio) const;
+
     qreal m_zoom = 1.0;
     qreal m_opacity = 1.0;
+    mutable QPixmap m_icon;
 };

@@ -113,10 +113,16 @@ std::optional<QStringList> UserDefaults::stringArray(const QString &key) const
 
 void UserDefaults::setObject(const QVariant &value, const QString &key)
 {
-    if (!value.isValid())
+    if (!value.isValid()) {
         m_settings->remove(key);
-    else
-        m_settings->setValue(key, value);
+        return;
+    }
+    // Storing what is already stored changes nothing, so it costs no write: the appearance,
+    // for one, is stored again at every launch.
+    const QVariant stored = m_settings->value(key);
+    if (stored.metaType() == value.metaType() && stored == value)
+        return;
+    m_settings->setValue(key, value);
 }
 
 void UserDefaults::removeObject(const QString &key)

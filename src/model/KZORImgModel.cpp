@@ -36,7 +36,7 @@ QHash<QString, QImage> KZORImgModel::cutKeyboard(bool is86)
 {
     const QString name = is86 ? QStringLiteral("Qelvo-86-keyboard")
                               : QStringLiteral("Qelvo-98-keyboard");
-    const QString path = kit::Bundle::pathForResource(name, QStringLiteral("png"));
+    const QString path = kit::Bundle::pathForResource(name, QStringLiteral("ppm"));
     if (path.isEmpty()) {
         qWarning().noquote() << "no keyboard picture" << name;
         return {};

@@ -15,8 +15,8 @@
 /**
  * The picture of every letter key of both Wubi versions, keyed by upper-case letter.
  *
- * Each version's map is cut from its bundled keyboard picture (`Qelvo-86-keyboard.png`,
- * `Qelvo-98-keyboard.png`) on its first read and kept from then on; the two maps are built
+ * Each version's map is cut from its bundled keyboard picture (`Qelvo-86-keyboard.ppm`,
+ * `Qelvo-98-keyboard.ppm`) on its first read and kept from then on; the two maps are built
  * independently. A picture that is missing or unreadable gives an empty map; a key whose
  * rectangle does not fit inside the picture is left out of the map.
  *

@@ -1,4 +1,5 @@
 // Qelvo: learn and look up Wubi codes.
+#include "browse/AppLaunchScreen.h"
 #include "browse/KZORVersionHomeViewController.h"
 #include "browse/KZORWordListViewController.h"
 #include "browse/RVQuestionListView.h"
@@ -30,6 +31,20 @@ bool showsInk(QWidget *widget, const QRect &area)
     return ink > 20;
 }
 
+// Which widgets are sent paint events, in order (the window's platform window passes them on
+// and is left out).
+class PaintLog : public QObject
+{
+public:
+    QList<const QObject *> painted;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType())
+            painted.append(watched);
+        return false;
+    }
+};
+
 } // namespace
 
 /** The two home screens in the window's tabs, over the build's real dataset. */
@@ -47,6 +62,7 @@ private slots:
     void edgeDrag_popsPastThirtyPercentOnly_data();
     void edgeDrag_popsPastThirtyPercentOnly();
     void firstAppearance_tintsAndShowsLaunchPictureOnce();
+    void firstFrames_paintTheLaunchPictureAlone();
     void defaultVersion98_switchesToSecondTab();
 
 private:
@@ -202,6 +218,24 @@ void TestHomeScreen::firstAppearance_tintsAndShowsLaunchPictureOnce()
     m_tabs->setSelectedIndex(0);
     QTRY_COMPARE(m_tabs->selectedTintColor(), themeColor());
     QVERIFY(!m_home->launchScreen());
+}
+
+void TestHomeScreen::firstFrames_paintTheLaunchPictureAlone()
+{
+    PaintLog log;
+    qApp->installEventFilter(&log);
+    build();
+    QPointer<AppLaunchScreen> launch = m_home->launchScreen();
+    QVERIFY(launch);
+    QTRY_VERIFY(log.painted.contains(launch.data()));
+    // While the picture covers the window, nothing beneath it is painted.
+    for (const QObject *widget : std::as_const(log.painted))
+        QVERIFY2(widget == launch.data(), widget->metaObject()->className());
+
+    // As it zooms away the screen beneath shows through, rows and all.
+    QTRY_VERIFY_WITH_TIMEOUT(launch.isNull(), 3000);
+    QTRY_VERIFY(log.painted.contains(shownList()->tableView()->viewport()));
+    qApp->removeEventFilter(&log);
 }
 
 void TestHomeScreen::defaultVersion98_switchesToSecondTab()

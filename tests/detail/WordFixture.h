@@ -37,8 +37,8 @@ public:
                 painter.fillRect(KZORImgModel::keyRect(letter, is86), keyColor(letter, is86));
             }
             painter.end();
-            QVERIFY(keyboard.save(m_bundle.path(is86 ? QStringLiteral("Qelvo-86-keyboard.png")
-                                                     : QStringLiteral("Qelvo-98-keyboard.png"))));
+            QVERIFY(keyboard.save(m_bundle.path(is86 ? QStringLiteral("Qelvo-86-keyboard.ppm")
+                                                     : QStringLiteral("Qelvo-98-keyboard.ppm"))));
         }
     }
 

@@ -43,6 +43,8 @@ private slots:
     void handEditedFile_data();
     void handEditedFile();
     void synchronizeWritesAtOnce();
+    void storingTheStoredValue_data();
+    void storingTheStoredValue();
     void invalidValueRemovesKey();
     void corruptFileReadsEmptyAndIsReplacedOnWrite();
     void standardLivesInTestLocation();
@@ -134,6 +136,37 @@ void TestUserDefaults::synchronizeWritesAtOnce()
     const QJsonObject onDisk = readJsonObject(path);
     QCOMPARE(onDisk.value("flag"), QJsonValue(false));
     QCOMPARE(onDisk.value("list").toVariant().toStringList(), QStringList({ "甲", "乙" }));
+}
+
+// Storing what the file already holds leaves the file as it is (even its spacing); any change
+// of value or of type is written.
+void TestUserDefaults::storingTheStoredValue_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<bool>("rewritten");
+
+    QTest::addRow("same string") << QVariant(QStringLiteral("DarkStyle")) << false;
+    QTest::addRow("other string") << QVariant(QStringLiteral("LightStyle")) << true;
+    QTest::addRow("same text as a boolean") << QVariant(true) << true;
+}
+
+void TestUserDefaults::storingTheStoredValue()
+{
+    QFETCH(QVariant, value);
+    QFETCH(bool, rewritten);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Qelvo.json");
+    const QByteArray handWritten = R"({ "k" :   "DarkStyle" ,  "flag": true })";
+    writeFile(path, handWritten);
+    UserDefaults defaults(path);
+    defaults.setObject(value, "k");
+    QVERIFY(defaults.synchronize());
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll() != handWritten, rewritten);
+    QCOMPARE(UserDefaults(path).object("k"), value);
 }
 
 void TestUserDefaults::invalidValueRemovesKey()

@@ -12,8 +12,8 @@
 
 namespace {
 
-const QString k86Name = QStringLiteral("Qelvo-86-keyboard.png");
-const QString k98Name = QStringLiteral("Qelvo-98-keyboard.png");
+const QString k86Name = QStringLiteral("Qelvo-86-keyboard.ppm");
+const QString k98Name = QStringLiteral("Qelvo-98-keyboard.ppm");
 const QSize k86Size(1200, 465);
 const QSize k98Size(1238, 481);
 
@@ -37,7 +37,7 @@ void writeCoordinatePicture(const QString &path, QSize size)
         for (int x = 0; x < size.width(); ++x)
             line[x] = encode(x, y);
     }
-    QVERIFY(picture.save(path, "PNG"));
+    QVERIFY(picture.save(path, "PPM"));
 }
 
 void writeFile(const QString &path, const QByteArray &bytes)
@@ -288,6 +288,7 @@ void TestKZORImgModel::unusablePicture_givesEmptyMaps_data()
     QTest::addRow("empty file") << true << QByteArray();
     QTest::addRow("text file") << true << QByteArray("no picture here\n");
     QTest::addRow("PNG signature only") << true << QByteArray("\x89PNG\r\n\x1a\n", 8);
+    QTest::addRow("PPM header without pixels") << true << QByteArray("P6\n1238 481\n255\n");
 }
 
 void TestKZORImgModel::unusablePicture_givesEmptyMaps()

@@ -1,6 +1,6 @@
 // Qelvo: learn and look up Wubi codes.
 // Draws the two root keyboard pictures from the Markdown root table:
-//   qelvo_keyboard_gen --roots keyboard-roots.md --output86 a.png --output98 b.png
+//   qelvo_keyboard_gen --roots keyboard-roots.md --output86 a.ppm --output98 b.ppm
 #include "KeyboardPicture.h"
 #include "RootTable.h"
 
@@ -47,10 +47,9 @@ bool writePicture(const QImage &picture, const QString &path)
         err() << "qelvo_keyboard_gen: cannot write " << path << ": " << file.errorString() << '\n';
         return false;
     }
-    QImageWriter writer(&file, "png");
-    // Stored without compression: the program decodes a picture at start-up, and inflating a
-    // compressed one costs more than reading the larger file.
-    writer.setCompression(0);
+    // A binary PPM: the picture is opaque, and the program decodes it while it starts, where
+    // this plain RGB format reads several times faster than even an uncompressed PNG.
+    QImageWriter writer(&file, "ppm");
     if (!writer.write(picture) || !file.commit()) {
         err() << "qelvo_keyboard_gen: cannot write " << path << ": " << writer.errorString()
               << '\n';
