@@ -12,5 +12,10 @@ enum : int {
     CopyText = DetailRole::CopyText,
     /** The word's codes (QStringList), in dataset order. */
     Codes = DetailRole::User,
+    /**
+     * The cell without its key pictures: all that its size depends on, and cheap to make
+     * before any picture has been cut.
+     */
+    CellLayout,
 };
 } // namespace BrowseRole

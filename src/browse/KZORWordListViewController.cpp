@@ -127,7 +127,8 @@ WordList KZORWordListViewController::rows() const
     return {};
 }
 
-RVQuestionListViewCell KZORWordListViewController::makeCell(const WordRecord &record, bool is86)
+RVQuestionListViewCell KZORWordListViewController::makeCell(
+    const WordRecord &record, bool is86, bool withPictures)
 {
     RVQuestionListViewCell cell;
     cell.accessoryType = RVCellAccessory::DisclosureIndicator;
@@ -152,7 +153,7 @@ RVQuestionListViewCell KZORWordListViewController::makeCell(const WordRecord &re
     for (int i = 0; i < 4; ++i) {
         RVCellImage &image = cell.image(i);
         image.hidden = i >= first.size();
-        if (!image.hidden)
+        if (!image.hidden && withPictures)
             image.image = pictures.image(first.at(i), is86);
     }
     return cell;
@@ -174,7 +175,10 @@ RVQuestionListView *KZORWordListViewController::tableView()
     view->setMouseTracking(true);
 
     m_model = new RVQuestionListModel(
-        [this](const WordRecord &record) { return makeCell(record, m_is86); }, view);
+        [this](const WordRecord &record, bool withPictures) {
+            return makeCell(record, m_is86, withPictures);
+        },
+        view);
     m_delegate = new RVQuestionListDelegate(view);
     view->setModel(m_model);
     view->setItemDelegate(m_delegate);

@@ -52,8 +52,12 @@ public:
      */
     WordList rows() const;
 
-    /** The row of `record` as the list shows it in the version `is86`. */
-    static RVQuestionListViewCell makeCell(const WordRecord &record, bool is86);
+    /**
+     * The row of `record` as the list shows it in the version `is86`; without its key
+     * pictures when only its layout is wanted.
+     */
+    static RVQuestionListViewCell makeCell(
+        const WordRecord &record, bool is86, bool withPictures = true);
 
     /** The cell of the row last tapped; empty before the first tap. */
     const std::optional<RVQuestionListViewCell> &selectedCell() const { return m_selectedCell; }

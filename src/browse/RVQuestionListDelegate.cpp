@@ -20,7 +20,7 @@ constexpr qreal defaultWordHeight = 90;
 QSize RVQuestionListDelegate::sizeHint(
     const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    const auto cell = index.data(BrowseRole::Cell).value<RVQuestionListViewCell>();
+    const auto cell = index.data(BrowseRole::CellLayout).value<RVQuestionListViewCell>();
     const qreal word
         = cell.wordHeightConstraint > 0 ? cell.wordHeightConstraint : defaultWordHeight;
     return { option.rect.width(), qRound(word) + 2 * rowPadding };

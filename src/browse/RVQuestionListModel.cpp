@@ -44,7 +44,9 @@ QVariant RVQuestionListModel::data(const QModelIndex &index, int role) const
     case BrowseRole::Codes:
         return record->codeList();
     case BrowseRole::Cell:
-        return QVariant::fromValue(m_filler(*record));
+        return QVariant::fromValue(m_filler(*record, true));
+    case BrowseRole::CellLayout:
+        return QVariant::fromValue(m_filler(*record, false));
     default:
         return {};
     }

@@ -18,7 +18,8 @@ class RVQuestionListModel : public QAbstractListModel
     Q_OBJECT
 
 public:
-    using CellFiller = std::function<RVQuestionListViewCell(const WordRecord &)>;
+    /** Fills a row's cell; the pictures may be left out when only the layout is wanted. */
+    using CellFiller = std::function<RVQuestionListViewCell(const WordRecord &, bool withPictures)>;
 
     explicit RVQuestionListModel(CellFiller filler, QObject *parent = nullptr);
 

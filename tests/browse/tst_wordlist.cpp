@@ -184,6 +184,14 @@ void TestWordList::rows()
         QVERIFY(cell.badge(i).clipsToBounds && cell.badge(i).adjustsFontSizeToFitWidth);
     }
     QCOMPARE(pictureLetters(cell, is86), pictures);
+    // What the row's size is worked out from: the same row, its pictures not yet looked up.
+    const auto layout = index.data(BrowseRole::CellLayout).value<RVQuestionListViewCell>();
+    QCOMPARE(badgeTexts(layout), badges);
+    QCOMPARE(layout.wordHeightConstraint, cell.wordHeightConstraint);
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(layout.image(i).hidden, cell.image(i).hidden);
+        QVERIFY(layout.image(i).image.isNull());
+    }
 
     // The row draws what was filled: badges, and the key pictures of its own version.
     const QRect area = shown.view()->visualRect(index);
