@@ -226,7 +226,7 @@ RVListTitleViewCell KZORWordDetailParts::makeHeaderCell()
     applyCodeBadgeStyle(cell.versionLbl, versionBackground);
 
     cell.wordLbl.text = m_questionModle ? m_questionModle->word() : QString();
-    const auto codes = m_questionModle ? m_questionModle->codes() : std::span<const QString>();
+    const auto codes = m_questionModle ? m_questionModle->codes() : WordCodes();
     for (int i = 0; i < 4; ++i) {
         RVCellLabel &badge = cell.badge(i);
         badge.hidden = i >= qsizetype(codes.size());
@@ -240,7 +240,7 @@ RVListTitleViewCell KZORWordDetailParts::makeHeaderCell()
 
 KZORWuBiWordViewCell KZORWordDetailParts::makeRowCell(int row) const
 {
-    const auto codes = m_questionModle ? m_questionModle->codes() : std::span<const QString>();
+    const auto codes = m_questionModle ? m_questionModle->codes() : WordCodes();
     const QString code = row >= 0 && size_t(row) < codes.size() ? codes[size_t(row)] : QString();
     return makeCodeRow(
         m_questionModle ? m_questionModle->word() : QString(), code, m_is86Word, rowWordHeight);

@@ -26,7 +26,8 @@ public:
      * - `void word(const QString &word)`, then `void code(const QString &code)` per code;
      * - `void endVersion()`.
      * The strings passed are raw views into the text buffer and stay valid as long as it does
-     * (a skipped version's text is overwritten).
+     * (a skipped version's text is overwritten). Each string is written right behind the one
+     * before it, so a word's codes follow the word without a gap.
      */
     template <typename Visitor>
     bool scan(Visitor &visitor);

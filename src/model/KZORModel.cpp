@@ -11,6 +11,7 @@
 
 
 #include <cstdio>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -38,11 +39,12 @@ QStringList titles(QStringView version)
 } // namespace
 
 // The records of both versions point into this storage: all text of the file decoded once into
-// one UTF-16 buffer, the codes as raw views into it, and one record per word and version.
+// one UTF-16 buffer, where each word's codes follow the word, the length of every code, and one
+// record per word and version.
 struct KZORModel::Storage
 {
     QString text;
-    std::vector<QString> codes;
+    std::vector<quint16> codeLengths;
     std::vector<WordRecord> records;
 };
 
@@ -131,6 +133,7 @@ struct KZORModel::Loader
     bool seen86 = false;
     bool seen98 = false;
     bool repeatedVersion = false;
+    bool overlongCode = false;
 
     bool is86 = false;
     WordList lists[5];
@@ -155,22 +158,39 @@ struct KZORModel::Loader
     void word(const QString &word)
     {
         finishWord();
-        current = &storage.records.emplace_back(WordRecord(QStringView(word), std::span<const QString>()));
-        firstCode = storage.codes.size();
+        current = &storage.records.emplace_back(WordRecord(QStringView(word), nullptr, 0));
+        firstCode = storage.codeLengths.size();
     }
 
-    void code(const QString &code) { storage.codes.push_back(code); }
+    void code(const QString &code)
+    {
+        // The scanner writes every string right behind the one before, so a word's codes are
+        // found from their lengths alone.
+        Q_ASSERT(current);
+        Q_ASSERT(code.constData() == current->m_word + current->m_wordSize + codeUnitsSoFar());
+        if (code.size() > std::numeric_limits<quint16>::max())
+            overlongCode = true;
+        storage.codeLengths.push_back(quint16(code.size()));
+    }
+
+    qsizetype codeUnitsSoFar() const
+    {
+        qsizetype units = 0;
+        for (size_t i = firstCode; i < storage.codeLengths.size(); ++i)
+            units += storage.codeLengths[i];
+        return units;
+    }
 
     void finishWord()
     {
         if (!current)
             return;
-        current->m_codes = storage.codes.data() + firstCode;
-        current->m_codeCount = qint32(storage.codes.size() - firstCode);
+        current->m_codeLengths = storage.codeLengths.data() + firstCode;
+        current->m_codeCount = qint32(storage.codeLengths.size() - firstCode);
         ++listSizes[0];
-        for (const QString &code : current->codes()) {
-            if (code.size() < 5)
-                ++listSizes[code.size()];
+        for (size_t i = firstCode; i < storage.codeLengths.size(); ++i) {
+            if (storage.codeLengths[i] < 5)
+                ++listSizes[storage.codeLengths[i]];
         }
         current = nullptr;
     }
@@ -188,10 +208,11 @@ struct KZORModel::Loader
             if (!index.insert(record))
                 continue;
             lists[0].append(record);
-            for (const QString &code : record->codes()) {
+            for (qint32 c = 0; c < record->m_codeCount; ++c) {
                 // Codes longer than four letters stay on the record but fit no category.
-                if (code.size() < 5)
-                    lists[code.size()].append(record);
+                const quint16 length = record->m_codeLengths[c];
+                if (length < 5)
+                    lists[length].append(record);
             }
         }
         const QStringList &titles = is86 ? model.m_defaultArray : model.m_tagsArray;
@@ -208,10 +229,19 @@ bool KZORModel::loadFile(const QString &path)
         printLine(file.errorString());
         return false;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        printLine(file.errorString());
-        return false;
+    // Mapped rather than read: the file is decoded once into the text buffer and then dropped,
+    // and a mapping costs no copy and no fresh memory for it.
+    QByteArray bytes;
+    if (const qint64 size = file.size(); size > 0) {
+        if (const uchar *mapped = file.map(0, size))
+            bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), qsizetype(size));
+    }
+    if (bytes.isNull()) {
+        bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError) {
+            printLine(file.errorString());
+            return false;
+        }
     }
     const std::string_view json(bytes.constData(), size_t(bytes.size()));
 
@@ -220,7 +250,7 @@ bool KZORModel::loadFile(const QString &path)
     // bytes, a code takes at least three bytes of the file (quotes and a separator), and a word
     // six. Pages that are never written cost nothing.
     storage->text.resize(qsizetype(json.size()));
-    storage->codes.reserve(json.size() / 3);
+    storage->codeLengths.reserve(json.size() / 3);
     storage->records.reserve(json.size() / 6);
 
     Loader loader(*this, *storage);
@@ -233,7 +263,7 @@ bool KZORModel::loadFile(const QString &path)
                                                           : QStringLiteral("JSON is invalid"));
         return false;
     }
-    if (!loader.seen86 || !loader.seen98 || loader.repeatedVersion) {
+    if (!loader.seen86 || !loader.seen98 || loader.repeatedVersion || loader.overlongCode) {
         printLine(QStringLiteral("JSON is invalid"));
         return false;
     }

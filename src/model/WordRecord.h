@@ -8,7 +8,94 @@
 #include <QStringView>
 
 #include <algorithm>
-#include <span>
+#include <cstddef>
+#include <iterator>
+
+/**
+ * The codes of one word, in dataset order; the last one is the full code.
+ *
+ * A light view that hands out each code as a QString. The model's codes lie one after another
+ * in its text, right behind their word, so a view of them needs only their lengths; a record
+ * made elsewhere lends its list of strings.
+ */
+class WordCodes
+{
+public:
+    class iterator
+    {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = QString;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = QString;
+
+        iterator() = default;
+        QString operator*() const
+        {
+            return m_string ? *m_string : QString::fromRawData(m_text, *m_length);
+        }
+        iterator &operator++()
+        {
+            if (m_string) {
+                ++m_string;
+            } else {
+                m_text += *m_length;
+                ++m_length;
+            }
+            return *this;
+        }
+        iterator operator++(int)
+        {
+            iterator before = *this;
+            ++*this;
+            return before;
+        }
+        friend bool operator==(const iterator &a, const iterator &b)
+        {
+            return a.m_string == b.m_string && a.m_length == b.m_length;
+        }
+
+    private:
+        friend class WordCodes;
+        iterator(const QChar *text, const quint16 *length, const QString *string)
+            : m_text(text), m_length(length), m_string(string)
+        {
+        }
+        const QChar *m_text = nullptr;
+        const quint16 *m_length = nullptr;
+        const QString *m_string = nullptr;
+    };
+
+    WordCodes() = default;
+
+    size_t size() const { return m_count; }
+    bool empty() const { return m_count == 0; }
+    iterator begin() const { return {m_text, m_lengths, m_strings}; }
+    iterator end() const
+    {
+        if (m_strings)
+            return {nullptr, nullptr, m_strings + m_count};
+        return {nullptr, m_lengths ? m_lengths + m_count : nullptr, nullptr};
+    }
+    /** The code at `i`, which must be below size(). */
+    QString operator[](size_t i) const { return *std::next(begin(), std::ptrdiff_t(i)); }
+    QString front() const { return (*this)[0]; }
+    QString back() const { return (*this)[m_count - 1]; }
+
+private:
+    friend class WordRecord;
+    WordCodes(const QChar *text, const quint16 *lengths, size_t count)
+        : m_text(text), m_lengths(lengths), m_count(count)
+    {
+    }
+    WordCodes(const QString *strings, size_t count) : m_strings(strings), m_count(count) {}
+
+    const QChar *m_text = nullptr;
+    const quint16 *m_lengths = nullptr;
+    const QString *m_strings = nullptr;
+    size_t m_count = 0;
+};
 
 /**
  * One word (a character or a phrase) with its Wubi codes in one version.
@@ -29,7 +116,6 @@ public:
     {
         m_word = m_owned->word.constData();
         m_wordSize = qint32(word.size());
-        m_codes = m_owned->codes.constData();
         m_codeCount = qint32(codes.size());
     }
 
@@ -41,14 +127,23 @@ public:
     /** The word's text, without making a string. */
     QStringView wordView() const { return QStringView(m_word, m_wordSize); }
     /** The codes in dataset order; the last one is the full code. */
-    std::span<const QString> codes() const { return {m_codes, size_t(m_codeCount)}; }
-    QStringList codeList() const { return {m_codes, m_codes + m_codeCount}; }
+    WordCodes codes() const
+    {
+        if (m_owned)
+            return {m_owned->codes.constData(), size_t(m_codeCount)};
+        return {m_word + m_wordSize, m_codeLengths, size_t(m_codeCount)};
+    }
+    QStringList codeList() const
+    {
+        const WordCodes all = codes();
+        return {all.begin(), all.end()};
+    }
     bool hasCodes() const { return m_codeCount > 0; }
 
     friend bool operator==(const WordRecord &a, const WordRecord &b)
     {
-        const auto ac = a.codes();
-        const auto bc = b.codes();
+        const WordCodes ac = a.codes();
+        const WordCodes bc = b.codes();
         return a.wordView() == b.wordView() && std::equal(ac.begin(), ac.end(), bc.begin(), bc.end());
     }
 
@@ -62,15 +157,16 @@ private:
         QStringList codes;
     };
 
-    // A record of the model: text and codes belong to the model's storage.
-    WordRecord(QStringView word, std::span<const QString> codes)
-        : m_word(word.data()), m_codes(codes.data()), m_wordSize(qint32(word.size())),
-          m_codeCount(qint32(codes.size()))
+    // A record of the model: the word and, right behind it, its codes of the given lengths,
+    // all in the model's text.
+    WordRecord(QStringView word, const quint16 *codeLengths, qint32 codeCount)
+        : m_word(word.data()), m_codeLengths(codeLengths), m_wordSize(qint32(word.size())),
+          m_codeCount(codeCount)
     {
     }
 
     const QChar *m_word = nullptr;
-    const QString *m_codes = nullptr;
+    const quint16 *m_codeLengths = nullptr;
     qint32 m_wordSize = 0;
     qint32 m_codeCount = 0;
     QExplicitlySharedDataPointer<const Owned> m_owned;
