@@ -2,6 +2,7 @@
 // The start-up reference: the least a Qt Widgets program does to show an empty window with four
 // tabs, quitting right after its first frame is painted, as `qelvo --quit-after-first-paint`.
 #include <QApplication>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -35,7 +36,11 @@ int main(int argc, char *argv[])
         window.addTab(new QWidget, QString::fromUtf8(title));
     QuitAfterPaint quitter;
     window.installEventFilter(&quitter);
-    window.resize(1024, 768);
+    // The size Qelvo's window opens at, so that both fill as many pixels.
+    QSize size(1180, 820);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableSize() * 0.9);
+    window.resize(size);
     window.show();
     return app.exec();
 }

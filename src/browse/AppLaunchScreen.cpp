@@ -100,12 +100,15 @@ QPixmap AppLaunchScreen::icon(int side, qreal devicePixelRatio) const
 void AppLaunchScreen::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.setOpacity(m_opacity);
     const QPointF centre = QRectF(rect()).center();
-    p.translate(centre);
-    p.scale(m_zoom, m_zoom);
-    p.translate(-centre);
+    // At rest the picture is copied as it is; only the zoom needs a transform and smoothing.
+    if (m_zoom != 1.0) {
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.translate(centre);
+        p.scale(m_zoom, m_zoom);
+        p.translate(-centre);
+    }
     p.fillRect(rect(), palette().window());
 
     const int side = qBound(64, qMin(width(), height()) / 5, 160);
