@@ -1,6 +1,8 @@
 // Qelvo: learn and look up Wubi codes.
 #include "model/DatasetScanner.h"
 
+#include <array>
+
 namespace {
 
 int hexDigit(char c)
@@ -16,63 +18,89 @@ int hexDigit(char c)
 
 } // namespace
 
-bool DatasetScanner::string(QString *out)
+namespace {
+
+// What a byte means inside a string: most are plain ASCII, copied as they are.
+enum ByteClass : unsigned char { Plain, Quote, Backslash, Control, Lead };
+
+constexpr std::array<unsigned char, 256> byteClasses = [] {
+    std::array<unsigned char, 256> classes {};
+    for (int c = 0; c < 256; ++c)
+        classes[size_t(c)] = c < 0x20 ? Control : c >= 0x80 ? Lead : Plain;
+    classes['"'] = Quote;
+    classes['\\'] = Backslash;
+    return classes;
+}();
+
+} // namespace
+
+bool DatasetScanner::string(QStringView *out)
 {
     if (!take('"'))
         return false;
     QChar *const start = m_text;
-    while (m_p < m_end) {
-        const auto c = static_cast<unsigned char>(*m_p);
-        if (c == '"') {
-            ++m_p;
-            *out = QString::fromRawData(start, m_text - start);
+    // Worked on in locals, so that the hot loop keeps them in registers.
+    const char *p = m_p;
+    QChar *text = m_text;
+    const char *const end = m_end;
+    for (;;) {
+        // Nearly every byte of the dataset is a plain ASCII letter of a code.
+        while (p < end && byteClasses[static_cast<unsigned char>(*p)] == Plain)
+            *text++ = QChar(char16_t(static_cast<unsigned char>(*p++)));
+        if (p == end)
+            return false; // the text ended inside the string
+        const auto c = static_cast<unsigned char>(*p);
+        const unsigned char kind = byteClasses[c];
+        if (kind == Quote) {
+            m_p = p + 1;
+            m_text = text;
+            *out = QStringView(start, text - start);
             return true;
         }
-        if (c == '\\') {
+        if (kind == Backslash) {
+            m_p = p;
+            m_text = text;
             if (!escape())
                 return false;
+            p = m_p;
+            text = m_text;
             continue;
         }
-        if (c < 0x20)
+        if (kind == Control)
             return false; // control characters must be escaped
-        if (c < 0x80) {
-            *m_text++ = QChar(char16_t(c));
-            ++m_p;
-            continue;
-        }
+
         // A multi-byte sequence: only well-formed UTF-8 (no overlong forms, no surrogates,
         // nothing past U+10FFFF) is accepted.
-        const auto *b = reinterpret_cast<const unsigned char *>(m_p);
-        const auto left = m_end - m_p;
+        const auto *b = reinterpret_cast<const unsigned char *>(p);
+        const auto left = end - p;
         const auto follows = [b](int i, unsigned char low, unsigned char high) {
             return b[i] >= low && b[i] <= high;
         };
         char32_t u;
         if (c >= 0xC2 && c <= 0xDF && left >= 2 && follows(1, 0x80, 0xBF)) {
             u = char32_t(c & 0x1F) << 6 | (b[1] & 0x3F);
-            m_p += 2;
+            p += 2;
         } else if (c >= 0xE0 && c <= 0xEF && left >= 3
                    && follows(1, c == 0xE0 ? 0xA0 : 0x80, c == 0xED ? 0x9F : 0xBF)
                    && follows(2, 0x80, 0xBF)) {
             u = char32_t(c & 0x0F) << 12 | char32_t(b[1] & 0x3F) << 6 | (b[2] & 0x3F);
-            m_p += 3;
+            p += 3;
         } else if (c >= 0xF0 && c <= 0xF4 && left >= 4
                    && follows(1, c == 0xF0 ? 0x90 : 0x80, c == 0xF4 ? 0x8F : 0xBF)
                    && follows(2, 0x80, 0xBF) && follows(3, 0x80, 0xBF)) {
             u = char32_t(c & 0x07) << 18 | char32_t(b[1] & 0x3F) << 12 | char32_t(b[2] & 0x3F) << 6
                 | (b[3] & 0x3F);
-            m_p += 4;
+            p += 4;
         } else {
             return false;
         }
         if (QChar::requiresSurrogates(u)) {
-            *m_text++ = QChar(QChar::highSurrogate(u));
-            *m_text++ = QChar(QChar::lowSurrogate(u));
+            *text++ = QChar(QChar::highSurrogate(u));
+            *text++ = QChar(QChar::lowSurrogate(u));
         } else {
-            *m_text++ = QChar(char16_t(u));
+            *text++ = QChar(char16_t(u));
         }
     }
-    return false; // the text ended inside the string
 }
 
 bool DatasetScanner::escape()

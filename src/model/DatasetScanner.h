@@ -2,7 +2,7 @@
 #pragma once
 
 #include <QChar>
-#include <QString>
+#include <QStringView>
 
 #include <cstddef>
 #include <string_view>
@@ -23,7 +23,7 @@ public:
     /**
      * Walks the document. `visitor` has:
      * - `bool beginVersion(QStringView key)`: true to read the version's words, false to skip;
-     * - `void word(const QString &word)`, then `void code(const QString &code)` per code;
+     * - `void word(QStringView word)`, then `void code(QStringView code)` per code;
      * - `void endVersion()`.
      * The strings passed are raw views into the text buffer and stay valid as long as it does
      * (a skipped version's text is overwritten). Each string is written right behind the one
@@ -52,7 +52,7 @@ private:
         skipSpace();
         return m_p < m_end && *m_p == c;
     }
-    bool string(QString *out);
+    bool string(QStringView *out);
     bool escape();
 
     const char *m_p;
@@ -63,7 +63,7 @@ private:
 template <typename Visitor>
 bool DatasetScanner::scan(Visitor &visitor)
 {
-    QString key;
+    QStringView key;
     if (!take('{'))
         return false;
     if (!take('}')) {

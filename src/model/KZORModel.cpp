@@ -155,14 +155,14 @@ struct KZORModel::Loader
         return true;
     }
 
-    void word(const QString &word)
+    void word(QStringView word)
     {
         finishWord();
-        current = &storage.records.emplace_back(WordRecord(QStringView(word), nullptr, 0));
+        current = &storage.records.emplace_back(WordRecord(word, nullptr, 0));
         firstCode = storage.codeLengths.size();
     }
 
-    void code(const QString &code)
+    void code(QStringView code)
     {
         // The scanner writes every string right behind the one before, so a word's codes are
         // found from their lengths alone.
@@ -198,27 +198,33 @@ struct KZORModel::Loader
     void endVersion()
     {
         finishWord();
-        // The lists are filled once the version is read, each allocated at its final size.
-        // A word given twice keeps its first entry, and the later one enters no list.
+        // The lists are filled once the version is read, each allocated at its final size and
+        // written in place. A word given twice keeps its first entry, and the later one enters
+        // no list, so a list may end up shorter than counted.
         WordIndex &index = is86 ? model.m_search86Dict : model.m_search98Dict;
-        for (int i = 0; i < 5; ++i)
-            lists[i].reserve(listSizes[i]);
+        WordRef *next[5];
+        for (int i = 0; i < 5; ++i) {
+            lists[i].resize(listSizes[i]);
+            next[i] = lists[i].data();
+        }
         for (size_t i = firstRecord; i < storage.records.size(); ++i) {
             const WordRecord *record = &storage.records[i];
             if (!index.insert(record))
                 continue;
-            lists[0].append(record);
+            *next[0]++ = record;
             for (qint32 c = 0; c < record->m_codeCount; ++c) {
                 // Codes longer than four letters stay on the record but fit no category.
                 const quint16 length = record->m_codeLengths[c];
                 if (length < 5)
-                    lists[length].append(record);
+                    *next[length]++ = record;
             }
         }
         const QStringList &titles = is86 ? model.m_defaultArray : model.m_tagsArray;
         auto &dict = is86 ? model.m_defaultDict : model.m_tagsDict;
-        for (int i = 0; i < 5; ++i)
+        for (int i = 0; i < 5; ++i) {
+            lists[i].resize(next[i] - lists[i].constData());
             dict.insert(titles.at(i), std::exchange(lists[i], {}));
+        }
     }
 };
 

@@ -116,7 +116,8 @@ void TestKZORModel::categories_followCodeLengths()
 {
     BundleFixture bundle;
     bundle.write(QStringLiteral("Qelvo_code.json"), R"({
-        "86": {"A": ["a", "ab"], "B": ["bc", "bd"], "C": [], "D": ["", "dddd"], "E": ["eeeee"]},
+        "86": {"A": ["a", "ab"], "B": ["bc", "bd"], "C": [], "D": ["", "dddd"], "E": ["eeeee"],
+               "G": ["g\u0067"], "A": ["aaa"]},
         "98": {},
         "other": {"X": ["x"]}})");
     StdoutCapture out;
@@ -125,13 +126,16 @@ void TestKZORModel::categories_followCodeLengths()
 
     const auto list = [&](const char *title) { return words(model.categoryList(QString::fromUtf8(title))); };
     // The empty code counts as level 0, the whole-version list; a five-letter code fits nowhere.
-    QCOMPARE(list("86版"), QStringList({"A", "B", "C", "D", "D", "E"}));
+    // A word given twice keeps its first entry; the second one enters no list.
+    QCOMPARE(list("86版"), QStringList({"A", "B", "C", "D", "D", "E", "G"}));
     QCOMPARE(list("86一级简码"), QStringList({"A"}));
-    QCOMPARE(list("86二级简码"), QStringList({"A", "B", "B"}));
+    QCOMPARE(list("86二级简码"), QStringList({"A", "B", "B", "G"}));
     QCOMPARE(list("86三级编码"), QStringList());
     QCOMPARE(list("86四级编码"), QStringList({"D"}));
-    QCOMPARE(model.search86Dict().size(), 5);
+    QCOMPARE(model.search86Dict().size(), 6);
+    QCOMPARE(model.record(u"A", true)->codeList(), QStringList({"a", "ab"}));
     QCOMPARE(model.record(u"E", true)->codeList(), QStringList({"eeeee"}));
+    QCOMPARE(model.record(u"G", true)->codeList(), QStringList({"gg"}));
     QVERIFY(model.record(u"C", true)->codeList().isEmpty());
 
     for (const QString &title : model.tagsArray()) {
