@@ -1,6 +1,11 @@
 // Qelvo: learn and look up Wubi codes.
 #include "browse/AppLaunchScreen.h"
 
+#include "kit/BarPainting.h"
+
+#include <QFontInfo>
+#include <QGuiApplication>
+
 #include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
@@ -8,6 +13,30 @@
 namespace {
 
 const QColor brandOrange = QColor::fromRgbF(0.979f, 0.322f, 0.0f);
+
+// The icon and the name are drawn in the navigation bars' title font, scaled up. At launch that
+// font is already loaded for the bars, and a font of a size of its own would cost a font engine
+// and a shaping plan of its own, most of what drawing this picture costs.
+QFont pictureFont()
+{
+    return kit::scaledFont(QGuiApplication::font(), 1.3, QFont::DemiBold);
+}
+
+// Draws `text` centred in `rect` with `font` scaled to `pixelSize`.
+void drawScaledText(QPainter &p, const QRectF &rect, const QString &text, QFont font,
+    qreal pixelSize, Qt::Alignment alignment)
+{
+    const qreal base = QFontInfo(font).pixelSize();
+    if (base <= 0)
+        return;
+    const qreal scale = pixelSize / base;
+    p.save();
+    p.setFont(font);
+    p.translate(rect.topLeft());
+    p.scale(scale, scale);
+    p.drawText(QRectF(QPointF(0, 0), rect.size() / scale), alignment, text);
+    p.restore();
+}
 
 QPixmap iconPixmap(int side)
 {
@@ -21,12 +50,9 @@ QPixmap iconPixmap(int side)
     fill.setColorAt(0, brandOrange.lighter(115));
     fill.setColorAt(1, brandOrange);
     p.fillPath(shape, fill);
-    QFont font(QStringLiteral("Noto Sans CJK SC"));
-    font.setPixelSize(qRound(side * 0.62));
-    font.setBold(true);
-    p.setFont(font);
     p.setPen(Qt::white);
-    p.drawText(QRectF(0, 0, side, side * 0.96), Qt::AlignCenter, QStringLiteral("五"));
+    drawScaledText(p, QRectF(0, 0, side, side * 0.96), QStringLiteral("五"), pictureFont(),
+        side * 0.62, Qt::AlignCenter);
     return pixmap;
 }
 
@@ -114,11 +140,7 @@ void AppLaunchScreen::paintEvent(QPaintEvent *)
     const int side = qBound(64, qMin(width(), height()) / 5, 160);
     const QRectF iconRect(centre.x() - side / 2.0, centre.y() - side * 0.8, side, side);
     p.drawPixmap(iconRect.toRect(), icon(side, devicePixelRatioF()));
-    QFont font = p.font();
-    font.setPixelSize(qMax(20, side / 4));
-    font.setBold(true);
-    p.setFont(font);
     p.setPen(palette().windowText().color());
-    p.drawText(QRectF(0, iconRect.bottom() + side * 0.15, width(), side * 0.5),
-               Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("Qelvo"));
+    drawScaledText(p, QRectF(0, iconRect.bottom() + side * 0.15, width(), side * 0.5),
+        QStringLiteral("Qelvo"), pictureFont(), qMax(20, side / 4), Qt::AlignHCenter | Qt::AlignTop);
 }
