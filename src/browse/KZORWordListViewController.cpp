@@ -170,8 +170,6 @@ RVQuestionListView *KZORWordListViewController::tableView()
     view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     view->verticalScrollBar()->setSingleStep(40);
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // Rows are alike: the view asks one row for its size and lays out the rest from it.
-    view->setUniformItemSizes(true);
     view->setMouseTracking(true);
 
     m_model = new RVQuestionListModel(

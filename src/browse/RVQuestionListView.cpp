@@ -7,6 +7,7 @@
 #include "detail/RVLongPress.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -25,9 +26,20 @@ constexpr qreal minimumFlingSpeed = 250;
 } // namespace
 
 RVQuestionListView::RVQuestionListView(QWidget *parent)
-    : QListView(parent), m_longPress(new RVLongPress(viewport())),
+    : QTableView(parent), m_longPress(new RVLongPress(viewport())),
       m_settle(new QVariantAnimation(this)), m_fling(new QVariantAnimation(this))
 {
+    // One column as wide as the view, no headers, no grid, whole rows.
+    horizontalHeader()->hide();
+    horizontalHeader()->setStretchLastSection(true);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    setShowGrid(false);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setTabKeyNavigation(false);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, &RVQuestionListView::showCopyMenu);
     connect(m_longPress, &RVLongPress::longPressed, this, &RVQuestionListView::showCopyMenu);
@@ -41,6 +53,35 @@ RVQuestionListView::RVQuestionListView(QWidget *parent)
     m_fling->setEasingCurve(QEasingCurve::OutCubic);
     connect(m_fling, &QVariantAnimation::valueChanged, this,
         [this](const QVariant &value) { verticalScrollBar()->setValue(value.toInt()); });
+}
+
+void RVQuestionListView::setModel(QAbstractItemModel *model)
+{
+    if (QAbstractItemModel *old = this->model()) {
+        disconnect(old, &QAbstractItemModel::modelReset, this, &RVQuestionListView::updateRowHeight);
+        disconnect(old, &QAbstractItemModel::rowsInserted, this, &RVQuestionListView::updateRowHeight);
+    }
+    // Connected before the table's own handlers, so that the row height is known before the
+    // rows are laid out: changing it afterwards would resize every row one by one.
+    if (model) {
+        connect(model, &QAbstractItemModel::modelReset, this, &RVQuestionListView::updateRowHeight);
+        connect(model, &QAbstractItemModel::rowsInserted, this, &RVQuestionListView::updateRowHeight);
+    }
+    QTableView::setModel(model);
+    updateRowHeight();
+}
+
+void RVQuestionListView::updateRowHeight()
+{
+    QAbstractItemModel *rows = model();
+    if (!rows || rows->rowCount() == 0)
+        return;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QModelIndex first = rows->index(0, 0);
+    const int height = itemDelegateForIndex(first)->sizeHint(option, first).height();
+    if (height > 0 && height != verticalHeader()->defaultSectionSize())
+        verticalHeader()->setDefaultSectionSize(height);
 }
 
 RVRefreshControl *RVQuestionListView::refreshControl() const
@@ -126,13 +167,13 @@ void RVQuestionListView::mousePressEvent(QMouseEvent *event)
         m_sampleY = m_pressPosition.y();
         m_velocity = 0;
     }
-    QListView::mousePressEvent(event);
+    QTableView::mousePressEvent(event);
 }
 
 void RVQuestionListView::mouseMoveEvent(QMouseEvent *event)
 {
     if (!m_pressed || !(event->buttons() & Qt::LeftButton)) {
-        QListView::mouseMoveEvent(event);
+        QTableView::mouseMoveEvent(event);
         return;
     }
     const QPoint position = event->position().toPoint();
@@ -169,13 +210,13 @@ void RVQuestionListView::mouseMoveEvent(QMouseEvent *event)
 void RVQuestionListView::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton || !m_pressed) {
-        QListView::mouseReleaseEvent(event);
+        QTableView::mouseReleaseEvent(event);
         return;
     }
     m_pressed = false;
     if (!m_dragging) {
         const QModelIndex pressed = indexAt(m_pressPosition);
-        QListView::mouseReleaseEvent(event);
+        QTableView::mouseReleaseEvent(event);
         const QModelIndex released = indexAt(event->position().toPoint());
         if (pressed.isValid() && pressed == released)
             emit tapped(pressed);
@@ -208,11 +249,11 @@ void RVQuestionListView::keyPressEvent(QKeyEvent *event)
     default:
         break;
     }
-    QListView::keyPressEvent(event);
+    QTableView::keyPressEvent(event);
 }
 
 void RVQuestionListView::resizeEvent(QResizeEvent *event)
 {
-    QListView::resizeEvent(event);
+    QTableView::resizeEvent(event);
     placeRefreshControl();
 }

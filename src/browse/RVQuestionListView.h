@@ -2,7 +2,7 @@
 #pragma once
 
 #include <QElapsedTimer>
-#include <QListView>
+#include <QTableView>
 #include <QPointer>
 
 class QVariantAnimation;
@@ -14,8 +14,12 @@ class RVRefreshControl;
  * flings it on release), a drag down past the top pulls the refresh control into view, a
  * click, tap or Enter reports tapped(), and a long press or right click on a row offers Copy of
  * its word (BrowseRole::CopyText).
+ *
+ * It is a table of one column without headers or grid. Its rows are all alike, as tall as the
+ * delegate makes the first one, so a list of any length is laid out at once: the table keeps
+ * one row height for all, where a list view would place each row in turn.
  */
-class RVQuestionListView : public QListView
+class RVQuestionListView : public QTableView
 {
     Q_OBJECT
 
@@ -29,6 +33,8 @@ public:
     /** How far the list is pulled down past its top, as shown. */
     qreal pullDistance() const { return m_pull; }
 
+    void setModel(QAbstractItemModel *model) override;
+
 signals:
     /** A row was clicked, tapped or activated with the keyboard. */
     void tapped(const QModelIndex &index);
@@ -41,6 +47,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void updateRowHeight();
     void setPull(qreal pull);
     void settlePull();
     void fling(qreal velocity);
