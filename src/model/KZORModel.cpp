@@ -50,8 +50,10 @@ struct KZORModel::Storage
 
 KZORModel &KZORModel::shared()
 {
-    static KZORModel model; // created once, thread-safely, and never released
-    return model;
+    // Created once, thread-safely, and never released: the system takes the memory back at
+    // exit faster than freeing the records one by one would.
+    static KZORModel *const model = new KZORModel;
+    return *model;
 }
 
 KZORModel::KZORModel() : m_defaultArray(titles(u"86")), m_tagsArray(titles(u"98"))
