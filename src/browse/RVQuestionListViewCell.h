@@ -5,7 +5,6 @@
 
 #include <QMetaType>
 
-#include <array>
 
 /**
  * A word row of the lists, the search and the favourites: the word in large bold type, up to
@@ -30,23 +29,11 @@ struct RVQuestionListViewCell
     RVCellSelectionStyle selectionStyle = RVCellSelectionStyle::Default;
 
     /** num1Lbl .. num4Lbl by index 0 .. 3. */
-    RVCellLabel &badge(int index) { return badgeOf(*this, index); }
-    const RVCellLabel &badge(int index) const { return badgeOf(*this, index); }
+    RVCellLabel &badge(int index) { return cellBadge(*this, index); }
+    const RVCellLabel &badge(int index) const { return cellBadge(*this, index); }
     /** img1 .. img4 by index 0 .. 3. */
-    RVCellImage &image(int index) { return imageOf(*this, index); }
-    const RVCellImage &image(int index) const { return imageOf(*this, index); }
-
-private:
-    template <class Self> static auto badgeOf(Self &self, int index) -> decltype((self.num1Lbl))
-    {
-        const std::array parts { &self.num1Lbl, &self.num2Lbl, &self.num3Lbl, &self.num4Lbl };
-        return *parts.at(size_t(index));
-    }
-    template <class Self> static auto imageOf(Self &self, int index) -> decltype((self.img1))
-    {
-        const std::array parts { &self.img1, &self.img2, &self.img3, &self.img4 };
-        return *parts.at(size_t(index));
-    }
+    RVCellImage &image(int index) { return cellImage(*this, index); }
+    const RVCellImage &image(int index) const { return cellImage(*this, index); }
 };
 
 Q_DECLARE_METATYPE(RVQuestionListViewCell)

@@ -5,7 +5,6 @@
 
 #include <QMetaType>
 
-#include <array>
 
 /**
  * One code of a word: a badge (the detail rows put the word on it), the code's text and the
@@ -26,15 +25,8 @@ struct KZORWuBiWordViewCell
     RVCellSelectionStyle selectionStyle = RVCellSelectionStyle::Default;
 
     /** img1 .. img4 by index 0 .. 3. */
-    RVCellImage &image(int index) { return imageOf(*this, index); }
-    const RVCellImage &image(int index) const { return imageOf(*this, index); }
-
-private:
-    template <class Self> static auto imageOf(Self &self, int index) -> decltype((self.img1))
-    {
-        const std::array parts { &self.img1, &self.img2, &self.img3, &self.img4 };
-        return *parts.at(size_t(index));
-    }
+    RVCellImage &image(int index) { return cellImage(*this, index); }
+    const RVCellImage &image(int index) const { return cellImage(*this, index); }
 };
 
 Q_DECLARE_METATYPE(KZORWuBiWordViewCell)

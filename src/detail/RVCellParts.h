@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QString>
 
+#include <array>
 #include <optional>
 
 /**
@@ -36,6 +37,20 @@ struct RVCellImage
     QImage image;
     bool hidden = false;
 };
+
+/** A cell's badges num1Lbl .. num4Lbl by index 0 .. 3; the index is checked. */
+template <class Cell> auto &cellBadge(Cell &cell, int index)
+{
+    const std::array parts { &cell.num1Lbl, &cell.num2Lbl, &cell.num3Lbl, &cell.num4Lbl };
+    return *parts.at(size_t(index));
+}
+
+/** A cell's pictures img1 .. img4 by index 0 .. 3; the index is checked. */
+template <class Cell> auto &cellImage(Cell &cell, int index)
+{
+    const std::array parts { &cell.img1, &cell.img2, &cell.img3, &cell.img4 };
+    return *parts.at(size_t(index));
+}
 
 /** What a cell draws at its trailing edge. */
 enum class RVCellAccessory { None, DisclosureIndicator };

@@ -5,7 +5,6 @@
 
 #include <QMetaType>
 
-#include <array>
 
 /**
  * The header of a word detail: the word, up to four code badges and the version. The screen
@@ -27,15 +26,8 @@ struct RVListTitleViewCell
     RVCellSelectionStyle selectionStyle = RVCellSelectionStyle::Default;
 
     /** num1Lbl .. num4Lbl by index 0 .. 3. */
-    RVCellLabel &badge(int index) { return badgeOf(*this, index); }
-    const RVCellLabel &badge(int index) const { return badgeOf(*this, index); }
-
-private:
-    template <class Self> static auto badgeOf(Self &self, int index) -> decltype((self.num1Lbl))
-    {
-        const std::array parts { &self.num1Lbl, &self.num2Lbl, &self.num3Lbl, &self.num4Lbl };
-        return *parts.at(size_t(index));
-    }
+    RVCellLabel &badge(int index) { return cellBadge(*this, index); }
+    const RVCellLabel &badge(int index) const { return cellBadge(*this, index); }
 };
 
 Q_DECLARE_METATYPE(RVListTitleViewCell)
