@@ -143,6 +143,7 @@ struct KZORModel::Loader
     WordRecord *current = nullptr;
     size_t firstCode = 0;
     size_t firstRecord = 0;
+    const QChar *nextCode = nullptr; // where the current word's next code must start
 
     bool beginVersion(QStringView key)
     {
@@ -162,25 +163,18 @@ struct KZORModel::Loader
         finishWord();
         current = &storage.records.emplace_back(WordRecord(word, nullptr, 0));
         firstCode = storage.codeLengths.size();
+        nextCode = word.constData() + word.size();
     }
 
     void code(QStringView code)
     {
         // The scanner writes every string right behind the one before, so a word's codes are
         // found from their lengths alone.
-        Q_ASSERT(current);
-        Q_ASSERT(code.constData() == current->m_word + current->m_wordSize + codeUnitsSoFar());
+        Q_ASSERT(current && code.constData() == nextCode);
+        nextCode = code.constData() + code.size();
         if (code.size() > std::numeric_limits<quint16>::max())
             overlongCode = true;
         storage.codeLengths.push_back(quint16(code.size()));
-    }
-
-    qsizetype codeUnitsSoFar() const
-    {
-        qsizetype units = 0;
-        for (size_t i = firstCode; i < storage.codeLengths.size(); ++i)
-            units += storage.codeLengths[i];
-        return units;
     }
 
     void finishWord()

@@ -76,7 +76,7 @@ void TestKZORModel::badDataset_printsLineAndStaysEmpty_data()
     QTest::addRow("codes as string") << QByteArray(R"({"86": {"A": "a"})" + QByteArray(empty98)) << invalid;
     QTest::addRow("no 98 version") << QByteArray(R"({"86": {"A": ["a"]}})") << invalid;
     QTest::addRow("code of 65536 letters")
-        << QByteArray(R"({"86": {"A": ["a", ")" + QByteArray(65536, 'x') + R"("]})" + QByteArray(empty98))
+        << QByteArray(R"({"86": {"A": ["a", ")" + QByteArray(65536, 'x') + R"(", "b"]})" + QByteArray(empty98))
         << invalid;
     QTest::addRow("bad shape late in the file")
         << QByteArray(R"({"86": {"A": ["a"]}, "98": {"B": ["b", null]}})") << invalid;
