@@ -103,6 +103,64 @@ bool DatasetScanner::string(QStringView *out)
     }
 }
 
+bool DatasetScanner::plainEntry(PlainEntry *entry)
+{
+    skipSpace();
+    const auto *p = reinterpret_cast<const unsigned char *>(m_p);
+    const auto *const end = reinterpret_cast<const unsigned char *>(m_end);
+    QChar *text = m_text;
+    if (p == end || *p != '"')
+        return false;
+    ++p;
+
+    // The word: well-formed three-byte sequences only (no overlong forms, no surrogates).
+    QChar *const word = text;
+    while (end - p >= 3 && *p != '"') {
+        const unsigned c = p[0], b1 = p[1], b2 = p[2];
+        const bool second = c == 0xE0 ? b1 >= 0xA0 && b1 <= 0xBF
+            : c == 0xED               ? b1 >= 0x80 && b1 <= 0x9F
+                                      : (b1 & 0xC0) == 0x80;
+        if ((c & 0xF0) != 0xE0 || !second || (b2 & 0xC0) != 0x80)
+            return false;
+        *text++ = QChar(char16_t((c & 0x0F) << 12 | (b1 & 0x3F) << 6 | (b2 & 0x3F)));
+        p += 3;
+    }
+    if (text == word || end - p < 3 || p[0] != '"' || p[1] != ':' || p[2] != '[')
+        return false;
+    entry->word = QStringView(word, text - word);
+    p += 3;
+
+    // The codes: "letters", separated by commas, up to the closing bracket.
+    int count = 0;
+    if (p < end && *p == ']') {
+        ++p;
+    } else {
+        for (;;) {
+            if (count == maxPlainCodes || p == end || *p != '"')
+                return false;
+            ++p;
+            const QChar *const code = text;
+            while (p < end && *p >= 'a' && *p <= 'z' && text - code < 255)
+                *text++ = QChar(char16_t(*p++));
+            if (text == code || end - p < 2 || *p != '"')
+                return false;
+            entry->codeLengths[count++] = static_cast<unsigned char>(text - code);
+            ++p;
+            if (*p == ']') {
+                ++p;
+                break;
+            }
+            if (*p != ',')
+                return false;
+            ++p;
+        }
+    }
+    entry->codeCount = count;
+    m_p = reinterpret_cast<const char *>(p);
+    m_text = text;
+    return true;
+}
+
 bool DatasetScanner::escape()
 {
     if (m_end - m_p < 2)

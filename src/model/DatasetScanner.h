@@ -55,6 +55,19 @@ private:
     bool string(QStringView *out);
     bool escape();
 
+    // An entry in the form the generator writes, `"word":["code","code"]`: the word made of
+    // three-byte UTF-8 characters, the codes of lower-case letters, no spaces. Nearly every
+    // entry has it, and reading it in one go costs a fraction of the general reading.
+    static constexpr int maxPlainCodes = 8;
+    struct PlainEntry
+    {
+        QStringView word;
+        int codeCount = 0;
+        unsigned char codeLengths[maxPlainCodes];
+    };
+    /** Reads one entry of that form; false, with nothing taken, for anything else. */
+    bool plainEntry(PlainEntry *entry);
+
     const char *m_p;
     const char *const m_end;
     QChar *m_text;
@@ -74,6 +87,17 @@ bool DatasetScanner::scan(Visitor &visitor)
             const bool keep = visitor.beginVersion(key);
             if (!take('}')) {
                 do {
+                    if (PlainEntry entry; plainEntry(&entry)) {
+                        if (keep) {
+                            visitor.word(entry.word);
+                            const QChar *code = entry.word.constData() + entry.word.size();
+                            for (int i = 0; i < entry.codeCount; ++i) {
+                                visitor.code(QStringView(code, entry.codeLengths[i]));
+                                code += entry.codeLengths[i];
+                            }
+                        }
+                        continue;
+                    }
                     if (!string(&key) || !take(':') || !take('['))
                         return false;
                     if (keep)

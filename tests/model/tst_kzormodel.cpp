@@ -33,6 +33,8 @@ private slots:
     void badDataset_printsLineAndStaysEmpty_data();
     void badDataset_printsLineAndStaysEmpty();
     void categories_followCodeLengths();
+    void entries_readAlikeInEveryLayout_data();
+    void entries_readAlikeInEveryLayout();
     void records_sharedAcrossListsAndMap();
     void lists_keepFileOrder();
     void shuffle_data();
@@ -68,6 +70,11 @@ void TestKZORModel::badDataset_printsLineAndStaysEmpty_data()
     QTest::addRow("UTF-8 surrogate")
         << QByteArray("{\"86\": {\"\xed\xa0\x80\": [\"a\"]}, \"98\": {}}") << QByteArray();
     QTest::addRow("UTF-8 cut short") << QByteArray("{\"86\": {\"\xe4\xb8\": [\"a\"]}, \"98\": {}}") << QByteArray();
+    // The same faults in the layout the generator writes.
+    QTest::addRow("surrogate, compact")
+        << QByteArray("{\"86\":{\n\"\xed\xa0\x80\":[\"a\"]},\n\"98\":{}}") << QByteArray();
+    QTest::addRow("overlong form, compact")
+        << QByteArray("{\"86\":{\n\"\xe0\x80\x80\":[\"a\"]},\n\"98\":{}}") << QByteArray();
     const QByteArray invalid("JSON is invalid");
     QTest::addRow("top level array") << QByteArray("[]") << invalid;
     QTest::addRow("version note as string")
@@ -144,6 +151,51 @@ void TestKZORModel::categories_followCodeLengths()
     }
     QVERIFY(model.search98Dict().isEmpty());
     QVERIFY(model.categoryList(QStringLiteral("other")).isEmpty());
+}
+
+void TestKZORModel::entries_readAlikeInEveryLayout_data()
+{
+    QTest::addColumn<QByteArray>("entry");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QStringList>("codes");
+
+    QTest::addRow("generator layout") << QByteArray(R"("中":["k","kh","khk"])") << "中"
+                                      << QStringList{"k", "kh", "khk"};
+    QTest::addRow("no codes") << QByteArray(R"("丐":[])") << "丐" << QStringList();
+    QTest::addRow("spaces") << QByteArray(R"( "中" : [ "k" , "khk" ] )") << "中" << QStringList{"k", "khk"};
+    QTest::addRow("upper-case code") << QByteArray(R"("中":["K"])") << "中" << QStringList{"K"};
+    QTest::addRow("escaped code") << QByteArray(R"("中":["kh"])") << "中" << QStringList{"kh"};
+    QTest::addRow("escaped word") << QByteArray(R"("中":["k"])") << "中" << QStringList{"k"};
+    QTest::addRow("word beyond the BMP") << QByteArray(R"("𠀀":["a"])") << "𠀀" << QStringList{"a"};
+    QTest::addRow("two-byte word") << QByteArray(R"("é":["e"])") << "é" << QStringList{"e"};
+    QTest::addRow("phrase") << QByteArray(R"("中国":["khlg"])") << "中国" << QStringList{"khlg"};
+    QStringList many;
+    QByteArray manyJson;
+    for (char c = 'a'; c <= 'l'; ++c) {
+        many.append(QString(3, QLatin1Char(c)));
+        manyJson += (manyJson.isEmpty() ? "\"" : ",\"") + QByteArray(3, c) + '"';
+    }
+    QTest::addRow("twelve codes") << QByteArray(R"("中":[)" + manyJson + "]") << "中" << many;
+    QTest::addRow("code of 300 letters") << QByteArray(R"("中":[")" + QByteArray(300, 'k') + R"(","k"])")
+                                         << "中" << QStringList{QString(300, QLatin1Char('k')), "k"};
+}
+
+void TestKZORModel::entries_readAlikeInEveryLayout()
+{
+    QFETCH(QByteArray, entry);
+    QFETCH(QString, word);
+    QFETCH(QStringList, codes);
+    // The entry between two in the generator's own layout, which must keep their codes.
+    BundleFixture bundle;
+    bundle.write(QStringLiteral("Qelvo_code.json"),
+        "{\"86\":{\n\"上\":[\"h\",\"hhg\"],\n" + entry + ",\n\"下\":[\"gh\",\"ghi\"]},\n\"98\":{}}\n");
+    StdoutCapture out;
+    const KZORModel model;
+    QCOMPARE(out.text(), QByteArray());
+    QCOMPARE(words(model.categoryList(QStringLiteral("86版"))), QStringList({"上", word, "下"}));
+    QCOMPARE(model.record(word, true)->codeList(), codes);
+    QCOMPARE(model.record(u"上", true)->codeList(), QStringList({"h", "hhg"}));
+    QCOMPARE(model.record(u"下", true)->codeList(), QStringList({"gh", "ghi"}));
 }
 
 void TestKZORModel::records_sharedAcrossListsAndMap()
