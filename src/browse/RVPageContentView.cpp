@@ -224,7 +224,10 @@ void RVPageContentView::layoutPages()
     const int last = w > 0 ? int(std::ceil(m_offsetX / w)) + 1 : -1;
     for (int i = 0; i < m_childVcs.size(); ++i) {
         kit::ViewController *child = m_childVcs.at(i);
-        if (i < first || i > last) {
+        // A page's view is made when the page first comes into view, like a cell of a
+        // collection view; a neighbour made before stays ready beside the visible pages.
+        const bool visible = w > 0 && i * w < m_offsetX + w && (i + 1) * w > m_offsetX;
+        if (i < first || i > last || (!visible && !child->isViewLoaded())) {
             child->hide();
             continue;
         }

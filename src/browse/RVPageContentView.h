@@ -31,8 +31,8 @@ public:
  *
  * The user moves between pages by dragging (mouse or touch, with kinetic scrolling), by a
  * horizontal wheel or trackpad swipe, or by shift and the wheel; every move comes to rest on a
- * whole page, at most one page away from where it started. Only the visible pages and their
- * neighbours are laid out.
+ * whole page, at most one page away from where it started. A page's view is made when the
+ * page first comes into view; only the visible pages and their neighbours are laid out.
  *
  * The children become child screens of the parent screen. The parent forwards its appearance
  * to the page shown by returning currentViewController() from its childForAppearance(); the

@@ -269,10 +269,21 @@ void TestPageContentView::showPage_jumpsAndStaysSilentUntilNextDrag()
     Screen screen;
     Host *host = screen.host;
     host->log.clear();
+    // A page's view is made when the page first comes into view.
+    const auto loadedPages = [host] {
+        QList<int> loaded;
+        for (int i = 0; i < host->pages.size(); ++i) {
+            if (host->pages.at(i)->isViewLoaded())
+                loaded.append(i);
+        }
+        return loaded;
+    };
+    QCOMPARE(loadedPages(), QList<int>({ 0 }));
 
     host->content->showPage(3);
     QCOMPARE(host->content->contentOffsetX(), 3.0 * pageWidth);
     screen.expectShown(3);
+    QCOMPARE(loadedPages(), QList<int>({ 0, 3 }));
     host->log.removeIf([](const QString &entry) { return entry.endsWith(":load"); });
     QCOMPARE(host->log, entries("p0:willDisappear p3:willAppear p0:didDisappear p3:didAppear"));
     host->content->showPage(1);
@@ -284,6 +295,7 @@ void TestPageContentView::showPage_jumpsAndStaysSilentUntilNextDrag()
         QCOMPARE(host->reports.last().source, 1);
         QCOMPARE(host->reports.last().target, 2);
         QCOMPARE(host->reports.last().progress, 0.25);
+        QCOMPARE(loadedPages(), QList<int>({ 0, 1, 2, 3 }));
     });
     screen.expectShown(1);
 }
