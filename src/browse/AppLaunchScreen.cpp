@@ -1,7 +1,7 @@
 // Qelvo: learn and look up Wubi codes.
 #include "browse/AppLaunchScreen.h"
 
-#include "kit/BarPainting.h"
+#include "kit/BarAppearance.h"
 
 #include <QFontInfo>
 #include <QGuiApplication>
@@ -14,12 +14,13 @@ namespace {
 
 const QColor brandOrange = QColor::fromRgbF(0.979f, 0.322f, 0.0f);
 
-// The icon and the name are drawn in the navigation bars' title font, scaled up. At launch that
-// font is already loaded for the bars, and a font of a size of its own would cost a font engine
-// and a shaping plan of its own, most of what drawing this picture costs.
+// The icon and the name are drawn in the tab-bar titles' font, scaled up. At launch that font is
+// already loaded for the tab bar, which the window measures before it first shows, and a font of
+// a size or weight of its own would cost a font engine and a shaping plan of its own, most of
+// what drawing this picture costs.
 QFont pictureFont()
 {
-    return kit::scaledFont(QGuiApplication::font(), 1.3, QFont::DemiBold);
+    return kit::BarAppearance::tabBarItem().titleFont.value_or(QGuiApplication::font());
 }
 
 // Draws `text` centred in `rect` with `font` scaled to `pixelSize`.

@@ -7,7 +7,6 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QEvent>
-#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QWidgetAction>
@@ -142,6 +141,51 @@ private:
     QPointer<QAction> m_action;
 };
 
+} // namespace
+
+// The top screen's title. It is given all the room between the items and measures its text only
+// when it paints or is asked where it draws: bars are laid out long before most of them are
+// first seen, and measuring is what loads the title's font.
+class NavigationBarTitle : public QWidget
+{
+public:
+    explicit NavigationBarTitle(QWidget *bar) : QWidget(bar) {}
+
+    void setText(const QString &text)
+    {
+        if (text == m_text)
+            return;
+        m_text = text;
+        update();
+    }
+
+    QRect textRect() const
+    {
+        const int wanted = fontMetrics().horizontalAdvance(m_text) + 4;
+        const int textWidth = qMin(wanted, width());
+        const int low = x();
+        const int high = x() + width();
+        const int left = qBound(low, (parentWidget()->width() - textWidth) / 2, qMax(low, high - textWidth));
+        return { left, y(), textWidth, height() };
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (m_text.isEmpty())
+            return;
+        const QRect area = textRect().translated(-pos());
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(area, Qt::AlignCenter, fontMetrics().elidedText(m_text, Qt::ElideRight, area.width()));
+    }
+
+private:
+    QString m_text;
+};
+
+namespace {
+
 QSize itemSize(const QWidget *item)
 {
     const QSize hint = item->sizeHint();
@@ -151,12 +195,11 @@ QSize itemSize(const QWidget *item)
 } // namespace
 
 NavigationBar::NavigationBar(QWidget *parent)
-    : QWidget(parent), m_appearance(BarAppearance::navigationBar()), m_title(new QLabel(this)),
+    : QWidget(parent), m_appearance(BarAppearance::navigationBar()), m_title(new NavigationBarTitle(this)),
       m_back(new BarButton(this, true))
 {
     setObjectName(QStringLiteral("kit.navigationBar"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    m_title->setAlignment(Qt::AlignCenter);
     m_title->setFont(scaledFont(font(), 1.3, QFont::DemiBold));
     m_back->setFont(scaledFont(font(), 1.2));
     m_back->hide();
@@ -190,6 +233,11 @@ BarStyle NavigationBar::barStyle() const
 QString NavigationBar::title() const
 {
     return m_title->accessibleName();
+}
+
+QRect NavigationBar::titleRect() const
+{
+    return m_title->textRect();
 }
 
 QAbstractButton *NavigationBar::backButton() const
@@ -332,16 +380,11 @@ void NavigationBar::relayout()
         right -= spacing;
     }
 
-    // Centred on the bar when there is room, otherwise between the items.
-    const QString title = m_title->accessibleName();
-    const QFontMetrics metrics(m_title->font());
-    const int wanted = metrics.horizontalAdvance(title) + 4;
+    // The title takes the room between the items and finds its place in it when it paints.
     const int low = left + spacing;
     const int high = right - spacing;
-    const int titleWidth = qMax(0, qMin(wanted, high - low));
-    const int x = qBound(low, (width() - titleWidth) / 2, qMax(low, high - titleWidth));
-    m_title->setText(metrics.elidedText(title, Qt::ElideRight, titleWidth));
-    m_title->setGeometry(x, 0, titleWidth, h);
+    m_title->setText(m_title->accessibleName());
+    m_title->setGeometry(low, 0, qMax(0, high - low), h);
 }
 
 QSize NavigationBar::sizeHint() const

@@ -12,11 +12,11 @@
 
 class QAbstractButton;
 class QAction;
-class QLabel;
 class QWidgetAction;
 
 namespace kit {
 
+class NavigationBarTitle;
 class ViewController;
 
 /**
@@ -40,6 +40,11 @@ public:
     BarStyle barStyle() const;
 
     QString title() const;
+    /**
+     * Where the title is drawn, in the bar's coordinates: centred on the bar when the items
+     * leave room, otherwise between them (elided when even that is too narrow).
+     */
+    QRect titleRect() const;
     /** The back button; hidden when there is nothing to go back to. */
     QAbstractButton *backButton() const;
     /** The button made for `action`, or nullptr (also for custom-widget actions). */
@@ -71,7 +76,7 @@ private:
     void relayout();
 
     NavigationBarAppearance m_appearance;
-    QLabel *m_title;
+    NavigationBarTitle *m_title;
     QAbstractButton *m_back;
     QString m_backTitle;
     QList<QWidget *> m_left;

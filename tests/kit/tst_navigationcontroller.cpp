@@ -7,7 +7,6 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QLabel>
 #include <QPropertyAnimation>
 #include <QtTest/QtTest>
 
@@ -276,9 +275,7 @@ void TestNavigationController::backTitle()
     QCOMPARE(bar->backButton()->text(), expected);
     QCOMPARE(bar->title(), QStringLiteral("b"));
     // The title stays centred on the bar when the items leave room.
-    auto *title = bar->findChild<QLabel *>();
-    QVERIFY(title);
-    QVERIFY(qAbs(title->geometry().center().x() - bar->width() / 2) <= 2);
+    QVERIFY(qAbs(bar->titleRect().center().x() - bar->width() / 2) <= 2);
 }
 
 void TestNavigationController::barItems_followTopScreen()
@@ -307,6 +304,10 @@ void TestNavigationController::barItems_followTopScreen()
     QCOMPARE(triggered.count(), 1);
 
     // Changes of the top screen show at once.
+    // A title too long for the bar stays between the items.
+    detail->setTitle(QString(80, QChar(0x5B57)));
+    QVERIFY(bar->titleRect().left() > editButton->geometry().right());
+    QVERIFY(bar->titleRect().right() < starButton->geometry().left());
     detail->setTitle(QStringLiteral("新标题"));
     QCOMPARE(bar->title(), QStringLiteral("新标题"));
     star->setVisible(false);
