@@ -1,7 +1,9 @@
 // Qelvo: learn and look up Wubi codes.
 #include "model/DatasetScanner.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 
 namespace {
 
@@ -139,12 +141,13 @@ bool DatasetScanner::plainEntry(PlainEntry *entry)
             if (count == maxPlainCodes || p == end || *p != '"')
                 return false;
             ++p;
-            const QChar *const code = text;
-            while (p < end && *p >= 'a' && *p <= 'z' && text - code < 255)
+            const unsigned char *const code = p;
+            const unsigned char *const stop = p + std::min<std::ptrdiff_t>(end - p, 255);
+            while (p < stop && static_cast<unsigned char>(*p - 'a') < 26)
                 *text++ = QChar(char16_t(*p++));
-            if (text == code || end - p < 2 || *p != '"')
+            if (p == code || end - p < 2 || *p != '"')
                 return false;
-            entry->codeLengths[count++] = static_cast<unsigned char>(text - code);
+            entry->codeLengths[count++] = static_cast<unsigned char>(p - code);
             ++p;
             if (*p == ']') {
                 ++p;

@@ -24,6 +24,8 @@ public:
      * Walks the document. `visitor` has:
      * - `bool beginVersion(QStringView key)`: true to read the version's words, false to skip;
      * - `void word(QStringView word)`, then `void code(QStringView code)` per code;
+     * - or, for an entry read in one go, `void entry(QStringView word, const unsigned char
+     *   *codeLengths, int codeCount)`, its codes lying right behind the word;
      * - `void endVersion()`.
      * The strings passed are raw views into the text buffer and stay valid as long as it does
      * (a skipped version's text is overwritten). Each string is written right behind the one
@@ -88,14 +90,8 @@ bool DatasetScanner::scan(Visitor &visitor)
             if (!take('}')) {
                 do {
                     if (PlainEntry entry; plainEntry(&entry)) {
-                        if (keep) {
-                            visitor.word(entry.word);
-                            const QChar *code = entry.word.constData() + entry.word.size();
-                            for (int i = 0; i < entry.codeCount; ++i) {
-                                visitor.code(QStringView(code, entry.codeLengths[i]));
-                                code += entry.codeLengths[i];
-                            }
-                        }
+                        if (keep)
+                            visitor.entry(entry.word, entry.codeLengths, entry.codeCount);
                         continue;
                     }
                     if (!string(&key) || !take(':') || !take('['))

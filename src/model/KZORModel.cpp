@@ -177,6 +177,20 @@ struct KZORModel::Loader
         storage.codeLengths.push_back(quint16(code.size()));
     }
 
+    void entry(QStringView word, const unsigned char *codeLengths, int codeCount)
+    {
+        finishWord();
+        WordRecord &record = storage.records.emplace_back(WordRecord(word, nullptr, codeCount));
+        const size_t first = storage.codeLengths.size();
+        storage.codeLengths.insert(storage.codeLengths.end(), codeLengths, codeLengths + codeCount);
+        record.m_codeLengths = storage.codeLengths.data() + first;
+        ++listSizes[0];
+        for (int i = 0; i < codeCount; ++i) {
+            if (codeLengths[i] < 5)
+                ++listSizes[codeLengths[i]];
+        }
+    }
+
     void finishWord()
     {
         if (!current)
