@@ -212,6 +212,7 @@ struct KZORModel::Loader
         // written in place. A word given twice keeps its first entry, and the later one enters
         // no list, so a list may end up shorter than counted.
         WordIndex &index = is86 ? model.m_search86Dict : model.m_search98Dict;
+        index.setRecords(storage.records.data());
         WordRef *next[5];
         for (int i = 0; i < 5; ++i) {
             lists[i].resize(listSizes[i]);

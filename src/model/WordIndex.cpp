@@ -18,6 +18,7 @@ size_t WordIndex::hashOf(QStringView text)
 
 void WordIndex::clear()
 {
+    m_records = nullptr;
     for (auto &page : m_pages)
         page.reset();
     m_table.clear();
@@ -48,23 +49,25 @@ void WordIndex::growTable()
 bool WordIndex::insert(WordRef record)
 {
     const QStringView word = record->wordView();
-    WordRef *slot;
     if (word.size() == 1) {
         const char16_t unit = word.front().unicode();
         auto &page = m_pages[unit >> 8];
         if (!page)
             page = std::make_unique<Page>(); // value-initialised: all empty
-        slot = &(*page)[unit & 0xFF];
+        quint32 &slot = (*page)[unit & 0xFF];
+        if (slot)
+            return false;
+        Q_ASSERT(m_records && record >= m_records);
+        slot = quint32(record - m_records) + 1;
     } else {
         if (size_t(m_tableSize + 1) * 2 > m_table.size())
             growTable();
-        slot = &m_table[findSlot(word, hashOf(word))];
-        if (!*slot)
-            ++m_tableSize;
+        WordRef &slot = m_table[findSlot(word, hashOf(word))];
+        if (slot)
+            return false;
+        slot = record;
+        ++m_tableSize;
     }
-    if (*slot)
-        return false;
-    *slot = record;
     ++m_size;
     return true;
 }

@@ -14,7 +14,9 @@
  *
  * Almost every word is one character of the Basic Multilingual Plane, so those are found by
  * their UTF-16 unit in small pages that exist only where there are words: one memory read, and
- * a fraction of the memory of a hash node per word. Longer words go to an open-addressing table.
+ * a fraction of the memory of a hash node per word. A page holds the records' positions in the
+ * model's array of records, half the size of pointers. Longer words go to an open-addressing
+ * table.
  */
 class WordIndex
 {
@@ -26,7 +28,8 @@ public:
         if (word.size() == 1) {
             const char16_t unit = word.front().unicode();
             const Page *page = m_pages[unit >> 8].get();
-            record = page ? (*page)[unit & 0xFF] : nullptr;
+            const quint32 slot = page ? (*page)[unit & 0xFF] : 0;
+            record = slot ? m_records + (slot - 1) : nullptr;
         } else {
             record = m_table.empty() ? nullptr : m_table[findSlot(word, hashOf(word))];
         }
@@ -39,8 +42,11 @@ public:
 private:
     friend class KZORModel;
 
-    using Page = std::array<WordRef, 256>;
+    // A record's position in the array plus one; 0 is an empty slot.
+    using Page = std::array<quint32, 256>;
 
+    /** The array that every record added lies in; set before the first insert(). */
+    void setRecords(const WordRecord *records) { m_records = records; }
     /** Adds `record` unless a record of the same word is there; false when one is. */
     bool insert(WordRef record);
     void clear();
@@ -50,6 +56,7 @@ private:
     size_t findSlot(QStringView word, size_t hash) const;
     void growTable();
 
+    const WordRecord *m_records = nullptr;
     std::array<std::unique_ptr<Page>, 256> m_pages;
     std::vector<WordRef> m_table; // a power of two in size, at most half full
     qsizetype m_tableSize = 0;
