@@ -39,12 +39,11 @@ QStringList titles(QStringView version)
 } // namespace
 
 // The records of both versions point into this storage: all text of the file decoded once into
-// one UTF-16 buffer, where each word's codes follow the word, the length of every code, and one
-// record per word and version.
+// one UTF-16 buffer, where each word's codes follow the word, and one record per word and
+// version.
 struct KZORModel::Storage
 {
     QString text;
-    std::vector<quint16> codeLengths;
     std::vector<WordRecord> records;
 };
 
@@ -140,10 +139,12 @@ struct KZORModel::Loader
     bool is86 = false;
     WordList lists[5];
     qsizetype listSizes[5] = {};
-    WordRecord *current = nullptr;
-    size_t firstCode = 0;
     size_t firstRecord = 0;
-    const QChar *nextCode = nullptr; // where the current word's next code must start
+    // The word the general reading gave last, and the lengths of its codes so far.
+    bool pending = false;
+    QStringView pendingWord;
+    std::vector<qsizetype> pendingLengths;
+    const QChar *nextCode = nullptr; // where the pending word's next code must start
 
     bool beginVersion(QStringView key)
     {
@@ -161,8 +162,9 @@ struct KZORModel::Loader
     void word(QStringView word)
     {
         finishWord();
-        current = &storage.records.emplace_back(WordRecord(word, nullptr, 0));
-        firstCode = storage.codeLengths.size();
+        pending = true;
+        pendingWord = word;
+        pendingLengths.clear();
         nextCode = word.constData() + word.size();
     }
 
@@ -170,39 +172,57 @@ struct KZORModel::Loader
     {
         // The scanner writes every string right behind the one before, so a word's codes are
         // found from their lengths alone.
-        Q_ASSERT(current && code.constData() == nextCode);
+        Q_ASSERT(pending && code.constData() == nextCode);
         nextCode = code.constData() + code.size();
         if (code.size() > std::numeric_limits<quint16>::max())
             overlongCode = true;
-        storage.codeLengths.push_back(quint16(code.size()));
+        pendingLengths.push_back(code.size());
     }
 
     void entry(QStringView word, const unsigned char *codeLengths, int codeCount)
     {
         finishWord();
-        WordRecord &record = storage.records.emplace_back(WordRecord(word, nullptr, codeCount));
-        const size_t first = storage.codeLengths.size();
-        storage.codeLengths.insert(storage.codeLengths.end(), codeLengths, codeLengths + codeCount);
-        record.m_codeLengths = storage.codeLengths.data() + first;
-        ++listSizes[0];
-        for (int i = 0; i < codeCount; ++i) {
-            if (codeLengths[i] < 5)
-                ++listSizes[codeLengths[i]];
-        }
+        addRecord(word, codeLengths, codeCount);
     }
 
     void finishWord()
     {
-        if (!current)
+        if (!pending)
             return;
-        current->m_codeLengths = storage.codeLengths.data() + firstCode;
-        current->m_codeCount = qint32(storage.codeLengths.size() - firstCode);
+        pending = false;
+        addRecord(pendingWord, pendingLengths.data(), qsizetype(pendingLengths.size()));
+    }
+
+    // Adds the record of `word`, whose codes of the given lengths follow it in the text, and
+    // counts it into the categories of those lengths.
+    template <typename Length>
+    void addRecord(QStringView word, const Length *lengths, qsizetype count)
+    {
+        quint32 packed = 0;
+        bool fits = word.size() <= std::numeric_limits<quint16>::max() && count <= WordRecord::maxPackedCodes;
         ++listSizes[0];
-        for (size_t i = firstCode; i < storage.codeLengths.size(); ++i) {
-            if (storage.codeLengths[i] < 5)
-                ++listSizes[storage.codeLengths[i]];
+        for (qsizetype i = count; i-- > 0;) {
+            fits = fits && lengths[i] <= WordRecord::maxPackedCodeLength;
+            packed = packed << 4 | quint32(lengths[i] & 0xF);
+            if (lengths[i] < 5)
+                ++listSizes[lengths[i]];
         }
-        current = nullptr;
+        if (fits) {
+            WordRecord &record = storage.records.emplace_back();
+            record.m_text = word.constData();
+            record.m_codeLengths = packed;
+            record.m_wordSize = quint16(word.size());
+            record.m_codeCount = quint8(count);
+            return;
+        }
+        // A word of another make than Wubi's owns its codes.
+        QStringList codes;
+        const QChar *code = word.constData() + word.size();
+        for (qsizetype i = 0; i < count; ++i) {
+            codes.append(QString(code, lengths[i]));
+            code += lengths[i];
+        }
+        storage.records.emplace_back(word.toString(), codes);
     }
 
     void endVersion()
@@ -223,9 +243,10 @@ struct KZORModel::Loader
             if (!index.insert(record))
                 continue;
             *next[0]++ = record;
-            for (qint32 c = 0; c < record->m_codeCount; ++c) {
+            const int codeCount = int(record->codes().size());
+            for (int c = 0; c < codeCount; ++c) {
                 // Codes longer than four letters stay on the record but fit no category.
-                const quint16 length = record->m_codeLengths[c];
+                const qsizetype length = record->codeLength(c);
                 if (length < 5)
                     *next[length]++ = record;
             }
@@ -264,10 +285,9 @@ bool KZORModel::loadFile(const QString &path)
 
     auto storage = std::make_unique<Storage>();
     // Sized so that nothing moves while it fills: UTF-16 needs no more units than the UTF-8 has
-    // bytes, a code takes at least three bytes of the file (quotes and a separator), and a word
-    // six. Pages that are never written cost nothing.
+    // bytes, and a word takes at least six bytes of the file. Pages that are never written cost
+    // nothing.
     storage->text.resize(qsizetype(json.size()));
-    storage->codeLengths.reserve(json.size() / 3);
     storage->records.reserve(json.size() / 6);
 
     Loader loader(*this, *storage);

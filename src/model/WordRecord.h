@@ -1,7 +1,6 @@
 // Qelvo: learn and look up Wubi codes.
 #pragma once
 
-#include <QExplicitlySharedDataPointer>
 #include <QSharedData>
 #include <QString>
 #include <QStringList>
@@ -10,13 +9,14 @@
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
+#include <utility>
 
 /**
  * The codes of one word, in dataset order; the last one is the full code.
  *
  * A light view that hands out each code as a QString. The model's codes lie one after another
- * in its text, right behind their word, so a view of them needs only their lengths; a record
- * made elsewhere lends its list of strings.
+ * in its text, right behind their word, so a view of them needs only their lengths, packed four
+ * bits to a code; a record made elsewhere lends its list of strings.
  */
 class WordCodes
 {
@@ -33,16 +33,17 @@ public:
         iterator() = default;
         QString operator*() const
         {
-            return m_string ? *m_string : QString::fromRawData(m_text, *m_length);
+            return m_string ? *m_string : QString::fromRawData(m_text, qsizetype(m_lengths & 0xF));
         }
         iterator &operator++()
         {
             if (m_string) {
                 ++m_string;
             } else {
-                m_text += *m_length;
-                ++m_length;
+                m_text += m_lengths & 0xF;
+                m_lengths >>= 4;
             }
+            ++m_index;
             return *this;
         }
         iterator operator++(int)
@@ -51,33 +52,27 @@ public:
             ++*this;
             return before;
         }
-        friend bool operator==(const iterator &a, const iterator &b)
-        {
-            return a.m_string == b.m_string && a.m_length == b.m_length;
-        }
+        /** Iterators of the same codes compare by position. */
+        friend bool operator==(const iterator &a, const iterator &b) { return a.m_index == b.m_index; }
 
     private:
         friend class WordCodes;
-        iterator(const QChar *text, const quint16 *length, const QString *string)
-            : m_text(text), m_length(length), m_string(string)
+        iterator(const QChar *text, quint32 lengths, const QString *string, size_t index)
+            : m_text(text), m_string(string), m_lengths(lengths), m_index(index)
         {
         }
         const QChar *m_text = nullptr;
-        const quint16 *m_length = nullptr;
         const QString *m_string = nullptr;
+        quint32 m_lengths = 0;
+        size_t m_index = 0;
     };
 
     WordCodes() = default;
 
     size_t size() const { return m_count; }
     bool empty() const { return m_count == 0; }
-    iterator begin() const { return {m_text, m_lengths, m_strings}; }
-    iterator end() const
-    {
-        if (m_strings)
-            return {nullptr, nullptr, m_strings + m_count};
-        return {nullptr, m_lengths ? m_lengths + m_count : nullptr, nullptr};
-    }
+    iterator begin() const { return {m_text, m_lengths, m_strings, 0}; }
+    iterator end() const { return {nullptr, 0, nullptr, m_count}; }
     /** The code at `i`, which must be below size(). */
     QString operator[](size_t i) const { return *std::next(begin(), std::ptrdiff_t(i)); }
     QString front() const { return (*this)[0]; }
@@ -85,15 +80,15 @@ public:
 
 private:
     friend class WordRecord;
-    WordCodes(const QChar *text, const quint16 *lengths, size_t count)
+    WordCodes(const QChar *text, quint32 lengths, size_t count)
         : m_text(text), m_lengths(lengths), m_count(count)
     {
     }
     WordCodes(const QString *strings, size_t count) : m_strings(strings), m_count(count) {}
 
     const QChar *m_text = nullptr;
-    const quint16 *m_lengths = nullptr;
     const QString *m_strings = nullptr;
+    quint32 m_lengths = 0;
     size_t m_count = 0;
 };
 
@@ -105,6 +100,9 @@ private:
  * Records made elsewhere (a search for a text the dataset lacks, a built phrase code, a stored
  * favourite) own their text instead. Copies of either kind are cheap; a copy of a model record
  * is valid as long as the model is.
+ *
+ * A model record is 16 bytes, as the model keeps tens of thousands of them: its text, the word
+ * followed by the codes, and the codes' lengths packed four bits to a code.
  */
 class WordRecord
 {
@@ -112,33 +110,66 @@ public:
     WordRecord() = default;
     /** A record that owns its word and codes, for words made outside the model. */
     explicit WordRecord(const QString &word, const QStringList &codes = {})
-        : m_owned(new Owned(word, codes))
+        : m_owned(new Owned(word, codes)), m_isOwned(true)
     {
-        m_word = m_owned->word.constData();
-        m_wordSize = qint32(word.size());
-        m_codeCount = qint32(codes.size());
+        m_owned->ref.ref();
+    }
+    WordRecord(const WordRecord &other)
+        : m_text(other.m_text), m_codeLengths(other.m_codeLengths), m_wordSize(other.m_wordSize),
+          m_codeCount(other.m_codeCount), m_isOwned(other.m_isOwned)
+    {
+        if (m_isOwned)
+            m_owned->ref.ref();
+    }
+    WordRecord &operator=(const WordRecord &other)
+    {
+        WordRecord copy(other);
+        swap(copy);
+        return *this;
+    }
+    WordRecord(WordRecord &&other) noexcept { swap(other); }
+    WordRecord &operator=(WordRecord &&other) noexcept
+    {
+        swap(other);
+        return *this;
+    }
+    ~WordRecord()
+    {
+        if (m_isOwned && !m_owned->ref.deref())
+            delete m_owned;
+    }
+    void swap(WordRecord &other) noexcept
+    {
+        std::swap(m_text, other.m_text);
+        std::swap(m_codeLengths, other.m_codeLengths);
+        std::swap(m_wordSize, other.m_wordSize);
+        std::swap(m_codeCount, other.m_codeCount);
+        std::swap(m_isOwned, other.m_isOwned);
     }
 
     /** The word's text. */
     QString word() const
     {
-        return m_owned ? m_owned->word : QString::fromRawData(m_word, m_wordSize);
+        return m_isOwned ? m_owned->word : QString::fromRawData(m_text, m_wordSize);
     }
     /** The word's text, without making a string. */
-    QStringView wordView() const { return QStringView(m_word, m_wordSize); }
+    QStringView wordView() const
+    {
+        return m_isOwned ? QStringView(m_owned->word) : QStringView(m_text, m_wordSize);
+    }
     /** The codes in dataset order; the last one is the full code. */
     WordCodes codes() const
     {
-        if (m_owned)
-            return {m_owned->codes.constData(), size_t(m_codeCount)};
-        return {m_word + m_wordSize, m_codeLengths, size_t(m_codeCount)};
+        if (m_isOwned)
+            return {m_owned->codes.constData(), size_t(m_owned->codes.size())};
+        return {m_text + m_wordSize, m_codeLengths, m_codeCount};
     }
     QStringList codeList() const
     {
         const WordCodes all = codes();
         return {all.begin(), all.end()};
     }
-    bool hasCodes() const { return m_codeCount > 0; }
+    bool hasCodes() const { return !codes().empty(); }
 
     friend bool operator==(const WordRecord &a, const WordRecord &b)
     {
@@ -157,20 +188,31 @@ private:
         QStringList codes;
     };
 
-    // A record of the model: the word and, right behind it, its codes of the given lengths,
-    // all in the model's text.
-    WordRecord(QStringView word, const quint16 *codeLengths, qint32 codeCount)
-        : m_word(word.data()), m_codeLengths(codeLengths), m_wordSize(qint32(word.size())),
-          m_codeCount(codeCount)
+    // What fits a model record: a word of up to 65,535 units and up to eight codes of up to
+    // fifteen letters each, the first code's length in the lowest four bits. The model stores
+    // any other word as an owned record.
+    static constexpr int maxPackedCodes = 8;
+    static constexpr int maxPackedCodeLength = 15;
+
+    static_assert(maxPackedCodes * 4 <= 32, "the lengths are packed into 32 bits");
+
+    /** The length of code `i`, below the number of codes. */
+    qsizetype codeLength(int i) const
     {
+        return m_isOwned ? m_owned->codes.at(i).size() : qsizetype(m_codeLengths >> (4 * i) & 0xF);
     }
 
-    const QChar *m_word = nullptr;
-    const quint16 *m_codeLengths = nullptr;
-    qint32 m_wordSize = 0;
-    qint32 m_codeCount = 0;
-    QExplicitlySharedDataPointer<const Owned> m_owned;
+    union {
+        const QChar *m_text = nullptr; // a model record's word, followed by its codes
+        Owned *m_owned; // a record made elsewhere
+    };
+    quint32 m_codeLengths = 0;
+    quint16 m_wordSize = 0;
+    quint8 m_codeCount = 0;
+    bool m_isOwned = false;
 };
+
+static_assert(sizeof(void *) != 8 || sizeof(WordRecord) == 16, "model records stay small");
 
 /** The model's records are shared by pointer; a null pointer means "no record". */
 using WordRef = const WordRecord *;
