@@ -107,9 +107,10 @@ bool DatasetScanner::string(QStringView *out)
 
 bool DatasetScanner::plainEntry(PlainEntry *entry)
 {
-    skipSpace();
     const auto *p = reinterpret_cast<const unsigned char *>(m_p);
     const auto *const end = reinterpret_cast<const unsigned char *>(m_end);
+    while (p < end && (*p == '\n' || *p == ' ' || *p == '\r' || *p == '\t'))
+        ++p;
     QChar *text = m_text;
     if (p == end || *p != '"')
         return false;
@@ -159,6 +160,8 @@ bool DatasetScanner::plainEntry(PlainEntry *entry)
         }
     }
     entry->codeCount = count;
+    entry->comma = p < end && *p == ',';
+    p += entry->comma;
     m_p = reinterpret_cast<const char *>(p);
     m_text = text;
     return true;

@@ -66,6 +66,7 @@ private:
         QStringView word;
         int codeCount = 0;
         unsigned char codeLengths[maxPlainCodes];
+        bool comma = false; // the comma right after the entry was taken too
     };
     /** Reads one entry of that form; false, with nothing taken, for anything else. */
     bool plainEntry(PlainEntry *entry);
@@ -88,10 +89,11 @@ bool DatasetScanner::scan(Visitor &visitor)
             QChar *const versionStart = m_text;
             const bool keep = visitor.beginVersion(key);
             if (!take('}')) {
-                do {
+                for (bool more = true; more;) {
                     if (PlainEntry entry; plainEntry(&entry)) {
                         if (keep)
                             visitor.entry(entry.word, entry.codeLengths, entry.codeCount);
+                        more = entry.comma || take(',');
                         continue;
                     }
                     if (!string(&key) || !take(':') || !take('['))
@@ -108,7 +110,8 @@ bool DatasetScanner::scan(Visitor &visitor)
                         if (!take(']'))
                             return false;
                     }
-                } while (take(','));
+                    more = take(',');
+                }
                 if (!take('}'))
                     return false;
             }
