@@ -3,7 +3,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -105,6 +110,39 @@ bool DatasetScanner::string(QStringView *out)
     }
 }
 
+namespace {
+
+// Copies the run of lower-case letters at `p` (a code) to `text` as UTF-16, moving both past it;
+// false for a run of 255 letters or more, which the general reading takes. Writing a whole
+// block is safe: the text buffer has a unit for every byte of the input, and no string takes
+// more units than bytes, so the buffer always has as many units left as the input has bytes.
+bool copyLetters(const unsigned char *&p, const unsigned char *end, QChar *&text)
+{
+#if defined(__SSE2__)
+    // Most codes are one to four letters: one block of sixteen bytes finds the run's end.
+    if (end - p >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        const __m128i letters = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('a' - 1)),
+            _mm_cmplt_epi8(bytes, _mm_set1_epi8('z' + 1)));
+        const int run = std::countr_one(unsigned(_mm_movemask_epi8(letters)));
+        if (run < 16) {
+            const __m128i zero = _mm_setzero_si128();
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(text), _mm_unpacklo_epi8(bytes, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(text + 8), _mm_unpackhi_epi8(bytes, zero));
+            p += run;
+            text += run;
+            return true;
+        }
+    }
+#endif
+    const unsigned char *const stop = p + std::min<std::ptrdiff_t>(end - p, 255);
+    while (p < stop && static_cast<unsigned char>(*p - 'a') < 26)
+        *text++ = QChar(char16_t(*p++));
+    return p < stop || p == end;
+}
+
+} // namespace
+
 bool DatasetScanner::plainEntry(PlainEntry *entry)
 {
     const auto *p = reinterpret_cast<const unsigned char *>(m_p);
@@ -143,9 +181,8 @@ bool DatasetScanner::plainEntry(PlainEntry *entry)
                 return false;
             ++p;
             const unsigned char *const code = p;
-            const unsigned char *const stop = p + std::min<std::ptrdiff_t>(end - p, 255);
-            while (p < stop && static_cast<unsigned char>(*p - 'a') < 26)
-                *text++ = QChar(char16_t(*p++));
+            if (!copyLetters(p, end, text))
+                return false;
             if (p == code || end - p < 2 || *p != '"')
                 return false;
             entry->codeLengths[count++] = static_cast<unsigned char>(p - code);

@@ -176,6 +176,11 @@ void TestKZORModel::entries_readAlikeInEveryLayout_data()
         manyJson += (manyJson.isEmpty() ? "\"" : ",\"") + QByteArray(3, c) + '"';
     }
     QTest::addRow("twelve codes") << QByteArray(R"("中":[)" + manyJson + "]") << "中" << many;
+    for (int letters : {15, 16}) {
+        QTest::addRow("code of %d letters", letters)
+            << QByteArray(R"("中":[")" + QByteArray(letters, 'k') + R"(","k"])") << "中"
+            << QStringList{QString(letters, QLatin1Char('k')), "k"};
+    }
     QTest::addRow("code of 300 letters") << QByteArray(R"("中":[")" + QByteArray(300, 'k') + R"(","k"])")
                                          << "中" << QStringList{QString(300, QLatin1Char('k')), "k"};
 }
