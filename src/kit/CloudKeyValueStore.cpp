@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QMetaMethod>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
@@ -81,20 +82,33 @@ QString CloudKeyValueStore::fileNameInFolder()
 }
 
 CloudKeyValueStore::CloudKeyValueStore(const QString &folder, QObject *parent)
-    : QObject(parent), m_folder(QDir::cleanPath(folder)), m_watcher(new QFileSystemWatcher(this)),
-      m_debounce(new QTimer(this))
+    : QObject(parent), m_folder(QDir::cleanPath(folder)), m_debounce(new QTimer(this))
 {
-    m_knownFileBytes = readFileBytes(filePath());
-    m_data = parseObject(m_knownFileBytes);
-
     m_debounce->setSingleShot(true);
     m_debounce->setInterval(settleMilliseconds);
     connect(m_debounce, &QTimer::timeout, this, &CloudKeyValueStore::reloadIfChangedElsewhere);
-    connect(
-        m_watcher, &QFileSystemWatcher::fileChanged, this, &CloudKeyValueStore::fileSystemChanged);
-    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this,
+}
+
+void CloudKeyValueStore::open() const
+{
+    if (m_watcher)
+        return;
+    // Reads and notifications need the file; a store that is only made (as at every launch)
+    // reads nothing and holds no file watch, whose teardown can hold up the program's exit.
+    auto *self = const_cast<CloudKeyValueStore *>(this);
+    self->m_watcher = new QFileSystemWatcher(self);
+    self->m_knownFileBytes = readFileBytes(filePath());
+    self->m_data = parseObject(m_knownFileBytes);
+    connect(m_watcher, &QFileSystemWatcher::fileChanged, self, &CloudKeyValueStore::fileSystemChanged);
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, self,
         &CloudKeyValueStore::fileSystemChanged);
-    watch();
+    self->watch();
+}
+
+void CloudKeyValueStore::connectNotify(const QMetaMethod &signal)
+{
+    if (signal == QMetaMethod::fromSignal(&CloudKeyValueStore::didChangeExternally))
+        open();
 }
 
 CloudKeyValueStore::~CloudKeyValueStore()
@@ -110,6 +124,7 @@ QString CloudKeyValueStore::filePath() const
 
 QVariant CloudKeyValueStore::object(const QString &key) const
 {
+    open();
     const auto it = m_data.constFind(key);
     if (it == m_data.constEnd())
         return {};
@@ -118,6 +133,7 @@ QVariant CloudKeyValueStore::object(const QString &key) const
 
 std::optional<QVariantList> CloudKeyValueStore::array(const QString &key) const
 {
+    open();
     const QJsonValue value = m_data.value(key);
     if (!value.isArray())
         return std::nullopt;
@@ -126,6 +142,7 @@ std::optional<QVariantList> CloudKeyValueStore::array(const QString &key) const
 
 std::optional<QString> CloudKeyValueStore::string(const QString &key) const
 {
+    open();
     const QJsonValue value = m_data.value(key);
     if (!value.isString())
         return std::nullopt;
@@ -134,11 +151,13 @@ std::optional<QString> CloudKeyValueStore::string(const QString &key) const
 
 QStringList CloudKeyValueStore::keys() const
 {
+    open();
     return m_data.keys();
 }
 
 void CloudKeyValueStore::setObject(const QVariant &value, const QString &key)
 {
+    open();
     if (!value.isValid()) {
         removeObject(key);
         return;
@@ -151,6 +170,7 @@ void CloudKeyValueStore::setObject(const QVariant &value, const QString &key)
 
 void CloudKeyValueStore::removeObject(const QString &key)
 {
+    open();
     m_data.remove(key);
     m_pendingSets.remove(key);
     if (!m_pendingRemovals.contains(key))
@@ -169,6 +189,7 @@ QJsonObject CloudKeyValueStore::mergedWithPending(const QJsonObject &base) const
 
 bool CloudKeyValueStore::synchronize()
 {
+    open();
     const QByteArray current = readFileBytes(filePath());
     const bool changedElsewhere = current != m_knownFileBytes;
     if (m_pendingSets.isEmpty() && m_pendingRemovals.isEmpty()) {

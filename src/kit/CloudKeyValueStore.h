@@ -25,6 +25,9 @@ namespace kit {
  * When the file is changed by another process or device, the store reloads it and emits
  * didChangeExternally(); its own writes emit nothing. A file that is not a JSON object reads
  * as empty and stays untouched until the next synchronize().
+ *
+ * The file is first read, and watched from then on, when the store is first used or a
+ * receiver is connected to didChangeExternally().
  */
 class CloudKeyValueStore : public QObject
 {
@@ -82,7 +85,11 @@ signals:
     /** The data file was changed by someone else; reads now give the new content. */
     void didChangeExternally();
 
+protected:
+    void connectNotify(const QMetaMethod &signal) override;
+
 private:
+    void open() const;
     void fileSystemChanged();
     void reloadIfChangedElsewhere();
     void watch();

@@ -51,6 +51,16 @@ bool writeExternally(ExternalWrite how, const QString &path, const QByteArray &b
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
+// The file watches the process holds (Linux): each is an inotify descriptor.
+int fileWatchCount()
+{
+    int count = 0;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QFileInfo &fd : fds.entryInfoList(QDir::System | QDir::NoDotAndDotDot))
+        count += fd.symLinkTarget().endsWith(QLatin1String("anon_inode:inotify"));
+    return count;
+}
+
 class EnvironmentVariable
 {
 public:
@@ -85,6 +95,7 @@ private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
     void synchronizedValueReachesAnotherStore();
+    void fileIsFirstReadWhenUsed();
     void unusableFileReadsEmptyAndIsKeptUntilSave_data();
     void unusableFileReadsEmptyAndIsKeptUntilSave();
     void unreadableFileReadsEmpty();
@@ -114,6 +125,21 @@ void TestCloudKeyValueStore::synchronizedValueReachesAnotherStore()
     QVERIFY(!reader.array("missing"));
     QVERIFY(!reader.object("missing").isValid());
     QCOMPARE(readObject(writer.filePath()).value("list"), QJsonValue(QJsonArray { "好", "中" }));
+}
+
+void TestCloudKeyValueStore::fileIsFirstReadWhenUsed()
+{
+    QTemporaryDir dir;
+    const int watchesBefore = fileWatchCount();
+    CloudKeyValueStore store(dir.path());
+    // A store made at launch and first used later reads what was written meanwhile, and
+    // holds no file watch until then.
+    if (QDir(QStringLiteral("/proc/self/fd")).exists())
+        QCOMPARE(fileWatchCount(), watchesBefore);
+    QVERIFY(writeExternally(ExternalWrite::renamedOver, store.filePath(), R"({"k": "v"})"));
+    QCOMPARE(store.string("k"), std::optional<QString>("v"));
+    if (QDir(QStringLiteral("/proc/self/fd")).exists())
+        QCOMPARE(fileWatchCount(), watchesBefore + 1);
 }
 
 void TestCloudKeyValueStore::unusableFileReadsEmptyAndIsKeptUntilSave_data()
