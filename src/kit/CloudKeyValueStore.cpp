@@ -7,10 +7,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
-#include <QMetaMethod>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
+#include <QMetaMethod>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTimer>
@@ -99,7 +99,8 @@ void CloudKeyValueStore::open() const
     self->m_watcher = new QFileSystemWatcher(self);
     self->m_knownFileBytes = readFileBytes(filePath());
     self->m_data = parseObject(m_knownFileBytes);
-    connect(m_watcher, &QFileSystemWatcher::fileChanged, self, &CloudKeyValueStore::fileSystemChanged);
+    connect(
+        m_watcher, &QFileSystemWatcher::fileChanged, self, &CloudKeyValueStore::fileSystemChanged);
     connect(m_watcher, &QFileSystemWatcher::directoryChanged, self,
         &CloudKeyValueStore::fileSystemChanged);
     self->watch();

@@ -149,7 +149,7 @@ private:
 class NavigationBarTitle : public QWidget
 {
 public:
-    explicit NavigationBarTitle(QWidget *bar) : QWidget(bar) {}
+    explicit NavigationBarTitle(QWidget *bar) : QWidget(bar) { }
 
     void setText(const QString &text)
     {
@@ -165,7 +165,8 @@ public:
         const int textWidth = qMin(wanted, width());
         const int low = x();
         const int high = x() + width();
-        const int left = qBound(low, (parentWidget()->width() - textWidth) / 2, qMax(low, high - textWidth));
+        const int left
+            = qBound(low, (parentWidget()->width() - textWidth) / 2, qMax(low, high - textWidth));
         return { left, y(), textWidth, height() };
     }
 
@@ -177,7 +178,8 @@ protected:
         const QRect area = textRect().translated(-pos());
         QPainter painter(this);
         painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawText(area, Qt::AlignCenter, fontMetrics().elidedText(m_text, Qt::ElideRight, area.width()));
+        painter.drawText(
+            area, Qt::AlignCenter, fontMetrics().elidedText(m_text, Qt::ElideRight, area.width()));
     }
 
 private:
@@ -195,8 +197,8 @@ QSize itemSize(const QWidget *item)
 } // namespace
 
 NavigationBar::NavigationBar(QWidget *parent)
-    : QWidget(parent), m_appearance(BarAppearance::navigationBar()), m_title(new NavigationBarTitle(this)),
-      m_back(new BarButton(this, true))
+    : QWidget(parent), m_appearance(BarAppearance::navigationBar()),
+      m_title(new NavigationBarTitle(this)), m_back(new BarButton(this, true))
 {
     setObjectName(QStringLiteral("kit.navigationBar"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);

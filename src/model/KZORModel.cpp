@@ -199,7 +199,8 @@ struct KZORModel::Loader
     void addRecord(QStringView word, const Length *lengths, qsizetype count)
     {
         quint32 packed = 0;
-        bool fits = word.size() <= std::numeric_limits<quint16>::max() && count <= WordRecord::maxPackedCodes;
+        bool fits = word.size() <= std::numeric_limits<quint16>::max()
+            && count <= WordRecord::maxPackedCodes;
         ++listSizes[0];
         for (qsizetype i = count; i-- > 0;) {
             fits = fits && lengths[i] <= WordRecord::maxPackedCodeLength;
@@ -215,7 +216,7 @@ struct KZORModel::Loader
             record.m_codeCount = quint8(count);
             return;
         }
-        // A word of another make than Wubi's owns its codes.
+        // More codes, or longer ones, than a Wubi word has: the record owns its codes.
         QStringList codes;
         const QChar *code = word.constData() + word.size();
         for (qsizetype i = 0; i < count; ++i) {

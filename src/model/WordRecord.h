@@ -53,7 +53,10 @@ public:
             return before;
         }
         /** Iterators of the same codes compare by position. */
-        friend bool operator==(const iterator &a, const iterator &b) { return a.m_index == b.m_index; }
+        friend bool operator==(const iterator &a, const iterator &b)
+        {
+            return a.m_index == b.m_index;
+        }
 
     private:
         friend class WordCodes;
@@ -71,8 +74,8 @@ public:
 
     size_t size() const { return m_count; }
     bool empty() const { return m_count == 0; }
-    iterator begin() const { return {m_text, m_lengths, m_strings, 0}; }
-    iterator end() const { return {nullptr, 0, nullptr, m_count}; }
+    iterator begin() const { return { m_text, m_lengths, m_strings, 0 }; }
+    iterator end() const { return { nullptr, 0, nullptr, m_count }; }
     /** The code at `i`, which must be below size(). */
     QString operator[](size_t i) const { return *std::next(begin(), std::ptrdiff_t(i)); }
     QString front() const { return (*this)[0]; }
@@ -161,8 +164,8 @@ public:
     WordCodes codes() const
     {
         if (m_isOwned)
-            return {m_owned->codes.constData(), size_t(m_owned->codes.size())};
-        return {m_text + m_wordSize, m_codeLengths, m_codeCount};
+            return { m_owned->codes.constData(), size_t(m_owned->codes.size()) };
+        return { m_text + m_wordSize, m_codeLengths, m_codeCount };
     }
     QStringList codeList() const
     {

@@ -159,16 +159,19 @@ void TestKZORModel::entries_readAlikeInEveryLayout_data()
     QTest::addColumn<QString>("word");
     QTest::addColumn<QStringList>("codes");
 
-    QTest::addRow("generator layout") << QByteArray(R"("中":["k","kh","khk"])") << "中"
-                                      << QStringList{"k", "kh", "khk"};
+    QTest::addRow("generator layout")
+        << QByteArray(R"("中":["k","kh","khk"])") << "中" << QStringList { "k", "kh", "khk" };
     QTest::addRow("no codes") << QByteArray(R"("丐":[])") << "丐" << QStringList();
-    QTest::addRow("spaces") << QByteArray(R"( "中" : [ "k" , "khk" ] )") << "中" << QStringList{"k", "khk"};
-    QTest::addRow("upper-case code") << QByteArray(R"("中":["K"])") << "中" << QStringList{"K"};
-    QTest::addRow("escaped code") << QByteArray(R"("中":["kh"])") << "中" << QStringList{"kh"};
-    QTest::addRow("escaped word") << QByteArray(R"("中":["k"])") << "中" << QStringList{"k"};
-    QTest::addRow("word beyond the BMP") << QByteArray(R"("𠀀":["a"])") << "𠀀" << QStringList{"a"};
-    QTest::addRow("two-byte word") << QByteArray(R"("é":["e"])") << "é" << QStringList{"e"};
-    QTest::addRow("phrase") << QByteArray(R"("中国":["khlg"])") << "中国" << QStringList{"khlg"};
+    QTest::addRow("spaces") << QByteArray(R"( "中" : [ "k" , "khk" ] )") << "中"
+                            << QStringList { "k", "khk" };
+    QTest::addRow("upper-case code") << QByteArray(R"("中":["K"])") << "中" << QStringList { "K" };
+    QTest::addRow("escaped code") << QByteArray(R"("中":["k\u0068"])") << "中"
+                                  << QStringList { "kh" };
+    QTest::addRow("escaped word") << QByteArray(R"("\u4e2d":["k"])") << "中" << QStringList { "k" };
+    QTest::addRow("word beyond the BMP")
+        << QByteArray(R"("𠀀":["a"])") << "𠀀" << QStringList { "a" };
+    QTest::addRow("two-byte word") << QByteArray(R"("é":["e"])") << "é" << QStringList { "e" };
+    QTest::addRow("phrase") << QByteArray(R"("中国":["khlg"])") << "中国" << QStringList { "khlg" };
     QStringList many;
     QByteArray manyJson;
     for (char c = 'a'; c <= 'l'; ++c) {
@@ -176,13 +179,14 @@ void TestKZORModel::entries_readAlikeInEveryLayout_data()
         manyJson += (manyJson.isEmpty() ? "\"" : ",\"") + QByteArray(3, c) + '"';
     }
     QTest::addRow("twelve codes") << QByteArray(R"("中":[)" + manyJson + "]") << "中" << many;
-    for (int letters : {15, 16}) {
+    for (int letters : { 15, 16 }) {
         QTest::addRow("code of %d letters", letters)
             << QByteArray(R"("中":[")" + QByteArray(letters, 'k') + R"(","k"])") << "中"
-            << QStringList{QString(letters, QLatin1Char('k')), "k"};
+            << QStringList { QString(letters, QLatin1Char('k')), "k" };
     }
-    QTest::addRow("code of 300 letters") << QByteArray(R"("中":[")" + QByteArray(300, 'k') + R"(","k"])")
-                                         << "中" << QStringList{QString(300, QLatin1Char('k')), "k"};
+    QTest::addRow("code of 300 letters")
+        << QByteArray(R"("中":[")" + QByteArray(300, 'k') + R"(","k"])") << "中"
+        << QStringList { QString(300, QLatin1Char('k')), "k" };
 }
 
 void TestKZORModel::entries_readAlikeInEveryLayout()
@@ -193,14 +197,15 @@ void TestKZORModel::entries_readAlikeInEveryLayout()
     // The entry between two in the generator's own layout, which must keep their codes.
     BundleFixture bundle;
     bundle.write(QStringLiteral("Qelvo_code.json"),
-        "{\"86\":{\n\"上\":[\"h\",\"hhg\"],\n" + entry + ",\n\"下\":[\"gh\",\"ghi\"]},\n\"98\":{}}\n");
+        "{\"86\":{\n\"上\":[\"h\",\"hhg\"],\n" + entry
+            + ",\n\"下\":[\"gh\",\"ghi\"]},\n\"98\":{}}\n");
     StdoutCapture out;
     const KZORModel model;
     QCOMPARE(out.text(), QByteArray());
-    QCOMPARE(words(model.categoryList(QStringLiteral("86版"))), QStringList({"上", word, "下"}));
+    QCOMPARE(words(model.categoryList(QStringLiteral("86版"))), QStringList({ "上", word, "下" }));
     QCOMPARE(model.record(word, true)->codeList(), codes);
-    QCOMPARE(model.record(u"上", true)->codeList(), QStringList({"h", "hhg"}));
-    QCOMPARE(model.record(u"下", true)->codeList(), QStringList({"gh", "ghi"}));
+    QCOMPARE(model.record(u"上", true)->codeList(), QStringList({ "h", "hhg" }));
+    QCOMPARE(model.record(u"下", true)->codeList(), QStringList({ "gh", "ghi" }));
 }
 
 void TestKZORModel::records_sharedAcrossListsAndMap()
