@@ -113,10 +113,11 @@ bool DatasetScanner::string(QStringView *out)
 namespace {
 
 // Copies the run of lower-case letters at `p` (a code) to `text` as UTF-16, moving both past it;
-// false for a run of 255 letters or more, which the general reading takes. Writing a whole
-// block is safe: the text buffer has a unit for every byte of the input, and no string takes
-// more units than bytes, so the buffer always has as many units left as the input has bytes.
-bool copyLetters(const unsigned char *&p, const unsigned char *end, QChar *&text)
+// it stops after 255 letters, where the caller finds no closing quote and leaves the code to the
+// general reading. Writing a whole block is safe: the text buffer has a unit for every byte of
+// the input, and no string takes more units than bytes, so the buffer always has as many units
+// left as the input has bytes.
+void copyLetters(const unsigned char *&p, const unsigned char *end, QChar *&text)
 {
 #if defined(__SSE2__)
     // Most codes are one to four letters: one block of sixteen bytes finds the run's end.
@@ -131,14 +132,13 @@ bool copyLetters(const unsigned char *&p, const unsigned char *end, QChar *&text
             _mm_storeu_si128(reinterpret_cast<__m128i *>(text + 8), _mm_unpackhi_epi8(bytes, zero));
             p += run;
             text += run;
-            return true;
+            return;
         }
     }
 #endif
     const unsigned char *const stop = p + std::min<std::ptrdiff_t>(end - p, 255);
     while (p < stop && static_cast<unsigned char>(*p - 'a') < 26)
         *text++ = QChar(char16_t(*p++));
-    return p < stop || p == end;
 }
 
 } // namespace
@@ -181,8 +181,7 @@ bool DatasetScanner::plainEntry(PlainEntry *entry)
                 return false;
             ++p;
             const unsigned char *const code = p;
-            if (!copyLetters(p, end, text))
-                return false;
+            copyLetters(p, end, text);
             if (p == code || end - p < 2 || *p != '"')
                 return false;
             entry->codeLengths[count++] = static_cast<unsigned char>(p - code);
