@@ -151,11 +151,13 @@ class NavigationBarTitle : public QWidget
 public:
     explicit NavigationBarTitle(QWidget *bar) : QWidget(bar) { }
 
+    QString text() const { return m_text; }
     void setText(const QString &text)
     {
         if (text == m_text)
             return;
         m_text = text;
+        setAccessibleName(text);
         update();
     }
 
@@ -234,7 +236,7 @@ BarStyle NavigationBar::barStyle() const
 
 QString NavigationBar::title() const
 {
-    return m_title->accessibleName();
+    return m_title->text();
 }
 
 QRect NavigationBar::titleRect() const
@@ -260,7 +262,7 @@ QString NavigationBar::fallbackBackTitle()
 void NavigationBar::showItems(const ViewController *top, const ViewController *previous)
 {
     clearItems();
-    m_title->setAccessibleName(top ? top->title() : QString());
+    m_title->setText(top ? top->title() : QString());
     if (previous) {
         m_backTitle = previous->backButtonTitle();
         if (m_backTitle.isEmpty())
@@ -385,7 +387,6 @@ void NavigationBar::relayout()
     // The title takes the room between the items and finds its place in it when it paints.
     const int low = left + spacing;
     const int high = right - spacing;
-    m_title->setText(m_title->accessibleName());
     m_title->setGeometry(low, 0, qMax(0, high - low), h);
 }
 
