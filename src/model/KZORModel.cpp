@@ -282,7 +282,10 @@ bool KZORModel::loadFile(const QString &path)
             return false;
         }
     }
-    const std::string_view json(bytes.constData(), size_t(bytes.size()));
+    std::string_view json(bytes.constData(), size_t(bytes.size()));
+    // Some editors and tools open a UTF-8 file with a byte-order mark; it is no part of the JSON.
+    if (json.starts_with("\xEF\xBB\xBF"))
+        json.remove_prefix(3);
 
     auto storage = std::make_unique<Storage>();
     // Sized so that nothing moves while it fills: UTF-16 needs no more units than the UTF-8 has
@@ -296,7 +299,7 @@ bool KZORModel::loadFile(const QString &path)
     if (!scanner.scan(loader)) {
         // Not the dataset's shape: a full parser tells whether it is JSON at all.
         QJsonParseError error;
-        QJsonDocument::fromJson(bytes, &error);
+        QJsonDocument::fromJson(QByteArray::fromRawData(json.data(), qsizetype(json.size())), &error);
         printLine(error.error != QJsonParseError::NoError ? error.errorString()
                                                           : QStringLiteral("JSON is invalid"));
         return false;

@@ -39,6 +39,8 @@ private slots:
     void lists_keepFileOrder();
     void shuffle_data();
     void shuffle();
+    void shuffle_reachesEveryOrder_data();
+    void shuffle_reachesEveryOrder();
     void shuffle_unknownTitle_printsLine();
     void realDataset_firstLevelAndFullCodes();
 };
@@ -76,6 +78,11 @@ void TestKZORModel::badDataset_printsLineAndStaysEmpty_data()
     QTest::addRow("overlong form, compact")
         << QByteArray("{\"86\":{\n\"\xe0\x80\x80\":[\"a\"]},\n\"98\":{}}") << QByteArray();
     const QByteArray invalid("JSON is invalid");
+    // One mark opens the file; a second is text before the document.
+    QTest::addRow("two byte-order marks")
+        << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF{\"86\": {}, \"98\": {}}") << invalid;
+    QTest::addRow("byte-order mark, then another shape")
+        << QByteArray("\xEF\xBB\xBF[]") << invalid;
     QTest::addRow("top level array") << QByteArray("[]") << invalid;
     QTest::addRow("version note as string")
         << QByteArray(R"({"86": {"A": ["a"]}, "98": {}, "note": "x"})") << invalid;
@@ -158,35 +165,44 @@ void TestKZORModel::entries_readAlikeInEveryLayout_data()
     QTest::addColumn<QByteArray>("entry");
     QTest::addColumn<QString>("word");
     QTest::addColumn<QStringList>("codes");
+    QTest::addColumn<QByteArray>("lead"); // bytes before the document
+
+    // Other tools write files with a byte-order mark, which is no part of the JSON text.
+    QTest::addRow("byte-order mark") << QByteArray(R"("中":["k"])") << "中" << QStringList { "k" }
+                                     << QByteArray("\xEF\xBB\xBF");
 
     QTest::addRow("generator layout")
-        << QByteArray(R"("中":["k","kh","khk"])") << "中" << QStringList { "k", "kh", "khk" };
-    QTest::addRow("no codes") << QByteArray(R"("丐":[])") << "丐" << QStringList();
+        << QByteArray(R"("中":["k","kh","khk"])") << "中" << QStringList { "k", "kh", "khk" } << QByteArray();
+    QTest::addRow("no codes") << QByteArray(R"("丐":[])") << "丐" << QStringList() << QByteArray();
     QTest::addRow("spaces") << QByteArray(R"( "中" : [ "k" , "khk" ] )") << "中"
-                            << QStringList { "k", "khk" };
-    QTest::addRow("upper-case code") << QByteArray(R"("中":["K"])") << "中" << QStringList { "K" };
+                            << QStringList { "k", "khk" } << QByteArray();
+    QTest::addRow("upper-case code") << QByteArray(R"("中":["K"])") << "中" << QStringList { "K" } << QByteArray();
     QTest::addRow("escaped code") << QByteArray(R"("中":["k\u0068"])") << "中"
-                                  << QStringList { "kh" };
-    QTest::addRow("escaped word") << QByteArray(R"("\u4e2d":["k"])") << "中" << QStringList { "k" };
+                                  << QStringList { "kh" } << QByteArray();
+    QTest::addRow("escaped word") << QByteArray(R"("\u4e2d":["k"])") << "中" << QStringList { "k" } << QByteArray();
+    QTest::addRow("escape in upper-case hex")
+        << QByteArray(R"("\u4E2D":["\u006B\u0068"])") << "中" << QStringList { "kh" } << QByteArray();
+    QTest::addRow("escaped slash")
+        << QByteArray(R"("中\/国":["k\/h"])") << "中/国" << QStringList { "k/h" } << QByteArray();
     QTest::addRow("word beyond the BMP")
-        << QByteArray(R"("𠀀":["a"])") << "𠀀" << QStringList { "a" };
-    QTest::addRow("two-byte word") << QByteArray(R"("é":["e"])") << "é" << QStringList { "e" };
-    QTest::addRow("phrase") << QByteArray(R"("中国":["khlg"])") << "中国" << QStringList { "khlg" };
+        << QByteArray(R"("𠀀":["a"])") << "𠀀" << QStringList { "a" } << QByteArray();
+    QTest::addRow("two-byte word") << QByteArray(R"("é":["e"])") << "é" << QStringList { "e" } << QByteArray();
+    QTest::addRow("phrase") << QByteArray(R"("中国":["khlg"])") << "中国" << QStringList { "khlg" } << QByteArray();
     QStringList many;
     QByteArray manyJson;
     for (char c = 'a'; c <= 'l'; ++c) {
         many.append(QString(3, QLatin1Char(c)));
         manyJson += (manyJson.isEmpty() ? "\"" : ",\"") + QByteArray(3, c) + '"';
     }
-    QTest::addRow("twelve codes") << QByteArray(R"("中":[)" + manyJson + "]") << "中" << many;
+    QTest::addRow("twelve codes") << QByteArray(R"("中":[)" + manyJson + "]") << "中" << many << QByteArray();
     for (int letters : { 15, 16 }) {
         QTest::addRow("code of %d letters", letters)
             << QByteArray(R"("中":[")" + QByteArray(letters, 'k') + R"(","k"])") << "中"
-            << QStringList { QString(letters, QLatin1Char('k')), "k" };
+            << QStringList { QString(letters, QLatin1Char('k')), "k" } << QByteArray();
     }
     QTest::addRow("code of 300 letters")
         << QByteArray(R"("中":[")" + QByteArray(300, 'k') + R"(","k"])") << "中"
-        << QStringList { QString(300, QLatin1Char('k')), "k" };
+        << QStringList { QString(300, QLatin1Char('k')), "k" } << QByteArray();
 }
 
 void TestKZORModel::entries_readAlikeInEveryLayout()
@@ -194,10 +210,11 @@ void TestKZORModel::entries_readAlikeInEveryLayout()
     QFETCH(QByteArray, entry);
     QFETCH(QString, word);
     QFETCH(QStringList, codes);
+    QFETCH(QByteArray, lead);
     // The entry between two in the generator's own layout, which must keep their codes.
     BundleFixture bundle;
     bundle.write(QStringLiteral("Qelvo_code.json"),
-        "{\"86\":{\n\"上\":[\"h\",\"hhg\"],\n" + entry
+        lead + "{\"86\":{\n\"上\":[\"h\",\"hhg\"],\n" + entry
             + ",\n\"下\":[\"gh\",\"ghi\"]},\n\"98\":{}}\n");
     StdoutCapture out;
     const KZORModel model;
@@ -281,6 +298,44 @@ void TestKZORModel::shuffle()
     // Lists holding the same records, and the other version, keep their order.
     QCOMPARE(model.categoryList(QStringLiteral("86四级编码")), fourBefore);
     QCOMPARE(model.categoryList(QStringLiteral("98版")), before98);
+}
+
+void TestKZORModel::shuffle_reachesEveryOrder_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("count");
+    QTest::addRow("two words") << QStringLiteral("86一级简码") << 2;
+    QTest::addRow("three words") << QStringLiteral("98三级编码") << 3;
+}
+
+void TestKZORModel::shuffle_reachesEveryOrder()
+{
+    QFETCH(QString, title);
+    QFETCH(int, count);
+    BundleFixture bundle;
+    bundle.write(QStringLiteral("Qelvo_code.json"), R"({
+        "86": {"A": ["a"], "B": ["b"], "C": ["ccc"]},
+        "98": {"A": ["aaa"], "B": ["bbb"], "C": ["ccc"], "D": ["d"]}})");
+    KZORModel model;
+    QCOMPARE(model.categoryList(title).size(), count);
+
+    // Every word must be able to land in every position, its own included, and every order
+    // must come up: each round is seen relative to the order before it.
+    QSet<QPair<int, int>> moves;
+    QSet<QList<int>> orders;
+    for (int round = 0; round < 300; ++round) {
+        const WordList before = model.categoryList(title);
+        model.shuffleList(title);
+        const WordList after = model.categoryList(title);
+        QList<int> order;
+        for (WordRef r : after) {
+            order.append(int(before.indexOf(r)));
+            moves.insert({ order.last(), int(order.size() - 1) });
+        }
+        orders.insert(order);
+    }
+    QCOMPARE(moves.size(), count * count);
+    QCOMPARE(orders.size(), count == 2 ? 2 : 6);
 }
 
 void TestKZORModel::shuffle_unknownTitle_printsLine()
