@@ -2,13 +2,12 @@
 #include "model/KZORModel.h"
 
 #include "kit/Bundle.h"
+#include "kit/RegularFile.h"
 #include "model/DatasetScanner.h"
 
-#include <QFile>
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QRandomGenerator>
-
 
 #include <cstdio>
 #include <limits>
@@ -17,6 +16,10 @@
 namespace {
 
 std::FILE *messageOutput = nullptr; // standard output unless set
+
+// The shipped dataset is about a megabyte; anything this much larger is not one, and reading it
+// (twice its size again as text) would only hold up the launch.
+constexpr qint64 maxDatasetSize = 64 * 1024 * 1024;
 
 // Every message of the load is one line on standard output, where a user starting the program
 // from a terminal sees it.
@@ -263,25 +266,15 @@ struct KZORModel::Loader
 
 bool KZORModel::loadFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        printLine(file.errorString());
+    // Copied into memory rather than mapped: a file that an upgrade rewrites in place while it
+    // is mapped would end the process with SIGBUS. What stands at the path must be a regular
+    // file of a size that a dataset can have.
+    const kit::RegularFile::Result file = kit::RegularFile::read(path, maxDatasetSize);
+    if (!file.ok()) {
+        printLine(file.errorString);
         return false;
     }
-    // Mapped rather than read: the file is decoded once into the text buffer and then dropped,
-    // and a mapping costs no copy and no fresh memory for it.
-    QByteArray bytes;
-    if (const qint64 size = file.size(); size > 0) {
-        if (const uchar *mapped = file.map(0, size))
-            bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), qsizetype(size));
-    }
-    if (bytes.isNull()) {
-        bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError) {
-            printLine(file.errorString());
-            return false;
-        }
-    }
+    const QByteArray &bytes = file.bytes;
     std::string_view json(bytes.constData(), size_t(bytes.size()));
     // Some editors and tools open a UTF-8 file with a byte-order mark; it is no part of the JSON.
     if (json.starts_with("\xEF\xBB\xBF"))

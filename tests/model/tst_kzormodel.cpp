@@ -6,7 +6,11 @@
 
 #include <QtTest/QtTest>
 
+#include <atomic>
 #include <memory>
+#include <thread>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -32,6 +36,7 @@ private slots:
     void titles_fixedEvenWithoutDataset();
     void badDataset_printsLineAndStaysEmpty_data();
     void badDataset_printsLineAndStaysEmpty();
+    void datasetRewrittenWhileLoading_loadsOrFails();
     void categories_followCodeLengths();
     void entries_readAlikeInEveryLayout_data();
     void entries_readAlikeInEveryLayout();
@@ -61,50 +66,66 @@ void TestKZORModel::titles_fixedEvenWithoutDataset()
 
 void TestKZORModel::badDataset_printsLineAndStaysEmpty_data()
 {
-    QTest::addColumn<QByteArray>("content"); // null: a folder stands where the file should be
+    QTest::addColumn<QByteArray>("content"); // null: `other` stands where the file should be
     QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("other"); // "folder", "fifo", "device" or "huge"
 
-    QTest::addRow("unreadable") << QByteArray() << QByteArray("directory");
-    QTest::addRow("not JSON") << QByteArray(R"({"86": {"A": ["a"]})") << QByteArray();
-    QTest::addRow("empty file") << QByteArray("") << QByteArray();
-    QTest::addRow("text after the object") << QByteArray(R"({"86": {}, "98": {}} x)") << QByteArray();
-    QTest::addRow("broken UTF-8") << QByteArray("{\"86\": {\"\xff\": [\"a\"]}, \"98\": {}}") << QByteArray();
+    QTest::addRow("unreadable") << QByteArray() << QByteArray("directory") << "folder";
+    // Neither may hold up the launch nor be read without end.
+    QTest::addRow("FIFO") << QByteArray() << QByteArray("Not a regular file") << "fifo";
+    QTest::addRow("device") << QByteArray() << QByteArray("Not a regular file") << "device";
+    QTest::addRow("far larger than a dataset") << QByteArray() << QByteArray("too large") << "huge";
+    QTest::addRow("not JSON") << QByteArray(R"({"86": {"A": ["a"]})") << QByteArray() << QString();
+    QTest::addRow("empty file") << QByteArray("") << QByteArray() << QString();
+    QTest::addRow("text after the object") << QByteArray(R"({"86": {}, "98": {}} x)") << QByteArray() << QString();
+    QTest::addRow("broken UTF-8") << QByteArray("{\"86\": {\"\xff\": [\"a\"]}, \"98\": {}}") << QByteArray() << QString();
     QTest::addRow("UTF-8 surrogate")
-        << QByteArray("{\"86\": {\"\xed\xa0\x80\": [\"a\"]}, \"98\": {}}") << QByteArray();
-    QTest::addRow("UTF-8 cut short") << QByteArray("{\"86\": {\"\xe4\xb8\": [\"a\"]}, \"98\": {}}") << QByteArray();
+        << QByteArray("{\"86\": {\"\xed\xa0\x80\": [\"a\"]}, \"98\": {}}") << QByteArray() << QString();
+    QTest::addRow("UTF-8 cut short") << QByteArray("{\"86\": {\"\xe4\xb8\": [\"a\"]}, \"98\": {}}") << QByteArray() << QString();
     // The same faults in the layout the generator writes.
     QTest::addRow("surrogate, compact")
-        << QByteArray("{\"86\":{\n\"\xed\xa0\x80\":[\"a\"]},\n\"98\":{}}") << QByteArray();
+        << QByteArray("{\"86\":{\n\"\xed\xa0\x80\":[\"a\"]},\n\"98\":{}}") << QByteArray() << QString();
     QTest::addRow("overlong form, compact")
-        << QByteArray("{\"86\":{\n\"\xe0\x80\x80\":[\"a\"]},\n\"98\":{}}") << QByteArray();
+        << QByteArray("{\"86\":{\n\"\xe0\x80\x80\":[\"a\"]},\n\"98\":{}}") << QByteArray() << QString();
     const QByteArray invalid("JSON is invalid");
     // One mark opens the file; a second is text before the document.
     QTest::addRow("two byte-order marks")
-        << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF{\"86\": {}, \"98\": {}}") << invalid;
+        << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF{\"86\": {}, \"98\": {}}") << invalid << QString();
     QTest::addRow("byte-order mark, then another shape")
-        << QByteArray("\xEF\xBB\xBF[]") << invalid;
-    QTest::addRow("top level array") << QByteArray("[]") << invalid;
+        << QByteArray("\xEF\xBB\xBF[]") << invalid << QString();
+    QTest::addRow("top level array") << QByteArray("[]") << invalid << QString();
     QTest::addRow("version note as string")
-        << QByteArray(R"({"86": {"A": ["a"]}, "98": {}, "note": "x"})") << invalid;
-    QTest::addRow("code as number") << QByteArray(R"({"86": {"A": [1]})" + QByteArray(empty98)) << invalid;
-    QTest::addRow("codes as string") << QByteArray(R"({"86": {"A": "a"})" + QByteArray(empty98)) << invalid;
-    QTest::addRow("no 98 version") << QByteArray(R"({"86": {"A": ["a"]}})") << invalid;
+        << QByteArray(R"({"86": {"A": ["a"]}, "98": {}, "note": "x"})") << invalid << QString();
+    QTest::addRow("code as number") << QByteArray(R"({"86": {"A": [1]})" + QByteArray(empty98)) << invalid << QString();
+    QTest::addRow("codes as string") << QByteArray(R"({"86": {"A": "a"})" + QByteArray(empty98)) << invalid << QString();
+    QTest::addRow("no 98 version") << QByteArray(R"({"86": {"A": ["a"]}})") << invalid << QString();
     QTest::addRow("code of 65536 letters")
         << QByteArray(R"({"86": {"A": ["a", ")" + QByteArray(65536, 'x') + R"(", "b"]})" + QByteArray(empty98))
-        << invalid;
+        << invalid << QString();
     QTest::addRow("bad shape late in the file")
-        << QByteArray(R"({"86": {"A": ["a"]}, "98": {"B": ["b", null]}})") << invalid;
+        << QByteArray(R"({"86": {"A": ["a"]}, "98": {"B": ["b", null]}})") << invalid << QString();
 }
 
 void TestKZORModel::badDataset_printsLineAndStaysEmpty()
 {
     QFETCH(QByteArray, content);
     QFETCH(QByteArray, line);
+    QFETCH(QString, other);
     BundleFixture bundle;
-    if (content.isNull())
-        QVERIFY(QDir().mkdir(bundle.path(QStringLiteral("Qelvo_code.json"))));
-    else
+    const QString path = bundle.path(QStringLiteral("Qelvo_code.json"));
+    if (other == u"folder") {
+        QVERIFY(QDir().mkdir(path));
+    } else if (other == u"fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (other == u"device") {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    } else if (other == u"huge") {
+        QFile file(path); // sparse: it takes no room on the disk
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(qint64(1) << 36));
+    } else {
         bundle.write(QStringLiteral("Qelvo_code.json"), content);
+    }
 
     StdoutCapture out;
     const KZORModel model;
@@ -124,6 +145,50 @@ void TestKZORModel::badDataset_printsLineAndStaysEmpty()
     QVERIFY(model.search98Dict().isEmpty());
     QCOMPARE(model.defaultArray().size(), 5);
     QCOMPARE(model.tagsArray().size(), 5);
+}
+
+void TestKZORModel::datasetRewrittenWhileLoading_loadsOrFails()
+{
+    // An upgrade that writes the dataset in place, again and again, while the program loads
+    // it: each load gets the whole dataset or prints its one line, and never crashes.
+    QByteArray json = R"({"98": {}, "86": {)";
+    const int wordCount = 100'000;
+    for (int i = 0; i < wordCount; ++i)
+        json += (i ? ",\n\"w" : "\"w") + QByteArray::number(i) + R"(":["abcd","ab"])";
+    json += "}}";
+    BundleFixture bundle;
+    const QString path = bundle.path(QStringLiteral("Qelvo_code.json"));
+    bundle.write(QStringLiteral("Qelvo_code.json"), json);
+
+    std::atomic<bool> done = false;
+    std::thread writer([&] {
+        while (!done) {
+            QFile file(path);
+            if (file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+                // In pieces, so that the file is short for a while.
+                for (qsizetype at = 0; at < json.size(); at += 256 * 1024)
+                    file.write(json.constData() + at, qMin<qsizetype>(256 * 1024, json.size() - at));
+            }
+        }
+    });
+    int loaded = 0;
+    int failed = 0;
+    for (int round = 0; round < 100; ++round) {
+        StdoutCapture out;
+        const KZORModel model;
+        const QByteArray printed = out.text();
+        if (printed.isEmpty()) {
+            QCOMPARE(model.search86Dict().size(), wordCount);
+            ++loaded;
+        } else {
+            QCOMPARE(printed.count('\n'), 1);
+            QVERIFY(model.search86Dict().isEmpty());
+            ++failed;
+        }
+    }
+    done = true;
+    writer.join();
+    qDebug("%d loads read the whole dataset, %d found it cut short", loaded, failed);
 }
 
 void TestKZORModel::categories_followCodeLengths()
