@@ -4,29 +4,45 @@
 #include "app/SceneDelegate.h"
 #include "kit/Window.h"
 #include "model/KZORModel.h"
+#include "search/DescriptorDevice.h"
 #include "search/LookupCommand.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QTimer>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
 // `qelvo lookup ...` answers in the terminal, without a display.
 int runLookup(int argc, char *argv[])
 {
+    // A standard stream that the caller closed (`>&-`) is held by /dev/null, so that no file
+    // opened later takes its number; the command is told that the stream is closed.
+    bool closed[3] = {};
+    for (int fd = 0; fd < 3; ++fd) {
+        closed[fd] = ::fcntl(fd, F_GETFD) == -1 && errno == EBADF;
+        if (closed[fd]) {
+            const int holder = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+            if (holder >= 0 && holder != fd) {
+                ::dup2(holder, fd);
+                ::close(holder);
+            }
+        }
+    }
     QCoreApplication app(argc, argv);
     // The dataset's load messages go with the errors, so that the rows on standard output
     // stay rows.
     KZORModel::setMessageOutput(stderr);
-    QFile input, output, error;
-    input.open(stdin, QIODevice::ReadOnly);
-    output.open(stdout, QIODevice::WriteOnly);
-    error.open(stderr, QIODevice::WriteOnly);
+    search::DescriptorDevice input(closed[0] ? -1 : STDIN_FILENO, QIODevice::ReadOnly);
+    search::DescriptorDevice output(closed[1] ? -1 : STDOUT_FILENO, QIODevice::WriteOnly);
+    search::DescriptorDevice error(closed[2] ? -1 : STDERR_FILENO, QIODevice::WriteOnly);
     return search::runLookupCommand(app.arguments().mid(2), &input, &output, &error);
 }
 

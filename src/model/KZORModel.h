@@ -32,6 +32,9 @@ public:
     KZORModel(const KZORModel &) = delete;
     KZORModel &operator=(const KZORModel &) = delete;
 
+    /** True when the dataset was read; false when it was missing or refused (lists empty). */
+    bool isLoaded() const { return m_storage != nullptr; }
+
     /** The five 86 category titles, "86版" first; fixed. */
     const QStringList &defaultArray() const { return m_defaultArray; }
     /** The five 98 category titles, "98版" first; fixed. */

@@ -15,6 +15,11 @@
 
 #include <memory>
 
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -35,6 +40,7 @@ const char fixtureDataset[] = R"({
     "🇨🇳": ["f", "flag"],
     "👍🏽": ["thum"],
     "e\u0301": ["acut"],
+    "癸": ["g\u009bh", "\\"],
     "中": ["k", "khk"], "华": ["wxf"], "人": ["w"], "民": ["n"],
     "共": ["aw"], "和": ["t"], "国": ["lgyi"]
   },
@@ -148,12 +154,16 @@ private slots:
 
     void lookup_data();
     void lookup();
+    void lookup_help_data();
+    void lookup_help();
     void lookup_streamsInputLines();
     void lookup_hostileText_data();
     void lookup_hostileText();
 
     void qelvoProcess_data();
     void qelvoProcess();
+    void qelvoProcess_answersEachLineAtOnce_data();
+    void qelvoProcess_answersEachLineAtOnce();
 
 private:
     std::unique_ptr<BundleFixture> m_bundle;
@@ -304,7 +314,8 @@ void TestSearch::lookup_data()
     QTest::addColumn<QByteArray>("output");
     QTest::addColumn<QByteArray>("error");
 
-    const QByteArray usage = "usage: qelvo lookup [--98] [--phrase] [--json] [TEXT...]\n"_ba;
+    const QByteArray usage
+        = "usage: qelvo lookup [-h] [--98] [--phrase] [--json] [--] [TEXT...]\n"_ba;
 
     QTest::addRow("text, codes upper-cased")
         << QStringList{u"甲乙a"_s} << QByteArray() << 0
@@ -321,6 +332,13 @@ void TestSearch::lookup_data()
     QTest::addRow("text, separators inside words are escaped")
         << QStringList{u"a\tb\\\r\n"_s} << QByteArray() << 0
         << "a\t\n\\t\t\nb\t\n\\\\\t\n\\r\\n\t\n"_ba << QByteArray();
+    // Nothing in a word list can reach the terminal as a control sequence.
+    QTest::addRow("text, every control character is escaped")
+        << QStringList { u"--phrase"_s, u"\u001b[2J\u0000\u007f\u009b\u0085 \u00a0é"_s }
+        << QByteArray() << 0 << "\\u001b[2J\\u0000\\u007f\\u009b\\u0085 \u00a0é\tZZZZ\n"_ba
+        << QByteArray();
+    QTest::addRow("text, escapes in codes too") << QStringList { u"癸"_s } << QByteArray() << 0
+                                                << "癸\tG\\u009bH \\\\\n"_ba << QByteArray();
     QTest::addRow("json keeps dataset case")
         << QStringList{u"--json"_s, u"辛a"_s} << QByteArray() << 0
         << R"([{"word":"辛","codes":["Ab","CdEf"]},{"word":"a","codes":[]}])"
@@ -356,6 +374,9 @@ void TestSearch::lookup_data()
     QTest::addRow("stdin: empty input") << QStringList{u"--json"_s} << QByteArray() << 0
                                         << QByteArray() << QByteArray();
 
+    QTest::addRow("option with a value")
+        << QStringList { u"--json=yes"_s, u"甲"_s } << QByteArray() << 2 << QByteArray()
+        << "qelvo lookup: Unexpected value after '--json'.\n"_ba + usage;
     QTest::addRow("unknown option") << QStringList{u"--86"_s, u"甲"_s} << QByteArray() << 2
                                     << QByteArray()
                                     << "qelvo lookup: unknown option: --86\n"_ba + usage;
@@ -379,6 +400,35 @@ void TestSearch::lookup()
     QCOMPARE(result.exitCode, exitCode);
     QCOMPARE(result.output, output);
     QCOMPARE(result.error, error);
+}
+
+void TestSearch::lookup_help_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addRow("-h") << QStringList { u"-h"_s };
+    QTest::addRow("--help among TEXT") << QStringList { u"甲"_s, u"--help"_s, u"--json"_s };
+}
+
+void TestSearch::lookup_help()
+{
+    QFETCH(QStringList, arguments);
+    const CommandResult result = runCommand(arguments, "甲\n"_ba);
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY(result.output.startsWith(
+        "usage: qelvo lookup [-h] [--98] [--phrase] [--json] [--] [TEXT...]\n"));
+    QVERIFY(result.output.contains("--          end of options"));
+    QVERIFY(result.output.contains("Exit status: 0 when"));
+    QVERIFY(!result.output.contains("ABCD"));
+    QCOMPARE(result.error, QByteArray());
+
+    // Help that cannot be written is a failure too.
+    QBuffer in, err;
+    in.open(QIODevice::ReadOnly);
+    err.open(QIODevice::WriteOnly);
+    QFile full(u"/dev/full"_s);
+    QVERIFY(full.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    QCOMPARE(search::runLookupCommand(arguments, &in, &full, &err), 1);
+    QCOMPARE(err.data(), "qelvo lookup: cannot write the output: No space left on device\n"_ba);
 }
 
 void TestSearch::lookup_streamsInputLines()
@@ -484,48 +534,220 @@ void TestSearch::lookup_hostileText()
     QCOMPARE(phrase.at(0).toObject().value(u"word"_s).toString(), shown);
 }
 
+static QString qelvoProgram()
+{
+    return QStringLiteral(QELVO_BIN_DIR "/qelvo");
+}
+
+// The environment of a user's terminal without a display of any kind: the command must not
+// need one. The dataset comes from `bundleDir`.
+static QProcessEnvironment lookupEnvironment(const QString &bundleDir)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"QELVO_BUNDLE_DIR"_s, bundleDir);
+    for (const QString &name : { u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s })
+        environment.remove(name);
+    return environment;
+}
+
 void TestSearch::qelvoProcess_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("inputKind"); // pipe, file, folder or closed
+    QTest::addColumn<QString>("outputKind"); // pipe, full (/dev/full), closed or broken
+    QTest::addColumn<QString>("dataset"); // fixture, missing, broken or fifo
+    QTest::addColumn<int>("exitCode");
     QTest::addColumn<QByteArray>("output");
+    QTest::addColumn<QByteArray>("error"); // what standard error must hold; empty: nothing
 
+    const QStringList none;
+    const QString pipe = u"pipe"_s, fixture = u"fixture"_s;
     QTest::addRow("phrase argument")
-        << QStringList{u"--phrase"_s, u"中华人民共和国"_s} << QByteArray()
-        << "中华人民共和国\tKWWL\n"_ba;
+        << QStringList { u"--phrase"_s, u"中华人民共和国"_s } << QByteArray() << pipe << pipe
+        << fixture << 0 << "中华人民共和国\tKWWL\n"_ba << QByteArray();
     QTest::addRow("lines of standard input")
-        << QStringList{u"--json"_s} << "中\n\n国\n"_ba
+        << QStringList { u"--json"_s } << "中\n\n国\n"_ba << pipe << pipe << fixture << 0
         << "[{\"word\":\"中\",\"codes\":[\"k\",\"khk\"]}]\n[]\n"
-           "[{\"word\":\"国\",\"codes\":[\"lgyi\"]}]\n"_ba;
+           "[{\"word\":\"国\",\"codes\":[\"lgyi\"]}]\n"_ba
+        << QByteArray();
+    // A NUL is a character of its line, from a pipe as from a file.
+    const QByteArray withNul("中\n\0\n人\n", 10);
+    const QByteArray nulRows = "中\tK KHK\n\\u0000\t\n人\tW\n"_ba;
+    QTest::addRow("NUL on a pipe")
+        << none << withNul << pipe << pipe << fixture << 0 << nulRows << QByteArray();
+    QTest::addRow("NUL in a file")
+        << none << withNul << u"file"_s << pipe << fixture << 0 << nulRows << QByteArray();
+    QTest::addRow("unknown option")
+        << QStringList { u"--86"_s } << QByteArray() << pipe << pipe << fixture << 2 << QByteArray()
+        << "qelvo lookup: unknown option: --86\nusage: qelvo lookup"_ba;
+
+    // Failures are told on standard error and in the exit status.
+    QTest::addRow("output to a full device")
+        << QStringList { u"中"_s } << QByteArray() << pipe << u"full"_s << fixture << 1
+        << QByteArray() << "qelvo lookup: cannot write the output: No space left on device\n"_ba;
+    QTest::addRow("output closed")
+        << QStringList { u"中"_s } << QByteArray() << pipe << u"closed"_s << fixture << 1
+        << QByteArray() << "qelvo lookup: cannot write the output: Bad file descriptor\n"_ba;
+    QTest::addRow("output closed, nothing to write")
+        << none << QByteArray() << pipe << u"closed"_s << fixture << 0 << QByteArray()
+        << QByteArray();
+    QTest::addRow("output pipe without a reader, SIGPIPE ignored")
+        << QStringList { u"中"_s } << QByteArray() << pipe << u"broken"_s << fixture << 1
+        << QByteArray() << "qelvo lookup: cannot write the output: Broken pipe\n"_ba;
+    QTest::addRow("input is a folder")
+        << none << QByteArray() << u"folder"_s << pipe << fixture << 1 << QByteArray()
+        << "qelvo lookup: cannot read the input: Is a directory\n"_ba;
+    QTest::addRow("input closed")
+        << none << QByteArray() << u"closed"_s << pipe << fixture << 1 << QByteArray()
+        << "qelvo lookup: cannot read the input: Bad file descriptor\n"_ba;
+    QTest::addRow("input closed, TEXT given")
+        << QStringList { u"人"_s } << QByteArray() << u"closed"_s << pipe << fixture << 0
+        << "人\tW\n"_ba << QByteArray();
+    const QByteArray noDataset = "qelvo lookup: the dataset could not be loaded\n"_ba;
+    QTest::addRow("dataset missing")
+        << QStringList { u"中"_s } << QByteArray() << pipe << pipe << u"missing"_s << 1
+        << QByteArray() << "no find json file\n"_ba + noDataset;
+    QTest::addRow("dataset broken") << none << "中\n"_ba << pipe << pipe << u"broken"_s << 1
+                                    << QByteArray() << "JSON is invalid\n"_ba + noDataset;
+    QTest::addRow("dataset is a FIFO")
+        << QStringList { u"中"_s } << QByteArray() << pipe << pipe << u"fifo"_s << 1 << QByteArray()
+        << "Not a regular file\n"_ba + noDataset;
 }
 
 void TestSearch::qelvoProcess()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QByteArray, input);
+    QFETCH(QString, inputKind);
+    QFETCH(QString, outputKind);
+    QFETCH(QString, dataset);
+    QFETCH(int, exitCode);
     QFETCH(QByteArray, output);
+    QFETCH(QByteArray, error);
 
-    const QString program = QStringLiteral(QELVO_BIN_DIR "/qelvo");
-    if (!QFile::exists(program))
+    if (!QFile::exists(qelvoProgram()))
         QSKIP("the qelvo executable has not been built");
 
-    // No display of any kind: the command must not need one.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"QELVO_BUNDLE_DIR"_s, m_bundle->path(QString()));
-    for (const QString &name : {u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s})
-        environment.remove(name);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QString bundleDir = m_bundle->path(QString());
+    if (dataset != u"fixture") {
+        bundleDir = dir.filePath(u"bundle"_s);
+        QVERIFY(QDir().mkdir(bundleDir));
+        const QString path = bundleDir + u"/Qelvo_code.json"_s;
+        if (dataset == u"broken") {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(R"({"86": {"中": "k"}, "98": {}})");
+        } else if (dataset == u"fifo") {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        }
+    }
 
     QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(program, QStringList{u"lookup"_s} + arguments);
+    process.setProcessEnvironment(lookupEnvironment(bundleDir));
+    bool closeInput = false;
+    bool closeOutput = false;
+    int brokenPipe[2] = { -1, -1 };
+    if (inputKind == u"file") {
+        const QString path = dir.filePath(u"input.txt"_s);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(input), input.size());
+        file.close();
+        process.setStandardInputFile(path);
+    } else if (inputKind == u"folder") {
+        process.setStandardInputFile(dir.path());
+    } else if (inputKind == u"closed") {
+        closeInput = true;
+    }
+    if (outputKind == u"full") {
+        process.setStandardOutputFile(u"/dev/full"_s, QIODevice::Append);
+    } else if (outputKind == u"closed") {
+        closeOutput = true;
+    } else if (outputKind == u"broken") {
+        // A pipe whose reading end is closed before the command starts.
+        QCOMPARE(::pipe2(brokenPipe, O_CLOEXEC), 0);
+        ::close(brokenPipe[0]);
+    }
+    const int pipeEnd = brokenPipe[1];
+    process.setChildProcessModifier([closeInput, closeOutput, pipeEnd] {
+        if (closeInput)
+            ::close(STDIN_FILENO);
+        if (closeOutput)
+            ::close(STDOUT_FILENO);
+        if (pipeEnd >= 0) {
+            ::signal(SIGPIPE, SIG_IGN);
+            ::dup2(pipeEnd, STDOUT_FILENO);
+        }
+    });
+    process.start(qelvoProgram(), QStringList { u"lookup"_s } + arguments);
+    if (pipeEnd >= 0)
+        ::close(pipeEnd);
     QVERIFY(process.waitForStarted());
-    process.write(input);
+    if (inputKind == u"pipe")
+        process.write(input);
     process.closeWriteChannel();
-    QVERIFY(process.waitForFinished(60'000));
-    const QByteArray error = process.readAllStandardError();
-    QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0,
-             error.constData());
+    if (!process.waitForFinished(30'000)) {
+        process.kill();
+        process.waitForFinished();
+        QFAIL("the command did not finish");
+    }
+    const QByteArray errorText = process.readAllStandardError();
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(process.exitCode() == exitCode, errorText.constData());
     QCOMPARE(process.readAllStandardOutput(), output);
+    if (error.isEmpty())
+        QCOMPARE(errorText, QByteArray());
+    else
+        QVERIFY2(errorText.startsWith(error), errorText.constData());
+}
+
+void TestSearch::qelvoProcess_answersEachLineAtOnce_data()
+{
+    QTest::addColumn<bool>("nonBlocking");
+    QTest::addRow("pipe") << false;
+    // A reader may hand the command a standard input that returns EAGAIN while it is empty.
+    QTest::addRow("non-blocking pipe") << true;
+}
+
+void TestSearch::qelvoProcess_answersEachLineAtOnce()
+{
+    QFETCH(bool, nonBlocking);
+    if (!QFile::exists(qelvoProgram()))
+        QSKIP("the qelvo executable has not been built");
+
+    // A coprocess: it sends one line and waits for its answer before it sends the next.
+    QProcess process;
+    process.setProcessEnvironment(lookupEnvironment(m_bundle->path(QString())));
+    process.setChildProcessModifier([nonBlocking] {
+        if (nonBlocking)
+            ::fcntl(STDIN_FILENO, F_SETFL, ::fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK);
+    });
+    process.start(qelvoProgram(), { u"lookup"_s });
+    QVERIFY(process.waitForStarted());
+    QByteArray answers;
+    const QList<QByteArray> lines { "中\n"_ba, "人\n"_ba, "\n"_ba, "国\n"_ba };
+    for (const QByteArray &line : lines) {
+        const qsizetype before = answers.count('\n');
+        process.write(line);
+        const qsizetype expected = before + (line == "\n" ? 0 : 1);
+        QDeadlineTimer deadline(30'000);
+        while (answers.count('\n') < expected && !deadline.hasExpired()
+            && process.state() == QProcess::Running) {
+            process.waitForReadyRead(100);
+            answers += process.readAllStandardOutput();
+        }
+        QCOMPARE(answers.count('\n'), expected);
+    }
+    process.closeWriteChannel();
+    QVERIFY(process.waitForFinished(30'000));
+    answers += process.readAllStandardOutput();
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+    QCOMPARE(answers, "中\tK KHK\n人\tW\n国\tLGYI\n"_ba);
+    QCOMPARE(process.readAllStandardError(), QByteArray());
 }
 
 QTEST_GUILESS_MAIN(TestSearch)
