@@ -555,7 +555,8 @@ void TestSearch::qelvoProcess_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QByteArray>("input");
     QTest::addColumn<QString>("inputKind"); // pipe, file, folder or closed
-    QTest::addColumn<QString>("outputKind"); // pipe, full (/dev/full), closed or broken
+    QTest::addColumn<QString>(
+        "outputKind"); // pipe, non-blocking, full (/dev/full), closed or broken
     QTest::addColumn<QString>("dataset"); // fixture, missing, broken or fifo
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QByteArray>("output");
@@ -578,6 +579,10 @@ void TestSearch::qelvoProcess_data()
         << none << withNul << pipe << pipe << fixture << 0 << nulRows << QByteArray();
     QTest::addRow("NUL in a file")
         << none << withNul << u"file"_s << pipe << fixture << 0 << nulRows << QByteArray();
+    // A reader may hand the command a non-blocking output that says EAGAIN while it is full.
+    QTest::addRow("non-blocking output, larger than a pipe holds")
+        << QStringList { u"中"_s.repeated(40'000) } << QByteArray() << pipe << u"non-blocking"_s
+        << fixture << 0 << "中\tK KHK\n"_ba.repeated(40'000) << QByteArray();
     QTest::addRow("unknown option")
         << QStringList { u"--86"_s } << QByteArray() << pipe << pipe << fixture << 2 << QByteArray()
         << "qelvo lookup: unknown option: --86\nusage: qelvo lookup"_ba;
@@ -672,11 +677,14 @@ void TestSearch::qelvoProcess()
         ::close(brokenPipe[0]);
     }
     const int pipeEnd = brokenPipe[1];
-    process.setChildProcessModifier([closeInput, closeOutput, pipeEnd] {
+    const bool nonBlockingOutput = outputKind == u"non-blocking";
+    process.setChildProcessModifier([closeInput, closeOutput, pipeEnd, nonBlockingOutput] {
         if (closeInput)
             ::close(STDIN_FILENO);
         if (closeOutput)
             ::close(STDOUT_FILENO);
+        if (nonBlockingOutput)
+            ::fcntl(STDOUT_FILENO, F_SETFL, ::fcntl(STDOUT_FILENO, F_GETFL) | O_NONBLOCK);
         if (pipeEnd >= 0) {
             ::signal(SIGPIPE, SIG_IGN);
             ::dup2(pipeEnd, STDOUT_FILENO);
