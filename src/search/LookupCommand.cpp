@@ -206,17 +206,18 @@ void writeText(QIODevice *device, const QByteArray &text)
         device->write(text);
 }
 
-// One line for standard error, with the text shown as the rows show it.
-QByteArray message(const char *what, const QString &detail = {})
+// One line for standard error. A control character in it (an option given on the command line
+// may hold any) is shown as "?", so the line stays one line and sends nothing to the terminal.
+QByteArray message(const QString &what, const QString &detail = {})
 {
-    QByteArray line = QByteArrayLiteral("qelvo lookup: ") + what;
-    if (!detail.isEmpty()) {
-        QString shown;
-        for (const QChar c : detail)
-            shown += c.category() == QChar::Other_Control ? QChar(u'?') : c;
-        line += ": " + shown.toUtf8();
+    QString line = QStringLiteral("qelvo lookup: ") + what;
+    if (!detail.isEmpty())
+        line += QStringLiteral(": ") + detail;
+    for (QChar &c : line) {
+        if (c.category() == QChar::Other_Control)
+            c = u'?';
     }
-    return line + '\n';
+    return line.toUtf8() + '\n';
 }
 
 } // namespace
@@ -236,17 +237,19 @@ int runLookupCommand(const QStringList &arguments, QIODevice *input, QIODevice *
         if (!unknown.isEmpty()) {
             const QString &name = unknown.constFirst();
             const QString dashes = name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--");
-            writeText(error, message("unknown option", dashes + name));
+            writeText(error, message(QStringLiteral("unknown option"), dashes + name));
         } else {
-            writeText(error, message(parser.errorText().toUtf8().constData()));
+            writeText(error, message(parser.errorText()));
         }
         writeText(error, usageLine);
         return 2;
     }
     if (parser.isSet(helpOption)) {
-        if (!output || output->write(QByteArray(usageLine) + helpText) < 0) {
+        const QByteArray help = QByteArray(usageLine) + helpText;
+        if (!output || output->write(help) != help.size()) {
             writeText(error,
-                message("cannot write the output", output ? output->errorString() : QString()));
+                message(QStringLiteral("cannot write the output"),
+                    output ? output->errorString() : QString()));
             return 1;
         }
         return 0;
@@ -256,7 +259,7 @@ int runLookupCommand(const QStringList &arguments, QIODevice *input, QIODevice *
     const KZORModel &model = KZORModel::shared();
     if (!model.isLoaded()) {
         // The model has told why on its message output already.
-        writeText(error, message("the dataset could not be loaded"));
+        writeText(error, message(QStringLiteral("the dataset could not be loaded")));
         return 1;
     }
     KZORSearchMatcher matcher(model);
@@ -325,12 +328,13 @@ int runLookupCommand(const QStringList &arguments, QIODevice *input, QIODevice *
     }
 
     if (!writer.flush()) {
-        writeText(
-            error, message("cannot write the output", output ? output->errorString() : QString()));
+        writeText(error,
+            message(QStringLiteral("cannot write the output"),
+                output ? output->errorString() : QString()));
         return 1;
     }
     if (readFailed) {
-        writeText(error, message("cannot read the input", input->errorString()));
+        writeText(error, message(QStringLiteral("cannot read the input"), input->errorString()));
         return 1;
     }
     return 0;
