@@ -17,6 +17,7 @@ class QTreeView;
 class QWidgetAction;
 class KZORWordDetailDelegate;
 class KZORWordDetailModel;
+class KZORWordFactsView;
 
 namespace kit {
 class ViewController;
@@ -56,6 +57,11 @@ public:
     QWidgetAction *favoritesItem();
     /** The star inside favoritesItem(); checked while the word is a favourite. */
     QAbstractButton *favoritesButton();
+
+    /** The line of facts under the header; none for a word without them. */
+    KZORWordFactsView *factsView() const;
+    /** Opens the detail of `form`, a simplified or traditional form of the word. */
+    void openVariant(const QString &form);
 
     /** The header cell most recently built; empty before the table is filled. */
     const std::optional<RVListTitleViewCell> &selectedCell() const { return m_selectedCell; }
@@ -97,6 +103,7 @@ protected:
 
 private:
     void reloadData();
+    void showFacts();
     void showCopyMenu(const QPoint &position);
 
     kit::ViewController *m_screen;
