@@ -63,7 +63,8 @@ KZORWordFactsView::KZORWordFactsView(const KZORCharacterFacts &facts, QWidget *p
     setFixedHeight(lineHeight);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(margin, 0, margin, 6);
-    layout->setSpacing(4);
+    // The separators carry their own spaces, so the texts read as one line.
+    layout->setSpacing(0);
 
     QStringList parts;
     if (!facts.readings.isEmpty())
@@ -102,14 +103,14 @@ void KZORWordFactsView::addVariants(const QString &title, const QStringList &for
     layout->addWidget(label);
     m_titleLbls.append(label);
 
-    font.setPixelSize(20);
-    font.setWeight(QFont::DemiBold);
+    // Large and of normal weight: a dense traditional form stays legible.
+    font.setPixelSize(24);
     for (const QString &form : forms) {
         auto *button = new VariantButton(this);
         button->setObjectName(QStringLiteral("variantButton"));
         button->setText(form);
         button->setFont(font);
-        button->setFixedSize(34, 34);
+        button->setFixedSize(38, 38);
         button->setAttribute(Qt::WA_Hover);
         button->setFocusPolicy(Qt::StrongFocus);
         button->setCursor(Qt::PointingHandCursor);
@@ -117,6 +118,7 @@ void KZORWordFactsView::addVariants(const QString &title, const QStringList &for
         button->setAccessibleName(QStringLiteral("%1 %2").arg(title, form));
         connect(
             button, &QAbstractButton::clicked, this, [this, form] { emit variantActivated(form); });
+        layout->addSpacing(4);
         layout->addWidget(button);
         m_variantButtons.append(button);
     }

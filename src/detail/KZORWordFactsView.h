@@ -26,7 +26,7 @@ public:
     const QList<QAbstractButton *> &variantButtons() const { return m_variantButtons; }
 
     /** The line's height; the header leaves this much room under its content. */
-    static constexpr int lineHeight = 40;
+    static constexpr int lineHeight = 44;
 
 signals:
     /** The user chose the form `character`. */
