@@ -312,7 +312,9 @@ QByteArray factsText(const QList<Word> &words86, const QList<Word> &words98,
     characters.erase(std::unique(characters.begin(), characters.end()), characters.end());
 
     QByteArray out = "# Qelvo character facts: character, standard list level, strokes, readings, "
-                     "simplified forms, traditional forms\n";
+                     "simplified forms, traditional forms. Derived from Unicode's Unihan database "
+                     "(copyright Unicode, Inc., Unicode License Agreement for Data Files and "
+                     "Software), selected and rearranged.\n";
     out.reserve(qsizetype(characters.size()) * 32);
     for (const char32_t c : std::as_const(characters)) {
         const QString text = QString::fromUcs4(&c, 1);
