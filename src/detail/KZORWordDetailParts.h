@@ -25,8 +25,9 @@ class ViewController;
 
 /**
  * The content and behaviour that the two word detail screens share: a table with a header
- * (the word, its code badges and the version) over one row per code with the code's key
- * pictures, and the bar items share, information and the favourites star.
+ * (the word, its code badges and the version; for a single character, a line of facts under
+ * them) over one row per code with the code's key pictures, and the bar items share,
+ * information and the favourites star.
  *
  * A screen class inherits it beside its screen base and calls loadDetail() from viewDidLoad().
  * The opener sets the title (the word), is86Word() and questionModle() before the screen loads.
