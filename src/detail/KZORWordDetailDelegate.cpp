@@ -5,6 +5,7 @@
 #include "detail/KZORWuBiWordViewCell.h"
 #include "detail/RVListTitleViewCell.h"
 
+#include <QAbstractItemView>
 #include <QPainter>
 
 namespace {
@@ -12,6 +13,8 @@ namespace {
 constexpr qreal margin = 20;
 constexpr qreal badgeGap = 8;
 constexpr qreal pictureGap = 10;
+// The header's content ends this far above its bottom; a line under it starts there.
+constexpr int underContent = 14;
 // The versionLbl's light grey is light in either appearance; its text stays dark.
 const QColor versionTextColor(51, 51, 51);
 
@@ -36,10 +39,25 @@ QFont plainFont(const QFont &base, int pixels, QFont::Weight weight = QFont::Nor
 QSize KZORWordDetailDelegate::sizeHint(
     const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    if (!index.parent().isValid())
-        return { option.rect.width(), headerHeight };
+    if (!index.parent().isValid()) {
+        const auto *view = qobject_cast<const QAbstractItemView *>(option.widget);
+        const QWidget *line = view ? view->indexWidget(index) : nullptr;
+        return { option.rect.width(), headerHeight + (line ? line->height() - underContent : 0) };
+    }
     const auto cell = index.data(DetailRole::Cell).value<KZORWuBiWordViewCell>();
     return { option.rect.width(), qRound(cell.wordHeightConstraint) + 2 * rowPadding };
+}
+
+void KZORWordDetailDelegate::updateEditorGeometry(
+    QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    if (index.parent().isValid()) {
+        RVCellDelegate::updateEditorGeometry(editor, option, index);
+        return;
+    }
+    const QRect &rect = option.rect;
+    editor->setGeometry(rect.left(), rect.top() + headerHeight - underContent, rect.width(),
+        rect.height() - headerHeight + underContent);
 }
 
 void KZORWordDetailDelegate::paint(

@@ -26,6 +26,9 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
         const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    /** A widget that the screen sets on the header (its line of facts) goes under its content. */
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+        const QModelIndex &index) const override;
 
     /** Paints a code row into `rect`; the search screen's phrase rows share it. */
     void paintRow(QPainter &painter, const QRectF &rect, const KZORWuBiWordViewCell &cell,

@@ -2,14 +2,19 @@
 #include "detail/KZORWordDetailParts.h"
 
 #include "detail/DetailRoles.h"
+#include "detail/KZORCharacterFacts.h"
+#include "detail/KZORSearchDetailVC.h"
 #include "detail/KZORWordDetailDelegate.h"
 #include "detail/KZORWordDetailModel.h"
+#include "detail/KZORWordFactsView.h"
 #include "detail/RVBarIcons.h"
 #include "detail/RVCopyLabel.h"
 #include "detail/RVLongPress.h"
 #include "kit/Bundle.h"
+#include "kit/NavigationController.h"
 #include "kit/ViewController.h"
 #include "model/KZORImgModel.h"
+#include "model/KZORModel.h"
 #include "store/KZORConstants.h"
 #include "store/KZORUserDefaults.h"
 
@@ -212,6 +217,42 @@ void KZORWordDetailParts::reloadData()
     for (int row = 0; row < count; ++row)
         rows.append(makeRowCell(row));
     m_model->setContent(header, rows, header.wordLbl.text);
+    showFacts();
+}
+
+void KZORWordDetailParts::showFacts()
+{
+    // A reset of the table's model drops the line with the rest; it is made anew each time.
+    const QString word = m_questionModle ? m_questionModle->word() : QString();
+    const auto facts = KZORCharacterFactsTable::shared().facts(word);
+    if (!facts || facts->isEmpty())
+        return;
+    auto *line = new KZORWordFactsView(*facts);
+    QObject::connect(line, &KZORWordFactsView::variantActivated, m_screen,
+        [this](const QString &form) { openVariant(form); });
+    m_tableView->setIndexWidget(m_model->sectionIndex(), line);
+}
+
+KZORWordFactsView *KZORWordDetailParts::factsView() const
+{
+    if (!m_tableView || !m_model)
+        return nullptr;
+    return qobject_cast<KZORWordFactsView *>(m_tableView->indexWidget(m_model->sectionIndex()));
+}
+
+void KZORWordDetailParts::openVariant(const QString &form)
+{
+    kit::NavigationController *navigation = m_screen->navigationController();
+    if (!navigation || navigation->isTransitioning())
+        return;
+    // The form's record in this version, or its text alone when the version does not code it.
+    const WordRef record = KZORModel::shared().record(form, m_is86Word);
+    auto *detail = new KZORSearchDetailVC;
+    detail->setTitle(form);
+    detail->setIs86Word(m_is86Word);
+    detail->setQuestionModle(record ? *record : WordRecord(form));
+    detail->setHidesBottomBarWhenPushed(true);
+    navigation->pushViewController(detail, true);
 }
 
 RVListTitleViewCell KZORWordDetailParts::makeHeaderCell()

@@ -17,6 +17,7 @@ class QTreeView;
 class QWidgetAction;
 class KZORWordDetailDelegate;
 class KZORWordDetailModel;
+class KZORWordFactsView;
 
 namespace kit {
 class ViewController;
@@ -24,8 +25,9 @@ class ViewController;
 
 /**
  * The content and behaviour that the two word detail screens share: a table with a header
- * (the word, its code badges and the version) over one row per code with the code's key
- * pictures, and the bar items share, information and the favourites star.
+ * (the word, its code badges and the version; for a single character, a line of facts under
+ * them) over one row per code with the code's key pictures, and the bar items share,
+ * information and the favourites star.
  *
  * A screen class inherits it beside its screen base and calls loadDetail() from viewDidLoad().
  * The opener sets the title (the word), is86Word() and questionModle() before the screen loads.
@@ -56,6 +58,11 @@ public:
     QWidgetAction *favoritesItem();
     /** The star inside favoritesItem(); checked while the word is a favourite. */
     QAbstractButton *favoritesButton();
+
+    /** The line of facts under the header; none for a word without them. */
+    KZORWordFactsView *factsView() const;
+    /** Opens the detail of `form`, a simplified or traditional form of the word. */
+    void openVariant(const QString &form);
 
     /** The header cell most recently built; empty before the table is filled. */
     const std::optional<RVListTitleViewCell> &selectedCell() const { return m_selectedCell; }
@@ -97,6 +104,7 @@ protected:
 
 private:
     void reloadData();
+    void showFacts();
     void showCopyMenu(const QPoint &position);
 
     kit::ViewController *m_screen;

@@ -24,10 +24,12 @@
 class WordFixture
 {
 public:
-    explicit WordFixture(const QByteArray &dataset)
+    explicit WordFixture(const QByteArray &dataset, const QByteArray &facts = {})
     {
         QStandardPaths::setTestModeEnabled(true);
         m_bundle.write(QStringLiteral("Qelvo_code.json"), dataset);
+        if (!facts.isEmpty())
+            m_bundle.write(QStringLiteral("Qelvo_facts.txt"), facts);
         for (bool is86 : { true, false }) {
             QImage keyboard(KZORImgModel::keyboardSize(is86), QImage::Format_RGB32);
             keyboard.fill(Qt::black);

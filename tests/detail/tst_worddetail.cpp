@@ -3,16 +3,19 @@
 #include "detail/KZORSearchDetailVC.h"
 #include "detail/KZORWordDetailModel.h"
 #include "detail/KZORWordDetailViewController.h"
+#include "detail/KZORWordFactsView.h"
 #include "detail/RVCopyLabel.h"
 #include "kit/NavigationBar.h"
 #include "kit/NavigationController.h"
 #include "kit/Window.h"
+#include "model/KZORModel.h"
 #include "store/KZORConstants.h"
 
 #include "detail/FavoritesFixture.h"
 #include "detail/WordFixture.h"
 
 #include "support/PopupMenu.h"
+#include "support/StdoutCapture.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModelTester>
@@ -25,7 +28,24 @@
 #include <QWidgetAction>
 #include <QtTest/QtTest>
 
+#include <sys/stat.h>
+
 namespace {
+
+// The facts file as the generator writes it, for the words of the fixture dataset.
+const QByteArray factsFixture = "# character, level, strokes, readings, simplified, traditional\n"
+                                "乂\t2\t2\tyì\t\t\n"
+                                "丌\t3\t3\tjī qí\t\t\n"
+                                "国\t1\t8\tguó\t\t國\n"
+                                "好\t1\t6\thǎo\t\t\n"
+                                "干\t1\t3\tgàn\t\t乾幹\n"
+                                "國\t0\t11\tguó\t国\t\n";
+
+WordRecord modelRecord(const QString &word, bool is86)
+{
+    const WordRef record = KZORModel::shared().record(word, is86);
+    return record ? *record : WordRecord(word);
+}
 
 enum class Screen { wordDetail, searchDetail };
 
@@ -85,6 +105,12 @@ private slots:
     void copyMenu();
     void searchDetail_showsBar();
     void header_hiddenAndPictured();
+    void facts_lineUnderHeader_data();
+    void facts_lineUnderHeader();
+    void facts_variantOpensItsDetail_data();
+    void facts_variantOpensItsDetail();
+    void factsTable_badFile_data();
+    void factsTable_badFile();
 
 private:
     std::unique_ptr<WordFixture> m_fixture;
@@ -92,7 +118,10 @@ private:
 
 void TestWordDetail::initTestCase()
 {
-    m_fixture = std::make_unique<WordFixture>(R"({"86": {"好": ["vb", "vbg"]}, "98": {}})");
+    m_fixture = std::make_unique<WordFixture>(
+        R"({"86": {"好": ["vb", "vbg"], "国": ["l", "lgyi"], "國": ["lakg"], "干": ["f", "fggh"]},
+            "98": {"国": ["l", "lgyi"], "國": ["lakg"]}})",
+        factsFixture);
 }
 
 void TestWordDetail::content_data()
@@ -265,12 +294,13 @@ void TestWordDetail::copyMenu()
     const auto inWindow = [&](QPoint point) { return viewport->mapTo(&shown.window, point); };
     QTest::mouseClick(
         window, Qt::RightButton, {}, inWindow(shown.detail->tableView()->visualRect(row).center()));
-    QTest::qWait(50);
+    // The menu opens from within the click's own events, so none pending may open one.
+    QCoreApplication::processEvents();
     QVERIFY(!QApplication::activePopupWidget());
 
     if (longPress) {
+        // Held down: the menu below opens once the hold is long enough.
         QTest::mousePress(viewport, Qt::LeftButton, {}, shown.headerCentre());
-        QTest::qWait(QGuiApplication::styleHints()->mousePressAndHoldInterval() + 150);
     } else {
         QTest::mouseClick(window, Qt::RightButton, {}, inWindow(shown.headerCentre()));
     }
@@ -314,6 +344,164 @@ void TestWordDetail::header_hiddenAndPictured()
     QVERIFY(!WordFixture::drawsColor(table, codeColor1(), header));
     detail->setTransitionRowHidden(false);
     QVERIFY(WordFixture::drawsColor(table, codeColor1(), header));
+}
+
+void TestWordDetail::facts_lineUnderHeader_data()
+{
+    QTest::addColumn<Screen>("screen");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("facts");
+    QTest::addColumn<QStringList>("variants");
+
+    for (Screen screen : { Screen::wordDetail, Screen::searchDetail }) {
+        const char *name = screen == Screen::wordDetail ? "word detail" : "search detail";
+        QTest::addRow("%s, level one", name) << screen << "好"
+                                             << "hǎo  ·  6画  ·  通用规范一级字" << QStringList {};
+        QTest::addRow("%s, level two", name) << screen << "乂"
+                                             << "yì  ·  2画  ·  二级字" << QStringList {};
+        QTest::addRow("%s, level three, two readings", name)
+            << screen << "丌"
+            << "jī qí  ·  3画  ·  三级字" << QStringList {};
+        QTest::addRow("%s, traditional form, outside the list", name)
+            << screen << "國"
+            << "guó  ·  11画" << QStringList { "国" };
+        QTest::addRow("%s, simplified form of two", name)
+            << screen << "干"
+            << "gàn  ·  3画  ·  通用规范一级字" << QStringList { "乾", "幹" };
+    }
+}
+
+void TestWordDetail::facts_lineUnderHeader()
+{
+    QFETCH(Screen, screen);
+    QFETCH(QString, word);
+    QFETCH(QString, facts);
+    QFETCH(QStringList, variants);
+    FavoritesFixture favorites;
+    Shown shown(screen, modelRecord(word, true), true);
+    QTreeView *table = shown.detail->tableView();
+    KZORWordFactsView *line = shown.detail->factsView();
+    QVERIFY(line);
+    QCOMPARE(line->factsLbl()->text(), facts);
+    QStringList shownVariants;
+    for (QAbstractButton *button : line->variantButtons())
+        shownVariants.append(button->text());
+    QCOMPARE(shownVariants, variants);
+
+    // Seen under the header's word and badges, above the first code row, inside the table.
+    QTRY_VERIFY(line->isVisible());
+    const QRect header = table->visualRect(shown.header());
+    const QRect area = line->geometry();
+    QVERIFY(table->viewport()->rect().contains(area));
+    QVERIFY(header.contains(area));
+    QVERIFY(area.top() >= header.top() + 120);
+    const QModelIndex firstRow = shown.detail->tableModel()->index(0, 0, shown.header());
+    if (firstRow.isValid())
+        QVERIFY(table->visualRect(firstRow).top() >= area.bottom());
+    const QRect text = line->factsLbl()->geometry().translated(area.topLeft());
+    QVERIFY(text.width() >= line->factsLbl()->sizeHint().width());
+    QVERIFY(area.contains(text));
+    for (QAbstractButton *button : line->variantButtons()) {
+        QVERIFY(button->isVisible());
+        QVERIFY(area.contains(button->geometry().translated(area.topLeft())));
+    }
+}
+
+void TestWordDetail::facts_variantOpensItsDetail_data()
+{
+    QTest::addColumn<Screen>("screen");
+    QTest::addColumn<bool>("is86");
+    QTest::addColumn<int>("key"); // 0: a click
+
+    for (Screen screen : { Screen::wordDetail, Screen::searchDetail }) {
+        const char *name = screen == Screen::wordDetail ? "word detail" : "search detail";
+        QTest::addRow("%s, click, 86", name) << screen << true << 0;
+        QTest::addRow("%s, click, 98", name) << screen << false << 0;
+        QTest::addRow("%s, Tab and Return", name) << screen << true << int(Qt::Key_Return);
+        QTest::addRow("%s, Tab and Space", name) << screen << true << int(Qt::Key_Space);
+    }
+}
+
+void TestWordDetail::facts_variantOpensItsDetail()
+{
+    QFETCH(Screen, screen);
+    QFETCH(bool, is86);
+    QFETCH(int, key);
+    FavoritesFixture favorites;
+    Shown shown(screen, modelRecord(QStringLiteral("國"), is86), is86);
+    KZORWordFactsView *line = shown.detail->factsView();
+    QVERIFY(line);
+    QCOMPARE(line->variantButtons().size(), 1);
+    QAbstractButton *button = line->variantButtons().first();
+    QCOMPARE(button->text(), QStringLiteral("国"));
+    QTRY_VERIFY(button->isVisible());
+
+    if (key == 0) {
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    } else {
+        // Reached from the table by Tab, as a keyboard user gets there.
+        shown.detail->tableView()->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 8 && !button->hasFocus(); ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(button->hasFocus());
+        QTest::keyClick(button, Qt::Key(key));
+    }
+
+    QTRY_COMPARE(shown.navigation->viewControllers().size(), 3);
+    kit::ViewController *opened = shown.navigation->topViewController();
+    QTRY_COMPARE(opened->appearance(), kit::ViewController::Appearance::Appeared);
+    QCOMPARE(opened->title(), QStringLiteral("国"));
+    auto *detail = dynamic_cast<KZORWordDetailParts *>(opened);
+    QVERIFY(detail);
+    QCOMPARE(detail->is86Word(), is86);
+    QVERIFY(detail->questionModle());
+    QCOMPARE(detail->questionModle()->word(), QStringLiteral("国"));
+    QCOMPARE(detail->questionModle()->codeList(), QStringList({ "l", "lgyi" }));
+    // Its own line of facts leads back to the traditional form.
+    QVERIFY(detail->factsView());
+    QCOMPARE(
+        detail->factsView()->factsLbl()->text(), QStringLiteral("guó  ·  8画  ·  通用规范一级字"));
+    QCOMPARE(detail->factsView()->variantButtons().size(), 1);
+    QCOMPARE(detail->factsView()->variantButtons().first()->text(), QStringLiteral("國"));
+}
+
+void TestWordDetail::factsTable_badFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("printed");
+    QTest::addRow("missing") << "missing" << QByteArray("no find facts file\n");
+    QTest::addRow("pipe") << "fifo" << QByteArray("facts file is invalid\n");
+    QTest::addRow("folder") << "folder" << QByteArray("facts file is invalid\n");
+    QTest::addRow("broken lines") << "broken" << QByteArray();
+}
+
+void TestWordDetail::factsTable_badFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, printed);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Qelvo_facts.txt"));
+    if (kind == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Qelvo_facts.txt")));
+    } else if (kind == QLatin1String("broken")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        // A line short of columns, one with a bad count, a stray byte, then a good line.
+        file.write("国\t1\t8\n好\tone\t6\thǎo\t\t\n\xff\t1\n人\t1\t2\trén\t\t\n");
+    }
+
+    StdoutCapture capture;
+    const KZORCharacterFactsTable table(kind == QLatin1String("missing") ? QString() : path);
+    QCOMPARE(capture.text(), printed);
+    QVERIFY(!table.facts(QStringLiteral("国")));
+    QVERIFY(!table.facts(QStringLiteral("好")));
+    QVERIFY(!table.facts(QString()));
+    if (kind == QLatin1String("broken")) {
+        QVERIFY(table.facts(QStringLiteral("人")));
+        QCOMPARE(table.facts(QStringLiteral("人"))->readings, QStringList { "rén" });
+    }
 }
 
 QTEST_MAIN(TestWordDetail)

@@ -7,9 +7,17 @@
 #include <QTemporaryDir>
 #include <QtTest/QtTest>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 using namespace dataset;
 
 namespace {
+
+const QString fixtureTable = QStringLiteral(QELVO_FIXTURE_DIR "/dataset/rules.dict.yaml");
+const QString fixtureUnihan = QStringLiteral(QELVO_FIXTURE_DIR "/dataset/unihan.txt");
+const QString generator = QStringLiteral(QELVO_BIN_DIR "/qelvo_dataset_gen");
 
 QList<TableRow> readFixture(const QString &name)
 {
@@ -18,6 +26,37 @@ QList<TableRow> readFixture(const QString &name)
         return {};
     QString error;
     return readTable(file.readAll(), &error).value_or(QList<TableRow>());
+}
+
+QHash<QString, CharacterFacts> readFixtureUnihan()
+{
+    QFile file(fixtureUnihan);
+    QHash<QString, CharacterFacts> facts;
+    QString error;
+    if (!file.open(QIODevice::ReadOnly) || !readUnihan(file.readAll(), &facts, &error))
+        return {};
+    return facts;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+struct Run
+{
+    int exitCode = -1;
+    QString standardError;
+};
+
+Run runGenerator(const QStringList &arguments)
+{
+    QProcess gen;
+    gen.start(generator, arguments);
+    if (!gen.waitForFinished() || gen.exitStatus() != QProcess::NormalExit)
+        return {};
+    return { gen.exitCode(), QString::fromUtf8(gen.readAllStandardError()) };
 }
 
 QString describe(const QList<Word> &words)
@@ -37,10 +76,20 @@ class TestDatasetBuilder : public QObject
 private slots:
     void buildVersion_appliesEveryRule();
     void buildVersion_otherVersionTakesFrequenciesGiven();
+    void buildVersion_ordersByListLevelThenFrequency();
+    void buildVersion_shortCodeTie_goesToEarlierRow_data();
+    void buildVersion_shortCodeTie_goesToEarlierRow();
     void readTable_rejectsBrokenTables_data();
     void readTable_rejectsBrokenTables();
+    void readUnihan_listLevels_data();
+    void readUnihan_listLevels();
+    void readUnihan_rejectsOtherLines();
     void generator_writesDatasetInWordOrder();
-    void generator_missingTable_failsNamingIt();
+    void generator_missingInput_failsNamingIt_data();
+    void generator_missingInput_failsNamingIt();
+    void generator_outputNotAFile_isRefused_data();
+    void generator_outputNotAFile_isRefused();
+    void generator_outputLinkToFile_writesThrough();
 };
 
 void TestDatasetBuilder::buildVersion_appliesEveryRule()
@@ -71,6 +120,46 @@ void TestDatasetBuilder::buildVersion_otherVersionTakesFrequenciesGiven()
              QStringLiteral("好 vbg\n工 aaaa\n戈 agny\n厂 dgt"));
 }
 
+void TestDatasetBuilder::buildVersion_ordersByListLevelThenFrequency()
+{
+    const QList<TableRow> rows = readFixture(QStringLiteral("rules.dict.yaml"));
+    const QHash<QString, CharacterFacts> facts = readFixtureUnihan();
+    QVERIFY(!rows.isEmpty());
+    QVERIFY(!facts.isEmpty());
+    // Level one (好 妈 by frequency, then 丁 without one), level two (戈), level three (㐀),
+    // then the characters outside the list by frequency (工 at number 8106 among them). The
+    // short codes still go by the table's weights: 工 keeps "a" though 好 now comes first.
+    QCOMPARE(describe(buildVersion(rows, frequencies(rows), listLevels(facts))),
+        QStringLiteral("好 vb,vbg\n"
+                       "妈 vcg,vcgg\n"
+                       "丁 sgh\n"
+                       "戈 agnt,agny\n"
+                       "㐀 abcd\n"
+                       "工 a,aaa,aaaa\n"
+                       "式 aa,aayi\n"
+                       "勹 qtn"));
+}
+
+void TestDatasetBuilder::buildVersion_shortCodeTie_goesToEarlierRow_data()
+{
+    QTest::addColumn<QList<TableRow>>("rows");
+    QTest::addColumn<QString>("expected");
+    QTest::addRow("one letter") << QList<TableRow> { { "了", "b", 50, true },
+        { "子", "b", 50, true }, { "了", "bnh", 60, true }, { "子", "bbbb", 50, true } }
+                                << QStringLiteral("了 b,bnh\n子 bbbb");
+    QTest::addRow("two letters, later row first in order")
+        << QList<TableRow> { { "陈", "ba", 10, true }, { "阿", "ba", 10, true },
+               { "陈", "bai", 10, true }, { "阿", "bskg", 90, true } }
+        << QStringLiteral("阿 bskg\n陈 ba,bai");
+}
+
+void TestDatasetBuilder::buildVersion_shortCodeTie_goesToEarlierRow()
+{
+    QFETCH(QList<TableRow>, rows);
+    QFETCH(QString, expected);
+    QCOMPARE(describe(buildVersion(rows, frequencies(rows))), expected);
+}
+
 void TestDatasetBuilder::readTable_rejectsBrokenTables_data()
 {
     QTest::addColumn<QByteArray>("text");
@@ -87,43 +176,177 @@ void TestDatasetBuilder::readTable_rejectsBrokenTables()
     QVERIFY(!error.isEmpty());
 }
 
+void TestDatasetBuilder::readUnihan_listLevels_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<int>("level");
+    QTest::addRow("first") << QByteArray("2013:1") << 1;
+    QTest::addRow("last of level one") << QByteArray("2013:3500") << 1;
+    QTest::addRow("first of level two") << QByteArray("2013:3501") << 2;
+    QTest::addRow("last of level two") << QByteArray("2013:6500") << 2;
+    QTest::addRow("first of level three") << QByteArray("2013:6501") << 3;
+    QTest::addRow("last of level three") << QByteArray("2013:8105") << 3;
+    QTest::addRow("past the list") << QByteArray("2013:8106") << 0;
+    QTest::addRow("no number") << QByteArray("2013:") << 0;
+}
+
+void TestDatasetBuilder::readUnihan_listLevels()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(int, level);
+    QHash<QString, CharacterFacts> facts;
+    QString error;
+    QVERIFY(readUnihan("U+4E00\tkTGH\t" + value + "\r\n", &facts, &error));
+    QCOMPARE(listLevels(facts).value(QStringLiteral("一")), level);
+}
+
+void TestDatasetBuilder::readUnihan_rejectsOtherLines()
+{
+    QHash<QString, CharacterFacts> facts;
+    QString error;
+    QVERIFY(!readUnihan("U+4E00\tkTGH\t2013:1\nnot a line of Unihan\n", &facts, &error));
+    QVERIFY(error.contains(QLatin1String("line 2")));
+    QVERIFY(!readUnihan("U+XYZW\tkTGH\t2013:1\n", &facts, &error));
+}
+
 void TestDatasetBuilder::generator_writesDatasetInWordOrder()
 {
     QTemporaryDir dir;
     const QString output = dir.filePath("Qelvo_code.json");
-    const QString table = QStringLiteral(QELVO_FIXTURE_DIR "/dataset/rules.dict.yaml");
-    QProcess gen;
-    gen.start(QStringLiteral(QELVO_BIN_DIR "/qelvo_dataset_gen"),
-              {"--table86", table, "--table98", table, "--output", output});
-    QVERIFY(gen.waitForFinished());
-    QCOMPARE(gen.exitCode(), 0);
+    const QString factsOutput = dir.filePath("Qelvo_facts.txt");
+    const Run run = runGenerator({ "--table86", fixtureTable, "--table98", fixtureTable, "--unihan",
+        fixtureUnihan, "--output", output, "--facts", factsOutput });
+    QCOMPARE(run.exitCode, 0);
 
-    QFile file(output);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QByteArray json = file.readAll();
+    const QByteArray json = readAll(output);
     QJsonParseError error;
     const QJsonObject top = QJsonDocument::fromJson(json, &error).object();
     QCOMPARE(error.error, QJsonParseError::NoError);
     QCOMPARE(top.value("86").toObject().value("工").toVariant().toStringList(),
              QStringList({"a", "aaa", "aaaa"}));
     QCOMPARE(top.value("98").toObject().size(), 8);
-    // The file itself keeps the frequency order, which a JSON object reader would not show.
-    QVERIFY(json.indexOf("\"工\"") < json.indexOf("\"式\""));
-    QVERIFY(json.indexOf("\"勹\"") < json.indexOf("\"㐀\""));
+    // The file itself keeps the learner's order, which a JSON object reader would not show.
+    for (const QByteArray &version : { QByteArray("\"86\""), QByteArray("\"98\"") }) {
+        const qsizetype start = json.indexOf(version);
+        QVERIFY(start >= 0);
+        const auto at = [&](const char *word) { return json.indexOf(word, start); };
+        QVERIFY(at("\"好\"") < at("\"丁\""));
+        QVERIFY(at("\"丁\"") < at("\"戈\""));
+        QVERIFY(at("\"㐀\"") < at("\"工\""));
+        QVERIFY(at("\"式\"") < at("\"勹\""));
+    }
+
+    // One line per character that Unihan knows, in code point order: level, strokes (the first
+    // count), readings, simplified and traditional forms without the character itself.
+    const QByteArray facts = readAll(factsOutput);
+    QVERIFY(facts.startsWith('#'));
+    QCOMPARE(facts.mid(facts.indexOf('\n') + 1),
+        QByteArray("㐀\t3\t0\tqiū\t\t\n"
+                   "丁\t1\t0\t\t\t\n"
+                   "好\t1\t6\thǎo hào\t\t\n"
+                   "妈\t1\t6\t\t\t媽\n"
+                   "工\t0\t0\t\t\t𠀀\n"
+                   "式\t0\t6\t\t\t\n"
+                   "戈\t2\t0\t\t\t\n"));
 }
 
-void TestDatasetBuilder::generator_missingTable_failsNamingIt()
+void TestDatasetBuilder::generator_missingInput_failsNamingIt_data()
 {
+    QTest::addColumn<QString>("missingName");
+    QTest::addColumn<int>("place"); // the argument the missing file replaces
+    QTest::addRow("98 table") << QStringLiteral("wubi98.dict.yaml") << 3;
+    QTest::addRow("Unihan file") << QStringLiteral("Unihan_Readings.txt.bz2") << 5;
+}
+
+void TestDatasetBuilder::generator_missingInput_failsNamingIt()
+{
+    QFETCH(QString, missingName);
+    QFETCH(int, place);
     QTemporaryDir dir;
-    const QString missing = dir.filePath("wubi98.dict.yaml");
-    QProcess gen;
-    gen.start(QStringLiteral(QELVO_BIN_DIR "/qelvo_dataset_gen"),
-              {"--table86", QStringLiteral(QELVO_FIXTURE_DIR "/dataset/rules.dict.yaml"),
-               "--table98", missing, "--output", dir.filePath("out.json")});
-    QVERIFY(gen.waitForFinished());
-    QVERIFY(gen.exitCode() != 0);
-    QVERIFY(QString::fromUtf8(gen.readAllStandardError()).contains(missing));
+    const QString missing = dir.filePath(missingName);
+    QStringList arguments { "--table86", fixtureTable, "--table98", fixtureTable, "--unihan",
+        fixtureUnihan, "--output", dir.filePath("out.json"), "--facts", dir.filePath("facts.txt") };
+    arguments[place] = missing;
+    const Run run = runGenerator(arguments);
+    QVERIFY(run.exitCode > 0);
+    QVERIFY2(run.standardError.contains(missing), qPrintable(run.standardError));
     QVERIFY(!QFile::exists(dir.filePath("out.json")));
+    QVERIFY(!QFile::exists(dir.filePath("facts.txt")));
+}
+
+void TestDatasetBuilder::generator_outputNotAFile_isRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("option");
+    QTest::addRow("pipe as dataset") << QStringLiteral("fifo") << QStringLiteral("--output");
+    QTest::addRow("pipe as facts") << QStringLiteral("fifo") << QStringLiteral("--facts");
+    QTest::addRow("device node") << QStringLiteral("device") << QStringLiteral("--output");
+    QTest::addRow("link to a pipe") << QStringLiteral("link") << QStringLiteral("--output");
+    QTest::addRow("folder") << QStringLiteral("folder") << QStringLiteral("--output");
+}
+
+void TestDatasetBuilder::generator_outputNotAFile_isRefused()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, option);
+    QTemporaryDir dir;
+    const QString node = dir.filePath("node");
+    const QByteArray nodeName = QFile::encodeName(node);
+    if (kind == QLatin1String("fifo") || kind == QLatin1String("link"))
+        QCOMPARE(::mkfifo(nodeName.constData(), 0600), 0);
+    else if (kind == QLatin1String("folder"))
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("node")));
+    else if (::mknod(nodeName.constData(), S_IFCHR | 0600, makedev(1, 3)) != 0)
+        QSKIP("making a device node needs root");
+    QString target = node;
+    if (kind == QLatin1String("link")) {
+        target = dir.filePath("link");
+        QVERIFY(QFile::link(node, target));
+    }
+
+    QStringList arguments { "--table86", fixtureTable, "--table98", fixtureTable, "--unihan",
+        fixtureUnihan, "--output", dir.filePath("out.json"), "--facts", dir.filePath("facts.txt") };
+    arguments[arguments.indexOf(option) + 1] = target;
+    const Run run = runGenerator(arguments);
+    QVERIFY(run.exitCode > 0);
+    QVERIFY2(
+        run.standardError.contains(target + QLatin1String(" exists and is not a regular file")),
+        qPrintable(run.standardError));
+
+    // The node is still what it was, and nothing else was written.
+    struct stat status
+    {
+    };
+    QCOMPARE(::lstat(nodeName.constData(), &status), 0);
+    if (kind == QLatin1String("device"))
+        QVERIFY(S_ISCHR(status.st_mode));
+    else if (kind == QLatin1String("folder"))
+        QVERIFY(S_ISDIR(status.st_mode));
+    else
+        QVERIFY(S_ISFIFO(status.st_mode));
+    const QStringList expected
+        = kind == QLatin1String("link") ? QStringList { "link", "node" } : QStringList { "node" };
+    QCOMPARE(QDir(dir.path())
+                 .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                     QDir::Name),
+        expected);
+}
+
+void TestDatasetBuilder::generator_outputLinkToFile_writesThrough()
+{
+    // A link to a plain file (a dataset kept elsewhere) is written through and stays a link.
+    QTemporaryDir dir;
+    const QString real = dir.filePath("real.json");
+    QFile file(real);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString link = dir.filePath("Qelvo_code.json");
+    QVERIFY(QFile::link(real, link));
+    const Run run = runGenerator({ "--table86", fixtureTable, "--table98", fixtureTable, "--unihan",
+        fixtureUnihan, "--output", link });
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(QFileInfo(link).isSymLink());
+    QVERIFY(readAll(real).startsWith("{\"86\":{"));
 }
 
 QTEST_GUILESS_MAIN(TestDatasetBuilder)

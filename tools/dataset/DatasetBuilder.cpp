@@ -33,7 +33,93 @@ QByteArray jsonString(const QString &text)
     return array.mid(1, array.size() - 2);
 }
 
+// "U+570B" → 國; an empty string for anything else.
+QString characterOf(const QByteArray &field)
+{
+    if (!field.startsWith("U+") || field.size() < 6 || field.size() > 8)
+        return {};
+    bool ok = false;
+    const uint point = field.mid(2).toUInt(&ok, 16);
+    if (!ok || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF))
+        return {};
+    const char32_t c = point;
+    return QString::fromUcs4(&c, 1);
+}
+
+// The characters of a variant field ("U+56FD U+5E72<kSource"), `self` left out, each once.
+QStringList variantsOf(const QByteArray &value, const QString &self)
+{
+    QStringList forms;
+    for (const QByteArray &part : value.split(' ')) {
+        const qsizetype source = part.indexOf('<');
+        const QString form = characterOf(source < 0 ? part : part.left(source));
+        if (!form.isEmpty() && form != self && !forms.contains(form))
+            forms.append(form);
+    }
+    return forms;
+}
+
 } // namespace
+
+int CharacterFacts::level() const
+{
+    if (listNumber >= 1 && listNumber <= 3500)
+        return 1;
+    if (listNumber > 3500 && listNumber <= 6500)
+        return 2;
+    if (listNumber > 6500 && listNumber <= 8105)
+        return 3;
+    return 0;
+}
+
+bool readUnihan(const QByteArray &text, QHash<QString, CharacterFacts> *facts, QString *error)
+{
+    int lineNumber = 0;
+    for (QByteArray line : text.split('\n')) {
+        ++lineNumber;
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (line.trimmed().isEmpty() || line.startsWith('#'))
+            continue;
+        const qsizetype firstTab = line.indexOf('\t');
+        const qsizetype secondTab = firstTab < 0 ? -1 : line.indexOf('\t', firstTab + 1);
+        const QString character = firstTab < 0 ? QString() : characterOf(line.left(firstTab));
+        if (character.isEmpty() || secondTab < 0) {
+            *error = QStringLiteral("line %1: not a Unihan line").arg(lineNumber);
+            return false;
+        }
+        const QByteArray field = line.sliced(firstTab + 1, secondTab - firstTab - 1);
+        const QByteArray value = line.sliced(secondTab + 1);
+        // The first value of a field is the mainland one where the sources differ.
+        const QByteArray first
+            = value.left(value.indexOf(' ') < 0 ? value.size() : value.indexOf(' '));
+        if (field == "kTGH") {
+            // "2013:1234": the list's year and the character's number in it.
+            const qsizetype colon = first.indexOf(':');
+            (*facts)[character].listNumber = first.sliced(colon + 1).toInt();
+        } else if (field == "kTotalStrokes") {
+            (*facts)[character].strokes = first.toInt();
+        } else if (field == "kMandarin") {
+            (*facts)[character].readings
+                = QString::fromUtf8(value).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        } else if (field == "kSimplifiedVariant") {
+            (*facts)[character].simplified = variantsOf(value, character);
+        } else if (field == "kTraditionalVariant") {
+            (*facts)[character].traditional = variantsOf(value, character);
+        }
+    }
+    return true;
+}
+
+QHash<QString, int> listLevels(const QHash<QString, CharacterFacts> &facts)
+{
+    QHash<QString, int> levels;
+    for (auto it = facts.cbegin(); it != facts.cend(); ++it) {
+        if (const int level = it->level())
+            levels.insert(it.key(), level);
+    }
+    return levels;
+}
 
 std::optional<QList<TableRow>> readTable(const QByteArray &text, QString *error)
 {
@@ -81,7 +167,8 @@ QHash<QString, double> frequencies(const QList<TableRow> &rows)
     return result;
 }
 
-QList<Word> buildVersion(const QList<TableRow> &rows, const QHash<QString, double> &frequency)
+QList<Word> buildVersion(const QList<TableRow> &rows, const QHash<QString, double> &frequency,
+    const QHash<QString, int> &level)
 {
     struct Code
     {
@@ -124,6 +211,7 @@ QList<Word> buildVersion(const QList<TableRow> &rows, const QHash<QString, doubl
     struct Ranked
     {
         Word word;
+        int rank; // the standard list's level; 4 for a character outside it
         std::optional<double> frequency;
         qsizetype firstRow;
     };
@@ -147,7 +235,9 @@ QList<Word> buildVersion(const QList<TableRow> &rows, const QHash<QString, doubl
                 return a.code.size() < b.code.size();
             return a.weight < b.weight;
         });
-        Ranked r{{character.text, {}}, std::nullopt, character.firstRow};
+        const int listLevel = level.value(character.text);
+        Ranked r { { character.text, {} }, listLevel >= 1 && listLevel <= 3 ? listLevel : 4,
+            std::nullopt, character.firstRow };
         for (const Code &c : std::as_const(kept))
             r.word.codes.append(c.code);
         const auto f = frequency.constFind(character.text);
@@ -157,6 +247,8 @@ QList<Word> buildVersion(const QList<TableRow> &rows, const QHash<QString, doubl
     }
 
     std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked &a, const Ranked &b) {
+        if (a.rank != b.rank)
+            return a.rank < b.rank;
         if (a.frequency.has_value() != b.frequency.has_value())
             return a.frequency.has_value();
         if (a.frequency && *a.frequency != *b.frequency)
@@ -203,6 +295,43 @@ QByteArray datasetJson(const QList<Word> &words86, const QList<Word> &words98)
     out += ",\n";
     writeVersion("98", words98);
     out += "}\n";
+    return out;
+}
+
+QByteArray factsText(const QList<Word> &words86, const QList<Word> &words98,
+    const QHash<QString, CharacterFacts> &facts)
+{
+    QList<char32_t> characters;
+    for (const QList<Word> *words : { &words86, &words98 }) {
+        for (const Word &word : *words) {
+            if (facts.contains(word.text))
+                characters.append(word.text.toUcs4().value(0));
+        }
+    }
+    std::sort(characters.begin(), characters.end());
+    characters.erase(std::unique(characters.begin(), characters.end()), characters.end());
+
+    QByteArray out = "# Qelvo character facts: character, standard list level, strokes, readings, "
+                     "simplified forms, traditional forms. Derived from Unicode's Unihan database "
+                     "(copyright Unicode, Inc., Unicode License Agreement for Data Files and "
+                     "Software), selected and rearranged.\n";
+    out.reserve(qsizetype(characters.size()) * 32);
+    for (const char32_t c : std::as_const(characters)) {
+        const QString text = QString::fromUcs4(&c, 1);
+        const CharacterFacts &f = *facts.constFind(text);
+        out += text.toUtf8();
+        out += '\t';
+        out += QByteArray::number(f.level());
+        out += '\t';
+        out += QByteArray::number(f.strokes);
+        out += '\t';
+        out += f.readings.join(QLatin1Char(' ')).toUtf8();
+        out += '\t';
+        out += f.simplified.join(QString()).toUtf8();
+        out += '\t';
+        out += f.traditional.join(QString()).toUtf8();
+        out += '\n';
+    }
     return out;
 }
 

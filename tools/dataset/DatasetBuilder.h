@@ -37,6 +37,33 @@ std::optional<QList<TableRow>> readTable(const QByteArray &text, QString *error)
 /** A character's usage frequency: its highest weight in the (86) table; absent = unknown. */
 QHash<QString, double> frequencies(const QList<TableRow> &rows);
 
+/** What Unihan tells of one character, as far as the program shows it. */
+struct CharacterFacts
+{
+    /** Its number in the national standard list (Unihan kTGH), 0 when it is not in it. */
+    int listNumber = 0;
+    /** Total strokes (kTotalStrokes, the first value: the mainland form), 0 when unknown. */
+    int strokes = 0;
+    /** Mandarin readings (kMandarin), most common first. */
+    QStringList readings;
+    /** Its simplified and its traditional forms, the character itself left out. */
+    QStringList simplified;
+    QStringList traditional;
+
+    /** The standard list's level of the number: 1 (1–3500), 2 (–6500), 3 (–8105), else 0. */
+    int level() const;
+};
+
+/**
+ * Adds the fields kTGH, kTotalStrokes, kMandarin, kSimplifiedVariant and kTraditionalVariant of
+ * a Unihan data file ("U+4E00<tab>kField<tab>value" lines; other fields are skipped) to
+ * `facts`, keyed by the character. Returns false and sets `error` on a line of another shape.
+ */
+bool readUnihan(const QByteArray &text, QHash<QString, CharacterFacts> *facts, QString *error);
+
+/** Each character's level in the standard list (1 to 3), for the characters in it. */
+QHash<QString, int> listLevels(const QHash<QString, CharacterFacts> &facts);
+
 /**
  * The single characters of the CJK Unified Ideographs and Extension A blocks that the table
  * codes, with their codes cleaned up for learners:
@@ -45,12 +72,24 @@ QHash<QString, double> frequencies(const QList<TableRow> &rows);
  * - a short code (shorter than the character's full, longest code) stays only with the
  *   character that comes up first for it (highest weight; the earlier row on a tie);
  * - codes run in ascending length, the full code last (of two full codes, the more used one);
- * - words run from the most frequent to the least by `frequency`, characters with no frequency
- *   after them in the order of their full code.
+ * - words run in a learner's order: the standard list's level one first, then levels two and
+ *   three (`level`), then the characters outside it; within each, from the most frequent to the
+ *   least by `frequency`, characters with no frequency after them in the order of their full
+ *   code.
  */
-QList<Word> buildVersion(const QList<TableRow> &rows, const QHash<QString, double> &frequency);
+QList<Word> buildVersion(const QList<TableRow> &rows, const QHash<QString, double> &frequency,
+    const QHash<QString, int> &level = {});
 
 /** The dataset file: {"86": {word: [codes]}, "98": {...}}, words in the order given. */
 QByteArray datasetJson(const QList<Word> &words86, const QList<Word> &words98);
+
+/**
+ * The facts file that the word detail reads: a comment line, then one line for each character
+ * of either version that Unihan knows, in code point order, with tab-separated columns:
+ * character, list level (0 outside), strokes (0 unknown), readings (space-separated), simplified
+ * forms, traditional forms (each a run of characters).
+ */
+QByteArray factsText(const QList<Word> &words86, const QList<Word> &words98,
+    const QHash<QString, CharacterFacts> &facts);
 
 } // namespace dataset

@@ -1,0 +1,144 @@
+// Qelvo: learn and look up Wubi codes.
+#include "detail/KZORWordFactsView.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QToolButton>
+
+namespace {
+
+constexpr int margin = 20;
+const QString separator = QStringLiteral("  ·  ");
+
+// A form shown as a link: the character in the link colour, a rounded ring while it has focus
+// from the keyboard. Return and Enter press it as Space does.
+class VariantButton : public QToolButton
+{
+public:
+    using QToolButton::QToolButton;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            animateClick();
+            return;
+        }
+        QToolButton::keyPressEvent(event);
+    }
+
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF frame = QRectF(rect()).adjusted(1, 1, -1, -1);
+        QColor link = palette().color(QPalette::Link);
+        if (isDown() || underMouse()) {
+            QColor tint = link;
+            tint.setAlpha(isDown() ? 60 : 28);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(tint);
+            painter.drawRoundedRect(frame, 6, 6);
+        }
+        if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+            painter.setPen(QPen(link, 1.5));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(frame, 6, 6);
+        }
+        painter.setPen(link);
+        painter.setFont(font());
+        painter.drawText(rect(), Qt::AlignCenter, text());
+    }
+};
+
+} // namespace
+
+KZORWordFactsView::KZORWordFactsView(const KZORCharacterFacts &facts, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("factsView"));
+    setFixedHeight(lineHeight);
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(margin, 0, margin, 6);
+    // The separators carry their own spaces, so the texts read as one line.
+    layout->setSpacing(0);
+
+    QStringList parts;
+    if (!facts.readings.isEmpty())
+        parts.append(facts.readings.join(QLatin1Char(' ')));
+    if (facts.strokes > 0)
+        parts.append(QStringLiteral("%1画").arg(facts.strokes));
+    if (const QString level = KZORCharacterFactsTable::levelText(facts.level); !level.isEmpty())
+        parts.append(level);
+    m_factsLbl = new QLabel(parts.join(separator), this);
+    m_factsLbl->setObjectName(QStringLiteral("factsLbl"));
+    m_factsLbl->setTextInteractionFlags(Qt::NoTextInteraction);
+    if (facts.level > 0)
+        m_factsLbl->setToolTip(QStringLiteral("《通用规范汉字表》%1")
+                                   .arg(KZORCharacterFactsTable::levelText(facts.level).right(3)));
+    QFont font = m_factsLbl->font();
+    font.setPixelSize(16);
+    m_factsLbl->setFont(font);
+    layout->addWidget(m_factsLbl);
+
+    addVariants(QStringLiteral("简体"), facts.simplified);
+    addVariants(QStringLiteral("繁体"), facts.traditional);
+    layout->addStretch(1);
+    applyPalette();
+}
+
+void KZORWordFactsView::addVariants(const QString &title, const QStringList &forms)
+{
+    if (forms.isEmpty())
+        return;
+    auto *layout = static_cast<QHBoxLayout *>(this->layout());
+    QFont font = m_factsLbl->font();
+    auto *label = new QLabel(
+        (m_factsLbl->text().isEmpty() && m_titleLbls.isEmpty() ? QString() : separator) + title,
+        this);
+    label->setFont(font);
+    layout->addWidget(label);
+    m_titleLbls.append(label);
+
+    // Large and of normal weight: a dense traditional form stays legible.
+    font.setPixelSize(24);
+    for (const QString &form : forms) {
+        auto *button = new VariantButton(this);
+        button->setObjectName(QStringLiteral("variantButton"));
+        button->setText(form);
+        button->setFont(font);
+        button->setFixedSize(38, 38);
+        button->setAttribute(Qt::WA_Hover);
+        button->setFocusPolicy(Qt::StrongFocus);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setToolTip(QStringLiteral("%1 %2").arg(title, form));
+        button->setAccessibleName(QStringLiteral("%1 %2").arg(title, form));
+        connect(
+            button, &QAbstractButton::clicked, this, [this, form] { emit variantActivated(form); });
+        layout->addSpacing(4);
+        layout->addWidget(button);
+        m_variantButtons.append(button);
+    }
+}
+
+void KZORWordFactsView::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        applyPalette();
+}
+
+void KZORWordFactsView::applyPalette()
+{
+    // The facts are secondary to the word: the text colour, a little lighter, still readable.
+    QPalette secondary = palette();
+    QColor text = secondary.color(QPalette::Text);
+    text.setAlphaF(0.72f);
+    secondary.setColor(QPalette::WindowText, text);
+    for (QLabel *label : std::as_const(m_titleLbls))
+        label->setPalette(secondary);
+    m_factsLbl->setPalette(secondary);
+}
