@@ -63,11 +63,13 @@ QString JsonObjectFile::keepAside(const QString &path)
     return QFile::rename(path, target) ? target : QString();
 }
 
-bool JsonObjectFile::write(const QString &path, const QJsonObject &object)
+QByteArray JsonObjectFile::write(const QString &path, const QJsonObject &object)
 {
     const QByteArray bytes = QJsonDocument(object).toJson(QJsonDocument::Indented);
     QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return bytes;
+    return {};
 }
 
 } // namespace kit

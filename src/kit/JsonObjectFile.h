@@ -41,8 +41,11 @@ public:
      */
     static QString keepAside(const QString &path);
 
-    /** Writes `object` to `path` atomically, in a fixed layout. */
-    static bool write(const QString &path, const QJsonObject &object);
+    /**
+     * Writes `object` to `path` atomically, in a fixed layout; the bytes written, or a null
+     * byte array on failure.
+     */
+    static QByteArray write(const QString &path, const QJsonObject &object);
 };
 
 } // namespace kit

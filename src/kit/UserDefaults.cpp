@@ -186,7 +186,7 @@ bool UserDefaults::synchronize()
         merged.remove(key);
     for (auto it = m_pendingSets.begin(); it != m_pendingSets.end(); ++it)
         merged.insert(it.key(), QJsonValue::fromVariant(it.value()));
-    if (!JsonObjectFile::write(m_fileName, merged))
+    if (JsonObjectFile::write(m_fileName, merged).isNull())
         return false;
     m_pendingSets.clear();
     m_pendingRemovals.clear();
