@@ -43,7 +43,10 @@ private:
 
 void TestShell::initTestCase()
 {
+    // The window built here keeps its preferences in the test location, and its cloud folder
+    // there too, whatever cloud folder the developer's own environment names.
     QStandardPaths::setTestModeEnabled(true);
+    qunsetenv("QELVO_CLOUD_DIR");
     // Before anything reads the shared model: this process runs without a dataset.
     m_emptyBundle = std::make_unique<BundleFixture>();
     AppDelegate delegate;
