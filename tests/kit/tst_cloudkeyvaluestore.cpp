@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QtTest/QtTest>
 
+#include <algorithm>
+
 #include <unistd.h>
 
 using kit::CloudKeyValueStore;
@@ -366,26 +368,38 @@ void TestCloudKeyValueStore::fileWrittenInStepsIsReadOnceWhole_data()
 void TestCloudKeyValueStore::fileWrittenInStepsIsReadOnceWhole()
 {
     QFETCH(ExternalWrite, how);
-    QTemporaryDir dir;
-    CloudKeyValueStore store(dir.path());
-    store.setObject("start", "step");
-    QVERIFY(store.synchronize());
-    QSignalSpy changed(&store, &CloudKeyValueStore::didChangeExternally);
-
     const QByteArrayList steps = { R"({"step": )", R"({"step": "1"})", R"({"step": "2", )",
         R"({"step": "3"})", R"({"step": "last"})" };
-    QElapsedTimer elapsed;
-    elapsed.start();
-    for (const QByteArray &step : steps) {
-        QVERIFY(writeExternally(how, store.filePath(), step));
-        QTest::qWait(15);
-    }
-    QVERIFY2(elapsed.elapsed() > 50, "the steps must span more than the settle time");
+    // A busy machine may stall the writer for longer than the settle time between two steps,
+    // and then two notices are right; such a try tells nothing and is made again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        QTemporaryDir dir;
+        CloudKeyValueStore store(dir.path());
+        store.setObject("start", "step");
+        QVERIFY(store.synchronize());
+        QSignalSpy changed(&store, &CloudKeyValueStore::didChangeExternally);
 
-    QVERIFY(changed.wait(2000));
-    QCOMPARE(store.string("step"), std::optional<QString>("last"));
-    QTest::qWait(quietMilliseconds);
-    QCOMPARE(changed.count(), 1);
+        QElapsedTimer elapsed;
+        elapsed.start();
+        qint64 longestGap = 0;
+        qint64 last = 0;
+        for (const QByteArray &step : steps) {
+            QVERIFY(writeExternally(how, store.filePath(), step));
+            longestGap = std::max(longestGap, elapsed.elapsed() - last);
+            last = elapsed.elapsed();
+            QTest::qWait(15);
+        }
+        QVERIFY2(elapsed.elapsed() > 50, "the steps must span more than the settle time");
+
+        QVERIFY(changed.wait(2000));
+        QCOMPARE(store.string("step"), std::optional<QString>("last"));
+        QTest::qWait(quietMilliseconds);
+        if (longestGap >= 25)
+            continue;
+        QCOMPARE(changed.count(), 1);
+        return;
+    }
+    QSKIP("the machine was too busy to write the steps in time");
 }
 
 void TestCloudKeyValueStore::externalChangeIsAnnounced_data()
