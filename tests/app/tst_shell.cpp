@@ -191,13 +191,13 @@ void TestShell::program_keepsUnreadablePreferencesAside()
     env.remove("QELVO_BUNDLE_DIR");
     QProcess qelvo;
     qelvo.setProcessEnvironment(env);
-    qelvo.start(QStringLiteral(QELVO_BIN_DIR "/qelvo"), {"--quit-after-first-paint"});
+    qelvo.start(QStringLiteral(QELVO_BIN_DIR "/qelvo"), { "--quit-after-first-paint" });
     QVERIFY(qelvo.waitForFinished(30000));
     QCOMPARE(qelvo.exitStatus(), QProcess::NormalExit);
     QCOMPARE(qelvo.exitCode(), 0);
 
     const QDir folder = QFileInfo(home.preferencesPath()).absoluteDir();
-    const QStringList kept = folder.entryList({"Qelvo.json.broken-*"});
+    const QStringList kept = folder.entryList({ "Qelvo.json.broken-*" });
     QCOMPARE(kept.size(), 1);
     QFile keptFile(folder.filePath(kept.first()));
     QVERIFY(keptFile.open(QIODevice::ReadOnly));
@@ -206,7 +206,7 @@ void TestShell::program_keepsUnreadablePreferencesAside()
     QCOMPARE(errors.count(kept.first().toUtf8()), 1);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(QJsonDocument::fromJson(file.readAll()).object(),
-        QJsonObject({{"KZORAppAppearanceKey", "FollowSystem"}}));
+        QJsonObject({ { "KZORAppAppearanceKey", "FollowSystem" } }));
 }
 
 void TestShell::lookup_printsBuiltPhraseCode()
