@@ -11,7 +11,7 @@ namespace kit {
 namespace {
 
 // Far more than any preferences or key-value file holds; a larger file is not ours.
-constexpr qint64 largestFile = 16 * 1024 * 1024;
+constexpr qint64 largestFile = qint64(16) * 1024 * 1024;
 
 } // namespace
 
@@ -65,7 +65,7 @@ QString JsonObjectFile::keepAside(const QString &path)
 
 QByteArray JsonObjectFile::write(const QString &path, const QJsonObject &object)
 {
-    const QByteArray bytes = QJsonDocument(object).toJson(QJsonDocument::Indented);
+    QByteArray bytes = QJsonDocument(object).toJson(QJsonDocument::Indented);
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
         return bytes;

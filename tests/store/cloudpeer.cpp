@@ -40,7 +40,7 @@ int main(int argc, char *argv[])
     const QStringList arguments = app.arguments();
     if (arguments.size() < 5)
         return 64;
-    const QString mode = arguments.at(1);
+    const QString &mode = arguments.at(1);
     kit::UserDefaults defaults(arguments.at(3));
     kit::CloudKeyValueStore cloud(arguments.at(2));
     KZORUserDefaults store(defaults, cloud);
@@ -82,7 +82,7 @@ int main(int argc, char *argv[])
         return 0;
     }
     if (mode == QLatin1String("wait")) {
-        const QString word = arguments.at(4);
+        const QString &word = arguments.at(4);
         QObject::connect(&cloud, &kit::CloudKeyValueStore::didChangeExternally, &app, [&] {
             const QStringList items = store.favoritesItems();
             if (items.contains(word)) {
