@@ -4,6 +4,7 @@
 #include "kit/JsonObjectFile.h"
 #include "kit/UserDefaults.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
@@ -89,6 +90,14 @@ CloudKeyValueStore::CloudKeyValueStore(const QString &folder, QObject *parent)
         if (hasPending())
             synchronize();
     });
+    // The program's own store is never released: a save still waiting at the end goes ahead
+    // then, keeping a half-written file aside rather than dropping what was set here.
+    if (QCoreApplication *application = QCoreApplication::instance()) {
+        connect(application, &QCoreApplication::aboutToQuit, this, [this] {
+            if (hasPending())
+                save(true);
+        });
+    }
 }
 
 void CloudKeyValueStore::open() const

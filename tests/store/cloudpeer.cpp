@@ -6,6 +6,9 @@
 //   cloudpeer wait <cloud folder> <settings file> <word>   prints "ready", then the favourites
 //                                                            once a change brings the word
 //   cloudpeer save <cloud folder> <settings file> <count> <tag>
+//   cloudpeer quit <cloud folder> <settings file> <word>   adds the word through a store that,
+//                                                            like the program's, is never
+//                                                            released, and quits at once
 //   cloudpeer hold <cloud folder> <settings file> -   takes the stores' locks, prints "held",
 //                                                     and waits to be killed
 //   cloudpeer keys <cloud folder> <settings file> <count> <tag>  once a line comes on
@@ -70,6 +73,13 @@ int main(int argc, char *argv[])
             saved = cloud.synchronize() && saved;
         }
         return saved ? 0 : 1;
+    }
+    if (mode == QLatin1String("quit")) {
+        auto *kept = new kit::CloudKeyValueStore(arguments.at(2));
+        KZORUserDefaults device(defaults, *kept);
+        device.addFavorite(arguments.at(4));
+        QTimer::singleShot(0, &app, &QCoreApplication::quit);
+        return app.exec();
     }
     if (mode == QLatin1String("hold")) {
         QLockFile cloudLock(cloud.lockFilePath());

@@ -48,6 +48,7 @@ private slots:
     void writersOnOneMachineKeepEveryKey_data();
     void writersOnOneMachineKeepEveryKey();
     void lockOfAWriterThatDiedIsTakenOver();
+    void favoriteWaitingForAHalfWrittenFileIsSavedAtQuit();
 };
 
 void TestCloudSync::initTestCase()
@@ -199,6 +200,33 @@ void TestCloudSync::lockOfAWriterThatDiedIsTakenOver()
     QVERIFY(cloud.synchronize());
     QVERIFY2(saving.elapsed() < 5000, QByteArray::number(saving.elapsed()).constData());
     QVERIFY(!QFile::exists(cloud.lockFilePath()));
+}
+
+// The program quits while its save waits for a cloud file that a sync tool left half-written a
+// moment ago: the favourite is saved all the same, and the half-written file kept.
+void TestCloudSync::favoriteWaitingForAHalfWrittenFileIsSavedAtQuit()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("cloud/" + kit::CloudKeyValueStore::fileNameInFolder());
+    const QByteArray half = R"({"app.qelvo.favorites": ["甲")";
+    QVERIFY(QDir().mkpath(dir.filePath("cloud")));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(half), half.size());
+    file.close();
+
+    const auto peer = startPeer(dir, "a", { "quit", "中国" });
+    QVERIFY(peer->waitForFinished(10000));
+    QCOMPARE(peer->exitCode(), 0);
+
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(QJsonDocument::fromJson(file.readAll()).object().value("app.qelvo.favorites"),
+        QJsonValue(QJsonArray { "中国" }));
+    const QStringList kept = QDir(dir.filePath("cloud")).entryList({ "keyvalues.json.broken-*" });
+    QCOMPARE(kept.size(), 1);
+    QFile keptFile(dir.filePath("cloud/" + kept.first()));
+    QVERIFY(keptFile.open(QIODevice::ReadOnly));
+    QCOMPARE(keptFile.readAll(), half);
 }
 
 QTEST_GUILESS_MAIN(TestCloudSync)
