@@ -1,8 +1,12 @@
 // Qelvo: learn and look up Wubi codes.
 #include "kit/CloudKeyValueStore.h"
 
+#include "kit/JsonObjectFile.h"
 #include "kit/UserDefaults.h"
 
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,8 +14,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
+#include <QLockFile>
 #include <QMetaMethod>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -32,27 +36,20 @@ QString expandHome(const QString &path)
     return path;
 }
 
-// What the data file holds right now; a missing or unreadable file is a null byte array.
-QByteArray readFileBytes(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QByteArray bytes = file.readAll();
-    // An empty file must still differ from a missing one.
-    if (bytes.isNull())
-        bytes = QByteArray("");
-    return bytes;
-}
+// A file that does not parse and changed less than this long ago may be half-way through a
+// sync tool's write; one untouched for longer was left so.
+constexpr qint64 writeInProgressMilliseconds = 5000;
 
-// Anything that is not a JSON object reads as empty.
-QJsonObject parseObject(const QByteArray &bytes)
+// Another writer holds the lock for a few milliseconds; one that holds it longer has died or
+// hangs, and its lock is taken over.
+constexpr int staleLockMilliseconds = 10000;
+constexpr int lockWaitMilliseconds = 12000;
+
+using State = JsonObjectFile::State;
+
+bool isReadable(State state)
 {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
-        return {};
-    return document.object();
+    return state == State::object || state == State::missing || state == State::empty;
 }
 
 } // namespace
@@ -82,11 +79,25 @@ QString CloudKeyValueStore::fileNameInFolder()
 }
 
 CloudKeyValueStore::CloudKeyValueStore(const QString &folder, QObject *parent)
-    : QObject(parent), m_folder(QDir::cleanPath(folder)), m_debounce(new QTimer(this))
+    : QObject(parent), m_folder(QDir::cleanPath(folder)), m_debounce(new QTimer(this)),
+      m_retry(new QTimer(this))
 {
     m_debounce->setSingleShot(true);
     m_debounce->setInterval(settleMilliseconds);
     connect(m_debounce, &QTimer::timeout, this, &CloudKeyValueStore::reloadIfChangedElsewhere);
+    m_retry->setSingleShot(true);
+    connect(m_retry, &QTimer::timeout, this, [this] {
+        if (hasPending())
+            synchronize();
+    });
+    // The program's own store is never released: a save still waiting at the end goes ahead
+    // then, keeping a half-written file aside rather than dropping what was set here.
+    if (QCoreApplication *application = QCoreApplication::instance()) {
+        connect(application, &QCoreApplication::aboutToQuit, this, [this] {
+            if (hasPending())
+                save(true);
+        });
+    }
 }
 
 void CloudKeyValueStore::open() const
@@ -97,8 +108,9 @@ void CloudKeyValueStore::open() const
     // reads nothing and holds no file watch, whose teardown can hold up the program's exit.
     auto *self = const_cast<CloudKeyValueStore *>(this);
     self->m_watcher = new QFileSystemWatcher(self);
-    self->m_knownFileBytes = readFileBytes(filePath());
-    self->m_data = parseObject(m_knownFileBytes);
+    const JsonObjectFile file = JsonObjectFile::read(filePath());
+    self->m_knownFileBytes = file.bytes;
+    self->m_data = file.object;
     connect(
         m_watcher, &QFileSystemWatcher::fileChanged, self, &CloudKeyValueStore::fileSystemChanged);
     connect(m_watcher, &QFileSystemWatcher::directoryChanged, self,
@@ -114,13 +126,28 @@ void CloudKeyValueStore::connectNotify(const QMetaMethod &signal)
 
 CloudKeyValueStore::~CloudKeyValueStore()
 {
-    if (!m_pendingSets.isEmpty() || !m_pendingRemovals.isEmpty())
-        synchronize();
+    // No later chance to wait for a half-written file: keep it aside rather than drop ours.
+    if (hasPending())
+        save(true);
 }
 
 QString CloudKeyValueStore::filePath() const
 {
     return m_folder + u'/' + fileNameInFolder();
+}
+
+QString CloudKeyValueStore::lockFilePath() const
+{
+    const QByteArray folder = QFileInfo(m_folder).absoluteFilePath().toUtf8();
+    return QDir::tempPath() + QStringLiteral("/qelvo-cloud-")
+        + QString::fromLatin1(
+            QCryptographicHash::hash(folder, QCryptographicHash::Sha1).toHex().left(20))
+        + QStringLiteral(".lock");
+}
+
+bool CloudKeyValueStore::hasPending() const
+{
+    return !m_pendingSets.isEmpty() || !m_pendingRemovals.isEmpty();
 }
 
 QVariant CloudKeyValueStore::object(const QString &key) const
@@ -191,45 +218,90 @@ QJsonObject CloudKeyValueStore::mergedWithPending(const QJsonObject &base) const
 bool CloudKeyValueStore::synchronize()
 {
     open();
-    const QByteArray current = readFileBytes(filePath());
-    const bool changedElsewhere = current != m_knownFileBytes;
-    if (m_pendingSets.isEmpty() && m_pendingRemovals.isEmpty()) {
-        // Nothing to write: only take in what others wrote.
-        if (changedElsewhere) {
-            m_knownFileBytes = current;
-            m_data = parseObject(current);
-            QMetaObject::invokeMethod(
-                this, &CloudKeyValueStore::didChangeExternally, Qt::QueuedConnection);
-        }
-        return true;
-    }
+    if (hasPending())
+        return save(false);
 
-    // Start from what the file holds now, so keys that another device wrote meanwhile
-    // survive; a file that is not an object is replaced here and only here.
-    const QJsonObject merged = mergedWithPending(parseObject(current));
-
-    bool written = false;
-    if (QDir().mkpath(m_folder)) {
-        const QByteArray bytes = QJsonDocument(merged).toJson(QJsonDocument::Indented);
-        QSaveFile file(filePath());
-        if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) {
-            m_knownFileBytes = bytes;
-            m_pendingSets = {};
-            m_pendingRemovals.clear();
-            written = true;
-        }
-    }
-    if (!written && changedElsewhere)
-        m_knownFileBytes = current;
-    m_data = merged;
-    watch();
-
-    if (changedElsewhere) {
-        // Announce what another device wrote once this call has returned to its caller.
+    // Nothing to write: only take in what others wrote.
+    const JsonObjectFile file = JsonObjectFile::read(filePath());
+    if (file.bytes != m_knownFileBytes) {
+        m_knownFileBytes = file.bytes;
+        m_data = file.object;
         QMetaObject::invokeMethod(
             this, &CloudKeyValueStore::didChangeExternally, Qt::QueuedConnection);
     }
-    return written;
+    return isReadable(file.state);
+}
+
+bool CloudKeyValueStore::save(bool keepAsideAtOnce)
+{
+    m_retry->stop();
+    if (!QDir().mkpath(m_folder))
+        return false;
+    // Read, merge and write as one step among the programs of this machine.
+    QLockFile lock(lockFilePath());
+    lock.setStaleLockTime(staleLockMilliseconds);
+    if (!lock.tryLock(lockWaitMilliseconds))
+        return false;
+
+    const JsonObjectFile file = JsonObjectFile::read(filePath());
+    const bool changedElsewhere = file.bytes != m_knownFileBytes;
+    if (changedElsewhere) {
+        // Start from what the file holds now, so keys that another device wrote meanwhile
+        // survive, and announce them once this call has returned to its caller.
+        m_knownFileBytes = file.bytes;
+        m_data = mergedWithPending(file.object);
+        QMetaObject::invokeMethod(
+            this, &CloudKeyValueStore::didChangeExternally, Qt::QueuedConnection);
+    }
+    watch();
+
+    bool merged = true;
+    switch (file.state) {
+    case State::object:
+    case State::missing:
+        break;
+    case State::notAFile:
+        return false;
+    case State::empty:
+    case State::unusable: {
+        const qint64 age = file.modified.msecsTo(QDateTime::currentDateTime());
+        if (!keepAsideAtOnce && age >= 0 && age < writeInProgressMilliseconds) {
+            // Perhaps a sync tool is still writing it: try again once it is whole (its change
+            // notice) or has been left as it is.
+            m_retry->start(int(writeInProgressMilliseconds - age) + settleMilliseconds);
+            return false;
+        }
+        if (file.state == State::empty)
+            break;
+        // A sync tool that still writes into the file it opened finishes in the kept file.
+        const QString kept = JsonObjectFile::keepAside(filePath());
+        if (kept.isEmpty()) {
+            qWarning().noquote() << QStringLiteral(
+                "The cloud file %1 cannot be read and cannot be moved aside; the changed "
+                "values are not saved")
+                                        .arg(QDir::toNativeSeparators(filePath()));
+            return false;
+        }
+        qWarning().noquote() << QStringLiteral(
+            "The cloud file %1 cannot be read; it is kept as %2, and the "
+            "values of this device are saved without it")
+                                    .arg(QDir::toNativeSeparators(filePath()),
+                                        QDir::toNativeSeparators(kept));
+        merged = false;
+        break;
+    }
+    }
+
+    const QJsonObject result = mergedWithPending(file.object);
+    const QByteArray written = JsonObjectFile::write(filePath(), result);
+    if (written.isNull())
+        return false;
+    m_knownFileBytes = written;
+    m_pendingSets = {};
+    m_pendingRemovals.clear();
+    m_data = result;
+    watch();
+    return merged;
 }
 
 void CloudKeyValueStore::fileSystemChanged()
@@ -242,11 +314,14 @@ void CloudKeyValueStore::reloadIfChangedElsewhere()
     // A replaced file drops out of the watch list; put it back first, so nothing that
     // happens while we read is missed.
     watch();
-    const QByteArray current = readFileBytes(filePath());
-    if (current == m_knownFileBytes)
+    const JsonObjectFile file = JsonObjectFile::read(filePath());
+    if (file.bytes == m_knownFileBytes)
         return;
-    m_knownFileBytes = current;
-    m_data = mergedWithPending(parseObject(current));
+    m_knownFileBytes = file.bytes;
+    m_data = mergedWithPending(file.object);
+    // A save that waited for a half-written file goes ahead once the file reads whole.
+    if (m_retry->isActive() && file.state == State::object)
+        save(false);
     emit didChangeExternally();
 }
 

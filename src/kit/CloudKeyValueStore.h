@@ -24,7 +24,12 @@ namespace kit {
  *
  * When the file is changed by another process or device, the store reloads it and emits
  * didChangeExternally(); its own writes emit nothing. A file that is not a JSON object reads
- * as empty and stays untouched until the next synchronize().
+ * as empty and is never replaced by our keys alone: while it is being written (changed in the
+ * last few seconds) a save waits for it; after that a save keeps it beside the new file
+ * (`keyvalues.json.broken-<time>`), with one warning. Programs on one machine that save at the
+ * same time hold a lock file (lockFilePath()) around read-merge-write, so each keeps the
+ * others' keys; devices that save through a sync tool at the same instant remain
+ * last-writer-wins per key.
  *
  * The file is first read, and watched from then on, when the store is first used or a
  * receiver is connected to didChangeExternally().
@@ -56,6 +61,11 @@ public:
     QString folder() const { return m_folder; }
     /** Full path of the data file. */
     QString filePath() const;
+    /**
+     * The lock file held while the data file is read, merged and written: in the temporary
+     * folder, not the cloud folder, where a sync tool would carry it to other devices.
+     */
+    QString lockFilePath() const;
 
     /** The value under `key`, or an invalid QVariant when there is none. */
     QVariant object(const QString &key) const;
@@ -75,9 +85,13 @@ public:
 
     /**
      * Writes the pending changes over the file's current content, atomically. Returns false
-     * when the folder cannot be created or the file cannot be written; the changes then stay
-     * pending for the next call. Without pending changes nothing is written; what another
-     * device wrote is read in and announced.
+     * when the folder cannot be created or the file cannot be written, or while the file is
+     * half-written by someone else; the changes then stay pending, and in the last case are
+     * written once the file is whole, found abandoned, or the application quits (the file is
+     * then kept aside). Also false when the file held something that could not be read: it
+     * was kept aside and the changes written without it. Without pending changes nothing is
+     * written; what another device wrote is read in and announced (false when the file cannot
+     * be read).
      */
     bool synchronize();
 
@@ -93,7 +107,9 @@ private:
     void fileSystemChanged();
     void reloadIfChangedElsewhere();
     void watch();
+    bool hasPending() const;
     QJsonObject mergedWithPending(const QJsonObject &base) const;
+    bool save(bool keepAsideAtOnce);
 
     QString m_folder;
     QJsonObject m_data; // file content as last read, with pending changes
@@ -103,6 +119,7 @@ private:
     bool m_knownFileExists = false;
     QFileSystemWatcher *m_watcher = nullptr;
     QTimer *m_debounce = nullptr;
+    QTimer *m_retry = nullptr; // a save that waits for a half-written file
 };
 
 } // namespace kit

@@ -1,14 +1,14 @@
 // Qelvo: learn and look up Wubi codes.
 #include "kit/UserDefaults.h"
 
+#include "kit/JsonObjectFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QIODevice>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
-#include <QSettings>
+#include <QLockFile>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -17,34 +17,17 @@ namespace kit {
 
 namespace {
 
-// QSettings' own file formats turn a boolean into the text "true" and a one-element list into
-// a string, so the preferences use a JSON file, which keeps each value's type.
-bool readJson(QIODevice &device, QSettings::SettingsMap &map)
+// Another writer holds the lock for a few milliseconds; one that holds it longer has died or
+// hangs, and its lock is taken over.
+constexpr int staleLockMilliseconds = 10000;
+constexpr int lockWaitMilliseconds = 12000;
+
+QVariantMap toValues(const QJsonObject &object)
 {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(device.readAll(), &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
-        return false;
-    const QJsonObject object = document.object();
+    QVariantMap values;
     for (auto it = object.begin(); it != object.end(); ++it)
-        map.insert(it.key(), it.value().toVariant());
-    return true;
-}
-
-bool writeJson(QIODevice &device, const QSettings::SettingsMap &map)
-{
-    QJsonObject object;
-    for (auto it = map.begin(); it != map.end(); ++it)
-        object.insert(it.key(), QJsonValue::fromVariant(it.value()));
-    const QByteArray bytes = QJsonDocument(object).toJson(QJsonDocument::Indented);
-    return device.write(bytes) == bytes.size();
-}
-
-QSettings::Format jsonFormat()
-{
-    static const QSettings::Format format
-        = QSettings::registerFormat(QStringLiteral("json"), readJson, writeJson);
-    return format;
+        values.insert(it.key(), it.value().toVariant());
+    return values;
 }
 
 bool isStringList(const QVariant &value)
@@ -62,7 +45,7 @@ bool isStringList(const QVariant &value)
 
 UserDefaults &UserDefaults::standard()
 {
-    // The file sits where QSettings would put the application's settings; asking
+    // The file sits where the platform keeps an application's settings; asking
     // QStandardPaths lets the test mode move it out of the user's way.
     static UserDefaults defaults(
         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/'
@@ -71,20 +54,32 @@ UserDefaults &UserDefaults::standard()
     return defaults;
 }
 
-UserDefaults::UserDefaults(const QString &fileName)
-    : m_settings(std::make_unique<QSettings>(fileName, jsonFormat()))
-{ }
+UserDefaults::UserDefaults(const QString &fileName) : m_fileName(fileName) { }
 
-UserDefaults::~UserDefaults() = default;
+UserDefaults::~UserDefaults()
+{
+    if (!m_pendingSets.isEmpty() || !m_pendingRemovals.isEmpty())
+        synchronize();
+}
 
 QString UserDefaults::fileName() const
 {
-    return m_settings->fileName();
+    return m_fileName;
+}
+
+void UserDefaults::load() const
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    const JsonObjectFile file = JsonObjectFile::read(m_fileName);
+    m_values = toValues(file.object);
 }
 
 QVariant UserDefaults::object(const QString &key) const
 {
-    return m_settings->value(key);
+    load();
+    return m_values.value(key);
 }
 
 std::optional<bool> UserDefaults::boolean(const QString &key) const
@@ -114,28 +109,89 @@ std::optional<QStringList> UserDefaults::stringArray(const QString &key) const
 void UserDefaults::setObject(const QVariant &value, const QString &key)
 {
     if (!value.isValid()) {
-        m_settings->remove(key);
+        removeObject(key);
         return;
     }
+    load();
     // Storing what is already stored changes nothing, so it costs no write: the appearance,
     // for one, is stored again at every launch.
-    const QVariant stored = m_settings->value(key);
+    const QVariant stored = m_values.value(key);
     if (stored.metaType() == value.metaType() && stored == value)
         return;
-    m_settings->setValue(key, value);
+    m_values.insert(key, value);
+    m_pendingSets.insert(key, value);
+    m_pendingRemovals.removeAll(key);
 }
 
 void UserDefaults::removeObject(const QString &key)
 {
-    m_settings->remove(key);
+    load();
+    m_values.remove(key);
+    m_pendingSets.remove(key);
+    if (!m_pendingRemovals.contains(key))
+        m_pendingRemovals.append(key);
 }
 
 bool UserDefaults::synchronize()
 {
+    load();
+    if (m_pendingSets.isEmpty() && m_pendingRemovals.isEmpty()) {
+        // Nothing to write: take in what other programs wrote.
+        const JsonObjectFile file = JsonObjectFile::read(m_fileName);
+        m_values = toValues(file.object);
+        return file.state == JsonObjectFile::State::object
+            || file.state == JsonObjectFile::State::missing
+            || file.state == JsonObjectFile::State::empty;
+    }
+
     // The folder of a first settings file may not exist yet.
-    QDir().mkpath(QFileInfo(m_settings->fileName()).absolutePath());
-    m_settings->sync();
-    return m_settings->status() == QSettings::NoError;
+    if (!QDir().mkpath(QFileInfo(m_fileName).absolutePath()))
+        return false;
+    QLockFile lock(m_fileName + QStringLiteral(".lock"));
+    lock.setStaleLockTime(staleLockMilliseconds);
+    if (!lock.tryLock(lockWaitMilliseconds))
+        return false;
+
+    const JsonObjectFile file = JsonObjectFile::read(m_fileName);
+    QJsonObject merged;
+    switch (file.state) {
+    case JsonObjectFile::State::object:
+        merged = file.object;
+        break;
+    case JsonObjectFile::State::missing:
+    case JsonObjectFile::State::empty:
+        break;
+    case JsonObjectFile::State::notAFile:
+        return false;
+    case JsonObjectFile::State::unusable: {
+        // Perhaps edited by hand and one comma off: the user's settings stay in the kept file.
+        const QString kept = JsonObjectFile::keepAside(m_fileName);
+        if (kept.isEmpty()) {
+            qWarning().noquote() << QStringLiteral(
+                "The preferences file %1 cannot be read and cannot be moved aside; "
+                "the changed preferences are not saved")
+                                        .arg(QDir::toNativeSeparators(m_fileName));
+            return false;
+        }
+        qWarning().noquote() << QStringLiteral(
+            "The preferences file %1 cannot be read; it is kept as %2, and the "
+            "preferences start again from their defaults")
+                                    .arg(QDir::toNativeSeparators(m_fileName),
+                                        QDir::toNativeSeparators(kept));
+        break;
+    }
+    }
+
+    for (const QString &key : std::as_const(m_pendingRemovals))
+        merged.remove(key);
+    for (auto it = m_pendingSets.begin(); it != m_pendingSets.end(); ++it)
+        merged.insert(it.key(), QJsonValue::fromVariant(it.value()));
+    if (JsonObjectFile::write(m_fileName, merged).isNull())
+        return false;
+    m_pendingSets.clear();
+    m_pendingRemovals.clear();
+    m_values = toValues(merged);
+    return true;
 }
 
 } // namespace kit

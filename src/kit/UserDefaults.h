@@ -4,11 +4,9 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantMap>
 
-#include <memory>
 #include <optional>
-
-class QSettings;
 
 namespace kit {
 
@@ -17,6 +15,12 @@ namespace kit {
  *
  * Values keep the type they were stored with (boolean, number, string, list, map), so a
  * reader can tell a boolean from a string "true". Keys are flat: "/" has no special meaning.
+ *
+ * Reads come from memory: the file as first read, with the changes set since. synchronize()
+ * merges those changes into the file as it is at that moment, under the lock file
+ * `<file>.lock`, so programs writing one settings file at the same time keep each other's keys.
+ * A file that cannot be read gives the defaults; it is never overwritten, but kept beside the
+ * new one (`<file>.broken-<time>`) at the first write, with one warning.
  */
 class UserDefaults
 {
@@ -28,8 +32,12 @@ public:
      */
     static UserDefaults &standard();
 
-    /** A store over the settings file `fileName`; the file is created by the first write. */
+    /**
+     * A store over the settings file `fileName`; the file is read on first use and created by
+     * the first write.
+     */
     explicit UserDefaults(const QString &fileName);
+    /** Writes changes that were set but not yet synchronised. */
     ~UserDefaults();
     UserDefaults(const UserDefaults &) = delete;
     UserDefaults &operator=(const UserDefaults &) = delete;
@@ -49,11 +57,21 @@ public:
     void setObject(const QVariant &value, const QString &key);
     void removeObject(const QString &key);
 
-    /** Writes pending changes to disk now, merged with what other processes wrote. */
+    /**
+     * Writes pending changes to disk now, merged with what other processes wrote, or, without
+     * pending changes, reads in what they wrote. False when the changes could not be written
+     * (they stay pending) or the file could not be read.
+     */
     bool synchronize();
 
 private:
-    std::unique_ptr<QSettings> m_settings;
+    void load() const;
+
+    QString m_fileName;
+    mutable bool m_loaded = false;
+    mutable QVariantMap m_values; // the file as last read, with the pending changes
+    QVariantMap m_pendingSets;
+    QStringList m_pendingRemovals;
 };
 
 } // namespace kit

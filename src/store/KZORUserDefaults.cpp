@@ -2,10 +2,7 @@
 #include "store/KZORUserDefaults.h"
 
 #include "kit/CloudKeyValueStore.h"
-#include "kit/Device.h"
 #include "kit/UserDefaults.h"
-#include "store/KZORConstants.h"
-#include "store/KZORInterfaceStyle.h"
 
 #include <QVariantList>
 
@@ -15,9 +12,6 @@
 namespace {
 
 std::atomic<KZORUserDefaults *> sharedOverride = nullptr;
-
-// The dark appearance (and with it any interface-style override) came with version 13.
-constexpr double firstToolkitVersionWithStyles = 13.0;
 
 } // namespace
 
@@ -105,15 +99,6 @@ KZORAppearance KZORUserDefaults::appAppearance() const
             return appearance;
     }
     return KZORAppearance::followSystem;
-}
-
-void KZORUserDefaults::applyAppearance(KZORAppearance appearance)
-{
-    if (kit::Device::toolkitVersion() < firstToolkitVersionWithStyles)
-        return;
-    if (currentKeyWindow())
-        KZORInterfaceStyle::apply(appearance);
-    saveValue(rawValue(appearance), appAppearanceKey());
 }
 
 QStringList KZORUserDefaults::favoritesItems() const

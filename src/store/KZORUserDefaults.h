@@ -66,6 +66,9 @@ public:
      * palette; for followSystem the desktop's scheme, followed while it changes), then stores
      * its raw value under appAppearanceKey(). Does nothing at all where the toolkit has no
      * dark appearance (kit::Device::toolkitVersion() below 13).
+     *
+     * Part of the widgets library qelvo_store, with the appearance it applies; the rest of
+     * this class is in qelvo_store_core and needs Qt Core alone.
      */
     void applyAppearance(KZORAppearance appearance);
 

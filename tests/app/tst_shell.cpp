@@ -11,8 +11,11 @@
 #include "me/KZORMeViewController.h"
 
 #include "support/BundleFixture.h"
+#include "support/PrivateHome.h"
 
 #include <QAbstractButton>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QProcess>
 #include <QtTest/QtTest>
@@ -30,6 +33,7 @@ private slots:
     void bars_styledOnceForEveryBar();
     void program_startsAndQuitsWhateverTheDataset_data();
     void program_startsAndQuitsWhateverTheDataset();
+    void program_keepsUnreadablePreferencesAside();
     void lookup_printsBuiltPhraseCode();
 
 private:
@@ -39,7 +43,10 @@ private:
 
 void TestShell::initTestCase()
 {
+    // The window built here keeps its preferences in the test location, and its cloud folder
+    // there too, whatever cloud folder the developer's own environment names.
     QStandardPaths::setTestModeEnabled(true);
+    qunsetenv("QELVO_CLOUD_DIR");
     // Before anything reads the shared model: this process runs without a dataset.
     m_emptyBundle = std::make_unique<BundleFixture>();
     AppDelegate delegate;
@@ -132,7 +139,8 @@ void TestShell::program_startsAndQuitsWhateverTheDataset()
     QFETCH(QByteArray, dataset);
     QFETCH(QByteArray, line);
     QTemporaryDir bundle;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const PrivateHome home;
+    QProcessEnvironment env = home.environment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     if (dataset != "real") {
         env.insert("QELVO_BUNDLE_DIR", bundle.path());
@@ -155,12 +163,57 @@ void TestShell::program_startsAndQuitsWhateverTheDataset()
         QVERIFY2(out.count('\n') == 1 && !out.contains("JSON is invalid"), out.constData());
     else
         QCOMPARE(out, line);
+    // The launch stores the appearance, in the test's folder and nowhere else.
+    QFile preferences(home.preferencesPath());
+    QVERIFY2(preferences.open(QIODevice::ReadOnly), qPrintable(home.preferencesPath()));
+    QCOMPARE(QJsonDocument::fromJson(preferences.readAll()).object().value("KZORAppAppearanceKey"),
+        QJsonValue("FollowSystem"));
+}
+
+// A hand-edited preferences file one comma off: the program starts with the defaults, keeps the
+// file for the user, and says so once.
+void TestShell::program_keepsUnreadablePreferencesAside()
+{
+    const PrivateHome home;
+    const QByteArray handEdited = R"({
+    "CloudKeyValueStoreFolder": "~/Sync/qelvo",
+    "KZORFavoritesItemsKey": ["好", "中国"],
+    "KZORAppAppearanceKey": "DarkStyle",
+})";
+    QVERIFY(QDir().mkpath(QFileInfo(home.preferencesPath()).absolutePath()));
+    QFile file(home.preferencesPath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(handEdited), handEdited.size());
+    file.close();
+
+    QProcessEnvironment env = home.environment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.remove("QELVO_BUNDLE_DIR");
+    QProcess qelvo;
+    qelvo.setProcessEnvironment(env);
+    qelvo.start(QStringLiteral(QELVO_BIN_DIR "/qelvo"), { "--quit-after-first-paint" });
+    QVERIFY(qelvo.waitForFinished(30000));
+    QCOMPARE(qelvo.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(qelvo.exitCode(), 0);
+
+    const QDir folder = QFileInfo(home.preferencesPath()).absoluteDir();
+    const QStringList kept = folder.entryList({ "Qelvo.json.broken-*" });
+    QCOMPARE(kept.size(), 1);
+    QFile keptFile(folder.filePath(kept.first()));
+    QVERIFY(keptFile.open(QIODevice::ReadOnly));
+    QCOMPARE(keptFile.readAll(), handEdited);
+    const QByteArray errors = qelvo.readAllStandardError();
+    QCOMPARE(errors.count(kept.first().toUtf8()), 1);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(QJsonDocument::fromJson(file.readAll()).object(),
+        QJsonObject({ { "KZORAppAppearanceKey", "FollowSystem" } }));
 }
 
 void TestShell::lookup_printsBuiltPhraseCode()
 {
     // The real dataset, in a process with no display at all.
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const PrivateHome home;
+    QProcessEnvironment env = home.environment();
     env.remove("QELVO_BUNDLE_DIR");
     env.remove("QT_QPA_PLATFORM");
     env.remove("DISPLAY");

@@ -2,16 +2,23 @@
 #include "kit/CloudKeyValueStore.h"
 #include "kit/UserDefaults.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest/QtTest>
+
+#include <algorithm>
+
+#include <unistd.h>
 
 using kit::CloudKeyValueStore;
 
@@ -38,6 +45,15 @@ bool writeBytes(const QString &path, const QByteArray &bytes)
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
         && file.write(bytes) == bytes.size();
+}
+
+// Gives the file a modification time `seconds` in the past.
+bool ageFile(const QString &path, int seconds)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite)
+        && file.setFileTime(
+            QDateTime::currentDateTime().addSecs(-seconds), QFileDevice::FileModificationTime);
 }
 
 // How another device's sync tool or another process may change the file.
@@ -96,12 +112,17 @@ private slots:
 
     void synchronizedValueReachesAnotherStore();
     void fileIsFirstReadWhenUsed();
-    void unusableFileReadsEmptyAndIsKeptUntilSave_data();
-    void unusableFileReadsEmptyAndIsKeptUntilSave();
+    void unusableFileReadsEmptyAndIsKeptAsideOnSave_data();
+    void unusableFileReadsEmptyAndIsKeptAsideOnSave();
+    void fileStillBeingWrittenIsMergedOnceWhole();
     void unreadableFileReadsEmpty();
     void missingFolderIsCreatedOnSave();
     void unwritableFolderKeepsValueInMemory();
     void saveKeepsKeysWrittenElsewhere();
+    void reloadKeepsValuesNotYetWritten_data();
+    void reloadKeepsValuesNotYetWritten();
+    void fileWrittenInStepsIsReadOnceWhole_data();
+    void fileWrittenInStepsIsReadOnceWhole();
     void externalChangeIsAnnounced_data();
     void externalChangeIsAnnounced();
     void fileCreatedInMissingFolderIsAnnounced();
@@ -142,33 +163,93 @@ void TestCloudKeyValueStore::fileIsFirstReadWhenUsed()
         QCOMPARE(fileWatchCount(), watchesBefore + 1);
 }
 
-void TestCloudKeyValueStore::unusableFileReadsEmptyAndIsKeptUntilSave_data()
+void TestCloudKeyValueStore::unusableFileReadsEmptyAndIsKeptAsideOnSave_data()
 {
     QTest::addColumn<QByteArray>("content");
-    QTest::addRow("empty") << QByteArray("");
-    QTest::addRow("truncated") << QByteArray(R"({"list": ["好", "中)");
-    QTest::addRow("not json") << QByteArray("\x89PNG\r\n\x1a\n");
-    QTest::addRow("array") << QByteArray(R"(["好"])");
-    QTest::addRow("string") << QByteArray(R"("好")");
-    QTest::addRow("null") << QByteArray("null");
+    QTest::addColumn<bool>("unreadable");
+    QTest::addRow("truncated") << QByteArray(R"({"list": ["好", "中)") << false;
+    QTest::addRow("trailing comma") << QByteArray(R"({"list": ["好"],})") << false;
+    QTest::addRow("not json") << QByteArray("\x89PNG\r\n\x1a\n") << false;
+    QTest::addRow("array") << QByteArray(R"(["好"])") << false;
+    QTest::addRow("string") << QByteArray(R"("好")") << false;
+    QTest::addRow("null") << QByteArray("null") << false;
+    QTest::addRow("no read permission") << QByteArray(R"({"list": ["好"]})") << true;
 }
 
-void TestCloudKeyValueStore::unusableFileReadsEmptyAndIsKeptUntilSave()
+// What cannot be read is never replaced by our keys alone: a save keeps it beside the new
+// file, byte for byte, says so, and reports that the old content was not merged.
+void TestCloudKeyValueStore::unusableFileReadsEmptyAndIsKeptAsideOnSave()
 {
     QFETCH(QByteArray, content);
+    QFETCH(bool, unreadable);
+    if (unreadable && ::geteuid() == 0)
+        QSKIP("root reads any file");
     QTemporaryDir dir;
     const QString path = dir.filePath(CloudKeyValueStore::fileNameInFolder());
     QVERIFY(writeBytes(path, content));
+    if (unreadable)
+        QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+    // Written a while ago: nobody is writing it now.
+    QVERIFY(ageFile(path, 60));
 
     CloudKeyValueStore store(dir.path());
     QVERIFY(store.keys().isEmpty());
     QVERIFY(!store.array("list"));
-    QVERIFY(store.synchronize());
+    QVERIFY(!store.synchronize());
     store.setObject(QStringList { "新" }, "list");
     QCOMPARE(readBytes(path), content);
 
-    QVERIFY(store.synchronize());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("keyvalues\\.json.*broken-"));
+    QVERIFY(!store.synchronize());
     QCOMPARE(readObject(path), QJsonObject({ { "list", QJsonArray { "新" } } }));
+    const QStringList aside = QDir(dir.path()).entryList({ "keyvalues.json.broken-*" });
+    QCOMPARE(aside.size(), 1);
+    if (unreadable)
+        QVERIFY(QFile::setPermissions(dir.filePath(aside.first()), QFileDevice::ReadOwner));
+    QCOMPARE(readBytes(dir.filePath(aside.first())), content);
+
+    // From then on the file is ours again and saves succeed.
+    store.setObject(QStringList { "新", "又" }, "list");
+    QVERIFY(store.synchronize());
+    QCOMPARE(QDir(dir.path()).entryList({ "keyvalues.json.broken-*" }).size(), 1);
+
+    // An empty file holds nothing to lose and is simply replaced.
+    QVERIFY(writeBytes(path, ""));
+    QVERIFY(ageFile(path, 60));
+    CloudKeyValueStore another(dir.path());
+    another.setObject("v", "k");
+    QVERIFY(another.synchronize());
+    QCOMPARE(readObject(path), QJsonObject({ { "k", "v" } }));
+}
+
+// A sync tool that writes the file in place is seen half-way, its closing brace missing. The
+// save waits for it rather than replace it, and once the file is whole, both its keys and
+// ours are in it.
+void TestCloudKeyValueStore::fileStillBeingWrittenIsMergedOnceWhole()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(CloudKeyValueStore::fileNameInFolder());
+    QFile tool(path);
+    QVERIFY(tool.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QVERIFY(tool.write(R"({"app.qelvo.favorites": ["甲", "乙"], "other": )") > 0);
+    QVERIFY(tool.flush());
+
+    CloudKeyValueStore store(dir.path());
+    store.setObject(QStringList { "本机" }, "mine");
+    QVERIFY(!store.synchronize());
+    QCOMPARE(store.array("mine"), std::optional(QVariantList { "本机" }));
+
+    // The tool finishes its write on the file it opened.
+    QVERIFY(tool.write(R"("value"})") > 0);
+    tool.close();
+
+    QTRY_COMPARE_WITH_TIMEOUT(
+        readObject(path).value("mine"), QJsonValue(QJsonArray { "本机" }), 10000);
+    const QJsonObject onDisk = readObject(path);
+    QCOMPARE(onDisk.value("app.qelvo.favorites"), QJsonValue(QJsonArray { "甲", "乙" }));
+    QCOMPARE(onDisk.value("other"), QJsonValue("value"));
+    QCOMPARE(store.string("other"), std::optional<QString>("value"));
+    QVERIFY(QDir(dir.path()).entryList({ "keyvalues.json.broken-*" }).isEmpty());
 }
 
 // A folder where the file should be cannot be read as a file (root reads any file, so a
@@ -213,11 +294,17 @@ void TestCloudKeyValueStore::unwritableFolderKeepsValueInMemory()
     QCOMPARE(readObject(store.filePath()).value("list"), QJsonValue(QJsonArray { "好" }));
 }
 
+// Both stores have read the file before either writes; the second save, made before any
+// change notice could arrive, merges onto the file as it is now.
 void TestCloudKeyValueStore::saveKeepsKeysWrittenElsewhere()
 {
     QTemporaryDir dir;
+    QVERIFY(writeBytes(dir.filePath(CloudKeyValueStore::fileNameInFolder()), R"({"old": 1})"));
     CloudKeyValueStore first(dir.path());
     CloudKeyValueStore second(dir.path());
+    QCOMPARE(first.keys(), QStringList { "old" });
+    QCOMPARE(second.keys(), QStringList { "old" });
+
     first.setObject("one", "first");
     QVERIFY(first.synchronize());
     second.setObject("two", "second");
@@ -226,7 +313,93 @@ void TestCloudKeyValueStore::saveKeepsKeysWrittenElsewhere()
     const QJsonObject onDisk = readObject(second.filePath());
     QCOMPARE(onDisk.value("first"), QJsonValue("one"));
     QCOMPARE(onDisk.value("second"), QJsonValue("two"));
+    QCOMPARE(onDisk.value("old"), QJsonValue(1));
     QCOMPARE(second.string("first"), std::optional<QString>("one"));
+}
+
+void TestCloudKeyValueStore::reloadKeepsValuesNotYetWritten_data()
+{
+    QTest::addColumn<bool>("saveFailed");
+    QTest::addRow("not yet synchronised") << false;
+    QTest::addRow("after a failed save") << true;
+}
+
+// A change from elsewhere arrives while a value set here is not yet in the file: what is read
+// back holds both.
+void TestCloudKeyValueStore::reloadKeepsValuesNotYetWritten()
+{
+    QFETCH(bool, saveFailed);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("cloud");
+    if (saveFailed)
+        QVERIFY(writeBytes(folder, "not a folder yet"));
+    else
+        QVERIFY(QDir().mkpath(folder));
+    CloudKeyValueStore store(folder);
+    QSignalSpy changed(&store, &CloudKeyValueStore::didChangeExternally);
+    store.setObject(QStringList { "新" }, "app.qelvo.favorites");
+    if (saveFailed) {
+        QVERIFY(!store.synchronize());
+        // The sync tool makes the folder and brings another device's file.
+        QVERIFY(QFile::remove(folder));
+        QVERIFY(QDir().mkpath(folder));
+    }
+    QVERIFY(writeExternally(ExternalWrite::renamedOver, store.filePath(),
+        R"({"app.qelvo.favorites": ["旧"], "other": "theirs"})"));
+
+    QTRY_VERIFY_WITH_TIMEOUT(changed.count() >= 1, 2000);
+    QCOMPARE(store.string("other"), std::optional<QString>("theirs"));
+    QCOMPARE(store.array("app.qelvo.favorites"), std::optional(QVariantList { "新" }));
+    QVERIFY(store.synchronize());
+    const QJsonObject onDisk = readObject(store.filePath());
+    QCOMPARE(onDisk.value("app.qelvo.favorites"), QJsonValue(QJsonArray { "新" }));
+    QCOMPARE(onDisk.value("other"), QJsonValue("theirs"));
+}
+
+void TestCloudKeyValueStore::fileWrittenInStepsIsReadOnceWhole_data()
+{
+    QTest::addColumn<ExternalWrite>("how");
+    QTest::addRow("renamed over") << ExternalWrite::renamedOver;
+    QTest::addRow("edited in place") << ExternalWrite::editedInPlace;
+}
+
+// A sync tool that brings a file in several steps, each shorter than the settle time but
+// together longer, gives one notice, with what it wrote last.
+void TestCloudKeyValueStore::fileWrittenInStepsIsReadOnceWhole()
+{
+    QFETCH(ExternalWrite, how);
+    const QByteArrayList steps = { R"({"step": )", R"({"step": "1"})", R"({"step": "2", )",
+        R"({"step": "3"})", R"({"step": "last"})" };
+    // A busy machine may stall the writer for longer than the settle time between two steps,
+    // and then two notices are right; such a try tells nothing and is made again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        QTemporaryDir dir;
+        CloudKeyValueStore store(dir.path());
+        store.setObject("start", "step");
+        QVERIFY(store.synchronize());
+        QSignalSpy changed(&store, &CloudKeyValueStore::didChangeExternally);
+
+        QElapsedTimer elapsed;
+        elapsed.start();
+        qint64 longestGap = 0;
+        qint64 last = 0;
+        for (const QByteArray &step : steps) {
+            QVERIFY(writeExternally(how, store.filePath(), step));
+            longestGap = std::max(longestGap, elapsed.elapsed() - last);
+            last = elapsed.elapsed();
+            QTest::qWait(15);
+        }
+        QVERIFY2(elapsed.elapsed() > 50, "the steps must span more than the settle time");
+
+        QVERIFY(changed.wait(2000));
+        QCOMPARE(store.string("step"), std::optional<QString>("last"));
+        QTest::qWait(quietMilliseconds);
+        if (longestGap >= 25)
+            continue;
+        QCOMPARE(changed.count(), 1);
+        return;
+    }
+    QSKIP("the machine was too busy to write the steps in time");
 }
 
 void TestCloudKeyValueStore::externalChangeIsAnnounced_data()

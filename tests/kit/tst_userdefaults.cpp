@@ -1,12 +1,16 @@
 // Qelvo: learn and look up Wubi codes.
 #include "kit/UserDefaults.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest/QtTest>
+
+#include <unistd.h>
 
 #include <memory>
 
@@ -46,7 +50,8 @@ private slots:
     void storingTheStoredValue_data();
     void storingTheStoredValue();
     void invalidValueRemovesKey();
-    void corruptFileReadsEmptyAndIsReplacedOnWrite();
+    void unreadableFileIsKeptAsideBeforeTheFirstWrite_data();
+    void unreadableFileIsKeptAsideBeforeTheFirstWrite();
     void standardLivesInTestLocation();
 };
 
@@ -81,8 +86,7 @@ void TestUserDefaults::valueKeepsItsTypeOnDisk()
         writer.setObject(value, "key");
         QVERIFY(writer.synchronize());
     }
-    // QSettings shares one cache per file within a process; a fresh copy of the file under
-    // another name makes sure the value really comes from disk.
+    // A fresh copy of the file under another name makes sure the value really comes from disk.
     const QString copy = dir.filePath("copy.json");
     QVERIFY(QFile::copy(path, copy));
     const UserDefaults reader(copy);
@@ -186,18 +190,53 @@ void TestUserDefaults::invalidValueRemovesKey()
     QCOMPARE(onDisk.value("other"), QJsonValue("kept"));
 }
 
-void TestUserDefaults::corruptFileReadsEmptyAndIsReplacedOnWrite()
+void TestUserDefaults::unreadableFileIsKeptAsideBeforeTheFirstWrite_data()
 {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("unreadable");
+    QTest::addRow("trailing comma")
+        << QByteArray(R"({"CloudKeyValueStoreFolder": "~/Sync", "KZORFavoritesItemsKey": ["好"],})")
+        << false;
+    QTest::addRow("truncated") << QByteArray(R"({"flag": tru)") << false;
+    QTest::addRow("not an object") << QByteArray(R"(["flag"])") << false;
+    QTest::addRow("no read permission") << QByteArray(R"({"flag": true})") << true;
+}
+
+// A file that cannot be read gives the defaults and is never overwritten: the first write
+// keeps it beside the new file, byte for byte, and says so once.
+void TestUserDefaults::unreadableFileIsKeptAsideBeforeTheFirstWrite()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, unreadable);
+    if (unreadable && ::geteuid() == 0)
+        QSKIP("root reads any file");
     QTemporaryDir dir;
     const QString path = dir.filePath("Qelvo.json");
-    writeFile(path, R"({"flag": tru)");
+    writeFile(path, content);
+    if (unreadable)
+        QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
     UserDefaults defaults(path);
     QVERIFY(!defaults.object("flag").isValid());
     QVERIFY(!defaults.boolean("flag"));
+    QVERIFY(!defaults.string("CloudKeyValueStoreFolder"));
 
+    const QRegularExpression notice("Qelvo\\.json.*Qelvo\\.json\\.broken-");
+    QTest::ignoreMessage(QtWarningMsg, notice);
+    QTest::failOnWarning(notice);
     defaults.setObject(false, "flag");
-    defaults.synchronize();
-    QCOMPARE(readJsonObject(path).value("flag"), QJsonValue(false));
+    QVERIFY(defaults.synchronize());
+    defaults.setObject("DarkStyle", "KZORAppAppearanceKey");
+    QVERIFY(defaults.synchronize());
+
+    QCOMPARE(readJsonObject(path),
+        QJsonObject({ { "flag", false }, { "KZORAppAppearanceKey", "DarkStyle" } }));
+    const QStringList aside = QDir(dir.path()).entryList({ "Qelvo.json.broken-*" });
+    QCOMPARE(aside.size(), 1);
+    QFile kept(dir.filePath(aside.first()));
+    if (unreadable)
+        QVERIFY(kept.setPermissions(QFileDevice::ReadOwner));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), content);
 }
 
 void TestUserDefaults::standardLivesInTestLocation()

@@ -6,11 +6,23 @@
 //   cloudpeer wait <cloud folder> <settings file> <word>   prints "ready", then the favourites
 //                                                            once a change brings the word
 //   cloudpeer save <cloud folder> <settings file> <count> <tag>
+//   cloudpeer quit <cloud folder> <settings file> <word>   adds the word through a store that,
+//                                                            like the program's, is never
+//                                                            released, and quits at once
+//   cloudpeer hold <cloud folder> <settings file> -   takes the stores' locks, prints "held",
+//                                                     and waits to be killed
+//   cloudpeer keys <cloud folder> <settings file> <count> <tag>  once a line comes on
+//                                   standard input, sets the keys <tag>0 .. in both stores,
+//                                   one save each
 #include "kit/CloudKeyValueStore.h"
 #include "kit/UserDefaults.h"
 #include "store/KZORUserDefaults.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QThread>
 #include <QTimer>
 
 #include <cstdio>
@@ -31,7 +43,7 @@ int main(int argc, char *argv[])
     const QStringList arguments = app.arguments();
     if (arguments.size() < 5)
         return 64;
-    const QString mode = arguments.at(1);
+    const QString &mode = arguments.at(1);
     kit::UserDefaults defaults(arguments.at(3));
     kit::CloudKeyValueStore cloud(arguments.at(2));
     KZORUserDefaults store(defaults, cloud);
@@ -46,8 +58,41 @@ int main(int argc, char *argv[])
             store.saveFavorites({ arguments.at(5) + QString::number(i), arguments.at(5) });
         return 0;
     }
+    if (mode == QLatin1String("keys") && arguments.size() >= 6) {
+        const int count = arguments.at(4).toInt();
+        // Wait for the start signal, so that the writers really write at the same time.
+        char line[8];
+        if (!std::fgets(line, sizeof line, stdin))
+            return 1;
+        bool saved = true;
+        for (int i = 0; i < count; ++i) {
+            const QString key = arguments.at(5) + QString::number(i);
+            defaults.setObject(i, key);
+            saved = defaults.synchronize() && saved;
+            cloud.setObject(i, key);
+            saved = cloud.synchronize() && saved;
+        }
+        return saved ? 0 : 1;
+    }
+    if (mode == QLatin1String("quit")) {
+        auto *kept = new kit::CloudKeyValueStore(arguments.at(2));
+        KZORUserDefaults device(defaults, *kept);
+        device.addFavorite(arguments.at(4));
+        QTimer::singleShot(0, &app, &QCoreApplication::quit);
+        return app.exec();
+    }
+    if (mode == QLatin1String("hold")) {
+        QLockFile cloudLock(cloud.lockFilePath());
+        QLockFile defaultsLock(defaults.fileName() + QStringLiteral(".lock"));
+        QDir().mkpath(QFileInfo(defaults.fileName()).absolutePath());
+        if (!cloudLock.tryLock(0) || !defaultsLock.tryLock(0))
+            return 1;
+        say(QStringLiteral("held"));
+        QThread::sleep(60);
+        return 0;
+    }
     if (mode == QLatin1String("wait")) {
-        const QString word = arguments.at(4);
+        const QString &word = arguments.at(4);
         QObject::connect(&cloud, &kit::CloudKeyValueStore::didChangeExternally, &app, [&] {
             const QStringList items = store.favoritesItems();
             if (items.contains(word)) {

@@ -1,5 +1,6 @@
 // Qelvo: learn and look up Wubi codes.
 #include "kit/CloudKeyValueStore.h"
+#include "kit/UserDefaults.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -13,6 +14,7 @@
 #include <QtTest/QtTest>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -21,7 +23,8 @@ QString peerProgram()
     return QStringLiteral(QELVO_BIN_DIR "/cloudpeer");
 }
 
-// A device of its own: the shared cloud folder and a settings file of its own.
+// A device of its own: the shared cloud folder and a settings file of its own (programs on one
+// device share theirs).
 std::unique_ptr<QProcess> startPeer(
     const QTemporaryDir &dir, const QString &device, const QStringList &arguments)
 {
@@ -42,6 +45,10 @@ private slots:
     void initTestCase();
     void favoriteAddedOnOneDeviceReachesAnother();
     void concurrentSavesKeepTheFileValid();
+    void writersOnOneMachineKeepEveryKey_data();
+    void writersOnOneMachineKeepEveryKey();
+    void lockOfAWriterThatDiedIsTakenOver();
+    void favoriteWaitingForAHalfWrittenFileIsSavedAtQuit();
 };
 
 void TestCloudSync::initTestCase()
@@ -118,6 +125,108 @@ void TestCloudSync::concurrentSavesKeepTheFileValid()
                                 .toArray();
     QVERIFY2(last == QJsonArray({ "甲249", "甲" }) || last == QJsonArray({ "乙249", "乙" }),
         QJsonDocument(last).toJson().constData());
+}
+
+void TestCloudSync::writersOnOneMachineKeepEveryKey_data()
+{
+    QTest::addColumn<bool>("sharedCloud");
+    QTest::addRow("one cloud folder") << true;
+    QTest::addRow("one preferences file") << false;
+}
+
+// Four programs on one machine save 40 keys each, one at a time, all at the same time, into
+// one cloud folder or one preferences file: every key of every writer is there at the end.
+void TestCloudSync::writersOnOneMachineKeepEveryKey()
+{
+    QFETCH(bool, sharedCloud);
+    QTemporaryDir dir;
+    const QStringList tags = { "a", "b", "c", "d" };
+    const QString shared = sharedCloud
+        ? dir.filePath("cloud/" + kit::CloudKeyValueStore::fileNameInFolder())
+        : dir.filePath("config/Qelvo.json");
+    std::vector<std::unique_ptr<QProcess>> peers;
+    for (const QString &tag : tags) {
+        auto peer = std::make_unique<QProcess>();
+        peer->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        const QString cloud = sharedCloud ? dir.filePath("cloud") : dir.filePath("cloud-" + tag);
+        const QString settings
+            = sharedCloud ? dir.filePath(tag + "/Qelvo.json") : dir.filePath("config/Qelvo.json");
+        peer->start(peerProgram(), { "keys", cloud, settings, "40", tag });
+        peers.push_back(std::move(peer));
+    }
+    for (const auto &peer : peers)
+        QVERIFY(peer->waitForStarted());
+    for (const auto &peer : peers) {
+        peer->write("go\n");
+        QVERIFY(peer->waitForBytesWritten(10000));
+    }
+    for (const auto &peer : peers) {
+        QVERIFY(peer->waitForFinished(60000));
+        QCOMPARE(peer->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(peer->exitCode(), 0);
+    }
+
+    QStringList expected;
+    for (const QString &tag : tags) {
+        for (int i = 0; i < 40; ++i)
+            expected.append(tag + QString::number(i));
+    }
+    expected.sort();
+    QFile file(shared);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(QJsonDocument::fromJson(file.readAll()).object().keys(), expected);
+}
+
+// A program that died while saving leaves its lock files behind; the next save goes ahead at
+// once rather than waiting for them to grow old.
+void TestCloudSync::lockOfAWriterThatDiedIsTakenOver()
+{
+    QTemporaryDir dir;
+    const auto holder = startPeer(dir, "a", { "hold", "-" });
+    QVERIFY(holder->waitForReadyRead(10000));
+    QCOMPARE(holder->readLine().trimmed(), QByteArray("held"));
+    holder->kill();
+    QVERIFY(holder->waitForFinished(10000));
+
+    kit::UserDefaults defaults(dir.filePath("a/Qelvo.json"));
+    kit::CloudKeyValueStore cloud(dir.filePath("cloud"));
+    QVERIFY(QFile::exists(cloud.lockFilePath()));
+    QVERIFY(QFile::exists(defaults.fileName() + ".lock"));
+    QElapsedTimer saving;
+    saving.start();
+    defaults.setObject("v", "k");
+    QVERIFY(defaults.synchronize());
+    cloud.setObject("v", "k");
+    QVERIFY(cloud.synchronize());
+    QVERIFY2(saving.elapsed() < 5000, QByteArray::number(saving.elapsed()).constData());
+    QVERIFY(!QFile::exists(cloud.lockFilePath()));
+}
+
+// The program quits while its save waits for a cloud file that a sync tool left half-written a
+// moment ago: the favourite is saved all the same, and the half-written file kept.
+void TestCloudSync::favoriteWaitingForAHalfWrittenFileIsSavedAtQuit()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("cloud/" + kit::CloudKeyValueStore::fileNameInFolder());
+    const QByteArray half = R"({"app.qelvo.favorites": ["甲")";
+    QVERIFY(QDir().mkpath(dir.filePath("cloud")));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(half), half.size());
+    file.close();
+
+    const auto peer = startPeer(dir, "a", { "quit", "中国" });
+    QVERIFY(peer->waitForFinished(10000));
+    QCOMPARE(peer->exitCode(), 0);
+
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(QJsonDocument::fromJson(file.readAll()).object().value("app.qelvo.favorites"),
+        QJsonValue(QJsonArray { "中国" }));
+    const QStringList kept = QDir(dir.filePath("cloud")).entryList({ "keyvalues.json.broken-*" });
+    QCOMPARE(kept.size(), 1);
+    QFile keptFile(dir.filePath("cloud/" + kept.first()));
+    QVERIFY(keptFile.open(QIODevice::ReadOnly));
+    QCOMPARE(keptFile.readAll(), half);
 }
 
 QTEST_GUILESS_MAIN(TestCloudSync)

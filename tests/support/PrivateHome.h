@@ -1,0 +1,43 @@
+// Qelvo: learn and look up Wubi codes.
+#pragma once
+
+#include <QDir>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QtTest/QTest>
+
+/**
+ * Home, configuration, data and cache folders of a test's own, for a child process that runs
+ * the program: whatever it stores lands in a fresh temporary folder, never in the user's.
+ */
+class PrivateHome
+{
+public:
+    PrivateHome()
+    {
+        QVERIFY(m_dir.isValid());
+        for (const char *folder : { "home", "config", "data", "cache", "state", "cloud" })
+            QVERIFY(QDir(m_dir.path()).mkpath(QString::fromLatin1(folder)));
+    }
+
+    QString path(const QString &relative) const { return m_dir.filePath(relative); }
+    /** Where the program keeps its preferences file. */
+    QString preferencesPath() const { return path(QStringLiteral("config/Qelvo/Qelvo.json")); }
+    QString cloudFolder() const { return path(QStringLiteral("cloud")); }
+
+    /** The system environment with every place the program writes moved into the folder. */
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), path(QStringLiteral("home")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), path(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), path(QStringLiteral("cache")));
+        env.insert(QStringLiteral("XDG_STATE_HOME"), path(QStringLiteral("state")));
+        env.insert(QStringLiteral("QELVO_CLOUD_DIR"), cloudFolder());
+        return env;
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
