@@ -1,6 +1,8 @@
 // Qelvo: learn and look up Wubi codes.
 #include "kit/JsonObjectFile.h"
 
+#include "kit/RegularFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -25,25 +27,30 @@ JsonObjectFile JsonObjectFile::read(const QString &path)
             content.state = State::unusable;
         return content;
     }
-    if (!info.isFile()) {
+    content.modified = info.lastModified();
+    // Opened without waiting and checked on the open descriptor, so a FIFO or a device put at
+    // the path between the look above and the read is refused, never waited on.
+    const RegularFile::Result file = RegularFile::read(path, largestFile);
+    switch (file.status) {
+    case RegularFile::Status::Missing:
+        content.modified = {};
+        return content;
+    case RegularFile::Status::NotRegular:
         content.state = State::notAFile;
         return content;
+    case RegularFile::Status::TooLarge:
+    case RegularFile::Status::Unreadable:
+        content.state = State::unusable;
+        return content;
+    case RegularFile::Status::Read:
+        break;
     }
-    content.modified = info.lastModified();
-    content.state = State::unusable;
-    QFile file(path);
-    if (info.size() > largestFile || !file.open(QIODevice::ReadOnly))
-        return content;
-    // The size may have changed since it was asked; read no more than the bound either way.
-    content.bytes = file.read(largestFile + 1);
-    if (content.bytes.isNull())
-        content.bytes = QByteArray("");
-    if (content.bytes.size() > largestFile)
-        return content;
+    content.bytes = file.bytes.isNull() ? QByteArray("") : file.bytes;
     if (content.bytes.isEmpty()) {
         content.state = State::empty;
         return content;
     }
+    content.state = State::unusable;
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(content.bytes, &error);
     if (error.error == QJsonParseError::NoError && document.isObject()) {
