@@ -9,6 +9,8 @@
 #include <unicode/utext.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 
 using namespace Qt::StringLiterals;
 
@@ -41,6 +43,27 @@ namespace {
 
 thread_local std::unique_ptr<GraphemeEngine> spareEngine;
 
+// What is known of each BMP code unit: 0 not looked up yet, 1 it stands alone, 2 it does not.
+// Filled on first sight; every thread writes the same values.
+std::atomic<std::uint8_t> unitKinds[0x10000];
+
+// Whether a code unit is a character of its own between two others of this kind: a code point
+// of the plain class that no rule of the break algorithm joins to a neighbour of the same
+// class (ideographs, Latin letters, digits, spaces, most punctuation). Most search text is
+// made of such units, and they need no trip through the break engine.
+bool standsAlone(char16_t unit)
+{
+    std::uint8_t kind = unitKinds[unit].load(std::memory_order_relaxed);
+    if (kind == 0) {
+        const bool alone = !QChar::isSurrogate(unit)
+            && u_getIntPropertyValue(unit, UCHAR_GRAPHEME_CLUSTER_BREAK) == U_GCB_OTHER
+            && !u_hasBinaryProperty(unit, UCHAR_EXTENDED_PICTOGRAPHIC);
+        kind = alone ? 1 : 2;
+        unitKinds[unit].store(kind, std::memory_order_relaxed);
+    }
+    return kind == 1;
+}
+
 // Break positions are 32-bit in ICU, and a window of one code unit could not hold a pair.
 qsizetype usableWindow(qsizetype window)
 {
@@ -65,6 +88,15 @@ QStringView GraphemeCursor::next()
     const qsizetype size = m_text.size();
     if (m_position >= size)
         return {};
+
+    // Two plain units in a row: the first is a character by itself. The engine, if it was
+    // walking, would now be behind, so it starts afresh at the next unit that needs it.
+    const char16_t unit = m_text[m_position].unicode();
+    if (standsAlone(unit)
+        && (m_position + 1 == size || standsAlone(m_text[m_position + 1].unicode()))) {
+        m_windowLoaded = false;
+        return m_text.sliced(m_position++, 1);
+    }
     if (m_engineFailed)
         return nextCodePoint();
 
