@@ -369,6 +369,10 @@ void TestGraphemes::surrogates_data()
     QTest::addRow("pair as an extending mark") << u"👍🏽"_s << QStringList{u"👍🏽"_s};
     QTest::addRow("pair, spacing mark, pair")
         << thumb + spacingMark + flagA << QStringList{thumb + spacingMark, flagA};
+    QTest::addRow("pair after a Devanagari letter")
+        << u"\u0915"_s + thumb << QStringList{u"\u0915"_s, thumb};
+    QTest::addRow("flag after a Devanagari letter")
+        << u"\u0915🇨🇳"_s << QStringList{u"\u0915"_s, u"🇨🇳"_s};
     QTest::addRow("lone high surrogate") << QString(high) << QStringList{QString(high)};
     QTest::addRow("lone low surrogate") << QString(low) << QStringList{QString(low)};
     QTest::addRow("low before high is no pair")
@@ -460,6 +464,9 @@ void TestGraphemes::lookupProcess_data()
         << "[{\"word\":\"\U0001F1E6\u0903\",\"codes\":[]}]\n"_ba;
     QTest::addRow("regional indicator and spacing mark, text")
         << QStringList{} << "\U0001F1E6\u0903\n"_ba << "\U0001F1E6\u0903\t\n"_ba;
+    QTest::addRow("flag after a Devanagari letter")
+        << QStringList{u"--json"_s} << "\u0915🇨🇳\n"_ba
+        << "[{\"word\":\"\u0915\",\"codes\":[]},{\"word\":\"🇨🇳\",\"codes\":[]}]\n"_ba;
     QTest::addRow("a phrase counts the pair and its mark as one character")
         << QStringList{u"--phrase"_s} << "\U0001F1E6\u0903中\n"_ba
         << "\U0001F1E6\u0903中\tZZKH\n"_ba;
