@@ -107,10 +107,10 @@ QStringView GraphemeCursor::next()
         const qsizetype end = boundary == icu::BreakIterator::DONE
             ? m_windowEnd
             : m_windowStart + qsizetype(boundary);
-        // The end of a window that stops short of the text's end is no boundary: whether the
+        // A window cut off at its greatest length ends where no boundary need be: whether the
         // character goes on depends on what comes after. Walk on from the last true boundary,
         // unless one character fills the whole window.
-        if (end >= m_windowEnd && m_windowEnd < size && m_position > m_windowStart) {
+        if (end >= m_windowEnd && !m_windowEndIsBoundary && m_position > m_windowStart) {
             m_windowLoaded = false;
             continue;
         }
@@ -157,10 +157,22 @@ bool GraphemeCursor::loadWindow(qsizetype start)
         }
     }
 
-    qsizetype end = std::min(m_text.size(), start + m_window);
-    // A window never ends between the two halves of a pair: the engine would see a lone
+    // The engine gets the text up to the next place where a character surely ends: between
+    // two units that stand alone, or the text's end. So it reads no further than it must, and
+    // plain text after the window is taken without it again.
+    const qsizetype size = m_text.size();
+    const auto surelyEndsAt = [this, size](qsizetype i) {
+        return i == size
+            || (standsAlone(m_text[i - 1].unicode()) && standsAlone(m_text[i].unicode()));
+    };
+    const qsizetype limit = std::min(size, start + m_window);
+    qsizetype end = start + 1;
+    while (end < limit && !surelyEndsAt(end))
+        ++end;
+    m_windowEndIsBoundary = surelyEndsAt(end);
+    // Nor does a window end between the two halves of a pair: the engine would see a lone
     // surrogate there and could place the last boundary wrongly.
-    if (end < m_text.size() && m_text[end - 1].isHighSurrogate() && m_text[end].isLowSurrogate()
+    if (!m_windowEndIsBoundary && m_text[end - 1].isHighSurrogate() && m_text[end].isLowSurrogate()
         && end - 1 > start)
         --end;
 

@@ -51,6 +51,7 @@ private:
     qsizetype m_windowStart = 0;
     qsizetype m_windowEnd = 0;
     bool m_windowLoaded = false;
+    bool m_windowEndIsBoundary = false;
     bool m_engineFailed = false;
     std::unique_ptr<GraphemeEngine> m_engine;
 };
