@@ -1,7 +1,7 @@
 // Qelvo: learn and look up Wubi codes.
 #include "search/KZORSearchMatcher.h"
 
-#include <QTextBoundaryFinder>
+#include "search/GraphemeCursor.h"
 
 #include <array>
 
@@ -13,12 +13,9 @@ using SearchDict = WordIndex;
 template <typename F>
 void forEachCharacter(QStringView text, F &&f)
 {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype start = 0;
-    for (qsizetype end = finder.toNextBoundary(); end > 0; end = finder.toNextBoundary()) {
-        f(text.sliced(start, end - start));
-        start = end;
-    }
+    search::GraphemeCursor cursor(text);
+    for (QStringView character = cursor.next(); !character.isEmpty(); character = cursor.next())
+        f(character);
 }
 
 // The dictionary's record for `key`; a null entry counts as missing.
