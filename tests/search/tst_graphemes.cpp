@@ -6,6 +6,7 @@
 #include "search/KZORSearchMatcher.h"
 
 #include "support/BundleFixture.h"
+#include "support/PrivateHome.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -179,7 +180,9 @@ ProcessResult runLookup(const QString &bundleDir, const QStringList &arguments,
         result.failure = u"the qelvo executable has not been built"_s;
         return result;
     }
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // Whatever the command might store lands in a folder of the test's own.
+    static const PrivateHome home;
+    QProcessEnvironment environment = home.environment();
     environment.insert(u"QELVO_BUNDLE_DIR"_s, bundleDir);
     for (const QString &name : {u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s})
         environment.remove(name);

@@ -3,6 +3,7 @@
 #include "search/LookupCommand.h"
 
 #include "support/BundleFixture.h"
+#include "support/PrivateHome.h"
 
 #include <QBuffer>
 #include <QJsonArray>
@@ -543,7 +544,9 @@ static QString qelvoProgram()
 // need one. The dataset comes from `bundleDir`.
 static QProcessEnvironment lookupEnvironment(const QString &bundleDir)
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // Whatever the command might store lands in a folder of the test's own.
+    static const PrivateHome home;
+    QProcessEnvironment environment = home.environment();
     environment.insert(u"QELVO_BUNDLE_DIR"_s, bundleDir);
     for (const QString &name : { u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s })
         environment.remove(name);
