@@ -32,7 +32,7 @@ QString datasetPath()
 // memory.
 void BM_ReferenceSimdjsonParse(benchmark::State &state)
 {
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         coldMemory(state);
         simdjson::dom::parser parser;
         simdjson::padded_string json;
@@ -51,7 +51,7 @@ void BM_ReferenceSimdjsonParse(benchmark::State &state)
 
 void BM_KZORModelLoad(benchmark::State &state)
 {
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         coldMemory(state);
         KZORModel model;
         benchmark::DoNotOptimize(model.search86Dict().size());

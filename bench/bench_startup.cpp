@@ -17,7 +17,7 @@ void startUntilFirstPaint(benchmark::State &state, const QString &program, const
     if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     const QString path = QCoreApplication::applicationDirPath() + QLatin1Char('/') + program;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         QProcess process;
         process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);

@@ -82,7 +82,7 @@ void paintScreen(benchmark::State &state, Screen (*make)())
     show(screen);
     QImage frame(screenSize, QImage::Format_ARGB32_Premultiplied);
     renderFrame(screen.list, frame); // the key pictures are cut once per process
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         renderFrame(screen.list, frame);
         benchmark::DoNotOptimize(frame.constBits());
     }
@@ -94,7 +94,7 @@ void paintScreen(benchmark::State &state, Screen (*make)())
 void openAndScroll(benchmark::State &state, Screen (*make)())
 {
     QImage frame(screenSize, QImage::Format_ARGB32_Premultiplied);
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         QElapsedTimer opening;
         opening.start();
         const Screen screen = make();

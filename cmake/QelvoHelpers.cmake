@@ -19,12 +19,52 @@ function(qelvo_target_defaults target)
     endif()
 endfunction()
 
-# qelvo_add_library(name SOURCES ... LINKS ...): one library per folder of src/.
+# qelvo_add_library(name [FOLDER folder] SOURCES ... [LINKS ...] [PUBLIC_LINKS ...]): one library
+# per folder of src/.
+#
+# LINKS are what the library's own sources use; they stay private, so a target that links this
+# library does not silently gain them. PUBLIC_LINKS are the few that the library's headers need
+# and that every user therefore needs too.
+#
+# The library exposes only its own headers: the include root it hands its users holds
+# `<folder>/<header>` links to exactly the headers listed in SOURCES, so `#include "kit/X.h"`
+# resolves only for a target that links the library X belongs to, and two libraries may share one
+# folder of src/. FOLDER defaults to the folder of the calling CMakeLists.txt.
+#
+# The folders of src/ are added in dependency order, and a library may link only libraries
+# defined before it: kit/ first, then model and store, the screens after, so no folder comes to
+# depend on a later one.
 function(qelvo_add_library name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+    cmake_parse_arguments(ARG "" "FOLDER" "SOURCES;LINKS;PUBLIC_LINKS" ${ARGN})
+    if(ARG_UNPARSED_ARGUMENTS)
+        message(FATAL_ERROR "qelvo_add_library(${name}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
+    endif()
+    if(NOT ARG_FOLDER)
+        get_filename_component(ARG_FOLDER "${CMAKE_CURRENT_SOURCE_DIR}" NAME)
+    endif()
+    foreach(_dep IN LISTS ARG_LINKS ARG_PUBLIC_LINKS)
+        if(_dep MATCHES "^qelvo_" AND NOT TARGET ${_dep})
+            message(FATAL_ERROR "qelvo_add_library(${name}) links ${_dep}, which is not defined yet: "
+                                "a library may only use libraries of earlier folders")
+        endif()
+    endforeach()
+
     add_library(${name} STATIC ${ARG_SOURCES})
-    target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}/src")
-    target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+
+    set(_root "${CMAKE_BINARY_DIR}/include/${name}")
+    # Rebuild the links on every configure so a header dropped from SOURCES stops resolving.
+    file(REMOVE_RECURSE "${_root}")
+    file(MAKE_DIRECTORY "${_root}/${ARG_FOLDER}")
+    foreach(_source IN LISTS ARG_SOURCES)
+        if(_source MATCHES "\\.h$")
+            get_filename_component(_header "${_source}" NAME)
+            file(CREATE_LINK "${CMAKE_CURRENT_SOURCE_DIR}/${_source}" "${_root}/${ARG_FOLDER}/${_header}"
+                 SYMBOLIC)
+        endif()
+    endforeach()
+    target_include_directories(${name} PUBLIC "${_root}")
+
+    target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LINKS} PRIVATE ${ARG_LINKS})
     qelvo_target_defaults(${name})
 endfunction()
 

@@ -10,7 +10,7 @@ namespace kit {
  *
  * Looked up in this order: the folder named by the environment variable QELVO_BUNDLE_DIR
  * (tests use it to hand the program a missing or broken resource), then `resources/` beside
- * the executable's folder (the build tree and an installed copy share that shape).
+ * the executable's folder, where the build puts them.
  */
 class Bundle
 {

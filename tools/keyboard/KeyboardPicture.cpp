@@ -146,7 +146,7 @@ QStringList flowEvenly(const QString &verse, int limit)
 {
     const qsizetype fewest = flowGreedy(verse, limit).size();
     for (int narrower = 2; narrower < limit; ++narrower) {
-        const QStringList lines = flowGreedy(verse, narrower);
+        QStringList lines = flowGreedy(verse, narrower);
         if (!lines.isEmpty() && lines.size() == fewest)
             return lines;
     }

@@ -170,7 +170,7 @@ std::optional<RootTable> RootTable::parse(const QString &markdown, QString *erro
             key.position = match.captured(2).toInt();
         }
         auto entry = [&cells](int column) {
-            const QString text = cells.at(column);
+            const QString &text = cells.at(column);
             return isNone(text) ? QString() : text;
         };
         key.keyName86 = entry(columnAt[Name86Column]);

@@ -33,7 +33,7 @@ QString cjkFamily()
             return preferred;
     }
     const QStringList chinese = QFontDatabase::families(QFontDatabase::SimplifiedChinese);
-    const QString fallback = chinese.isEmpty() ? QGuiApplication::font().family() : chinese.first();
+    QString fallback = chinese.isEmpty() ? QGuiApplication::font().family() : chinese.first();
     err() << "qelvo_keyboard_gen: Noto Sans CJK SC not found, drawing with \"" << fallback
           << "\" (install fonts-noto-cjk)\n";
     err().flush();

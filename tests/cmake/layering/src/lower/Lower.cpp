@@ -1,0 +1,6 @@
+#include "lower/Lower.h"
+
+int lowerValue()
+{
+    return 1;
+}

@@ -1,0 +1,6 @@
+#include "upper/Upper.h"
+
+int topValue()
+{
+    return upperValue() + 1;
+}
