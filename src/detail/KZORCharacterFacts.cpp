@@ -13,7 +13,7 @@
 namespace {
 
 // The generated file is about half a megabyte; anything far larger is not ours.
-constexpr qint64 maxFileSize = 16 * 1024 * 1024;
+constexpr qint64 maxFileSize = qint64(16) * 1024 * 1024;
 
 // The code point that a UTF-8 line starts with, or 0 when it does not start with a whole one.
 char32_t firstCodePoint(const char *text, qsizetype size)

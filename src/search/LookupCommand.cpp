@@ -41,9 +41,9 @@ constexpr char helpText[]
 
 // Output is handed on in pieces of about this size, and whenever the command is about to wait
 // for more input.
-constexpr qsizetype flushThreshold = 64 * 1024;
+constexpr qsizetype flushThreshold = qsizetype(64) * 1024;
 // Standard input is read in pieces of this size.
-constexpr qint64 readSize = 64 * 1024;
+constexpr qint64 readSize = qint64(64) * 1024;
 
 // A lone surrogate has no UTF-8 form; the rows show it as U+FFFD in both formats (the JSON
 // writer would otherwise escape it as \udXXX).

@@ -345,7 +345,7 @@ const QHash<int, QStringList> &TestGraphemes::wordsThroughLookup()
         QJsonParseError error;
         const QJsonDocument document = QJsonDocument::fromJson(answers.at(i + 1), &error);
         QStringList words;
-        for (const QJsonValue &row : document.array())
+        for (const QJsonValue row : document.array())
             words.append(row.toObject().value(u"word").toString());
         if (error.error != QJsonParseError::NoError || !document.isArray())
             words = QStringList{u"<not a JSON array: "_s + QString::fromUtf8(answers.at(i + 1))};

@@ -516,7 +516,7 @@ void TestSearch::lookup_hostileText()
     QCOMPARE(parseError.error, QJsonParseError::NoError);
     QCOMPARE(rows.size(), characters);
     QString joined;
-    for (const QJsonValue &row : rows)
+    for (const QJsonValue row : rows)
         joined += row.toObject().value(u"word"_s).toString();
     QCOMPARE(joined, shown);
 

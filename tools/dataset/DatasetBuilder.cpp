@@ -270,7 +270,7 @@ QByteArray datasetJson(const QList<Word> &words86, const QList<Word> &words98)
     // Written by hand rather than through QJsonObject, which would sort the words by key and
     // lose the frequency order.
     QByteArray out;
-    out.reserve(2 * 1024 * 1024);
+    out.reserve(qsizetype(2) * 1024 * 1024);
     const auto writeVersion = [&out](const char *name, const QList<Word> &words) {
         out += '"';
         out += name;
