@@ -24,7 +24,8 @@ void coldMemory(benchmark::State &state)
 
 QString datasetPath()
 {
-    return QDir(qEnvironmentVariable("QELVO_BUNDLE_DIR")).filePath(QStringLiteral("Qelvo_code.json"));
+    return QDir(qEnvironmentVariable("QELVO_BUNDLE_DIR"))
+        .filePath(QStringLiteral("Qelvo_code.json"));
 }
 
 // The reference: the file read and parsed into simdjson's document, nothing more. Like the
@@ -72,7 +73,9 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     // The build's own resource folder, unless one is named.
     if (qEnvironmentVariableIsEmpty("QELVO_BUNDLE_DIR"))
-        qputenv("QELVO_BUNDLE_DIR", QFile::encodeName(QCoreApplication::applicationDirPath() + QStringLiteral("/../resources")));
+        qputenv("QELVO_BUNDLE_DIR",
+            QFile::encodeName(
+                QCoreApplication::applicationDirPath() + QStringLiteral("/../resources")));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

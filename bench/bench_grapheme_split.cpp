@@ -37,17 +37,24 @@ public:
     QString character()
     {
         static const QStringList others = {
-            QStringLiteral("a"), QStringLiteral("Z"), QStringLiteral("7"), QStringLiteral(" "),
-            QStringLiteral("，"), QStringLiteral("。"), QStringLiteral("👍🏽"),
-            QStringLiteral("🇨🇳"), QStringLiteral("e\u0301"), QStringLiteral("\u0915\u0903"),
+            QStringLiteral("a"),
+            QStringLiteral("Z"),
+            QStringLiteral("7"),
+            QStringLiteral(" "),
+            QStringLiteral("，"),
+            QStringLiteral("。"),
+            QStringLiteral("👍🏽"),
+            QStringLiteral("🇨🇳"),
+            QStringLiteral("e\u0301"),
+            QStringLiteral("\u0915\u0903"),
         };
         const std::uint32_t roll = nextRandom();
         if (roll % 20 == 0)
             return others.at(qsizetype(nextRandom() % std::uint32_t(others.size())));
         // The commoner characters come first in the dataset; favour them.
         const std::uint32_t bound = roll % 4 == 0 ? std::uint32_t(m_characters.size()) : 3500;
-        return m_characters.at(qsizetype(nextRandom() % std::min<std::uint32_t>(
-            bound, std::uint32_t(m_characters.size()))));
+        return m_characters.at(qsizetype(
+            nextRandom() % std::min<std::uint32_t>(bound, std::uint32_t(m_characters.size()))));
     }
 
     QString text(qsizetype characters)

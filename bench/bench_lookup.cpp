@@ -50,7 +50,7 @@ qint64 runLookup(const QStringList &options)
     process.setStandardInputFile(files().input);
     process.setStandardOutputFile(files().output, QIODevice::Truncate);
     process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/qelvo"),
-                  QStringList{QStringLiteral("lookup")} + options);
+        QStringList { QStringLiteral("lookup") } + options);
     if (!process.waitForFinished(60'000) || process.exitStatus() != QProcess::NormalExit
         || process.exitCode() != 0)
         return -1;
@@ -78,7 +78,7 @@ void BM_QelvoLookupText(benchmark::State &state)
 
 void BM_QelvoLookupJson(benchmark::State &state)
 {
-    lookup(state, {QStringLiteral("--json")});
+    lookup(state, { QStringLiteral("--json") });
 }
 
 // The reference: the same lines read with stdio and as many bytes written, one row per line,
@@ -120,8 +120,9 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     // The build's own resource folder, unless one is named.
     if (qEnvironmentVariableIsEmpty("QELVO_BUNDLE_DIR"))
-        qputenv("QELVO_BUNDLE_DIR", QFile::encodeName(QCoreApplication::applicationDirPath()
-                                                      + QStringLiteral("/../resources")));
+        qputenv("QELVO_BUNDLE_DIR",
+            QFile::encodeName(
+                QCoreApplication::applicationDirPath() + QStringLiteral("/../resources")));
     // The rounds of the programs take turns in random order, so that a slow spell of the
     // machine does not fall on one side only.
     std::vector<char *> args(argv, argv + argc);

@@ -11,7 +11,8 @@
 
 namespace {
 
-void startUntilFirstPaint(benchmark::State &state, const QString &program, const QStringList &arguments)
+void startUntilFirstPaint(
+    benchmark::State &state, const QString &program, const QStringList &arguments)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
@@ -38,11 +39,20 @@ void BM_ReferenceMinimalTabs(benchmark::State &state)
 
 void BM_QelvoStart(benchmark::State &state)
 {
-    startUntilFirstPaint(state, QStringLiteral("qelvo"), {QStringLiteral("--quit-after-first-paint")});
+    startUntilFirstPaint(
+        state, QStringLiteral("qelvo"), { QStringLiteral("--quit-after-first-paint") });
 }
 
-BENCHMARK(BM_ReferenceMinimalTabs)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10)->Repetitions(6);
-BENCHMARK(BM_QelvoStart)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10)->Repetitions(6);
+BENCHMARK(BM_ReferenceMinimalTabs)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(10)
+    ->Repetitions(6);
+BENCHMARK(BM_QelvoStart)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(10)
+    ->Repetitions(6);
 
 } // namespace
 

@@ -32,7 +32,7 @@ int main(int argc, char *argv[])
     QTabWidget window;
     window.setTabPosition(QTabWidget::South);
     // The same four titles as Qelvo's tabs, so that both draw the same Chinese text.
-    for (const char *title : {"86版", "98版", "学习", "我的"})
+    for (const char *title : { "86版", "98版", "学习", "我的" })
         window.addTab(new QWidget, QString::fromUtf8(title));
     QuitAfterPaint quitter;
     window.installEventFilter(&quitter);

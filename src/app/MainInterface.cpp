@@ -14,7 +14,8 @@
 
 namespace {
 
-kit::NavigationController *tab(kit::ViewController *screen, const QString &title, const QString &tabTitle)
+kit::NavigationController *tab(
+    kit::ViewController *screen, const QString &title, const QString &tabTitle)
 {
     screen->setTitle(title);
     auto *navigation = new kit::NavigationController(screen);

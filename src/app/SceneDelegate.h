@@ -17,5 +17,5 @@ public:
     QPointer<kit::Window> window;
 
     /** The window is about to connect; the main interface has already set everything up. */
-    void sceneWillConnect() {}
+    void sceneWillConnect() { }
 };

@@ -75,8 +75,8 @@ public:
     QIconEngine *clone() const override { return new AppIconEngine; }
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
     {
-        return {QSize(16, 16), QSize(32, 32), QSize(48, 48), QSize(64, 64), QSize(128, 128),
-                QSize(256, 256)};
+        return { QSize(16, 16), QSize(32, 32), QSize(48, 48), QSize(64, 64), QSize(128, 128),
+            QSize(256, 256) };
     }
 };
 
@@ -143,5 +143,6 @@ void AppLaunchScreen::paintEvent(QPaintEvent *)
     p.drawPixmap(iconRect.toRect(), icon(side, devicePixelRatioF()));
     p.setPen(palette().windowText().color());
     drawScaledText(p, QRectF(0, iconRect.bottom() + side * 0.15, width(), side * 0.5),
-        QStringLiteral("Qelvo"), pictureFont(), qMax(20, side / 4), Qt::AlignHCenter | Qt::AlignTop);
+        QStringLiteral("Qelvo"), pictureFont(), qMax(20, side / 4),
+        Qt::AlignHCenter | Qt::AlignTop);
 }

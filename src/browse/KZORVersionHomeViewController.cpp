@@ -20,7 +20,8 @@ constexpr int stripGap = 16;
 
 } // namespace
 
-KZORVersionHomeViewController::KZORVersionHomeViewController(const QStringList &titles, QWidget *parent)
+KZORVersionHomeViewController::KZORVersionHomeViewController(
+    const QStringList &titles, QWidget *parent)
     : RVBasePushTransitionVC(parent), m_titles(titles)
 {
     // The gap above the strip belongs with the strip and the lists, not with the window.
@@ -71,8 +72,8 @@ void KZORVersionHomeViewController::pageTitleViewDidSelectTitle(RVPageTitleView 
     setSelectTitleIndex(index);
 }
 
-void KZORVersionHomeViewController::pageContentViewDidScroll(RVPageContentView *, qreal progress,
-    int sourceIndex, int targetIndex)
+void KZORVersionHomeViewController::pageContentViewDidScroll(
+    RVPageContentView *, qreal progress, int sourceIndex, int targetIndex)
 {
     pageTitleView()->followContentScroll(progress, sourceIndex, targetIndex);
     setSelectTitleIndex(targetIndex);
@@ -104,8 +105,7 @@ void KZORVersionHomeViewController::resizeEvent(QResizeEvent *event)
 // first shows.
 KZOR86WordViewController::KZOR86WordViewController(QWidget *parent)
     : KZORVersionHomeViewController(KZORModel::shared().defaultArray(), parent)
-{
-}
+{ }
 
 void KZOR86WordViewController::prepareView()
 {
@@ -138,7 +138,8 @@ void KZOR86WordViewController::showFirstAppearanceOverlay()
         launch->raise();
     }
     auto *zoomAway = new QParallelAnimationGroup(launch);
-    for (const auto &[property, end] : {std::pair<QByteArray, qreal>{"zoom", 2.0}, {"opacity", 0.0}}) {
+    for (const auto &[property, end] :
+        { std::pair<QByteArray, qreal> { "zoom", 2.0 }, { "opacity", 0.0 } }) {
         auto *animation = new QPropertyAnimation(launch, property, zoomAway);
         animation->setDuration(250);
         animation->setEndValue(end);
@@ -157,5 +158,4 @@ void KZOR86WordViewController::showFirstAppearanceOverlay()
 
 KZOR98WordViewController::KZOR98WordViewController(QWidget *parent)
     : KZORVersionHomeViewController(KZORModel::shared().tagsArray(), parent)
-{
-}
+{ }

@@ -9,8 +9,6 @@
 #include <QPointer>
 #include <QStringList>
 
-
-
 /**
  * What the two version home screens share: the version's five category titles in a strip over
  * pages of word lists, one per category. A tapped title shows its page; paging moves the strip.
@@ -32,8 +30,8 @@ public:
     QList<kit::ViewController *> transitionChildScreens() const override;
 
     void pageTitleViewDidSelectTitle(RVPageTitleView *titleView, int index) override;
-    void pageContentViewDidScroll(RVPageContentView *contentView, qreal progress, int sourceIndex,
-        int targetIndex) override;
+    void pageContentViewDidScroll(
+        RVPageContentView *contentView, qreal progress, int sourceIndex, int targetIndex) override;
 
 protected:
     KZORVersionHomeViewController(const QStringList &titles, QWidget *parent);
@@ -42,7 +40,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
     /** Runs in viewDidLoad after the base class and before the views are added. */
-    virtual void prepareView() {}
+    virtual void prepareView() { }
 
 private:
     QRect titleStripFrame() const;

@@ -5,7 +5,6 @@
 
 #include <QMetaType>
 
-
 /**
  * A word row of the lists, the search and the favourites: the word in large bold type, up to
  * four code badges and the key pictures of the first code's letters. The screen fills it; the

@@ -5,7 +5,6 @@
 
 #include <QMetaType>
 
-
 /**
  * One code of a word: a badge (the detail rows put the word on it), the code's text and the
  * key pictures of its first four letters. The screen fills it; a delegate paints it.

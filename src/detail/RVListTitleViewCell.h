@@ -5,7 +5,6 @@
 
 #include <QMetaType>
 
-
 /**
  * The header of a word detail: the word, up to four code badges and the version. The screen
  * fills it; the detail's delegate paints it.

@@ -31,7 +31,7 @@ RegularFile::Result failure(RegularFile::Status status, const QString &errorStri
 QString tooLarge(qint64 maxSize)
 {
     return QCoreApplication::translate("kit::RegularFile", "File too large (more than %n bytes)",
-                                       nullptr, int(qMin<qint64>(maxSize, INT_MAX)));
+        nullptr, int(qMin<qint64>(maxSize, INT_MAX)));
 }
 
 // Reads up to `size` bytes at `data`; stops early only at the end of the file. -1 on an error.
@@ -54,7 +54,7 @@ qint64 readFully(int fd, char *data, qint64 size)
 class Descriptor
 {
 public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
+    explicit Descriptor(int fd) : m_fd(fd) { }
     ~Descriptor()
     {
         if (m_fd >= 0)
@@ -95,7 +95,7 @@ RegularFile::Result RegularFile::read(const QString &path, qint64 maxSize)
         return failure(Status::NotRegular, systemError(EISDIR));
     if (!S_ISREG(info.st_mode)) {
         return failure(Status::NotRegular,
-                       QCoreApplication::translate("kit::RegularFile", "Not a regular file"));
+            QCoreApplication::translate("kit::RegularFile", "Not a regular file"));
     }
     if (info.st_size > maxSize)
         return failure(Status::TooLarge, tooLarge(maxSize));

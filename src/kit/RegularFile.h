@@ -19,23 +19,24 @@ class RegularFile
 {
 public:
     enum class Status {
-        Read,       ///< bytes holds the whole file
-        Missing,    ///< nothing stands at the path
+        Read, ///< bytes holds the whole file
+        Missing, ///< nothing stands at the path
         NotRegular, ///< a folder, FIFO, socket or device stands at the path
-        TooLarge,   ///< the file holds more than the bound
+        TooLarge, ///< the file holds more than the bound
         Unreadable, ///< it could not be opened or read (permissions, I/O error)
     };
 
     struct Result
     {
         Status status = Status::Unreadable;
-        QByteArray bytes;    ///< the file's content when status is Read, else empty
+        QByteArray bytes; ///< the file's content when status is Read, else empty
         QString errorString; ///< what went wrong, one line, empty when status is Read
 
         bool ok() const { return status == Status::Read; }
     };
 
-    /** Reads `path` when it is a regular file (symbolic links followed) of at most `maxSize` bytes. */
+    /** Reads `path` when it is a regular file (symbolic links followed) of at most `maxSize` bytes.
+     */
     static Result read(const QString &path, qint64 maxSize);
 };
 

@@ -1,6 +1,4 @@
 // Qelvo: learn and look up Wubi codes.
 #include "me/KZORMeViewController.h"
 
-KZORMeViewController::KZORMeViewController(QWidget *parent) : kit::ViewController(parent)
-{
-}
+KZORMeViewController::KZORMeViewController(QWidget *parent) : kit::ViewController(parent) { }

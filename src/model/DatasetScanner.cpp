@@ -88,13 +88,13 @@ bool DatasetScanner::string(QStringView *out)
             u = char32_t(c & 0x1F) << 6 | (b[1] & 0x3F);
             p += 2;
         } else if (c >= 0xE0 && c <= 0xEF && left >= 3
-                   && follows(1, c == 0xE0 ? 0xA0 : 0x80, c == 0xED ? 0x9F : 0xBF)
-                   && follows(2, 0x80, 0xBF)) {
+            && follows(1, c == 0xE0 ? 0xA0 : 0x80, c == 0xED ? 0x9F : 0xBF)
+            && follows(2, 0x80, 0xBF)) {
             u = char32_t(c & 0x0F) << 12 | char32_t(b[1] & 0x3F) << 6 | (b[2] & 0x3F);
             p += 3;
         } else if (c >= 0xF0 && c <= 0xF4 && left >= 4
-                   && follows(1, c == 0xF0 ? 0x90 : 0x80, c == 0xF4 ? 0x8F : 0xBF)
-                   && follows(2, 0x80, 0xBF) && follows(3, 0x80, 0xBF)) {
+            && follows(1, c == 0xF0 ? 0x90 : 0x80, c == 0xF4 ? 0x8F : 0xBF)
+            && follows(2, 0x80, 0xBF) && follows(3, 0x80, 0xBF)) {
             u = char32_t(c & 0x07) << 18 | char32_t(b[1] & 0x3F) << 12 | char32_t(b[2] & 0x3F) << 6
                 | (b[3] & 0x3F);
             p += 4;
@@ -211,14 +211,30 @@ bool DatasetScanner::escape()
     m_p += 2;
     char16_t unit;
     switch (c) {
-    case '"': unit = u'"'; break;
-    case '\\': unit = u'\\'; break;
-    case '/': unit = u'/'; break;
-    case 'b': unit = u'\b'; break;
-    case 'f': unit = u'\f'; break;
-    case 'n': unit = u'\n'; break;
-    case 'r': unit = u'\r'; break;
-    case 't': unit = u'\t'; break;
+    case '"':
+        unit = u'"';
+        break;
+    case '\\':
+        unit = u'\\';
+        break;
+    case '/':
+        unit = u'/';
+        break;
+    case 'b':
+        unit = u'\b';
+        break;
+    case 'f':
+        unit = u'\f';
+        break;
+    case 'n':
+        unit = u'\n';
+        break;
+    case 'r':
+        unit = u'\r';
+        break;
+    case 't':
+        unit = u'\t';
+        break;
     case 'u': {
         if (m_end - m_p < 4)
             return false;

@@ -18,7 +18,9 @@
 class DatasetScanner
 {
 public:
-    DatasetScanner(std::string_view json, QChar *text) : m_p(json.data()), m_end(json.data() + json.size()), m_text(text) {}
+    DatasetScanner(std::string_view json, QChar *text)
+        : m_p(json.data()), m_end(json.data() + json.size()), m_text(text)
+    { }
 
     /**
      * Walks the document. `visitor` has:
@@ -31,8 +33,7 @@ public:
      * (a skipped version's text is overwritten). Each string is written right behind the one
      * before it, so a word's codes follow the word without a gap.
      */
-    template <typename Visitor>
-    bool scan(Visitor &visitor);
+    template <typename Visitor> bool scan(Visitor &visitor);
 
 private:
     void skipSpace()
@@ -76,8 +77,7 @@ private:
     QChar *m_text;
 };
 
-template <typename Visitor>
-bool DatasetScanner::scan(Visitor &visitor)
+template <typename Visitor> bool DatasetScanner::scan(Visitor &visitor)
 {
     QStringView key;
     if (!take('{'))

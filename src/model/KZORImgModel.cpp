@@ -34,8 +34,8 @@ QImage KZORImgModel::image(const QString &letter, bool is86) const
 
 QHash<QString, QImage> KZORImgModel::cutKeyboard(bool is86)
 {
-    const QString name = is86 ? QStringLiteral("Qelvo-86-keyboard")
-                              : QStringLiteral("Qelvo-98-keyboard");
+    const QString name
+        = is86 ? QStringLiteral("Qelvo-86-keyboard") : QStringLiteral("Qelvo-98-keyboard");
     const QString path = kit::Bundle::pathForResource(name, QStringLiteral("ppm"));
     if (path.isEmpty()) {
         qWarning().noquote() << "no keyboard picture" << name;

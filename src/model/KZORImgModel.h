@@ -38,6 +38,7 @@ public:
      * The 26 keys in keyboard-row order (top row first). The steps between neighbouring keys
      * are not constant, so this stays a table.
      */
+    // clang-format off
     static constexpr std::array<KeyOrigin, 26> keyOrigins{{
         {'Q', {0, 81}, {0, 83}},       {'W', {121, 81}, {124, 83}},
         {'E', {242, 81}, {249, 83}},   {'R', {363, 81}, {374, 83}},
@@ -54,6 +55,7 @@ public:
         {'B', {577, 348}, {595, 360}}, {'N', {699, 348}, {720, 360}},
         {'M', {821, 348}, {847, 360}},
     }};
+    // clang-format on
 
     /** The size shared by every key of a version. */
     static constexpr QSize keySize(bool is86) { return is86 ? QSize(109, 117) : QSize(113, 121); }
@@ -78,7 +80,7 @@ public:
             right = rect.right() + 1 > right ? rect.right() + 1 : right;
             bottom = rect.bottom() + 1 > bottom ? rect.bottom() + 1 : bottom;
         }
-        return {right, bottom};
+        return { right, bottom };
     }
 
     /** The one instance of the process; creating it cuts nothing. Never released. */

@@ -35,8 +35,9 @@ void printLine(const QString &line)
 QStringList titles(QStringView version)
 {
     const QString v = version.toString();
-    return {v + QStringLiteral("版"), v + QStringLiteral("一级简码"), v + QStringLiteral("二级简码"),
-            v + QStringLiteral("三级编码"), v + QStringLiteral("四级编码")};
+    return { v + QStringLiteral("版"), v + QStringLiteral("一级简码"),
+        v + QStringLiteral("二级简码"), v + QStringLiteral("三级编码"),
+        v + QStringLiteral("四级编码") };
 }
 
 } // namespace
@@ -113,7 +114,8 @@ void KZORModel::shuffleList(const QString &title)
 
 void KZORModel::load()
 {
-    const QString path = kit::Bundle::pathForResource(QStringLiteral("Qelvo_code"), QStringLiteral("json"));
+    const QString path
+        = kit::Bundle::pathForResource(QStringLiteral("Qelvo_code"), QStringLiteral("json"));
     if (path.isEmpty()) {
         printLine(QStringLiteral("no find json file"));
         return;
@@ -130,7 +132,7 @@ void KZORModel::load()
 // Builds the lists and maps of the versions while the scanner reads the file.
 struct KZORModel::Loader
 {
-    Loader(KZORModel &model, Storage &storage) : model(model), storage(storage) {}
+    Loader(KZORModel &model, Storage &storage) : model(model), storage(storage) { }
 
     KZORModel &model;
     Storage &storage;
@@ -292,7 +294,8 @@ bool KZORModel::loadFile(const QString &path)
     if (!scanner.scan(loader)) {
         // Not the dataset's shape: a full parser tells whether it is JSON at all.
         QJsonParseError error;
-        QJsonDocument::fromJson(QByteArray::fromRawData(json.data(), qsizetype(json.size())), &error);
+        QJsonDocument::fromJson(
+            QByteArray::fromRawData(json.data(), qsizetype(json.size())), &error);
         printLine(error.error != QJsonParseError::NoError ? error.errorString()
                                                           : QStringLiteral("JSON is invalid"));
         return false;

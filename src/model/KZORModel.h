@@ -50,10 +50,7 @@ public:
     /** The record of a word in one version, or nullptr when the version lacks the word. */
     WordRef record(QStringView word, bool is86) const;
     /** The search map of one version. */
-    const WordIndex &searchDict(bool is86) const
-    {
-        return is86 ? m_search86Dict : m_search98Dict;
-    }
+    const WordIndex &searchDict(bool is86) const { return is86 ? m_search86Dict : m_search98Dict; }
 
     /** Where the load and shuffle messages go, one line each; standard output by default. */
     static void setMessageOutput(std::FILE *stream);

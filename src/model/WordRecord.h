@@ -62,8 +62,7 @@ public:
         friend class WordCodes;
         iterator(const QChar *text, quint32 lengths, const QString *string, size_t index)
             : m_text(text), m_string(string), m_lengths(lengths), m_index(index)
-        {
-        }
+        { }
         const QChar *m_text = nullptr;
         const QString *m_string = nullptr;
         quint32 m_lengths = 0;
@@ -85,9 +84,8 @@ private:
     friend class WordRecord;
     WordCodes(const QChar *text, quint32 lengths, size_t count)
         : m_text(text), m_lengths(lengths), m_count(count)
-    {
-    }
-    WordCodes(const QString *strings, size_t count) : m_strings(strings), m_count(count) {}
+    { }
+    WordCodes(const QString *strings, size_t count) : m_strings(strings), m_count(count) { }
 
     const QChar *m_text = nullptr;
     const QString *m_strings = nullptr;
@@ -170,7 +168,7 @@ public:
     QStringList codeList() const
     {
         const WordCodes all = codes();
-        return {all.begin(), all.end()};
+        return { all.begin(), all.end() };
     }
     bool hasCodes() const { return !codes().empty(); }
 
@@ -178,7 +176,8 @@ public:
     {
         const WordCodes ac = a.codes();
         const WordCodes bc = b.codes();
-        return a.wordView() == b.wordView() && std::equal(ac.begin(), ac.end(), bc.begin(), bc.end());
+        return a.wordView() == b.wordView()
+            && std::equal(ac.begin(), ac.end(), bc.begin(), bc.end());
     }
 
 private:
@@ -186,7 +185,7 @@ private:
 
     struct Owned : QSharedData
     {
-        Owned(const QString &word, const QStringList &codes) : word(word), codes(codes) {}
+        Owned(const QString &word, const QStringList &codes) : word(word), codes(codes) { }
         QString word;
         QStringList codes;
     };

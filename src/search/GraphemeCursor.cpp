@@ -74,8 +74,7 @@ qsizetype usableWindow(qsizetype window)
 
 GraphemeCursor::GraphemeCursor(QStringView text, qsizetype window)
     : m_text(text), m_window(usableWindow(window))
-{
-}
+{ }
 
 GraphemeCursor::~GraphemeCursor()
 {

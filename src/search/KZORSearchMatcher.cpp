@@ -10,8 +10,7 @@ namespace {
 using SearchDict = WordIndex;
 
 // Calls `f` with each user-perceived character of `text`, first to last.
-template <typename F>
-void forEachCharacter(QStringView text, F &&f)
+template <typename F> void forEachCharacter(QStringView text, F &&f)
 {
     search::GraphemeCursor cursor(text);
     for (QStringView character = cursor.next(); !character.isEmpty(); character = cursor.next())
@@ -48,8 +47,8 @@ QString phrasePiece(const SearchDict &dict, QStringView character, qsizetype let
     return leadingCharacters(record->codes().back(), letters).toString();
 }
 
-void singleWordRows(const SearchDict &dict, const QString &text,
-                    const KZORSearchMatcher::RowSink &sink)
+void singleWordRows(
+    const SearchDict &dict, const QString &text, const KZORSearchMatcher::RowSink &sink)
 {
     forEachCharacter(text, [&](QStringView character) {
         if (const WordRef record = find(dict, character))
@@ -59,8 +58,7 @@ void singleWordRows(const SearchDict &dict, const QString &text,
     });
 }
 
-void phraseRows(const SearchDict &dict, const QString &text,
-                const KZORSearchMatcher::RowSink &sink)
+void phraseRows(const SearchDict &dict, const QString &text, const KZORSearchMatcher::RowSink &sink)
 {
     // Only the first three and the last character can take part in the code, so the walk
     // keeps just those and the count.
@@ -94,15 +92,14 @@ void phraseRows(const SearchDict &dict, const QString &text,
         code = phrasePiece(dict, leading[0], 1) + phrasePiece(dict, leading[1], 1)
             + phrasePiece(dict, leading[2], 1) + phrasePiece(dict, last, 1);
     }
-    sink(WordRecord(text, {code}));
+    sink(WordRecord(text, { code }));
 }
 
 } // namespace
 
 KZORSearchMatcher::KZORSearchMatcher(const KZORModel &model, QObject *parent)
     : QObject(parent), m_model(model)
-{
-}
+{ }
 
 void KZORSearchMatcher::refreshSearch(const QString &text)
 {
@@ -117,16 +114,16 @@ void KZORSearchMatcher::refreshSearch(const QString &text)
 void KZORSearchMatcher::searchSingleWords(const QString &text)
 {
     QList<WordRecord> rows;
-    singleWordRows(m_model.searchDict(m_is86Word), text,
-                   [&rows](const WordRecord &row) { rows.append(row); });
+    singleWordRows(
+        m_model.searchDict(m_is86Word), text, [&rows](const WordRecord &row) { rows.append(row); });
     setRows(std::move(rows));
 }
 
 void KZORSearchMatcher::searchPhrase(const QString &text)
 {
     QList<WordRecord> rows;
-    phraseRows(m_model.searchDict(m_is86Word), text,
-               [&rows](const WordRecord &row) { rows.append(row); });
+    phraseRows(
+        m_model.searchDict(m_is86Word), text, [&rows](const WordRecord &row) { rows.append(row); });
     setRows(std::move(rows));
 }
 

@@ -34,8 +34,8 @@ public:
     using RowSink = std::function<void(const WordRecord &)>;
 
     /** A matcher over `model`, in single-character mode, on the 86 version, with no rows. */
-    explicit KZORSearchMatcher(const KZORModel &model = KZORModel::shared(),
-                               QObject *parent = nullptr);
+    explicit KZORSearchMatcher(
+        const KZORModel &model = KZORModel::shared(), QObject *parent = nullptr);
 
     /** True in single-character mode, false in phrase mode. */
     bool isSingleWord() const { return m_isSingleWord; }

@@ -222,8 +222,8 @@ QByteArray message(const QString &what, const QString &detail = {})
 
 } // namespace
 
-int runLookupCommand(const QStringList &arguments, QIODevice *input, QIODevice *output,
-                     QIODevice *error)
+int runLookupCommand(
+    const QStringList &arguments, QIODevice *input, QIODevice *output, QIODevice *error)
 {
     QCommandLineParser parser;
     const QCommandLineOption version98(QStringLiteral("98"));
@@ -284,8 +284,8 @@ int runLookupCommand(const QStringList &arguments, QIODevice *input, QIODevice *
         // Each line is decoded on its own: a UTF-8 sequence never contains a line feed byte, and
         // invalid bytes turn into U+FFFD without affecting the next line. A NUL is a character
         // of its line like any other.
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless
-                                                         | QStringDecoder::Flag::ConvertInitialBom);
+        QStringDecoder decoder(QStringDecoder::Utf8,
+            QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
         bool firstLine = true;
         const auto answerLine = [&](QByteArrayView line) {
             if (firstLine && line.startsWith("\xEF\xBB\xBF"))

@@ -34,7 +34,7 @@ namespace search {
  * error, as opposed to its end) or `output` refused to be written; 2 after an unknown option
  * (with the usage line on `error`).
  */
-int runLookupCommand(const QStringList &arguments, QIODevice *input, QIODevice *output,
-                     QIODevice *error);
+int runLookupCommand(
+    const QStringList &arguments, QIODevice *input, QIODevice *output, QIODevice *error);
 
 } // namespace search

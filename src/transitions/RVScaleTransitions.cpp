@@ -16,7 +16,7 @@ namespace {
 constexpr int contentTop = 0;
 
 QPropertyAnimation *animate(QObject *target, const QByteArray &property, const QVariant &from,
-                            const QVariant &to, int duration)
+    const QVariant &to, int duration)
 {
     auto *animation = new QPropertyAnimation(target, property);
     animation->setDuration(duration);
@@ -32,7 +32,8 @@ bool hasRow(const RVScaleTransitionEndpoint *endpoint)
 
 // Where a row of `endpoint`, drawn in `screen`, stands in a container where `screen` is laid out
 // at `frame`.
-QRect rowInContainer(const RVScaleTransitionEndpoint *endpoint, const QWidget *screen, const QRect &frame)
+QRect rowInContainer(
+    const RVScaleTransitionEndpoint *endpoint, const QWidget *screen, const QRect &frame)
 {
     const QRect row = endpoint->transitionRowRect();
     const QPoint topLeft = endpoint->transitionRowHost()->mapTo(screen, row.topLeft());
@@ -77,7 +78,8 @@ void RVScalePopTransition::animateTransition(kit::TransitionContext &context)
     auto *home = qobject_cast<RVBasePushTransitionVC *>(context.toViewController());
     RVScaleTransitionEndpoint *list = home->shownList();
 
-    kit::SnapshotView *header = context.snapshot(detail->transitionRowHost(), detail->transitionRowRect());
+    kit::SnapshotView *header
+        = context.snapshot(detail->transitionRowHost(), detail->transitionRowRect());
     detail->setTransitionRowHidden(true);
     list->setTransitionRowHidden(true);
     // The home screen under the detail, the header on top.
@@ -98,7 +100,7 @@ void RVScalePopTransition::animateTransition(kit::TransitionContext &context)
     });
 }
 
-RVBasePushTransitionVC::RVBasePushTransitionVC(QWidget *parent) : kit::ViewController(parent) {}
+RVBasePushTransitionVC::RVBasePushTransitionVC(QWidget *parent) : kit::ViewController(parent) { }
 
 RVScaleTransitionEndpoint *RVBasePushTransitionVC::shownList() const
 {
@@ -115,8 +117,9 @@ void RVBasePushTransitionVC::viewDidAppear(bool animated)
         navigation->setDelegate(this);
 }
 
-std::unique_ptr<kit::Animator> RVBasePushTransitionVC::animatorForOperation(kit::NavigationController *,
-    kit::NavigationOperation operation, kit::ViewController *from, kit::ViewController *to)
+std::unique_ptr<kit::Animator> RVBasePushTransitionVC::animatorForOperation(
+    kit::NavigationController *, kit::NavigationOperation operation, kit::ViewController *from,
+    kit::ViewController *to)
 {
     // Without a tapped row to fly (a word opened some other way) the standard slide runs.
     if (operation != kit::NavigationOperation::Push || from != this || !hasRow(shownList())
@@ -125,7 +128,7 @@ std::unique_ptr<kit::Animator> RVBasePushTransitionVC::animatorForOperation(kit:
     return std::make_unique<RVScalePushTransition>();
 }
 
-RVBasePopTransitionVC::RVBasePopTransitionVC(QWidget *parent) : kit::ViewController(parent) {}
+RVBasePopTransitionVC::RVBasePopTransitionVC(QWidget *parent) : kit::ViewController(parent) { }
 
 void RVBasePopTransitionVC::viewDidAppear(bool animated)
 {
@@ -147,12 +150,13 @@ void RVBasePopTransitionVC::viewWillDisappear(bool animated)
         m_pan = EdgePan::Idle;
 }
 
-std::unique_ptr<kit::Animator> RVBasePopTransitionVC::animatorForOperation(kit::NavigationController *,
-    kit::NavigationOperation operation, kit::ViewController *from, kit::ViewController *to)
+std::unique_ptr<kit::Animator> RVBasePopTransitionVC::animatorForOperation(
+    kit::NavigationController *, kit::NavigationOperation operation, kit::ViewController *from,
+    kit::ViewController *to)
 {
     auto *home = qobject_cast<RVBasePushTransitionVC *>(to);
-    if (operation != kit::NavigationOperation::Pop || from != this || !home || !hasRow(home->shownList())
-        || !hasRow(this))
+    if (operation != kit::NavigationOperation::Pop || from != this || !home
+        || !hasRow(home->shownList()) || !hasRow(this))
         return nullptr;
     return std::make_unique<RVScalePopTransition>();
 }
@@ -183,8 +187,8 @@ bool RVBasePopTransitionVC::eventFilter(QObject *watched, QEvent *event)
             break;
         point = mouse->globalPosition();
         phase = event->type() == QEvent::MouseButtonPress ? Press
-              : event->type() == QEvent::MouseMove      ? Move
-                                                         : Release;
+            : event->type() == QEvent::MouseMove          ? Move
+                                                          : Release;
         break;
     }
     case QEvent::TouchBegin:
@@ -195,9 +199,9 @@ bool RVBasePopTransitionVC::eventFilter(QObject *watched, QEvent *event)
         if (touch->points().isEmpty())
             break;
         point = touch->points().first().globalPosition();
-        phase = event->type() == QEvent::TouchBegin    ? Press
-              : event->type() == QEvent::TouchUpdate ? Move
-                                                      : Release; // a cancelled drag ends as usual
+        phase = event->type() == QEvent::TouchBegin ? Press
+            : event->type() == QEvent::TouchUpdate  ? Move
+                                                    : Release; // a cancelled drag ends as usual
         break;
     }
     default:

@@ -75,7 +75,7 @@ void TestShell::window_holdsFourTabsInOrder()
     QCOMPARE(tabs->selectedIndex(), 0);
     QCOMPARE(tabs->tabBar()->count(), 4);
     // Every tab is reachable with a click on its button.
-    for (int i : {3, 1, 0}) {
+    for (int i : { 3, 1, 0 }) {
         QTest::mouseClick(tabs->tabBar()->button(i), Qt::LeftButton);
         QCOMPARE(tabs->selectedIndex(), i);
         QTRY_VERIFY(roots.at(i)->isVisible());
@@ -86,13 +86,14 @@ void TestShell::homeScreens_showCategoryTitlesWithoutDataset()
 {
     auto *tabs = qobject_cast<kit::TabBarController *>(m_window->rootViewController());
     const QStringList expected[] = {
-        {"86版", "86一级简码", "86二级简码", "86三级编码", "86四级编码"},
-        {"98版", "98一级简码", "98二级简码", "98三级编码", "98四级编码"},
+        { "86版", "86一级简码", "86二级简码", "86三级编码", "86四级编码" },
+        { "98版", "98一级简码", "98二级简码", "98三级编码", "98四级编码" },
     };
-    for (int tab : {0, 1}) {
+    for (int tab : { 0, 1 }) {
         tabs->setSelectedIndex(tab);
         auto *home = qobject_cast<KZORVersionHomeViewController *>(
-            qobject_cast<kit::NavigationController *>(tabs->viewControllers().at(tab))->rootViewController());
+            qobject_cast<kit::NavigationController *>(tabs->viewControllers().at(tab))
+                ->rootViewController());
         QVERIFY(home);
         QTRY_VERIFY(home->isVisible());
         QStringList shown;
@@ -114,7 +115,8 @@ void TestShell::bars_styledOnceForEveryBar()
     auto *tabs = qobject_cast<kit::TabBarController *>(m_window->rootViewController());
     QCOMPARE(tabs->tabBar()->titleFont().pixelSize(), 18);
     for (kit::ViewController *child : tabs->viewControllers()) {
-        const kit::NavigationBar *bar = qobject_cast<kit::NavigationController *>(child)->navigationBar();
+        const kit::NavigationBar *bar
+            = qobject_cast<kit::NavigationController *>(child)->navigationBar();
         QCOMPARE(bar->barTintColor(), QColor::fromRgbF(0.979f, 0.322f, 0.0f));
         QCOMPARE(bar->tintColor(), QColor(Qt::white));
     }
@@ -130,7 +132,8 @@ void TestShell::program_startsAndQuitsWhateverTheDataset_data()
     QTest::addColumn<QByteArray>("line");
     QTest::addRow("missing") << QByteArray() << QByteArray("no find json file\n");
     QTest::addRow("not JSON") << QByteArray("{\"86\": ") << QByteArray();
-    QTest::addRow("wrong shape") << QByteArray(R"({"86": [], "98": {}})") << QByteArray("JSON is invalid\n");
+    QTest::addRow("wrong shape") << QByteArray(R"({"86": [], "98": {}})")
+                                 << QByteArray("JSON is invalid\n");
     QTest::addRow("real") << QByteArray("real") << QByteArray("");
 }
 
@@ -154,7 +157,7 @@ void TestShell::program_startsAndQuitsWhateverTheDataset()
     }
     QProcess qelvo;
     qelvo.setProcessEnvironment(env);
-    qelvo.start(QStringLiteral(QELVO_BIN_DIR "/qelvo"), {"--quit-after-first-paint"});
+    qelvo.start(QStringLiteral(QELVO_BIN_DIR "/qelvo"), { "--quit-after-first-paint" });
     QVERIFY(qelvo.waitForFinished(30000));
     QCOMPARE(qelvo.exitStatus(), QProcess::NormalExit);
     QCOMPARE(qelvo.exitCode(), 0);
@@ -220,10 +223,11 @@ void TestShell::lookup_printsBuiltPhraseCode()
     env.remove("WAYLAND_DISPLAY");
     QProcess qelvo;
     qelvo.setProcessEnvironment(env);
-    qelvo.start(QStringLiteral(QELVO_BIN_DIR "/qelvo"), {"lookup", "--phrase", "中华人民共和国"});
+    qelvo.start(QStringLiteral(QELVO_BIN_DIR "/qelvo"), { "lookup", "--phrase", "中华人民共和国" });
     QVERIFY(qelvo.waitForFinished(30000));
     QCOMPARE(qelvo.exitCode(), 0);
-    QCOMPARE(QString::fromUtf8(qelvo.readAllStandardOutput()), QStringLiteral("中华人民共和国\tKWWL\n"));
+    QCOMPARE(
+        QString::fromUtf8(qelvo.readAllStandardOutput()), QStringLiteral("中华人民共和国\tKWWL\n"));
 }
 
 QTEST_MAIN(TestShell)

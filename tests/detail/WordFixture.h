@@ -7,8 +7,8 @@
 #include <QColor>
 #include <QImage>
 #include <QPainter>
-#include <QStringList>
 #include <QStandardPaths>
+#include <QStringList>
 #include <QWidget>
 
 #include <memory>
@@ -85,8 +85,7 @@ private:
 };
 
 /** The texts of a cell's four badges, "-" for a hidden one. */
-template <typename Cell>
-QStringList badgeTexts(const Cell &cell)
+template <typename Cell> QStringList badgeTexts(const Cell &cell)
 {
     QStringList texts;
     for (int i = 0; i < 4; ++i)
@@ -95,8 +94,7 @@ QStringList badgeTexts(const Cell &cell)
 }
 
 /** The letters a cell shows key pictures for; '?' for a shown place without a picture. */
-template <typename Cell>
-QString pictureLetters(const Cell &cell, bool is86)
+template <typename Cell> QString pictureLetters(const Cell &cell, bool is86)
 {
     QString letters;
     for (int i = 0; i < 4; ++i) {

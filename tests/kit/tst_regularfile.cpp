@@ -27,13 +27,17 @@ void TestRegularFile::read_data()
 
     const auto status = [](RegularFile::Status s) { return int(s); };
     const QByteArray text("{\"86\": {}}\n");
-    QTest::addRow("regular file") << "file" << text << qint64(1024) << status(RegularFile::Status::Read) << "";
-    QTest::addRow("exactly the bound") << "file" << text << qint64(text.size())
-                                       << status(RegularFile::Status::Read) << "";
-    QTest::addRow("empty file") << "file" << QByteArray() << qint64(0) << status(RegularFile::Status::Read) << "";
+    QTest::addRow("regular file") << "file" << text << qint64(1024)
+                                  << status(RegularFile::Status::Read) << "";
+    QTest::addRow("exactly the bound")
+        << "file" << text << qint64(text.size()) << status(RegularFile::Status::Read) << "";
+    QTest::addRow("empty file") << "file" << QByteArray() << qint64(0)
+                                << status(RegularFile::Status::Read) << "";
     QTest::addRow("one byte over the bound")
-        << "file" << text << qint64(text.size() - 1) << status(RegularFile::Status::TooLarge) << "too large";
-    QTest::addRow("link to a file") << "link" << text << qint64(1024) << status(RegularFile::Status::Read) << "";
+        << "file" << text << qint64(text.size() - 1) << status(RegularFile::Status::TooLarge)
+        << "too large";
+    QTest::addRow("link to a file")
+        << "link" << text << qint64(1024) << status(RegularFile::Status::Read) << "";
     QTest::addRow("missing") << "missing" << QByteArray() << qint64(1024)
                              << status(RegularFile::Status::Missing) << "No such file";
     QTest::addRow("dangling link") << "dangling" << QByteArray() << qint64(1024)
@@ -46,7 +50,8 @@ void TestRegularFile::read_data()
     QTest::addRow("link to /dev/zero") << "zero" << QByteArray() << qint64(1024)
                                        << status(RegularFile::Status::NotRegular) << "regular";
     QTest::addRow("sparse file far over the bound")
-        << "sparse" << QByteArray() << qint64(1 << 20) << status(RegularFile::Status::TooLarge) << "too large";
+        << "sparse" << QByteArray() << qint64(1 << 20) << status(RegularFile::Status::TooLarge)
+        << "too large";
 }
 
 void TestRegularFile::read()
@@ -93,7 +98,8 @@ void TestRegularFile::read()
         QVERIFY(result.errorString.isEmpty());
     } else {
         QVERIFY(result.bytes.isEmpty());
-        QVERIFY2(result.errorString.contains(error, Qt::CaseInsensitive), qPrintable(result.errorString));
+        QVERIFY2(result.errorString.contains(error, Qt::CaseInsensitive),
+            qPrintable(result.errorString));
         QVERIFY(!result.errorString.contains(u'\n'));
     }
 }

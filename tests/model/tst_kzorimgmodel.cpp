@@ -26,7 +26,8 @@ QRgb encode(int x, int y)
 
 QPoint decode(QRgb pixel)
 {
-    return {qRed(pixel) | ((qBlue(pixel) >> 4) << 8), qGreen(pixel) | ((qBlue(pixel) & 0xf) << 8)};
+    return { qRed(pixel) | ((qBlue(pixel) >> 4) << 8),
+        qGreen(pixel) | ((qBlue(pixel) & 0xf) << 8) };
 }
 
 void writeCoordinatePicture(const QString &path, QSize size)
@@ -68,10 +69,10 @@ QStringList lettersExcept(const QString &missing)
 QStringList sampleRow(QChar letter)
 {
     if (letter == u'Z')
-        return {QStringLiteral("Z"), QStringLiteral("—"), QStringLiteral("—"),
-                QStringLiteral("学习键"), QStringLiteral("—"), QStringLiteral("学习键")};
-    return {QString(letter), QStringLiteral("11"), QStringLiteral("口"),
-            QStringLiteral("一二三四，五六"), QStringLiteral("田"), QStringLiteral("七八九十")};
+        return { QStringLiteral("Z"), QStringLiteral("—"), QStringLiteral("—"),
+            QStringLiteral("学习键"), QStringLiteral("—"), QStringLiteral("学习键") };
+    return { QString(letter), QStringLiteral("11"), QStringLiteral("口"),
+        QStringLiteral("一二三四，五六"), QStringLiteral("田"), QStringLiteral("七八九十") };
 }
 
 QString tableText(const QList<QStringList> &rows)
@@ -120,8 +121,8 @@ GeneratorRun runGenerator(const QString &table, const QString &folder)
 
     QProcess process;
     process.start(QStringLiteral(QELVO_BIN_DIR "/qelvo_keyboard_gen"),
-                  {QStringLiteral("--roots"), tablePath, QStringLiteral("--output86"), out86,
-                   QStringLiteral("--output98"), out98});
+        { QStringLiteral("--roots"), tablePath, QStringLiteral("--output86"), out86,
+            QStringLiteral("--output98"), out98 });
     GeneratorRun run;
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
         return run;
@@ -239,9 +240,9 @@ void TestKZORImgModel::lookUp_takesUpperCaseLettersOnly()
     KZORImgModel model;
     QCOMPARE(sortedKeys(model.image86Dict()), lettersExcept({}));
     QCOMPARE(sortedKeys(model.image98Dict()), lettersExcept({}));
-    for (const QString &other : {QStringLiteral("q"), QStringLiteral("m"), QStringLiteral("1"),
-                                 QStringLiteral(","), QStringLiteral(""), QStringLiteral("QW"),
-                                 QStringLiteral("Ｑ")}) {
+    for (const QString &other :
+        { QStringLiteral("q"), QStringLiteral("m"), QStringLiteral("1"), QStringLiteral(","),
+            QStringLiteral(""), QStringLiteral("QW"), QStringLiteral("Ｑ") }) {
         QVERIFY2(model.image(other, true).isNull(), qPrintable(other));
         QVERIFY2(model.image(other, false).isNull(), qPrintable(other));
     }
@@ -320,8 +321,7 @@ void TestKZORImgModel::undersizedPicture_dropsKeysThatDoNotFit_data()
     QTest::addRow("98 one pixel narrow") << false << QSize(1237, 481) << "P";
     QTest::addRow("98 one pixel short") << false << QSize(1238, 480) << "ZXCVBNM";
     QTest::addRow("98 as wide as M reaches") << false << QSize(960, 481) << "IOPKL";
-    QTest::addRow("98 title band only") << false << QSize(1238, 83)
-                                        << "QWERTYUIOPASDFGHJKLZXCVBNM";
+    QTest::addRow("98 title band only") << false << QSize(1238, 83) << "QWERTYUIOPASDFGHJKLZXCVBNM";
 }
 
 void TestKZORImgModel::undersizedPicture_dropsKeysThatDoNotFit()
@@ -347,7 +347,7 @@ void TestKZORImgModel::builtPictures_holdEveryKey()
     qputenv("QELVO_BUNDLE_DIR", QFile::encodeName(resources));
 
     KZORImgModel model;
-    for (const bool is86 : {true, false}) {
+    for (const bool is86 : { true, false }) {
         const QImage picture = QImage(resources + QLatin1Char('/') + (is86 ? k86Name : k98Name))
                                    .convertToFormat(QImage::Format_RGB32);
         QCOMPARE(picture.size(), is86 ? k86Size : k98Size);
@@ -360,19 +360,19 @@ void TestKZORImgModel::builtPictures_holdEveryKey()
             const QRect rect = KZORImgModel::keyRect(QChar(char16_t(key.letter)), is86);
             const QPoint mid = rect.center();
             const std::pair<QPoint, QPoint> edges[] = {
-                {{rect.left() - 1, mid.y()}, {rect.left(), mid.y()}},
-                {{rect.right() + 1, mid.y()}, {rect.right(), mid.y()}},
-                {{mid.x(), rect.top() - 1}, {mid.x(), rect.top()}},
-                {{mid.x(), rect.bottom() + 1}, {mid.x(), rect.bottom()}},
+                { { rect.left() - 1, mid.y() }, { rect.left(), mid.y() } },
+                { { rect.right() + 1, mid.y() }, { rect.right(), mid.y() } },
+                { { mid.x(), rect.top() - 1 }, { mid.x(), rect.top() } },
+                { { mid.x(), rect.bottom() + 1 }, { mid.x(), rect.bottom() } },
             };
             for (const auto &[outside, inside] : edges) {
                 if (picture.rect().contains(outside)) {
                     QVERIFY2(picture.pixel(outside) != picture.pixel(inside),
-                             qPrintable(QStringLiteral("%1 %2: no edge at %3,%4")
-                                            .arg(is86 ? 86 : 98)
-                                            .arg(QChar(char16_t(key.letter)))
-                                            .arg(inside.x())
-                                            .arg(inside.y())));
+                        qPrintable(QStringLiteral("%1 %2: no edge at %3,%4")
+                                       .arg(is86 ? 86 : 98)
+                                       .arg(QChar(char16_t(key.letter)))
+                                       .arg(inside.x())
+                                       .arg(inside.y())));
                 }
             }
         }
@@ -423,13 +423,14 @@ void TestKZORImgModel::generator_drawsEachRowInsideItsKey()
     const QRect area = change86 ? differingArea(plain.picture86, changed.picture86)
                                 : differingArea(plain.picture98, changed.picture98);
     QVERIFY(!area.isEmpty());
-    QVERIFY2(key.contains(area), qPrintable(QStringLiteral("changed %1,%2 %3x%4")
-                                                .arg(area.x())
-                                                .arg(area.y())
-                                                .arg(area.width())
-                                                .arg(area.height())));
+    QVERIFY2(key.contains(area),
+        qPrintable(QStringLiteral("changed %1,%2 %3x%4")
+                       .arg(area.x())
+                       .arg(area.y())
+                       .arg(area.width())
+                       .arg(area.height())));
     QCOMPARE(change86 ? changed.picture98 : changed.picture86,
-             change86 ? plain.picture98 : plain.picture86);
+        change86 ? plain.picture98 : plain.picture86);
 }
 
 void TestKZORImgModel::generator_readsTableVariants_data()
@@ -440,15 +441,15 @@ void TestKZORImgModel::generator_readsTableVariants_data()
     QString reordered = QStringLiteral("| 98 mnemonic | Key | 86 key name | 86 mnemonic | "
                                        "98 key name | Region |\n|:---|---|---|---|---|---:|\n");
     for (const QStringList &row : sampleRows()) {
-        reordered += QStringList{row[5], row[0], row[2], row[3], row[4], row[1]}.join(
-                         QLatin1Char('|'))
+        reordered
+            += QStringList { row[5], row[0], row[2], row[3], row[4], row[1] }.join(QLatin1Char('|'))
             + QLatin1Char('\n');
     }
     QTest::addRow("columns in another order, no outer pipes") << reordered;
     QString crlf = plain;
     QTest::addRow("CRLF line ends") << crlf.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    QTest::addRow("lower-case keys") << QString(plain).replace(QStringLiteral("| Q |"),
-                                                               QStringLiteral("| q |"));
+    QTest::addRow("lower-case keys")
+        << QString(plain).replace(QStringLiteral("| Q |"), QStringLiteral("| q |"));
 }
 
 void TestKZORImgModel::generator_readsTableVariants()

@@ -57,9 +57,9 @@ void TestKZORModel::titles_fixedEvenWithoutDataset()
     const KZORModel model;
     QCOMPARE(out.text(), QByteArray("no find json file\n"));
     QCOMPARE(model.defaultArray(),
-             QStringList({"86版", "86一级简码", "86二级简码", "86三级编码", "86四级编码"}));
+        QStringList({ "86版", "86一级简码", "86二级简码", "86三级编码", "86四级编码" }));
     QCOMPARE(model.tagsArray(),
-             QStringList({"98版", "98一级简码", "98二级简码", "98三级编码", "98四级编码"}));
+        QStringList({ "98版", "98一级简码", "98二级简码", "98三级编码", "98四级编码" }));
     QVERIFY(model.defaultDict().isEmpty());
     QVERIFY(model.categoryList(QStringLiteral("86版")).isEmpty());
 }
@@ -77,16 +77,22 @@ void TestKZORModel::badDataset_printsLineAndStaysEmpty_data()
     QTest::addRow("far larger than a dataset") << QByteArray() << QByteArray("too large") << "huge";
     QTest::addRow("not JSON") << QByteArray(R"({"86": {"A": ["a"]})") << QByteArray() << QString();
     QTest::addRow("empty file") << QByteArray("") << QByteArray() << QString();
-    QTest::addRow("text after the object") << QByteArray(R"({"86": {}, "98": {}} x)") << QByteArray() << QString();
-    QTest::addRow("broken UTF-8") << QByteArray("{\"86\": {\"\xff\": [\"a\"]}, \"98\": {}}") << QByteArray() << QString();
+    QTest::addRow("text after the object")
+        << QByteArray(R"({"86": {}, "98": {}} x)") << QByteArray() << QString();
+    QTest::addRow("broken UTF-8") << QByteArray("{\"86\": {\"\xff\": [\"a\"]}, \"98\": {}}")
+                                  << QByteArray() << QString();
     QTest::addRow("UTF-8 surrogate")
-        << QByteArray("{\"86\": {\"\xed\xa0\x80\": [\"a\"]}, \"98\": {}}") << QByteArray() << QString();
-    QTest::addRow("UTF-8 cut short") << QByteArray("{\"86\": {\"\xe4\xb8\": [\"a\"]}, \"98\": {}}") << QByteArray() << QString();
+        << QByteArray("{\"86\": {\"\xed\xa0\x80\": [\"a\"]}, \"98\": {}}") << QByteArray()
+        << QString();
+    QTest::addRow("UTF-8 cut short")
+        << QByteArray("{\"86\": {\"\xe4\xb8\": [\"a\"]}, \"98\": {}}") << QByteArray() << QString();
     // The same faults in the layout the generator writes.
     QTest::addRow("surrogate, compact")
-        << QByteArray("{\"86\":{\n\"\xed\xa0\x80\":[\"a\"]},\n\"98\":{}}") << QByteArray() << QString();
+        << QByteArray("{\"86\":{\n\"\xed\xa0\x80\":[\"a\"]},\n\"98\":{}}") << QByteArray()
+        << QString();
     QTest::addRow("overlong form, compact")
-        << QByteArray("{\"86\":{\n\"\xe0\x80\x80\":[\"a\"]},\n\"98\":{}}") << QByteArray() << QString();
+        << QByteArray("{\"86\":{\n\"\xe0\x80\x80\":[\"a\"]},\n\"98\":{}}") << QByteArray()
+        << QString();
     const QByteArray invalid("JSON is invalid");
     // One mark opens the file; a second is text before the document.
     QTest::addRow("two byte-order marks")
@@ -96,12 +102,14 @@ void TestKZORModel::badDataset_printsLineAndStaysEmpty_data()
     QTest::addRow("top level array") << QByteArray("[]") << invalid << QString();
     QTest::addRow("version note as string")
         << QByteArray(R"({"86": {"A": ["a"]}, "98": {}, "note": "x"})") << invalid << QString();
-    QTest::addRow("code as number") << QByteArray(R"({"86": {"A": [1]})" + QByteArray(empty98)) << invalid << QString();
-    QTest::addRow("codes as string") << QByteArray(R"({"86": {"A": "a"})" + QByteArray(empty98)) << invalid << QString();
+    QTest::addRow("code as number")
+        << QByteArray(R"({"86": {"A": [1]})" + QByteArray(empty98)) << invalid << QString();
+    QTest::addRow("codes as string")
+        << QByteArray(R"({"86": {"A": "a"})" + QByteArray(empty98)) << invalid << QString();
     QTest::addRow("no 98 version") << QByteArray(R"({"86": {"A": ["a"]}})") << invalid << QString();
-    QTest::addRow("code of 65536 letters")
-        << QByteArray(R"({"86": {"A": ["a", ")" + QByteArray(65536, 'x') + R"(", "b"]})" + QByteArray(empty98))
-        << invalid << QString();
+    QTest::addRow("code of 65536 letters") << QByteArray(
+        R"({"86": {"A": ["a", ")" + QByteArray(65536, 'x') + R"(", "b"]})" + QByteArray(empty98))
+                                           << invalid << QString();
     QTest::addRow("bad shape late in the file")
         << QByteArray(R"({"86": {"A": ["a"]}, "98": {"B": ["b", null]}})") << invalid << QString();
 }
@@ -167,7 +175,8 @@ void TestKZORModel::datasetRewrittenWhileLoading_loadsOrFails()
             if (file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
                 // In pieces, so that the file is short for a while.
                 for (qsizetype at = 0; at < json.size(); at += 256 * 1024)
-                    file.write(json.constData() + at, qMin<qsizetype>(256 * 1024, json.size() - at));
+                    file.write(
+                        json.constData() + at, qMin<qsizetype>(256 * 1024, json.size() - at));
             }
         }
     });
@@ -203,18 +212,19 @@ void TestKZORModel::categories_followCodeLengths()
     const KZORModel model;
     QCOMPARE(out.text(), QByteArray());
 
-    const auto list = [&](const char *title) { return words(model.categoryList(QString::fromUtf8(title))); };
+    const auto list
+        = [&](const char *title) { return words(model.categoryList(QString::fromUtf8(title))); };
     // The empty code counts as level 0, the whole-version list; a five-letter code fits nowhere.
     // A word given twice keeps its first entry; the second one enters no list.
-    QCOMPARE(list("86版"), QStringList({"A", "B", "C", "D", "D", "E", "G"}));
-    QCOMPARE(list("86一级简码"), QStringList({"A"}));
-    QCOMPARE(list("86二级简码"), QStringList({"A", "B", "B", "G"}));
+    QCOMPARE(list("86版"), QStringList({ "A", "B", "C", "D", "D", "E", "G" }));
+    QCOMPARE(list("86一级简码"), QStringList({ "A" }));
+    QCOMPARE(list("86二级简码"), QStringList({ "A", "B", "B", "G" }));
     QCOMPARE(list("86三级编码"), QStringList());
-    QCOMPARE(list("86四级编码"), QStringList({"D"}));
+    QCOMPARE(list("86四级编码"), QStringList({ "D" }));
     QCOMPARE(model.search86Dict().size(), 6);
-    QCOMPARE(model.record(u"A", true)->codeList(), QStringList({"a", "ab"}));
-    QCOMPARE(model.record(u"E", true)->codeList(), QStringList({"eeeee"}));
-    QCOMPARE(model.record(u"G", true)->codeList(), QStringList({"gg"}));
+    QCOMPARE(model.record(u"A", true)->codeList(), QStringList({ "a", "ab" }));
+    QCOMPARE(model.record(u"E", true)->codeList(), QStringList({ "eeeee" }));
+    QCOMPARE(model.record(u"G", true)->codeList(), QStringList({ "gg" }));
     QVERIFY(model.record(u"C", true)->codeList().isEmpty());
 
     for (const QString &title : model.tagsArray()) {
@@ -233,33 +243,38 @@ void TestKZORModel::entries_readAlikeInEveryLayout_data()
     QTest::addColumn<QByteArray>("lead"); // bytes before the document
 
     // Other tools write files with a byte-order mark, which is no part of the JSON text.
-    QTest::addRow("byte-order mark") << QByteArray(R"("中":["k"])") << "中" << QStringList { "k" }
-                                     << QByteArray("\xEF\xBB\xBF");
+    QTest::addRow("byte-order mark")
+        << QByteArray(R"("中":["k"])") << "中" << QStringList { "k" } << QByteArray("\xEF\xBB\xBF");
 
-    QTest::addRow("generator layout")
-        << QByteArray(R"("中":["k","kh","khk"])") << "中" << QStringList { "k", "kh", "khk" } << QByteArray();
+    QTest::addRow("generator layout") << QByteArray(R"("中":["k","kh","khk"])") << "中"
+                                      << QStringList { "k", "kh", "khk" } << QByteArray();
     QTest::addRow("no codes") << QByteArray(R"("丐":[])") << "丐" << QStringList() << QByteArray();
     QTest::addRow("spaces") << QByteArray(R"( "中" : [ "k" , "khk" ] )") << "中"
                             << QStringList { "k", "khk" } << QByteArray();
-    QTest::addRow("upper-case code") << QByteArray(R"("中":["K"])") << "中" << QStringList { "K" } << QByteArray();
+    QTest::addRow("upper-case code")
+        << QByteArray(R"("中":["K"])") << "中" << QStringList { "K" } << QByteArray();
     QTest::addRow("escaped code") << QByteArray(R"("中":["k\u0068"])") << "中"
                                   << QStringList { "kh" } << QByteArray();
-    QTest::addRow("escaped word") << QByteArray(R"("\u4e2d":["k"])") << "中" << QStringList { "k" } << QByteArray();
-    QTest::addRow("escape in upper-case hex")
-        << QByteArray(R"("\u4E2D":["\u006B\u0068"])") << "中" << QStringList { "kh" } << QByteArray();
+    QTest::addRow("escaped word") << QByteArray(R"("\u4e2d":["k"])") << "中" << QStringList { "k" }
+                                  << QByteArray();
+    QTest::addRow("escape in upper-case hex") << QByteArray(R"("\u4E2D":["\u006B\u0068"])") << "中"
+                                              << QStringList { "kh" } << QByteArray();
     QTest::addRow("escaped slash")
         << QByteArray(R"("中\/国":["k\/h"])") << "中/国" << QStringList { "k/h" } << QByteArray();
     QTest::addRow("word beyond the BMP")
         << QByteArray(R"("𠀀":["a"])") << "𠀀" << QStringList { "a" } << QByteArray();
-    QTest::addRow("two-byte word") << QByteArray(R"("é":["e"])") << "é" << QStringList { "e" } << QByteArray();
-    QTest::addRow("phrase") << QByteArray(R"("中国":["khlg"])") << "中国" << QStringList { "khlg" } << QByteArray();
+    QTest::addRow("two-byte word")
+        << QByteArray(R"("é":["e"])") << "é" << QStringList { "e" } << QByteArray();
+    QTest::addRow("phrase") << QByteArray(R"("中国":["khlg"])") << "中国" << QStringList { "khlg" }
+                            << QByteArray();
     QStringList many;
     QByteArray manyJson;
     for (char c = 'a'; c <= 'l'; ++c) {
         many.append(QString(3, QLatin1Char(c)));
         manyJson += (manyJson.isEmpty() ? "\"" : ",\"") + QByteArray(3, c) + '"';
     }
-    QTest::addRow("twelve codes") << QByteArray(R"("中":[)" + manyJson + "]") << "中" << many << QByteArray();
+    QTest::addRow("twelve codes") << QByteArray(R"("中":[)" + manyJson + "]") << "中" << many
+                                  << QByteArray();
     for (int letters : { 15, 16 }) {
         QTest::addRow("code of %d letters", letters)
             << QByteArray(R"("中":[")" + QByteArray(letters, 'k') + R"(","k"])") << "中"
@@ -293,7 +308,8 @@ void TestKZORModel::entries_readAlikeInEveryLayout()
 void TestKZORModel::records_sharedAcrossListsAndMap()
 {
     BundleFixture bundle;
-    bundle.write(QStringLiteral("Qelvo_code.json"), R"({"86": {"好": ["vb", "vbg"]}, "98": {"好": ["vb", "vbg"]}})");
+    bundle.write(QStringLiteral("Qelvo_code.json"),
+        R"({"86": {"好": ["vb", "vbg"]}, "98": {"好": ["vb", "vbg"]}})");
     const KZORModel model;
     WordRef r86 = model.record(u"好", true);
     QVERIFY(r86);
@@ -303,7 +319,7 @@ void TestKZORModel::records_sharedAcrossListsAndMap()
     // The same word has a record of its own in each version.
     WordRef r98 = model.record(u"好", false);
     QVERIFY(r98 && r98 != r86);
-    QCOMPARE(r98->codeList(), QStringList({"vb", "vbg"}));
+    QCOMPARE(r98->codeList(), QStringList({ "vb", "vbg" }));
 
     // A copy made for another screen outlives nothing it points to and compares equal.
     const WordRecord copy = *r86;
@@ -314,7 +330,7 @@ void TestKZORModel::records_sharedAcrossListsAndMap()
 void TestKZORModel::lists_keepFileOrder()
 {
     // Keys in an order no hash or sort would give.
-    const QStringList order{"中", "A", "一", "z", "龥", "B", "㐀"};
+    const QStringList order { "中", "A", "一", "z", "龥", "B", "㐀" };
     QByteArray json = R"({"98": {}, "86": {)";
     for (qsizetype i = 0; i < order.size(); ++i)
         json += (i ? "," : "") + ('"' + order.at(i).toUtf8() + R"(": ["a", "bbbb"])");
@@ -343,7 +359,7 @@ void TestKZORModel::shuffle()
         words86 += (i ? "," : "") + QByteArray("\"w") + QByteArray::number(i) + "\": [\"aaaa\"]";
     BundleFixture bundle;
     bundle.write(QStringLiteral("Qelvo_code.json"),
-                 "{\"86\": {" + words86 + "}, \"98\": {" + words86 + "}}");
+        "{\"86\": {" + words86 + "}, \"98\": {" + words86 + "}}");
     KZORModel model;
     const WordList before = model.categoryList(QStringLiteral("86版"));
     const WordList fourBefore = model.categoryList(QStringLiteral("86四级编码"));
@@ -406,7 +422,8 @@ void TestKZORModel::shuffle_reachesEveryOrder()
 void TestKZORModel::shuffle_unknownTitle_printsLine()
 {
     BundleFixture bundle;
-    bundle.write(QStringLiteral("Qelvo_code.json"), R"({"86": {"A": ["a"], "B": ["b"]}, "98": {}})");
+    bundle.write(
+        QStringLiteral("Qelvo_code.json"), R"({"86": {"A": ["a"], "B": ["b"]}, "98": {}})");
     KZORModel model;
     const WordList before = model.categoryList(QStringLiteral("86版"));
     StdoutCapture out;
@@ -420,14 +437,15 @@ void TestKZORModel::realDataset_firstLevelAndFullCodes()
     // The generated dataset of the build, through the shared model as the program sees it.
     const KZORModel &model = KZORModel::shared();
     const QString firstLevel = QStringLiteral("一地在要工上是中国同和的有人我主产不为这民了发以经");
-    for (bool is86 : {true, false}) {
+    for (bool is86 : { true, false }) {
         const QString title = (is86 ? model.defaultArray() : model.tagsArray()).at(1);
         const WordList list = model.categoryList(title);
         QCOMPARE(list.size(), 25);
         for (WordRef r : list)
             QVERIFY2(firstLevel.contains(r->word()), qPrintable(r->word()));
         QCOMPARE(model.record(u"好", is86)->codes().back(), QStringLiteral("vbg"));
-        QCOMPARE(model.searchDict(is86).size(), model.categoryList((is86 ? model.defaultArray() : model.tagsArray()).at(0)).size());
+        QCOMPARE(model.searchDict(is86).size(),
+            model.categoryList((is86 ? model.defaultArray() : model.tagsArray()).at(0)).size());
     }
 }
 

@@ -88,7 +88,7 @@ BreakFile readBreakFile(const QString &path)
                 wellFormed = false;
                 break;
             }
-            const char32_t ucs4[] = {char32_t(codePoint)};
+            const char32_t ucs4[] = { char32_t(codePoint) };
             const QString unit = codePoint >= 0xD800 && codePoint <= 0xDFFF
                 ? QString(QChar(char16_t(codePoint)))
                 : QString::fromUcs4(ucs4, 1);
@@ -171,8 +171,8 @@ struct ProcessResult
     QByteArray output;
 };
 
-ProcessResult runLookup(const QString &bundleDir, const QStringList &arguments,
-                        const QByteArray &input)
+ProcessResult runLookup(
+    const QString &bundleDir, const QStringList &arguments, const QByteArray &input)
 {
     ProcessResult result;
     const QString program = QStringLiteral(QELVO_BIN_DIR "/qelvo");
@@ -184,12 +184,12 @@ ProcessResult runLookup(const QString &bundleDir, const QStringList &arguments,
     static const PrivateHome home;
     QProcessEnvironment environment = home.environment();
     environment.insert(u"QELVO_BUNDLE_DIR"_s, bundleDir);
-    for (const QString &name : {u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s})
+    for (const QString &name : { u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s })
         environment.remove(name);
 
     QProcess process;
     process.setProcessEnvironment(environment);
-    process.start(program, QStringList{u"lookup"_s} + arguments);
+    process.start(program, QStringList { u"lookup"_s } + arguments);
     if (!process.waitForStarted()) {
         result.failure = u"qelvo did not start: "_s + process.errorString();
         return result;
@@ -198,8 +198,8 @@ ProcessResult runLookup(const QString &bundleDir, const QStringList &arguments,
     process.closeWriteChannel();
     if (!process.waitForFinished(120'000) || process.exitStatus() != QProcess::NormalExit
         || process.exitCode() != 0) {
-        result.failure = u"qelvo lookup failed: "_s
-            + QString::fromUtf8(process.readAllStandardError());
+        result.failure
+            = u"qelvo lookup failed: "_s + QString::fromUtf8(process.readAllStandardError());
         return result;
     }
     result.ran = true;
@@ -266,8 +266,9 @@ void TestGraphemes::addConformanceRows()
     QVERIFY2(m_breakFile.error.isEmpty(), qPrintable(m_breakFile.error));
     const QString libraryVersion = search::GraphemeCursor::unicodeVersion();
     if (m_breakFile.unicodeVersion != libraryVersion) {
-        QSKIP(qPrintable(u"GraphemeBreakTest.txt is for Unicode %1, the break library follows %2"_s
-                             .arg(m_breakFile.unicodeVersion, libraryVersion)));
+        QSKIP(qPrintable(
+            u"GraphemeBreakTest.txt is for Unicode %1, the break library follows %2"_s.arg(
+                m_breakFile.unicodeVersion, libraryVersion)));
     }
     for (const BreakCase &breakCase : std::as_const(m_breakFile.cases)) {
         QTest::addRow("line %d: %s", breakCase.line, qPrintable(breakCase.source))
@@ -329,7 +330,7 @@ const QHash<int, QStringList> &TestGraphemes::wordsThroughLookup()
         input += breakCase.text.toUtf8() + '\n';
         lines.append(breakCase.line);
     }
-    const ProcessResult result = runLookup(m_bundle->path(QString()), {u"--json"_s}, input);
+    const ProcessResult result = runLookup(m_bundle->path(QString()), { u"--json"_s }, input);
     if (!result.ran) {
         m_lookupFailure = result.failure;
         return *m_lookupWords;
@@ -348,7 +349,7 @@ const QHash<int, QStringList> &TestGraphemes::wordsThroughLookup()
         for (const QJsonValue row : document.array())
             words.append(row.toObject().value(u"word").toString());
         if (error.error != QJsonParseError::NoError || !document.isArray())
-            words = QStringList{u"<not a JSON array: "_s + QString::fromUtf8(answers.at(i + 1))};
+            words = QStringList { u"<not a JSON array: "_s + QString::fromUtf8(answers.at(i + 1)) };
         m_lookupWords->insert(lines.at(i), words);
     }
     return *m_lookupWords;
@@ -365,27 +366,28 @@ void TestGraphemes::surrogates_data()
     const QString thumb = u"👍"_s;
     const QString spacingMark(QChar(char16_t(0x0903)));
 
-    QTest::addRow("pair before a spacing mark") << flagA + spacingMark
-                                                << QStringList{flagA + spacingMark};
-    QTest::addRow("spacing mark before a pair") << spacingMark + thumb
-                                                << QStringList{spacingMark, thumb};
-    QTest::addRow("pair as an extending mark") << u"👍🏽"_s << QStringList{u"👍🏽"_s};
+    QTest::addRow("pair before a spacing mark")
+        << flagA + spacingMark << QStringList { flagA + spacingMark };
+    QTest::addRow("spacing mark before a pair")
+        << spacingMark + thumb << QStringList { spacingMark, thumb };
+    QTest::addRow("pair as an extending mark") << u"👍🏽"_s << QStringList { u"👍🏽"_s };
     QTest::addRow("pair, spacing mark, pair")
-        << thumb + spacingMark + flagA << QStringList{thumb + spacingMark, flagA};
+        << thumb + spacingMark + flagA << QStringList { thumb + spacingMark, flagA };
     QTest::addRow("pair after a Devanagari letter")
-        << u"\u0915"_s + thumb << QStringList{u"\u0915"_s, thumb};
+        << u"\u0915"_s + thumb << QStringList { u"\u0915"_s, thumb };
     QTest::addRow("flag after a Devanagari letter")
-        << u"\u0915🇨🇳"_s << QStringList{u"\u0915"_s, u"🇨🇳"_s};
-    QTest::addRow("lone high surrogate") << QString(high) << QStringList{QString(high)};
-    QTest::addRow("lone low surrogate") << QString(low) << QStringList{QString(low)};
+        << u"\u0915🇨🇳"_s << QStringList { u"\u0915"_s, u"🇨🇳"_s };
+    QTest::addRow("lone high surrogate") << QString(high) << QStringList { QString(high) };
+    QTest::addRow("lone low surrogate") << QString(low) << QStringList { QString(low) };
     QTest::addRow("low before high is no pair")
-        << QString(low) + high << QStringList{QString(low), QString(high)};
-    QTest::addRow("lone high before a pair") << high + thumb << QStringList{QString(high), thumb};
-    QTest::addRow("pair before a lone low") << thumb + low << QStringList{thumb, QString(low)};
+        << QString(low) + high << QStringList { QString(low), QString(high) };
+    QTest::addRow("lone high before a pair")
+        << high + thumb << QStringList { QString(high), thumb };
+    QTest::addRow("pair before a lone low") << thumb + low << QStringList { thumb, QString(low) };
     QTest::addRow("lone surrogate between letters")
-        << u"a"_s + high + u"b"_s << QStringList{u"a"_s, QString(high), u"b"_s};
+        << u"a"_s + high + u"b"_s << QStringList { u"a"_s, QString(high), u"b"_s };
     QTest::addRow("lone surrogate takes the marks after it")
-        << high + u"\u0301"_s + spacingMark << QStringList{high + u"\u0301"_s + spacingMark};
+        << high + u"\u0301"_s + spacingMark << QStringList { high + u"\u0301"_s + spacingMark };
 }
 
 void TestGraphemes::surrogates()
@@ -415,12 +417,12 @@ void TestGraphemes::longText_sameSplitInWindows_data()
         spaced += breakCase.text + u"中"_s;
     }
     qsizetype longest = 0;
-    for (const QString &text : {joined, spaced}) {
+    for (const QString &text : { joined, spaced }) {
         const QStringList characters = splitWithWindow(text, search::GraphemeCursor::defaultWindow);
         for (const QString &character : characters)
             longest = std::max(longest, character.size());
     }
-    for (const qsizetype window : {longest + 1, longest + 2, 2 * longest + 3, qsizetype(1000)}) {
+    for (const qsizetype window : { longest + 1, longest + 2, 2 * longest + 3, qsizetype(1000) }) {
         QTest::addRow("joined, window %lld", qlonglong(window)) << joined << window;
         QTest::addRow("ideographs between, window %lld", qlonglong(window)) << spaced << window;
     }
@@ -443,7 +445,7 @@ void TestGraphemes::characterLongerThanWindow_cutOutsidePairs()
     QString text = u"e"_s;
     for (int i = 0; i < 20; ++i)
         text += u"🏽"_s; // skin tone modifiers, each a pair, all extending the "e"
-    QCOMPARE(splitWithWindow(text, search::GraphemeCursor::defaultWindow), QStringList{text});
+    QCOMPARE(splitWithWindow(text, search::GraphemeCursor::defaultWindow), QStringList { text });
 
     const qsizetype window = 5;
     const QStringList pieces = splitWithWindow(text, window);
@@ -452,7 +454,7 @@ void TestGraphemes::characterLongerThanWindow_cutOutsidePairs()
     for (const QString &piece : pieces) {
         QVERIFY2(piece.size() <= window, qPrintable(units(piece)));
         QVERIFY2(!piece.front().isLowSurrogate() && !piece.back().isHighSurrogate(),
-                 qPrintable(units(piece)));
+            qPrintable(units(piece)));
     }
 }
 
@@ -463,18 +465,20 @@ void TestGraphemes::lookupProcess_data()
     QTest::addColumn<QByteArray>("output");
 
     QTest::addRow("regional indicator and spacing mark, JSON")
-        << QStringList{u"--json"_s} << "\U0001F1E6\u0903\n"_ba
+        << QStringList { u"--json"_s } << "\U0001F1E6\u0903\n"_ba
         << "[{\"word\":\"\U0001F1E6\u0903\",\"codes\":[]}]\n"_ba;
     QTest::addRow("regional indicator and spacing mark, text")
-        << QStringList{} << "\U0001F1E6\u0903\n"_ba << "\U0001F1E6\u0903\t\n"_ba;
+        << QStringList {} << "\U0001F1E6\u0903\n"_ba
+        << "\U0001F1E6\u0903\t\n"_ba;
     QTest::addRow("flag after a Devanagari letter")
-        << QStringList{u"--json"_s} << "\u0915🇨🇳\n"_ba
+        << QStringList { u"--json"_s } << "\u0915🇨🇳\n"_ba
         << "[{\"word\":\"\u0915\",\"codes\":[]},{\"word\":\"🇨🇳\",\"codes\":[]}]\n"_ba;
     QTest::addRow("a phrase counts the pair and its mark as one character")
-        << QStringList{u"--phrase"_s} << "\U0001F1E6\u0903中\n"_ba
+        << QStringList { u"--phrase"_s } << "\U0001F1E6\u0903中\n"_ba
         << "\U0001F1E6\u0903中\tZZKH\n"_ba;
     QTest::addRow("a dataset word of a letter and a mark, among ideographs")
-        << QStringList{} << "中e\u0301中\n"_ba << "中\tK KHK\ne\u0301\tACUT\n中\tK KHK\n"_ba;
+        << QStringList {} << "中e\u0301中\n"_ba
+        << "中\tK KHK\ne\u0301\tACUT\n中\tK KHK\n"_ba;
 }
 
 void TestGraphemes::lookupProcess()

@@ -194,55 +194,59 @@ void TestSearch::matching_data()
     QTest::addRow("single, empty") << false << true << QString() << none;
     QTest::addRow("phrase 98, empty") << true << false << QString() << none;
 
-    QTest::addRow("single, repeated character") << false << true << u"甲乙甲"_s
-                                                << QStringList{u"甲|abcd"_s, u"乙|x efgh"_s, u"甲|abcd"_s};
+    QTest::addRow("single, repeated character")
+        << false << true << u"甲乙甲"_s
+        << QStringList { u"甲|abcd"_s, u"乙|x efgh"_s, u"甲|abcd"_s };
     QTest::addRow("single, letters and a space are rows without codes")
-        << false << true << u"a 1"_s << QStringList{u"a|"_s, u" |"_s, u"1|"_s};
+        << false << true << u"a 1"_s << QStringList { u"a|"_s, u" |"_s, u"1|"_s };
     QTest::addRow("single, a listed phrase is still split")
-        << false << true << u"甲乙"_s << QStringList{u"甲|abcd"_s, u"乙|x efgh"_s};
+        << false << true << u"甲乙"_s << QStringList { u"甲|abcd"_s, u"乙|x efgh"_s };
     QTest::addRow("single, clusters of several code points")
         << false << true << u"🇨🇳👍🏽e\u0301👨‍👩‍👧"_s
-        << QStringList{u"🇨🇳|f flag"_s, u"👍🏽|thum"_s, u"e\u0301|acut"_s, u"👨‍👩‍👧|"_s};
+        << QStringList { u"🇨🇳|f flag"_s, u"👍🏽|thum"_s, u"e\u0301|acut"_s,
+               u"👨‍👩‍👧|"_s };
     QTest::addRow("single, no width or case folding")
-        << false << true << u"Ａ\u3000甲"_s << QStringList{u"Ａ|"_s, u"\u3000|"_s, u"甲|abcd"_s};
+        << false << true << u"Ａ\u3000甲"_s << QStringList { u"Ａ|"_s, u"\u3000|"_s, u"甲|abcd"_s };
     QTest::addRow("single 98, other dictionary")
-        << false << false << u"甲乙丙"_s << QStringList{u"甲|zyxw"_s, u"乙|"_s, u"丙|i ij"_s};
+        << false << false << u"甲乙丙"_s << QStringList { u"甲|zyxw"_s, u"乙|"_s, u"丙|i ij"_s };
 
     QTest::addRow("phrase, one known character keeps every code")
-        << true << true << u"乙"_s << QStringList{u"乙|x efgh"_s};
-    QTest::addRow("phrase, one letter") << true << true << u"a"_s << QStringList{u"a|"_s};
+        << true << true << u"乙"_s << QStringList { u"乙|x efgh"_s };
+    QTest::addRow("phrase, one letter") << true << true << u"a"_s << QStringList { u"a|"_s };
     QTest::addRow("phrase, one character without codes")
-        << true << true << u"庚"_s << QStringList{u"庚|"_s};
-    QTest::addRow("phrase, one cluster") << true << true << u"🇨🇳"_s << QStringList{u"🇨🇳|f flag"_s};
+        << true << true << u"庚"_s << QStringList { u"庚|"_s };
+    QTest::addRow("phrase, one cluster")
+        << true << true << u"🇨🇳"_s << QStringList { u"🇨🇳|f flag"_s };
     QTest::addRow("phrase, two: 2+2 letters of the last codes")
-        << true << true << u"甲乙"_s << QStringList{u"甲乙|abef"_s};
+        << true << true << u"甲乙"_s << QStringList { u"甲乙|abef"_s };
     QTest::addRow("phrase, three: 1+1+2")
-        << true << true << u"甲乙丙"_s << QStringList{u"甲乙丙|aeij"_s};
+        << true << true << u"甲乙丙"_s << QStringList { u"甲乙丙|aeij"_s };
     QTest::addRow("phrase, four: 1+1+1+1")
-        << true << true << u"甲乙丙丁"_s << QStringList{u"甲乙丙丁|aeim"_s};
+        << true << true << u"甲乙丙丁"_s << QStringList { u"甲乙丙丁|aeim"_s };
     QTest::addRow("phrase, five: the fourth is ignored")
-        << true << true << u"甲乙丙丁戊"_s << QStringList{u"甲乙丙丁戊|aeiq"_s};
+        << true << true << u"甲乙丙丁戊"_s << QStringList { u"甲乙丙丁戊|aeiq"_s };
     QTest::addRow("phrase, second unknown")
-        << true << true << u"甲猫"_s << QStringList{u"甲猫|abZZ"_s};
-    QTest::addRow("phrase, three unknown") << true << true << u"abc"_s << QStringList{u"abc|ZZZZ"_s};
+        << true << true << u"甲猫"_s << QStringList { u"甲猫|abZZ"_s };
+    QTest::addRow("phrase, three unknown")
+        << true << true << u"abc"_s << QStringList { u"abc|ZZZZ"_s };
     QTest::addRow("phrase, five unknown")
-        << true << true << u"abcde"_s << QStringList{u"abcde|ZZZZ"_s};
+        << true << true << u"abcde"_s << QStringList { u"abcde|ZZZZ"_s };
     QTest::addRow("phrase, trailing space is a character")
-        << true << true << u"甲 "_s << QStringList{u"甲 |abZZ"_s};
+        << true << true << u"甲 "_s << QStringList { u"甲 |abZZ"_s };
     QTest::addRow("phrase, leading space is kept")
-        << true << true << u" 甲乙"_s << QStringList{u" 甲乙|Zaef"_s};
+        << true << true << u" 甲乙"_s << QStringList { u" 甲乙|Zaef"_s };
     QTest::addRow("phrase, short last code gives what it has")
-        << true << true << u"己甲"_s << QStringList{u"己甲|uab"_s};
+        << true << true << u"己甲"_s << QStringList { u"己甲|uab"_s };
     QTest::addRow("phrase, empty code list counts as unknown")
-        << true << true << u"庚甲"_s << QStringList{u"庚甲|ZZab"_s};
+        << true << true << u"庚甲"_s << QStringList { u"庚甲|ZZab"_s };
     QTest::addRow("phrase, dataset case is kept")
-        << true << true << u"辛甲"_s << QStringList{u"辛甲|Cdab"_s};
+        << true << true << u"辛甲"_s << QStringList { u"辛甲|Cdab"_s };
     QTest::addRow("phrase, clusters count as one character")
-        << true << true << u"🇨🇳e\u0301甲"_s << QStringList{u"🇨🇳e\u0301甲|faab"_s};
+        << true << true << u"🇨🇳e\u0301甲"_s << QStringList { u"🇨🇳e\u0301甲|faab"_s };
     QTest::addRow("phrase, the middle of a long phrase is ignored")
-        << true << true << u"中华人民共和国"_s << QStringList{u"中华人民共和国|kwwl"_s};
+        << true << true << u"中华人民共和国"_s << QStringList { u"中华人民共和国|kwwl"_s };
     QTest::addRow("phrase 98, other dictionary")
-        << true << false << u"甲丙"_s << QStringList{u"甲丙|zyij"_s};
+        << true << false << u"甲丙"_s << QStringList { u"甲丙|zyij"_s };
 }
 
 void TestSearch::matching()
@@ -276,7 +280,7 @@ void TestSearch::switches_searchAgainAndNotifyReload()
     QSignalSpy reloads(&matcher, &KZORSearchMatcher::reloadRequested);
     QStringList rowsAtReload;
     connect(&matcher, &KZORSearchMatcher::reloadRequested, this,
-            [&] { rowsAtReload = rowTexts(matcher.searchArray()); });
+        [&] { rowsAtReload = rowTexts(matcher.searchArray()); });
 
     const auto expect = [&](int reloadCount, const QStringList &rows) {
         QCOMPARE(reloads.count(), reloadCount);
@@ -285,23 +289,23 @@ void TestSearch::switches_searchAgainAndNotifyReload()
     };
 
     matcher.refreshSearch(u"甲丙"_s);
-    expect(1, {u"甲|abcd"_s, u"丙|ijkl"_s});
+    expect(1, { u"甲|abcd"_s, u"丙|ijkl"_s });
 
     // A switch alone changes nothing until the screen searches again.
     matcher.setIs86Word(false);
-    expect(1, {u"甲|abcd"_s, u"丙|ijkl"_s});
+    expect(1, { u"甲|abcd"_s, u"丙|ijkl"_s });
     matcher.refreshSearch(u"甲丙"_s);
-    expect(2, {u"甲|zyxw"_s, u"丙|i ij"_s});
+    expect(2, { u"甲|zyxw"_s, u"丙|i ij"_s });
 
     matcher.setSingleWord(false);
     matcher.refreshSearch(u"甲丙"_s);
-    expect(3, {u"甲丙|zyij"_s});
+    expect(3, { u"甲丙|zyij"_s });
 
     matcher.setIs86Word(true);
     matcher.searchSingleWords(u"乙"_s);
-    expect(4, {u"乙|x efgh"_s});
+    expect(4, { u"乙|x efgh"_s });
     matcher.searchPhrase(u"甲乙"_s);
-    expect(5, {u"甲乙|abef"_s});
+    expect(5, { u"甲乙|abef"_s });
 
     matcher.refreshSearch(QString());
     expect(6, {});
@@ -318,20 +322,19 @@ void TestSearch::lookup_data()
     const QByteArray usage
         = "usage: qelvo lookup [-h] [--98] [--phrase] [--json] [--] [TEXT...]\n"_ba;
 
-    QTest::addRow("text, codes upper-cased")
-        << QStringList{u"甲乙a"_s} << QByteArray() << 0
-        << "甲\tABCD\n乙\tX EFGH\na\t\n"_ba << QByteArray();
+    QTest::addRow("text, codes upper-cased") << QStringList { u"甲乙a"_s } << QByteArray() << 0
+                                             << "甲\tABCD\n乙\tX EFGH\na\t\n"_ba << QByteArray();
     QTest::addRow("each TEXT on its own, in order")
-        << QStringList{u"乙"_s, u""_s, u"甲"_s} << "ignored\n"_ba << 0
+        << QStringList { u"乙"_s, u""_s, u"甲"_s } << "ignored\n"_ba << 0
         << "乙\tX EFGH\n甲\tABCD\n"_ba << QByteArray();
     QTest::addRow("options anywhere before --")
-        << QStringList{u"甲"_s, u"--98"_s, u"--phrase"_s, u"丙甲"_s} << QByteArray() << 0
+        << QStringList { u"甲"_s, u"--98"_s, u"--phrase"_s, u"丙甲"_s } << QByteArray() << 0
         << "甲\tZYXW\n丙甲\tIJZY\n"_ba << QByteArray();
     QTest::addRow("-- ends options")
-        << QStringList{u"--phrase"_s, u"--"_s, u"--json"_s, u"-"_s} << QByteArray() << 0
+        << QStringList { u"--phrase"_s, u"--"_s, u"--json"_s, u"-"_s } << QByteArray() << 0
         << "--json\tZZZZ\n-\t\n"_ba << QByteArray();
     QTest::addRow("text, separators inside words are escaped")
-        << QStringList{u"a\tb\\\r\n"_s} << QByteArray() << 0
+        << QStringList { u"a\tb\\\r\n"_s } << QByteArray() << 0
         << "a\t\n\\t\t\nb\t\n\\\\\t\n\\r\\n\t\n"_ba << QByteArray();
     // Nothing in a word list can reach the terminal as a control sequence.
     QTest::addRow("text, every control character is escaped")
@@ -341,52 +344,51 @@ void TestSearch::lookup_data()
     QTest::addRow("text, escapes in codes too") << QStringList { u"癸"_s } << QByteArray() << 0
                                                 << "癸\tG\\u009bH \\\\\n"_ba << QByteArray();
     QTest::addRow("json keeps dataset case")
-        << QStringList{u"--json"_s, u"辛a"_s} << QByteArray() << 0
+        << QStringList { u"--json"_s, u"辛a"_s } << QByteArray() << 0
         << R"([{"word":"辛","codes":["Ab","CdEf"]},{"word":"a","codes":[]}])"
-               "\n"_ba
+           "\n"_ba
         << QByteArray();
-    QTest::addRow("json, empty TEXT") << QStringList{u"--json"_s, u""_s} << QByteArray() << 0
-                                      << "[]\n"_ba << QByteArray();
+    QTest::addRow("json, empty TEXT")
+        << QStringList { u"--json"_s, u""_s } << QByteArray() << 0 << "[]\n"_ba << QByteArray();
     QTest::addRow("json, escapes")
-        << QStringList{u"--json"_s, u"--phrase"_s, u"\"\\\u0001\u007f\u2028"_s} << QByteArray()
+        << QStringList { u"--json"_s, u"--phrase"_s, u"\"\\\u0001\u007f\u2028"_s } << QByteArray()
         << 0 << "[{\"word\":\"\\\"\\\\\\u0001\u007f\u2028\",\"codes\":[\"ZZZZ\"]}]\n"_ba
         << QByteArray();
     QTest::addRow("lone surrogates become U+FFFD in text")
-        << QStringList{u"\xD800甲\xDC00"_s} << QByteArray() << 0
+        << QStringList { u"\xD800甲\xDC00"_s } << QByteArray() << 0
         << "\uFFFD\t\n甲\tABCD\n\uFFFD\t\n"_ba << QByteArray();
     QTest::addRow("lone surrogates become U+FFFD in json")
-        << QStringList{u"--json"_s, u"--phrase"_s, u"\xD800甲"_s} << QByteArray() << 0
+        << QStringList { u"--json"_s, u"--phrase"_s, u"\xD800甲"_s } << QByteArray() << 0
         << "[{\"word\":\"\uFFFD甲\",\"codes\":[\"ZZab\"]}]\n"_ba << QByteArray();
 
     QTest::addRow("stdin: line endings, empty lines, last line without newline")
-        << QStringList{u"--json"_s, u"--phrase"_s}
-        << "\xEF\xBB\xBF甲乙\r\n\n丙\r\r\n丁戊\r"_ba << 0
+        << QStringList { u"--json"_s, u"--phrase"_s } << "\xEF\xBB\xBF甲乙\r\n\n丙\r\r\n丁戊\r"_ba
+        << 0
         << "[{\"word\":\"甲乙\",\"codes\":[\"abef\"]}]\n[]\n"
            "[{\"word\":\"丙\\r\",\"codes\":[\"ijZZ\"]}]\n"
            "[{\"word\":\"丁戊\\r\",\"codes\":[\"mqZZ\"]}]\n"_ba
         << QByteArray();
     QTest::addRow("stdin: text format, empty line gives nothing")
-        << QStringList{u"--98"_s} << "甲\n\n丙\n"_ba << 0 << "甲\tZYXW\n丙\tI IJ\n"_ba
+        << QStringList { u"--98"_s } << "甲\n\n丙\n"_ba << 0 << "甲\tZYXW\n丙\tI IJ\n"_ba
         << QByteArray();
     QTest::addRow("stdin: invalid UTF-8 becomes U+FFFD")
-        << QStringList{} << "\xFF甲\n"_ba << 0 << "\uFFFD\t\n甲\tABCD\n"_ba << QByteArray();
-    QTest::addRow("stdin: only options and --") << QStringList{u"--"_s} << "甲\n"_ba << 0
-                                                << "甲\tABCD\n"_ba << QByteArray();
-    QTest::addRow("stdin: empty input") << QStringList{u"--json"_s} << QByteArray() << 0
-                                        << QByteArray() << QByteArray();
+        << QStringList {} << "\xFF甲\n"_ba << 0 << "\uFFFD\t\n甲\tABCD\n"_ba << QByteArray();
+    QTest::addRow("stdin: only options and --")
+        << QStringList { u"--"_s } << "甲\n"_ba << 0 << "甲\tABCD\n"_ba << QByteArray();
+    QTest::addRow("stdin: empty input")
+        << QStringList { u"--json"_s } << QByteArray() << 0 << QByteArray() << QByteArray();
 
     QTest::addRow("option with a value")
         << QStringList { u"--json=yes"_s, u"甲"_s } << QByteArray() << 2 << QByteArray()
         << "qelvo lookup: Unexpected value after '--json'.\n"_ba + usage;
-    QTest::addRow("unknown option") << QStringList{u"--86"_s, u"甲"_s} << QByteArray() << 2
-                                    << QByteArray()
-                                    << "qelvo lookup: unknown option: --86\n"_ba + usage;
+    QTest::addRow("unknown option")
+        << QStringList { u"--86"_s, u"甲"_s } << QByteArray() << 2 << QByteArray()
+        << "qelvo lookup: unknown option: --86\n"_ba + usage;
     QTest::addRow("unknown short option")
-        << QStringList{u"甲"_s, u"-p"_s} << QByteArray() << 2 << QByteArray()
+        << QStringList { u"甲"_s, u"-p"_s } << QByteArray() << 2 << QByteArray()
         << "qelvo lookup: unknown option: -p\n"_ba + usage;
-    QTest::addRow("option after -- is text")
-        << QStringList{u"--"_s, u"--86"_s} << QByteArray() << 0 << "-\t\n-\t\n8\t\n6\t\n"_ba
-        << QByteArray();
+    QTest::addRow("option after -- is text") << QStringList { u"--"_s, u"--86"_s } << QByteArray()
+                                             << 0 << "-\t\n-\t\n8\t\n6\t\n"_ba << QByteArray();
 }
 
 void TestSearch::lookup()
@@ -435,7 +437,7 @@ void TestSearch::lookup_help()
 void TestSearch::lookup_streamsInputLines()
 {
     // Thousands of queries, each answered before the next line is read.
-    const QList<QByteArray> pattern{"甲乙\n"_ba, "\n"_ba, "丙\r\n"_ba, "a b\n"_ba};
+    const QList<QByteArray> pattern { "甲乙\n"_ba, "\n"_ba, "丙\r\n"_ba, "a b\n"_ba };
     QList<QByteArray> lines;
     for (int i = 0; i < 5000; ++i)
         lines.append(pattern.at(i % pattern.size()));
@@ -447,7 +449,7 @@ void TestSearch::lookup_streamsInputLines()
     LineFeeder in(lines, &out);
     QBuffer err;
     err.open(QIODevice::WriteOnly);
-    QCOMPARE(search::runLookupCommand({u"--json"_s}, &in, &out, &err), 0);
+    QCOMPARE(search::runLookupCommand({ u"--json"_s }, &in, &out, &err), 0);
     QCOMPARE(err.data(), QByteArray());
 
     // Each line is asked for only once the answer to the line before has been written.
@@ -461,10 +463,11 @@ void TestSearch::lookup_streamsInputLines()
     const QList<QByteArray> answers = out.data().split('\n');
     QCOMPARE(answers.size(), lines.size() + 1);
     QCOMPARE(answers.last(), QByteArray());
-    const QList<QByteArray> expected{
+    const QList<QByteArray> expected {
         R"([{"word":"甲","codes":["abcd"]},{"word":"乙","codes":["x","efgh"]}])"_ba, "[]"_ba,
         R"([{"word":"丙","codes":["ijkl"]}])"_ba,
-        R"([{"word":"a","codes":[]},{"word":" ","codes":[]},{"word":"b","codes":[]}])"_ba};
+        R"([{"word":"a","codes":[]},{"word":" ","codes":[]},{"word":"b","codes":[]}])"_ba
+    };
     for (int i = 0; i < 5000; ++i)
         QCOMPARE(answers.at(i), expected.at(i % expected.size()));
 
@@ -486,12 +489,13 @@ void TestSearch::lookup_hostileText_data()
     controls += u"\u007f\r\n"_s;
     // U+0000 to U+001F, DEL, and CR LF, which is one cluster.
     QTest::addRow("control characters") << controls << 34;
-    QTest::addRow("lone surrogates") << u"\xDC00\xD800\xD800" u"a\xDFFF"_s << 5;
+    QTest::addRow("lone surrogates") << u"\xDC00\xD800\xD800"
+                                        u"a\xDFFF"_s
+                                     << 5;
     QTest::addRow("emoji ZWJ sequences and modifiers")
         << u"👩‍💻👨‍👩‍👧‍👦🏳️‍🌈👍🏿"_s << 4;
     QTest::addRow("flags") << u"🇨🇳🇯🇵🇺"_s << 3;
-    QTest::addRow("combining marks")
-        << u"\u0301e\u0301\u0302\u0303a\u20dd\u0300"_s << 3;
+    QTest::addRow("combining marks") << u"\u0301e\u0301\u0302\u0303a\u20dd\u0300"_s << 3;
     QTest::addRow("Hangul jamo and noncharacters") << u"\u1100\u1161\u11a8\uFFFF\uFDD0"_s << 3;
     QTest::addRow("megabyte of mixed text")
         << u"甲a\u0301🇨🇳 \r\n\xD800"_s.repeated(100'000) << 600'000;
@@ -504,7 +508,7 @@ void TestSearch::lookup_hostileText()
     const QString shown = withReplacedSurrogates(text);
 
     // Single characters, as JSON: valid UTF-8 and JSON whose words give back the text.
-    CommandResult result = runCommand({u"--json"_s, u"--"_s, text});
+    CommandResult result = runCommand({ u"--json"_s, u"--"_s, text });
     QCOMPARE(result.exitCode, 0);
     QVERIFY(result.output.endsWith('\n'));
     QCOMPARE(result.output.count('\n'), 1);
@@ -521,13 +525,13 @@ void TestSearch::lookup_hostileText()
     QCOMPARE(joined, shown);
 
     // The same rows as text: one line each.
-    result = runCommand({u"--"_s, text});
+    result = runCommand({ u"--"_s, text });
     QCOMPARE(result.exitCode, 0);
     QCOMPARE(result.output.count('\n'), characters);
     QCOMPARE(result.output.count('\t'), characters);
 
     // One phrase row holding the whole text.
-    result = runCommand({u"--json"_s, u"--phrase"_s, u"--"_s, text});
+    result = runCommand({ u"--json"_s, u"--phrase"_s, u"--"_s, text });
     QCOMPARE(result.exitCode, 0);
     const QJsonArray phrase = QJsonDocument::fromJson(result.output, &parseError).array();
     QCOMPARE(parseError.error, QJsonParseError::NoError);

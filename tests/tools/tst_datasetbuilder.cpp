@@ -101,23 +101,24 @@ void TestDatasetBuilder::buildVersion_appliesEveryRule()
     // both full codes, the more used last; 妈 loses "vb" to 好 but keeps its own "vcg";
     // z codes, other blocks, letters and phrases are gone; 㐀 and 丁 have no frequency and
     // follow in the order of their codes.
-    QCOMPARE(describe(words), QStringLiteral("工 a,aaa,aaaa\n"
-                                             "式 aa,aayi\n"
-                                             "好 vb,vbg\n"
-                                             "戈 agnt,agny\n"
-                                             "妈 vcg,vcgg\n"
-                                             "勹 qtn\n"
-                                             "㐀 abcd\n"
-                                             "丁 sgh"));
+    QCOMPARE(describe(words),
+        QStringLiteral("工 a,aaa,aaaa\n"
+                       "式 aa,aayi\n"
+                       "好 vb,vbg\n"
+                       "戈 agnt,agny\n"
+                       "妈 vcg,vcgg\n"
+                       "勹 qtn\n"
+                       "㐀 abcd\n"
+                       "丁 sgh"));
 }
 
 void TestDatasetBuilder::buildVersion_otherVersionTakesFrequenciesGiven()
 {
-    const QHash<QString, double> frequency{{"工", 5}, {"好", 9}};
-    const QList<TableRow> rows98{{"戈", "agny", 1000, true}, {"工", "aaaa", 1, true},
-                                 {"厂", "dgt", 999, true}, {"好", "vbg", 2, true}};
+    const QHash<QString, double> frequency { { "工", 5 }, { "好", 9 } };
+    const QList<TableRow> rows98 { { "戈", "agny", 1000, true }, { "工", "aaaa", 1, true },
+        { "厂", "dgt", 999, true }, { "好", "vbg", 2, true } };
     QCOMPARE(describe(buildVersion(rows98, frequency)),
-             QStringLiteral("好 vbg\n工 aaaa\n戈 agny\n厂 dgt"));
+        QStringLiteral("好 vbg\n工 aaaa\n戈 agny\n厂 dgt"));
 }
 
 void TestDatasetBuilder::buildVersion_ordersByListLevelThenFrequency()
@@ -223,7 +224,7 @@ void TestDatasetBuilder::generator_writesDatasetInWordOrder()
     const QJsonObject top = QJsonDocument::fromJson(json, &error).object();
     QCOMPARE(error.error, QJsonParseError::NoError);
     QCOMPARE(top.value("86").toObject().value("工").toVariant().toStringList(),
-             QStringList({"a", "aaa", "aaaa"}));
+        QStringList({ "a", "aaa", "aaaa" }));
     QCOMPARE(top.value("98").toObject().size(), 8);
     // The file itself keeps the learner's order, which a JSON object reader would not show.
     for (const QByteArray &version : { QByteArray("\"86\""), QByteArray("\"98\"") }) {

@@ -61,7 +61,7 @@ public:
         (new QVBoxLayout(this))->addWidget(list);
     }
     FakeList *list;
-    QList<kit::ViewController *> transitionChildScreens() const override { return {list}; }
+    QList<kit::ViewController *> transitionChildScreens() const override { return { list }; }
 };
 
 class FakeDetail : public RVBasePopTransitionVC
@@ -112,7 +112,8 @@ void TestScaleTransitions::init()
     m_window->resize(600, 800);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    QTRY_COMPARE(m_navigation->delegate(), static_cast<kit::NavigationControllerDelegate *>(m_home));
+    QTRY_COMPARE(
+        m_navigation->delegate(), static_cast<kit::NavigationControllerDelegate *>(m_home));
 }
 
 void TestScaleTransitions::openDetail()
@@ -122,7 +123,8 @@ void TestScaleTransitions::openDetail()
     m_navigation->pushViewController(m_detail, true);
     QTRY_COMPARE(m_navigation->topViewController(), m_detail.data());
     QTRY_VERIFY(!m_navigation->isTransitioning());
-    QTRY_COMPARE(m_navigation->delegate(), static_cast<kit::NavigationControllerDelegate *>(m_detail.data()));
+    QTRY_COMPARE(m_navigation->delegate(),
+        static_cast<kit::NavigationControllerDelegate *>(m_detail.data()));
 }
 
 void TestScaleTransitions::push_fliesTappedRowUnderTheBar()
@@ -202,7 +204,8 @@ void TestScaleTransitions::edgeDrag_popsOnlyPastThirtyPercent()
     if (!pops) {
         QVERIFY(!m_detail->rows->hidden);
         QVERIFY(!m_detail->percentDrivenTransition());
-        QCOMPARE(m_navigation->delegate(), static_cast<kit::NavigationControllerDelegate *>(m_detail.data()));
+        QCOMPARE(m_navigation->delegate(),
+            static_cast<kit::NavigationControllerDelegate *>(m_detail.data()));
     }
 }
 

@@ -29,7 +29,7 @@ bool isCode(const QString &code)
 QByteArray jsonString(const QString &text)
 {
     // QJsonDocument writes a correctly escaped string; only the surrounding array is cut away.
-    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    const QByteArray array = QJsonDocument(QJsonArray { text }).toJson(QJsonDocument::Compact);
     return array.mid(1, array.size() - 2);
 }
 
@@ -197,13 +197,13 @@ QList<Word> buildVersion(const QList<TableRow> &rows, const QHash<QString, doubl
         auto at = characterIndex.constFind(row.text);
         if (at == characterIndex.cend()) {
             at = characterIndex.insert(row.text, characters.size());
-            characters.append({row.text, {}, i});
+            characters.append({ row.text, {}, i });
         }
         Character &character = characters[*at];
         const auto same = std::find_if(character.codes.begin(), character.codes.end(),
-                                       [&](const Code &c) { return c.code == row.code; });
+            [&](const Code &c) { return c.code == row.code; });
         if (same == character.codes.end())
-            character.codes.append({row.code, row.weight, i});
+            character.codes.append({ row.code, row.weight, i });
         else
             same->weight = std::max(same->weight, row.weight);
     }

@@ -63,7 +63,7 @@ std::optional<QByteArray> readFile(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         std::fprintf(stderr, "qelvo_dataset_gen: cannot read %s: %s\n", qPrintable(path),
-                     qPrintable(file.errorString()));
+            qPrintable(file.errorString()));
         return std::nullopt;
     }
     return file.readAll();
@@ -126,13 +126,16 @@ int main(int argc, char *argv[])
         "Generates Qelvo_code.json from the Wubi 86 and 98 tables, in the order of the national "
         "standard list of characters as Unihan records it, and the character facts beside it."));
     parser.addHelpOption();
-    const QCommandLineOption table86({QStringLiteral("table86")}, QStringLiteral("The 86 table."), QStringLiteral("file"));
-    const QCommandLineOption table98({QStringLiteral("table98")}, QStringLiteral("The 98 table."), QStringLiteral("file"));
+    const QCommandLineOption table86(
+        { QStringLiteral("table86") }, QStringLiteral("The 86 table."), QStringLiteral("file"));
+    const QCommandLineOption table98(
+        { QStringLiteral("table98") }, QStringLiteral("The 98 table."), QStringLiteral("file"));
     const QCommandLineOption unihan({ QStringLiteral("unihan") },
         QStringLiteral("A Unihan data file, plain or bzip2-compressed; give every file that holds "
                        "kTGH, kMandarin, kTotalStrokes and the variants."),
         QStringLiteral("file"));
-    const QCommandLineOption output({QStringLiteral("output")}, QStringLiteral("The dataset to write."), QStringLiteral("file"));
+    const QCommandLineOption output({ QStringLiteral("output") },
+        QStringLiteral("The dataset to write."), QStringLiteral("file"));
     const QCommandLineOption factsOutput({ QStringLiteral("facts") },
         QStringLiteral("The character facts to write."), QStringLiteral("file"));
     parser.addOptions({ table86, table98, unihan, output, factsOutput });

@@ -18,13 +18,14 @@ namespace {
 
 struct RegionColours
 {
-    QColor face;   // top of the key
+    QColor face; // top of the key
     QColor accent; // letter and region number
 };
 
 // Pastel faces with dark text read the same whatever the appearance around the picture.
 RegionColours coloursOf(int region)
 {
+    // clang-format off
     switch (region) {
     case 1: return {QColor(0xF7, 0xD0, 0xC9), QColor(0xA8, 0x32, 0x26)};
     case 2: return {QColor(0xF9, 0xE1, 0xA4), QColor(0x8A, 0x58, 0x00)};
@@ -33,6 +34,7 @@ RegionColours coloursOf(int region)
     case 5: return {QColor(0xDF, 0xD2, 0xF2), QColor(0x60, 0x38, 0x93)};
     default: return {QColor(0xE4, 0xE6, 0xEA), QColor(0x43, 0x4B, 0x58)};
     }
+    // clang-format on
 }
 
 const QColor kInk(0x1C, 0x21, 0x2B);
@@ -170,8 +172,8 @@ struct VerseLines
 
 // The largest font (up to maxPixels) at which the verse fits the box, its phrases kept whole
 // where that costs no size.
-VerseLines fitVerse(const QString &verse, const QSizeF &box, const QString &family,
-                    int maxPixels, int minPixels)
+VerseLines fitVerse(
+    const QString &verse, const QSizeF &box, const QString &family, int maxPixels, int minPixels)
 {
     VerseLines best;
     for (int pixels = maxPixels; pixels >= minPixels; --pixels) {
@@ -189,8 +191,9 @@ VerseLines fitVerse(const QString &verse, const QSizeF &box, const QString &fami
             }
             return true;
         };
-        for (const QStringList &lines : {breakAtPhrases(verse, limit), flowEvenly(verse, limit)}) {
-            best = {font, lines, lineHeight};
+        for (const QStringList &lines :
+            { breakAtPhrases(verse, limit), flowEvenly(verse, limit) }) {
+            best = { font, lines, lineHeight };
             if (fits(lines))
                 return best;
         }
@@ -199,12 +202,12 @@ VerseLines fitVerse(const QString &verse, const QSizeF &box, const QString &fami
 }
 
 void drawVerse(QPainter &painter, const QString &verse, const QRectF &box, const QString &family,
-               int maxPixels, int minPixels)
+    int maxPixels, int minPixels)
 {
     const VerseLines verseLines = fitVerse(verse, box.size(), family, maxPixels, minPixels);
     const qreal pixels = verseLines.font.pixelSize();
-    const qreal blockHeight =
-        verseLines.lines.size() * verseLines.lineHeight - (verseLines.lineHeight - pixels);
+    const qreal blockHeight
+        = verseLines.lines.size() * verseLines.lineHeight - (verseLines.lineHeight - pixels);
     qreal top = box.top() + (box.height() - blockHeight) / 2;
     const QFontMetricsF metrics(verseLines.font);
     const qreal em = metrics.horizontalAdvance(QChar(u'一'));
@@ -221,8 +224,8 @@ void drawVerse(QPainter &painter, const QString &verse, const QRectF &box, const
     }
 }
 
-void drawKey(QPainter &painter, const KeyRoots &key, bool is86, const QRect &rect,
-             const QString &family)
+void drawKey(
+    QPainter &painter, const KeyRoots &key, bool is86, const QRect &rect, const QString &family)
 {
     const qreal s = rect.width() / 109.0;
     const RegionColours colours = coloursOf(key.region);
@@ -260,8 +263,8 @@ void drawKey(QPainter &painter, const KeyRoots &key, bool is86, const QRect &rec
         const QString number = QString::number(key.region * 10 + key.position);
         // Under the letter, unless the letter has a tail below its baseline (Q): then beside it.
         QPointF numberAt(content.left() + 1 * s, content.top() + headerHeight - 1 * s);
-        const QRectF letterInk =
-            letterMetrics.tightBoundingRect(QString(key.letter)).translated(letterAt);
+        const QRectF letterInk
+            = letterMetrics.tightBoundingRect(QString(key.letter)).translated(letterAt);
         if (letterInk.bottom() > letterAt.y() + 0.1 * letterFont.pixelSize())
             numberAt.setX(letterInk.right() + 2 * s);
         painter.setFont(numberFont);
@@ -276,20 +279,20 @@ void drawKey(QPainter &painter, const KeyRoots &key, bool is86, const QRect &rec
         painter.setFont(nameFont);
         painter.setPen(kInk);
         const qreal width = nameMetrics.horizontalAdvance(keyName);
-        painter.drawText(QPointF(content.right() - width, content.top() + kEmAscent * 42 * s),
-                         keyName);
+        painter.drawText(
+            QPointF(content.right() - width, content.top() + kEmAscent * 42 * s), keyName);
     }
 
     const QRectF verseBox(content.left(), content.top() + headerHeight + 2 * s, content.width(),
-                          content.bottom() - (content.top() + headerHeight + 2 * s));
+        content.bottom() - (content.top() + headerHeight + 2 * s));
     drawVerse(painter, key.mnemonic(is86), verseBox, family, qRound(24 * s), 8);
 }
 
-void drawLegend(QPainter &painter, const RootTable &table, const QRectF &area,
-                const QString &family)
+void drawLegend(
+    QPainter &painter, const RootTable &table, const QRectF &area, const QString &family)
 {
-    static const std::array<const char16_t *, 5> names = {u"横区", u"竖区", u"撇区", u"捺区",
-                                                          u"折区"};
+    static const std::array<const char16_t *, 5> names
+        = { u"横区", u"竖区", u"撇区", u"捺区", u"折区" };
     const qreal rowHeight = area.height() / 5;
     const qreal chip = rowHeight * 0.78;
     const QFont chipFont = fontOf(family, chip * 0.7, true);
@@ -313,11 +316,11 @@ void drawLegend(QPainter &painter, const RootTable &table, const QRectF &area,
         letters.removeAll(QString());
         painter.setFont(textFont);
         painter.setPen(kChassisText);
-        const QRectF textRect(chipRect.right() + chip * 0.45, top, area.right() - chipRect.right(),
-                              rowHeight);
+        const QRectF textRect(
+            chipRect.right() + chip * 0.45, top, area.right() - chipRect.right(), rowHeight);
         painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
-                         QString::fromUtf16(names[region - 1]) + QStringLiteral("  ")
-                             + letters.join(QLatin1Char(' ')));
+            QString::fromUtf16(names[region - 1]) + QStringLiteral("  ")
+                + letters.join(QLatin1Char(' ')));
     }
 }
 
@@ -340,7 +343,8 @@ QImage drawKeyboard(const RootTable &table, bool is86, const QString &fontFamily
     const qreal s = KZORImgModel::keySize(is86).width() / 109.0;
     painter.setFont(fontOf(fontFamily, 36 * s, true));
     painter.setPen(kChassisText);
-    const QString title = is86 ? QStringLiteral("五笔86版字根表") : QStringLiteral("五笔98版字根表");
+    const QString title
+        = is86 ? QStringLiteral("五笔86版字根表") : QStringLiteral("五笔98版字根表");
     painter.drawText(QRectF(0, 0, size.width(), bandHeight), Qt::AlignCenter, title);
 
     for (const KZORImgModel::KeyOrigin &origin : KZORImgModel::keyOrigins) {
@@ -351,8 +355,7 @@ QImage drawKeyboard(const RootTable &table, bool is86, const QString &fontFamily
     // The legend fills the free corner right of the bottom row.
     const QRect lastKey = KZORImgModel::keyRect(QLatin1Char('M'), is86);
     const QRectF legend(lastKey.right() + 1 + 28 * s, lastKey.top() + 4 * s,
-                        size.width() - (lastKey.right() + 1 + 28 * s) - 12 * s,
-                        lastKey.height() - 8 * s);
+        size.width() - (lastKey.right() + 1 + 28 * s) - 12 * s, lastKey.height() - 8 * s);
     drawLegend(painter, table, legend, fontFamily);
     painter.end();
     return picture;

@@ -12,7 +12,12 @@ namespace {
 // The columns we need, as the header names them (compared case-insensitively).
 enum Column { KeyColumn, RegionColumn, Name86Column, Verse86Column, Name98Column, Verse98Column };
 constexpr std::array<const char *, 6> kColumnNames = {
-    "key", "region", "86 key name", "86 mnemonic", "98 key name", "98 mnemonic",
+    "key",
+    "region",
+    "86 key name",
+    "86 mnemonic",
+    "98 key name",
+    "98 mnemonic",
 };
 
 // The outer pipes of a table line are optional, so any line with a pipe counts.
@@ -102,7 +107,7 @@ std::optional<RootTable> RootTable::parse(const QString &markdown, QString *erro
     }
 
     // The header: the first table line that names every column we need.
-    std::array<qsizetype, 6> columnAt{};
+    std::array<qsizetype, 6> columnAt {};
     qsizetype headerCells = 0;
     qsizetype header = -1;
     for (qsizetype i = 0; i < lines.size() && header < 0; ++i) {
@@ -138,23 +143,24 @@ std::optional<RootTable> RootTable::parse(const QString &markdown, QString *erro
         const QStringList cells = splitRow(lines.at(i));
         const QString where = lineRef(i) + QStringLiteral(": ");
         if (cells.size() != headerCells) {
-            return fail(where + QStringLiteral("expected %1 cells, found %2")
-                                    .arg(headerCells)
-                                    .arg(cells.size()));
+            return fail(where
+                + QStringLiteral("expected %1 cells, found %2").arg(headerCells).arg(cells.size()));
         }
         const QString keyCell = cells.at(columnAt[KeyColumn]).toUpper();
         if (keyCell.size() != 1 || keyCell.at(0) < QLatin1Char('A')
             || keyCell.at(0) > QLatin1Char('Z')) {
-            return fail(where + QStringLiteral("key \"%1\" is not a letter A to Z")
-                                    .arg(cells.at(columnAt[KeyColumn])));
+            return fail(where
+                + QStringLiteral("key \"%1\" is not a letter A to Z")
+                      .arg(cells.at(columnAt[KeyColumn])));
         }
         KeyRoots key;
         key.letter = keyCell.at(0);
         const int index = key.letter.unicode() - u'A';
         if (rowOf[index] >= 0) {
-            return fail(where + QStringLiteral("key %1 already has a row on %2")
-                                    .arg(key.letter)
-                                    .arg(lineRef(rowOf[index])));
+            return fail(where
+                + QStringLiteral("key %1 already has a row on %2")
+                      .arg(key.letter)
+                      .arg(lineRef(rowOf[index])));
         }
         rowOf[index] = i;
 
@@ -162,9 +168,10 @@ std::optional<RootTable> RootTable::parse(const QString &markdown, QString *erro
         if (!isNone(region)) {
             const QRegularExpressionMatch match = regionCode.match(region);
             if (!match.hasMatch()) {
-                return fail(where + QStringLiteral("key %1: region \"%2\" is not two digits 1 to 5")
-                                        .arg(key.letter)
-                                        .arg(region));
+                return fail(where
+                    + QStringLiteral("key %1: region \"%2\" is not two digits 1 to 5")
+                          .arg(key.letter)
+                          .arg(region));
             }
             key.region = match.captured(1).toInt();
             key.position = match.captured(2).toInt();
@@ -190,9 +197,8 @@ std::optional<RootTable> RootTable::parse(const QString &markdown, QString *erro
         else if (key.mnemonic98.isEmpty())
             absent = "98 mnemonic";
         if (absent) {
-            return fail(where + QStringLiteral("key %1 has no %2")
-                                    .arg(key.letter)
-                                    .arg(QLatin1String(absent)));
+            return fail(where
+                + QStringLiteral("key %1 has no %2").arg(key.letter).arg(QLatin1String(absent)));
         }
         table.m_keys << key;
     }
@@ -207,7 +213,7 @@ std::optional<RootTable> RootTable::parse(const QString &markdown, QString *erro
                         .arg(missing.join(QStringLiteral(", "))));
     }
     std::sort(table.m_keys.begin(), table.m_keys.end(),
-              [](const KeyRoots &a, const KeyRoots &b) { return a.letter < b.letter; });
+        [](const KeyRoots &a, const KeyRoots &b) { return a.letter < b.letter; });
     return table;
 }
 

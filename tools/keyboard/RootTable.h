@@ -11,7 +11,7 @@
 struct KeyRoots
 {
     QChar letter;
-    int region = 0;   // 1 to 5; 0 for the learning key, which holds no roots
+    int region = 0; // 1 to 5; 0 for the learning key, which holds no roots
     int position = 0; // 1 to 5 within the region
     QString keyName86;
     QString mnemonic86;

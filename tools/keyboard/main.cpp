@@ -27,8 +27,8 @@ QString cjkFamily()
 {
     const QStringList families = QFontDatabase::families();
     for (const QString &preferred :
-         {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Source Han Sans SC"),
-          QStringLiteral("Noto Sans SC"), QStringLiteral("WenQuanYi Micro Hei")}) {
+        { QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Source Han Sans SC"),
+            QStringLiteral("Noto Sans SC"), QStringLiteral("WenQuanYi Micro Hei") }) {
         if (families.contains(preferred))
             return preferred;
     }
@@ -72,15 +72,12 @@ int main(int argc, char *argv[])
         QStringLiteral("Draws the 86 and 98 root keyboard pictures from the root table."));
     parser.addHelpOption();
     const QCommandLineOption roots(QStringLiteral("roots"),
-                                   QStringLiteral("The Markdown root table."),
-                                   QStringLiteral("file"));
+        QStringLiteral("The Markdown root table."), QStringLiteral("file"));
     const QCommandLineOption output86(QStringLiteral("output86"),
-                                      QStringLiteral("The 86 picture to write (PNG)."),
-                                      QStringLiteral("file"));
+        QStringLiteral("The 86 picture to write (PNG)."), QStringLiteral("file"));
     const QCommandLineOption output98(QStringLiteral("output98"),
-                                      QStringLiteral("The 98 picture to write (PNG)."),
-                                      QStringLiteral("file"));
-    parser.addOptions({roots, output86, output98});
+        QStringLiteral("The 98 picture to write (PNG)."), QStringLiteral("file"));
+    parser.addOptions({ roots, output86, output98 });
     parser.process(app);
     if (!parser.isSet(roots) || !parser.isSet(output86) || !parser.isSet(output98)) {
         err() << "qelvo_keyboard_gen: --roots, --output86 and --output98 are all needed\n";
@@ -95,8 +92,8 @@ int main(int argc, char *argv[])
         return 1;
     }
     QString error;
-    const std::optional<RootTable> table =
-        RootTable::parse(QString::fromUtf8(file.readAll()), &error);
+    const std::optional<RootTable> table
+        = RootTable::parse(QString::fromUtf8(file.readAll()), &error);
     if (!table) {
         err() << rootsPath << ": " << error << '\n';
         return 1;
