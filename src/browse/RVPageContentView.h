@@ -6,6 +6,11 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "kit/KineticScroller.h"
+
+class QMouseEvent;
+class QWheelEvent;
+
 namespace kit {
 class ViewController;
 }
@@ -89,7 +94,8 @@ private:
     void settleShownPage();
     void setShownPage(int page);
     void animateToPage(int page);
-    void scrollerStateChanged(int state);
+    void scrollerStateChanged(kit::KineticScroller::State state);
+    bool handlePointer(QWidget *widget, QMouseEvent *event);
     bool handleWheel(QWheelEvent *event);
     qreal pageWidth() const;
     qreal maximumOffset() const;
@@ -102,11 +108,12 @@ private:
     bool m_delegateIsObject = false;
     bool m_isForbidScrollDelegate = false;
     Pager *m_collectionView = nullptr;
+    kit::KineticScroller *m_scroller = nullptr;
+    QPointer<QWidget> m_pressTarget;
 
     qreal m_offsetX = 0;
     int m_shownPage = 0;
     bool m_relayout = false;
-    bool m_dragging = false;
     // Wheel and trackpad state: a swipe with phases follows the fingers; a wheel without
     // phases turns a page per notch, once per burst of events.
     bool m_swiping = false;
