@@ -38,6 +38,31 @@ bool showsInk(QWidget *widget, const QRect &area)
     return ink > 20;
 }
 
+// Whether a band `width` pixels wide along the inside of `area` of `widget` shows nothing but
+// the background: no focus ring, no tint. The rows keep their content well inside that band.
+bool edgesPlain(QWidget *widget, const QRect &area, int width = 6)
+{
+    const QImage image = widget->grab(area).toImage();
+    const QRgb background = image.pixel(image.width() / 2, 1);
+    const auto plain = [&](int x, int y) {
+        const QRgb pixel = image.pixel(x, y);
+        return qAbs(qRed(pixel) - qRed(background)) + qAbs(qGreen(pixel) - qGreen(background))
+            + qAbs(qBlue(pixel) - qBlue(background))
+            < 12;
+    };
+    const qreal ratio = image.devicePixelRatio();
+    const int band = qRound(width * ratio);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const bool inBand
+                = x < band || y < band || x >= image.width() - band || y >= image.height() - band;
+            if (inBand && !plain(x, y))
+                return false;
+        }
+    }
+    return true;
+}
+
 // Which widgets are sent paint events, in order (the window's platform window passes them on
 // and is left out).
 class PaintLog : public QObject
@@ -69,6 +94,7 @@ private slots:
     void verticalDrag_scrollsAtOnceAndOpensNothing_data();
     void verticalDrag_scrollsAtOnceAndOpensNothing();
     void pullDown_showsControlAndMovesRows();
+    void clickAndBack_leaveNoFocusRingUnlessKeyboard();
     void copyMenu_thenWheelScrollsAtOnce();
     void edgeDrag_popsPastThirtyPercentOnly_data();
     void edgeDrag_popsPastThirtyPercentOnly();
@@ -269,6 +295,40 @@ void TestHomeScreen::pullDown_showsControlAndMovesRows()
     QTRY_COMPARE(
         table->viewport()->mapTo(m_window.get(), table->visualRect(first).topLeft()), firstTop);
     QCOMPARE(m_navigation->viewControllers().size(), 1);
+}
+
+void TestHomeScreen::clickAndBack_leaveNoFocusRingUnlessKeyboard()
+{
+    buildAndUncover();
+    KZORWordListViewController *list = shownList();
+    RVQuestionListView *table = list->tableView();
+    const QModelIndex third = table->model()->index(2, 0);
+    const QRect row = table->visualRect(third);
+    QVERIFY(edgesPlain(table->viewport(), row));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, row.center());
+    QTRY_VERIFY(qobject_cast<KZORWordDetailViewController *>(m_navigation->topViewController()));
+    QTRY_VERIFY(!m_navigation->isTransitioning());
+
+    // Every header of the detail, clicked or not, shows no ring and no tint.
+    auto *detail = qobject_cast<KZORWordDetailViewController *>(m_navigation->topViewController());
+    QTreeView *tree = detail->tableView();
+    const QRect header = tree->visualRect(detail->tableModel()->sectionIndex());
+    QVERIFY(edgesPlain(tree->viewport(), header));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, header.center());
+    QVERIFY(edgesPlain(tree->viewport(), header));
+
+    m_navigation->popViewController(true);
+    QTRY_COMPARE(list->appearance(), kit::ViewController::Appearance::Appeared);
+    QTRY_VERIFY(!m_navigation->isTransitioning());
+    QVERIFY(edgesPlain(table->viewport(), row));
+
+    // Moving through the rows with the keyboard shows where the focus is.
+    QVERIFY(table->hasFocus());
+    QTest::keyClick(m_window->windowHandle(), Qt::Key_Down);
+    const QModelIndex fourth = table->model()->index(3, 0);
+    QCOMPARE(table->currentIndex(), fourth);
+    QTRY_VERIFY(!edgesPlain(table->viewport(), table->visualRect(fourth)));
+    QVERIFY(edgesPlain(table->viewport(), row));
 }
 
 void TestHomeScreen::copyMenu_thenWheelScrollsAtOnce()
