@@ -1,5 +1,6 @@
 // Qelvo: learn and look up Wubi codes.
 #include "browse/RVPageTitleView.h"
+#include "store/KZORInterfaceStyle.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -68,6 +69,20 @@ QString describe(const QColor &color)
 const RGB normal = { 85, 85, 85 };
 const RGB selected = { 255, 82, 0 };
 
+// The contrast ratio of two colours as the web's accessibility guidelines define it: 1 to 21.
+qreal contrast(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &color) {
+        const auto linear
+            = [](qreal c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF())
+            + 0.0722 * linear(color.blueF());
+    };
+    const qreal la = luminance(a);
+    const qreal lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 QRect rounded(const QRectF &frame)
 {
     const int left = qRound(frame.left());
@@ -93,6 +108,8 @@ private slots:
     void titles_measuredTextPlusPadding();
     void lines_followPalette_data();
     void lines_followPalette();
+    void unselectedTitles_readableInEitherAppearance_data();
+    void unselectedTitles_readableInEitherAppearance();
     void tap_selectsTitleAndTellsDelegate_data();
     void tap_selectsTitleAndTellsDelegate();
     void followContentScroll_movesIndicatorAndBlendsColours_data();
@@ -177,6 +194,41 @@ void TestPageTitleView::lines_followPalette()
     const QColor line = image.pixelColor(int(indicator.center().x()), 38);
     QCOMPARE(line, QColor(250, 82, 0));
     QCOMPARE(image.pixelColor(int(indicator.center().x()), 2), background);
+}
+
+void TestPageTitleView::unselectedTitles_readableInEitherAppearance_data()
+{
+    QTest::addColumn<QPalette>("palette");
+    QTest::addColumn<bool>("dark");
+    QTest::addRow("light") << KZORInterfaceStyle::lightPalette() << false;
+    QTest::addRow("dark") << KZORInterfaceStyle::darkPalette() << true;
+    QTest::addRow("light turned dark") << KZORInterfaceStyle::lightPalette() << true;
+}
+
+void TestPageTitleView::unselectedTitles_readableInEitherAppearance()
+{
+    QFETCH(QPalette, palette);
+    QFETCH(bool, dark);
+
+    Strip strip(800, categories, palette);
+    if (dark && !KZORInterfaceStyle::isDark(palette))
+        strip.window.setPalette(KZORInterfaceStyle::darkPalette());
+    const QColor background = strip.view->grab().toImage().pixelColor(790, 10);
+    for (int i = 1; i < categories.size(); ++i) {
+        const QColor text = strip.color(i);
+        QVERIFY2(contrast(text, background) >= 4.5,
+            qPrintable(describe(text) + " on " + describe(background)));
+        // The light appearance keeps its own grey.
+        if (!dark)
+            QVERIFY2(sameColor(text, normal), qPrintable(describe(text)));
+    }
+    QVERIFY(sameColor(strip.color(0), selected));
+    // Halfway between two titles, both are the same blend of the two colours.
+    strip.view->followContentScroll(0.5, 0, 1);
+    QCOMPARE(strip.color(0), strip.color(1));
+    strip.view->followContentScroll(1, 0, 1);
+    QVERIFY(sameColor(strip.color(1), selected));
+    QCOMPARE(strip.color(0), strip.color(2));
 }
 
 void TestPageTitleView::tap_selectsTitleAndTellsDelegate_data()
