@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QScroller>
 #include <QtTest/QtTest>
 
 #include <cmath>
@@ -361,7 +362,8 @@ void TestPageTitleView::followContentScroll_bringsTargetTowardsMiddle()
     Strip strip(stripWidth);
     QScrollBar *bar = strip.view->scrollView()->horizontalScrollBar();
     strip.view->followContentScroll(1, from, from);
-    QTest::qWait(500);
+    QScroller *scroller = QScroller::scroller(strip.view->scrollView()->viewport());
+    QTRY_COMPARE(scroller->state(), QScroller::Inactive);
     strip.view->followContentScroll(1, from, to);
 
     const QRectF label = strip.view->titleFrame(to);
@@ -379,7 +381,7 @@ void TestPageTitleView::followContentScroll_bringsTargetTowardsMiddle()
         QVERIFY(bar->maximum() > 0);
         break;
     }
-    QTest::qWait(400);
+    QTRY_COMPARE(scroller->state(), QScroller::Inactive);
     const QRect visible(strip.offset(), 0, strip.view->scrollView()->width(), 40);
     QVERIFY(visible.contains(strip.view->titleLabels().at(to)->geometry()));
 }

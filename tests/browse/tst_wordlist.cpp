@@ -344,7 +344,6 @@ void TestWordList::copyMenu()
     const QPoint centre = shown.centreOf(shown.rowOf(QStringLiteral("好")));
     if (longPress) {
         QTest::mousePress(shown.viewport(), Qt::LeftButton, {}, centre);
-        QTest::qWait(QGuiApplication::styleHints()->mousePressAndHoldInterval() + 150);
     } else {
         QTest::mouseClick(shown.window.windowHandle(), Qt::RightButton, {}, shown.inWindow(centre));
     }

@@ -270,7 +270,6 @@ void TestWordDetail::copyMenu()
 
     if (longPress) {
         QTest::mousePress(viewport, Qt::LeftButton, {}, shown.headerCentre());
-        QTest::qWait(QGuiApplication::styleHints()->mousePressAndHoldInterval() + 150);
     } else {
         QTest::mouseClick(window, Qt::RightButton, {}, inWindow(shown.headerCentre()));
     }
