@@ -98,14 +98,12 @@ kit::ViewController *RVPageContentView::parentVc() const
 
 RVPageContentViewDelegate *RVPageContentView::delegate() const
 {
-    return m_delegateIsObject && !m_delegateObject ? nullptr : m_delegate;
+    return m_delegate.get();
 }
 
 void RVPageContentView::setDelegate(RVPageContentViewDelegate *delegate)
 {
-    m_delegate = delegate;
-    m_delegateObject = dynamic_cast<QObject *>(delegate);
-    m_delegateIsObject = m_delegateObject != nullptr;
+    m_delegate.set(delegate);
 }
 
 QWidget *RVPageContentView::collectionView() const

@@ -1,12 +1,13 @@
 // Qelvo: learn and look up Wubi codes.
 #pragma once
 
+#include "kit/KineticScroller.h"
+#include "kit/WeakDelegate.h"
+
 #include <QElapsedTimer>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
-
-#include "kit/KineticScroller.h"
 
 class QMouseEvent;
 class QWheelEvent;
@@ -103,9 +104,7 @@ private:
     const QList<kit::ViewController *> m_childVcs;
     QPointer<kit::ViewController> m_parentVc;
     qreal m_startOffsetX = 0;
-    RVPageContentViewDelegate *m_delegate = nullptr;
-    QPointer<QObject> m_delegateObject;
-    bool m_delegateIsObject = false;
+    kit::WeakDelegate<RVPageContentViewDelegate> m_delegate;
     bool m_isForbidScrollDelegate = false;
     Pager *m_collectionView = nullptr;
     kit::KineticScroller *m_scroller = nullptr;

@@ -121,14 +121,12 @@ RVPageTitleView::~RVPageTitleView()
 
 RVPageTitleViewDelegate *RVPageTitleView::delegate() const
 {
-    return m_delegateIsObject && !m_delegateObject ? nullptr : m_delegate;
+    return m_delegate.get();
 }
 
 void RVPageTitleView::setDelegate(RVPageTitleViewDelegate *delegate)
 {
-    m_delegate = delegate;
-    m_delegateObject = dynamic_cast<QObject *>(delegate);
-    m_delegateIsObject = m_delegateObject != nullptr;
+    m_delegate.set(delegate);
 }
 
 QRectF RVPageTitleView::titleFrame(int index) const

@@ -1,6 +1,8 @@
 // Qelvo: learn and look up Wubi codes.
 #pragma once
 
+#include "kit/WeakDelegate.h"
+
 #include <QList>
 #include <QPointer>
 #include <QRectF>
@@ -99,9 +101,7 @@ private:
 
     const QStringList m_titles;
     int m_currentIndex = 0;
-    RVPageTitleViewDelegate *m_delegate = nullptr;
-    QPointer<QObject> m_delegateObject;
-    bool m_delegateIsObject = false;
+    kit::WeakDelegate<RVPageTitleViewDelegate> m_delegate;
 
     QList<QLabel *> m_titleLabels;
     QList<QRectF> m_titleFrames;

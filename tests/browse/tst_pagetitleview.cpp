@@ -113,6 +113,7 @@ private slots:
     void unselectedTitles_readableInEitherAppearance();
     void tap_selectsTitleAndTellsDelegate_data();
     void tap_selectsTitleAndTellsDelegate();
+    void tap_afterDelegateObjectIsGone_stillSelects();
     void followContentScroll_movesIndicatorAndBlendsColours_data();
     void followContentScroll_movesIndicatorAndBlendsColours();
     void followContentScroll_bringsTargetTowardsMiddle_data();
@@ -280,6 +281,23 @@ void TestPageTitleView::tap_selectsTitleAndTellsDelegate()
     QCOMPARE(strip.view->indicatorFrame(), before);
     QTRY_COMPARE_WITH_TIMEOUT(strip.view->indicatorFrame(), target, 1000);
     QCOMPARE(strip.view->scrollLine()->geometry(), rounded(target));
+}
+
+void TestPageTitleView::tap_afterDelegateObjectIsGone_stillSelects()
+{
+    // A screen acting as delegate that is destroyed first is dropped, not called.
+    struct ScreenDelegate : QObject, RecordingDelegate
+    {
+    };
+    Strip strip(800);
+    auto screen = std::make_unique<ScreenDelegate>();
+    strip.view->setDelegate(screen.get());
+    QCOMPARE(strip.view->delegate(), screen.get());
+    screen.reset();
+    QCOMPARE(strip.view->delegate(), nullptr);
+    QTest::mouseClick(strip.view->titleLabels().at(3), Qt::LeftButton);
+    QCOMPARE(strip.view->currentIndex(), 3);
+    QVERIFY(sameColor(strip.color(3), selected));
 }
 
 void TestPageTitleView::followContentScroll_movesIndicatorAndBlendsColours_data()
