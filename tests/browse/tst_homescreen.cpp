@@ -183,6 +183,8 @@ void TestHomeScreen::contentDrag_movesStripAndRecordsTarget()
     QTRY_COMPARE(m_home->pageContentView()->currentPage(), 3);
     QTRY_COMPARE(m_home->selectTitleIndex(), 3);
     QCOMPARE(m_home->pageTitleView()->currentIndex(), 3);
+    // The drag began on a row, which it did not open.
+    QCOMPARE(m_navigation->viewControllers().size(), 1);
 }
 
 void TestHomeScreen::rowTap_opensDetailWithScaleTransition()
