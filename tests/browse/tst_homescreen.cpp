@@ -212,16 +212,20 @@ void TestHomeScreen::verticalDrag_scrollsAtOnceAndOpensNothing_data()
 {
     QTest::addColumn<int>("stepTime");
     QTest::addColumn<int>("distance");
+    QTest::addColumn<bool>("touch");
     // A flick is over in a few frames; a slow drag takes its time from the first move.
-    QTest::addRow("quick drag up") << 0 << -240;
-    QTest::addRow("slow drag up") << 25 << -240;
-    QTest::addRow("slow drag down after scrolling") << 25 << 160;
+    QTest::addRow("quick drag up") << 0 << -240 << false;
+    QTest::addRow("slow drag up") << 25 << -240 << false;
+    QTest::addRow("slow drag down after scrolling") << 25 << 160 << false;
+    QTest::addRow("quick finger drag up") << 0 << -240 << true;
+    QTest::addRow("slow finger drag up") << 25 << -240 << true;
 }
 
 void TestHomeScreen::verticalDrag_scrollsAtOnceAndOpensNothing()
 {
     QFETCH(int, stepTime);
     QFETCH(int, distance);
+    QFETCH(bool, touch);
     buildAndUncover();
     KZORWordListViewController *list = shownList();
     RVQuestionListView *table = list->tableView();
@@ -236,18 +240,29 @@ void TestHomeScreen::verticalDrag_scrollsAtOnceAndOpensNothing()
     const QPoint start = table->viewport()->mapTo(m_window.get(), row.center());
     QElapsedTimer clock;
     clock.start();
-    QTest::mousePress(handle, Qt::LeftButton, {}, start);
+    static QPointingDevice *finger = QTest::createTouchDevice();
+    if (touch)
+        QTest::touchEvent(m_window.get(), finger).press(0, start);
+    else
+        QTest::mousePress(handle, Qt::LeftButton, {}, start);
     const int steps = 12;
     for (int i = 1; i <= steps; ++i) {
         if (stepTime > 0)
             QTest::qWait(stepTime);
-        QTest::mouseMove(handle, start + QPoint(0, distance * i / steps));
+        const QPoint at = start + QPoint(0, distance * i / steps);
+        if (touch)
+            QTest::touchEvent(m_window.get(), finger).move(0, at);
+        else
+            QTest::mouseMove(handle, at);
         // The rows follow the pointer from the first moves on, not after a hold.
         if (i == 4 && clock.elapsed() < 200)
             QCOMPARE(bar->value(), before - distance * i / steps);
     }
     QCOMPARE(bar->value(), before - distance);
-    QTest::mouseRelease(handle, Qt::LeftButton, {}, start + QPoint(0, distance));
+    if (touch)
+        QTest::touchEvent(m_window.get(), finger).release(0, start + QPoint(0, distance));
+    else
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, start + QPoint(0, distance));
 
     // Nothing to wait for that would show: a word that opens starts its push within this time.
     QTest::qWait(QGuiApplication::styleHints()->mousePressAndHoldInterval());
