@@ -183,7 +183,10 @@ RVQuestionListView *KZORWordListViewController::tableView()
     view->setRefreshControl(m_refreshControl);
     connect(m_refreshControl, &RVRefreshControl::valueChanged, this,
         &KZORWordListViewController::randomRefreshWithSender);
-    connect(view, &RVQuestionListView::tapped, this,
+    // A click or tap, and Enter or Space, open the row's word.
+    connect(view, &QAbstractItemView::clicked, this,
+        [this](const QModelIndex &index) { didSelectRow(index.row()); });
+    connect(view, &QAbstractItemView::activated, this,
         [this](const QModelIndex &index) { didSelectRow(index.row()); });
 
     m_tableView = view;
@@ -249,8 +252,10 @@ void KZORWordListViewController::didSelectRow(int row)
     kit::NavigationController *navigation = navigationController();
     if (!record || !navigation)
         return;
-    // A second tap while the first word flies in would open the word twice.
-    if (navigation->isTransitioning())
+    // A second tap while the first word flies in, or a click that both clicks and activates,
+    // would open the word twice: only a list on top of the stack opens a word.
+    const kit::ViewController *top = navigation->topViewController();
+    if (navigation->isTransitioning() || !top || (top != this && !top->isAncestorOf(this)))
         return;
     m_selectedIndex = m_model->index(row);
     m_selectedCell = makeCell(*record, m_is86);

@@ -1,12 +1,11 @@
 // Qelvo: learn and look up Wubi codes.
 #include "browse/RVPageContentView.h"
 
+#include "kit/KineticScroller.h"
 #include "kit/ViewController.h"
 
 #include <QApplication>
-#include <QScrollEvent>
-#include <QScrollPrepareEvent>
-#include <QScroller>
+#include <QMouseEvent>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -24,41 +23,15 @@ constexpr int pageAnimationTime = 250;
 
 } // namespace
 
-// The pages' viewport: it answers the scroller's questions about the scrollable range and
-// takes the positions it computes.
+// The pages' viewport.
 class RVPageContentView::Pager : public QWidget
 {
 public:
-    explicit Pager(RVPageContentView *owner) : QWidget(owner), m_owner(owner)
+    explicit Pager(RVPageContentView *owner) : QWidget(owner)
     {
         setAutoFillBackground(true);
         setBackgroundRole(QPalette::Base);
     }
-
-protected:
-    bool event(QEvent *event) override
-    {
-        if (event->type() == QEvent::ScrollPrepare) {
-            auto *prepare = static_cast<QScrollPrepareEvent *>(event);
-            if (m_owner->maximumOffset() <= 0) {
-                prepare->ignore();
-                return true;
-            }
-            prepare->setViewportSize(size());
-            prepare->setContentPosRange(QRectF(0, 0, m_owner->maximumOffset(), 0));
-            prepare->setContentPos(QPointF(m_owner->m_offsetX, 0));
-            prepare->accept();
-            return true;
-        }
-        if (event->type() == QEvent::Scroll) {
-            m_owner->scrollTo(static_cast<QScrollEvent *>(event)->contentPos().x());
-            return true;
-        }
-        return QWidget::event(event);
-    }
-
-private:
-    RVPageContentView *m_owner;
 };
 
 RVPageContentView::RVPageContentView(const QRect &frame,
@@ -78,20 +51,27 @@ RVPageContentView::RVPageContentView(const QRect &frame,
         child->hide();
     }
 
-    QScroller::grabGesture(m_collectionView, QScroller::LeftMouseButtonGesture);
-    QScroller *scroller = QScroller::scroller(m_collectionView);
-    QScrollerProperties properties = scroller->scrollerProperties();
-    const QVariant off = QVariant::fromValue(QScrollerProperties::OvershootAlwaysOff);
-    properties.setScrollMetric(QScrollerProperties::HorizontalOvershootPolicy, off);
-    properties.setScrollMetric(QScrollerProperties::VerticalOvershootPolicy, off);
-    scroller->setScrollerProperties(properties);
-    connect(scroller, &QScroller::stateChanged, this,
-        [this](QScroller::State state) { scrollerStateChanged(state); });
-    if (pageWidth() > 0)
-        scroller->setSnapPositionsX(0, pageWidth());
+    // A drag turns at most one page: it comes to rest on one of the two pages around the point
+    // of release, the one nearer to where its fling would end.
+    m_scroller = new kit::KineticScroller(Qt::Horizontal, this);
+    m_scroller->setSnap(
+        [this](qreal released, qreal projected) {
+            const qreal w = pageWidth();
+            if (w <= 0)
+                return released;
+            return std::clamp(std::round(projected / w) * w, std::floor(released / w) * w,
+                std::ceil(released / w) * w);
+        },
+        pageAnimationTime);
+    m_scroller->setRange(0, maximumOffset());
+    connect(
+        m_scroller, &kit::KineticScroller::positionChanged, this, [this](qreal x) { scrollTo(x); });
+    connect(m_scroller, &kit::KineticScroller::stateChanged, this,
+        [this](kit::KineticScroller::State state) { scrollerStateChanged(state); });
 
     // Horizontal wheel movements page even over a child that would take them itself (a list
-    // turns shift and the wheel into its own page scrolling), so they are caught first.
+    // turns shift and the wheel into its own page scrolling), so they are caught first; so are
+    // the pointer's presses and drags over the pages, which turn them.
     qApp->installEventFilter(this);
     layoutPages();
 
@@ -118,14 +98,12 @@ kit::ViewController *RVPageContentView::parentVc() const
 
 RVPageContentViewDelegate *RVPageContentView::delegate() const
 {
-    return m_delegateIsObject && !m_delegateObject ? nullptr : m_delegate;
+    return m_delegate.get();
 }
 
 void RVPageContentView::setDelegate(RVPageContentViewDelegate *delegate)
 {
-    m_delegate = delegate;
-    m_delegateObject = dynamic_cast<QObject *>(delegate);
-    m_delegateIsObject = m_delegateObject != nullptr;
+    m_delegate.set(delegate);
 }
 
 QWidget *RVPageContentView::collectionView() const
@@ -153,7 +131,7 @@ void RVPageContentView::showPage(int index)
     m_isForbidScrollDelegate = true;
     m_swiping = false;
     m_relayout = true; // stopping the scroller must not start a settling move
-    QScroller::scroller(m_collectionView)->stop();
+    m_scroller->stop();
     m_relayout = false;
     const int page = std::clamp(index, 0, std::max(0, int(m_childVcs.size()) - 1));
     if (pageWidth() <= 0) {
@@ -176,6 +154,7 @@ void RVPageContentView::scrollTo(qreal x)
     if (x == m_offsetX)
         return;
     m_offsetX = x;
+    m_scroller->setPosition(x);
     layoutPages();
     if (!m_relayout)
         scrollViewDidScroll();
@@ -284,48 +263,75 @@ void RVPageContentView::animateToPage(int page)
     page = std::clamp(page, 0, std::max(0, int(m_childVcs.size()) - 1));
     if (w * page == m_offsetX)
         return;
-    QScroller::scroller(m_collectionView)->scrollTo(QPointF(w * page, 0), pageAnimationTime);
+    m_scroller->scrollTo(w * page, pageAnimationTime);
 }
 
-void RVPageContentView::scrollerStateChanged(int state)
+void RVPageContentView::scrollerStateChanged(kit::KineticScroller::State state)
 {
-    QScroller *scroller = QScroller::scroller(m_collectionView);
     const qreal w = pageWidth();
-    switch (QScroller::State(state)) {
-    case QScroller::Dragging:
+    switch (state) {
+    case kit::KineticScroller::State::Dragging:
         m_swiping = false;
-        m_dragging = true;
         beginDragging();
         break;
-    case QScroller::Scrolling:
-        if (m_dragging && w > 0) {
-            // A flick comes to rest on one of the two pages around the point of release.
-            m_dragging = false;
-            const qreal lowest = std::floor(m_offsetX / w) * w;
-            const qreal highest = std::ceil(m_offsetX / w) * w;
-            const qreal target
-                = std::clamp(std::round(scroller->finalPosition().x() / w) * w, lowest, highest);
-            if (target != scroller->finalPosition().x())
-                scroller->scrollTo(QPointF(target, 0), pageAnimationTime);
-        }
-        break;
-    case QScroller::Inactive:
-        m_dragging = false;
+    case kit::KineticScroller::State::Inactive:
         // A press that stopped a flick may leave the pages between two rests.
         if (!m_relayout && w > 0 && std::fmod(m_offsetX, w) != 0)
             animateToPage(int(std::round(m_offsetX / w)));
         break;
-    case QScroller::Pressed:
+    case kit::KineticScroller::State::Pressed:
+    case kit::KineticScroller::State::Scrolling:
         break;
+    }
+}
+
+bool RVPageContentView::handlePointer(QWidget *widget, QMouseEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (event->button() != Qt::LeftButton)
+            return false;
+        m_pressTarget = widget;
+        m_scroller->setPosition(m_offsetX);
+        // A press that stops the pages only holds them; it does not reach the page's widgets.
+        return m_scroller->press(event->globalPosition());
+    case QEvent::MouseMove: {
+        if (!(event->buttons() & Qt::LeftButton))
+            return false;
+        const bool wasDragging = m_scroller->state() == kit::KineticScroller::State::Dragging;
+        if (!m_scroller->move(event->globalPosition()))
+            return false;
+        // The widget pressed (a row, a button) lets go of its press, so it does not click.
+        if (!wasDragging)
+            kit::KineticScroller::cancelPress(m_pressTarget);
+        return true;
+    }
+    case QEvent::MouseButtonRelease:
+        if (event->button() != Qt::LeftButton)
+            return false;
+        m_pressTarget = nullptr;
+        return m_scroller->release(event->globalPosition());
+    default:
+        return false;
     }
 }
 
 bool RVPageContentView::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Wheel && watched->isWidgetType()) {
+    const QEvent::Type type = event->type();
+    const bool pointer = type == QEvent::MouseButtonPress || type == QEvent::MouseMove
+        || type == QEvent::MouseButtonRelease;
+    if ((pointer || type == QEvent::Wheel) && watched->isWidgetType()) {
         auto *widget = static_cast<QWidget *>(watched);
-        if (widget == m_collectionView || m_collectionView->isAncestorOf(widget))
+        if (widget != m_collectionView && !m_collectionView->isAncestorOf(widget))
+            return QWidget::eventFilter(watched, event);
+        if (type == QEvent::Wheel)
             return handleWheel(static_cast<QWheelEvent *>(event));
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        // The release that cancels a press passes on to the widget pressed.
+        if (kit::KineticScroller::isCancelledPress(mouse))
+            return false;
+        return handlePointer(widget, mouse);
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -344,17 +350,15 @@ bool RVPageContentView::handleWheel(QWheelEvent *event)
     }
     const bool sideways = qAbs(angle.x()) > qAbs(angle.y())
         || (angle.isNull() && qAbs(pixels.x()) > qAbs(pixels.y()));
-    QScroller *scroller = QScroller::scroller(m_collectionView);
-
     switch (event->phase()) {
     case Qt::ScrollBegin:
         return false;
     case Qt::ScrollUpdate: {
         if (!m_swiping) {
-            if (!sideways || scroller->state() == QScroller::Dragging)
+            if (!sideways || m_scroller->state() == kit::KineticScroller::State::Dragging)
                 return false;
             m_relayout = true;
-            scroller->stop();
+            m_scroller->stop();
             m_relayout = false;
             m_swiping = true;
             beginDragging();
@@ -393,7 +397,7 @@ bool RVPageContentView::handleWheel(QWheelEvent *event)
         m_wheelAccumulator = 0;
     }
     m_lastWheel.restart();
-    if (m_wheelBurstUsed || scroller->state() == QScroller::Dragging)
+    if (m_wheelBurstUsed || m_scroller->state() == kit::KineticScroller::State::Dragging)
         return true;
     m_wheelAccumulator += angle.x() != 0 ? angle.x() : pixels.x();
     if (qAbs(m_wheelAccumulator) < wheelNotch)
@@ -411,13 +415,12 @@ void RVPageContentView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     m_collectionView->setGeometry(rect());
-    QScroller *scroller = QScroller::scroller(m_collectionView);
     m_relayout = true;
-    scroller->stop();
-    if (pageWidth() > 0)
-        scroller->setSnapPositionsX(0, pageWidth());
+    m_scroller->stop();
+    m_scroller->setRange(0, maximumOffset());
     // The shown page stays in view; the move is not the user's and is not reported.
     m_offsetX = std::clamp<qreal>(pageWidth() * m_shownPage, 0, maximumOffset());
+    m_scroller->setPosition(m_offsetX);
     layoutPages();
     m_relayout = false;
 }

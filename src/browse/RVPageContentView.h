@@ -1,10 +1,16 @@
 // Qelvo: learn and look up Wubi codes.
 #pragma once
 
+#include "kit/KineticScroller.h"
+#include "kit/WeakDelegate.h"
+
 #include <QElapsedTimer>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
+
+class QMouseEvent;
+class QWheelEvent;
 
 namespace kit {
 class ViewController;
@@ -89,7 +95,8 @@ private:
     void settleShownPage();
     void setShownPage(int page);
     void animateToPage(int page);
-    void scrollerStateChanged(int state);
+    void scrollerStateChanged(kit::KineticScroller::State state);
+    bool handlePointer(QWidget *widget, QMouseEvent *event);
     bool handleWheel(QWheelEvent *event);
     qreal pageWidth() const;
     qreal maximumOffset() const;
@@ -97,16 +104,15 @@ private:
     const QList<kit::ViewController *> m_childVcs;
     QPointer<kit::ViewController> m_parentVc;
     qreal m_startOffsetX = 0;
-    RVPageContentViewDelegate *m_delegate = nullptr;
-    QPointer<QObject> m_delegateObject;
-    bool m_delegateIsObject = false;
+    kit::WeakDelegate<RVPageContentViewDelegate> m_delegate;
     bool m_isForbidScrollDelegate = false;
     Pager *m_collectionView = nullptr;
+    kit::KineticScroller *m_scroller = nullptr;
+    QPointer<QWidget> m_pressTarget;
 
     qreal m_offsetX = 0;
     int m_shownPage = 0;
     bool m_relayout = false;
-    bool m_dragging = false;
     // Wheel and trackpad state: a swipe with phases follows the fingers; a wheel without
     // phases turns a page per notch, once per burst of events.
     bool m_swiping = false;

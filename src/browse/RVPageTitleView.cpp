@@ -121,14 +121,12 @@ RVPageTitleView::~RVPageTitleView()
 
 RVPageTitleViewDelegate *RVPageTitleView::delegate() const
 {
-    return m_delegateIsObject && !m_delegateObject ? nullptr : m_delegate;
+    return m_delegate.get();
 }
 
 void RVPageTitleView::setDelegate(RVPageTitleViewDelegate *delegate)
 {
-    m_delegate = delegate;
-    m_delegateObject = dynamic_cast<QObject *>(delegate);
-    m_delegateIsObject = m_delegateObject != nullptr;
+    m_delegate.set(delegate);
 }
 
 QRectF RVPageTitleView::titleFrame(int index) const
@@ -141,7 +139,6 @@ void RVPageTitleView::buildTitleLabels()
     QFont font = QApplication::font();
     font.setPixelSize(titleFontSize);
     const QFontMetricsF metrics(font);
-    const QColor normal = colorFromRGB(normalTitleRGB);
 
     qreal x = 0;
     for (int i = 0; i < m_titles.size(); ++i) {
@@ -158,7 +155,8 @@ void RVPageTitleView::buildTitleLabels()
         m_titleFrames.append(QRectF(x, 0, width, 0));
         x += width;
         m_titleLabels.append(label);
-        setTitleColor(i, normal);
+        m_titleBlends.append(0);
+        setTitleBlend(i, 0);
     }
     m_contentWidth = x;
 }
@@ -168,7 +166,7 @@ void RVPageTitleView::buildLines()
     m_hairline = new Hairline(this);
     updateLineColors();
     if (!m_titleLabels.isEmpty()) {
-        setTitleColor(0, colorFromRGB(selectedTitleRGB));
+        setTitleBlend(0, 1);
         m_scrollLine->setParent(m_content);
         const QRectF first = m_titleFrames.first();
         m_indicatorFrame = QRectF(first.x() + titlePadding / 2, height() - indicatorHeight,
@@ -208,8 +206,10 @@ void RVPageTitleView::resizeEvent(QResizeEvent *event)
 void RVPageTitleView::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange && m_hairline)
+    if (event->type() == QEvent::PaletteChange && m_hairline) {
         updateLineColors();
+        updateTitleColors();
+    }
 }
 
 void RVPageTitleView::updateLineColors()
@@ -252,8 +252,8 @@ void RVPageTitleView::titleLabelClicked(int index)
 
 void RVPageTitleView::selectTitle(int index)
 {
-    setTitleColor(index, colorFromRGB(selectedTitleRGB));
-    setTitleColor(m_currentIndex, colorFromRGB(normalTitleRGB));
+    setTitleBlend(index, 1);
+    setTitleBlend(m_currentIndex, 0);
     const QRectF label = m_titleFrames.at(index);
     QRectF target = m_indicatorFrame;
     target.moveLeft(label.x() + titlePadding * 0.5);
@@ -315,11 +315,8 @@ void RVPageTitleView::followContentScroll(qreal progress, int sourceIndex, int t
 
     centreTitleLabel(targetIndex);
 
-    qreal delta[3];
-    for (int c = 0; c < 3; ++c)
-        delta[c] = selectedTitleRGB[c] - normalTitleRGB[c];
-    setTitleColor(sourceIndex, colorFromRGB(selectedTitleRGB, delta, -progress));
-    setTitleColor(targetIndex, colorFromRGB(normalTitleRGB, delta, progress));
+    setTitleBlend(sourceIndex, 1 - progress);
+    setTitleBlend(targetIndex, progress);
 
     m_currentIndex = targetIndex;
 }
@@ -330,10 +327,24 @@ void RVPageTitleView::setIndicatorFrame(const QRectF &frame)
     m_scrollLine->setGeometry(snapped(frame));
 }
 
-void RVPageTitleView::setTitleColor(int index, const QColor &color)
+void RVPageTitleView::setTitleBlend(int index, qreal amount)
 {
+    m_titleBlends[index] = amount;
+    const auto &normal = isDark(palette()) ? normalTitleDarkRGB : normalTitleRGB;
+    qreal delta[3];
+    for (int c = 0; c < 3; ++c)
+        delta[c] = selectedTitleRGB[c] - normal[c];
+    // Blended from the nearer end, so both ends are exact.
+    const QColor color = amount > 0.5 ? colorFromRGB(selectedTitleRGB, delta, amount - 1)
+                                      : colorFromRGB(normal, delta, amount);
     QLabel *label = m_titleLabels.at(index);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
+    QPalette labelPalette = label->palette();
+    labelPalette.setColor(QPalette::WindowText, color);
+    label->setPalette(labelPalette);
+}
+
+void RVPageTitleView::updateTitleColors()
+{
+    for (int i = 0; i < m_titleLabels.size(); ++i)
+        setTitleBlend(i, m_titleBlends.at(i));
 }

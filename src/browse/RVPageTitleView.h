@@ -1,6 +1,8 @@
 // Qelvo: learn and look up Wubi codes.
 #pragma once
 
+#include "kit/WeakDelegate.h"
+
 #include <QList>
 #include <QPointer>
 #include <QRectF>
@@ -40,6 +42,11 @@ public:
     /** Text colours as 0–255 components. */
     static constexpr qreal normalTitleRGB[3] = { 85, 85, 85 };
     static constexpr qreal selectedTitleRGB[3] = { 255, 82, 0 };
+    /**
+     * The unselected titles' colour in the dark appearance, where normalTitleRGB would be
+     * too dim to read (about 2.5:1); this grey keeps more than 4.5:1 on the dark background.
+     */
+    static constexpr qreal normalTitleDarkRGB[3] = { 142, 142, 147 };
     /** How long the indicator takes to move to a tapped title, in milliseconds. */
     static constexpr int indicatorDuration = 150;
 
@@ -87,17 +94,18 @@ private:
     void selectTitle(int index);
     void centreTitleLabel(int index);
     void setIndicatorFrame(const QRectF &frame);
-    void setTitleColor(int index, const QColor &color);
+    /** Colours title `index` `amount` of the way from the unselected to the selected colour. */
+    void setTitleBlend(int index, qreal amount);
+    void updateTitleColors();
     void updateLineColors();
 
     const QStringList m_titles;
     int m_currentIndex = 0;
-    RVPageTitleViewDelegate *m_delegate = nullptr;
-    QPointer<QObject> m_delegateObject;
-    bool m_delegateIsObject = false;
+    kit::WeakDelegate<RVPageTitleViewDelegate> m_delegate;
 
     QList<QLabel *> m_titleLabels;
     QList<QRectF> m_titleFrames;
+    QList<qreal> m_titleBlends;
     qreal m_contentWidth = 0;
     QScrollArea *m_scrollView = nullptr;
     QWidget *m_content = nullptr;

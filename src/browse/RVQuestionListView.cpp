@@ -5,29 +5,24 @@
 #include "browse/RVRefreshControl.h"
 #include "detail/RVCopyLabel.h"
 #include "detail/RVLongPress.h"
+#include "kit/KineticScroller.h"
 
-#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
-#include <QVariantAnimation>
 
 namespace {
 
 // A pull shows at half the finger's travel, and no further than this.
 constexpr qreal pullResistance = 0.5;
 constexpr qreal maximumPull = 150;
-constexpr int settleDuration = 220;
-constexpr int flingDuration = 700;
-// Flings below this speed (points per second) just stop.
-constexpr qreal minimumFlingSpeed = 250;
 
 } // namespace
 
 RVQuestionListView::RVQuestionListView(QWidget *parent)
     : QTableView(parent), m_longPress(new RVLongPress(viewport())),
-      m_settle(new QVariantAnimation(this)), m_fling(new QVariantAnimation(this))
+      m_scroller(new kit::KineticScroller(Qt::Vertical, this))
 {
     // One column as wide as the view, no headers, no grid, whole rows.
     horizontalHeader()->hide();
@@ -39,20 +34,24 @@ RVQuestionListView::RVQuestionListView(QWidget *parent)
     setCornerButtonEnabled(false);
     setTabKeyNavigation(false);
     setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Rows move with the pointer; a held button never scrolls on its own near an edge.
+    setAutoScroll(false);
 
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, &RVQuestionListView::showCopyMenu);
     connect(m_longPress, &RVLongPress::longPressed, this, &RVQuestionListView::showCopyMenu);
 
-    m_settle->setDuration(settleDuration);
-    m_settle->setEasingCurve(QEasingCurve::OutCubic);
-    connect(m_settle, &QVariantAnimation::valueChanged, this,
-        [this](const QVariant &value) { setPull(value.toReal()); });
-
-    m_fling->setDuration(flingDuration);
-    m_fling->setEasingCurve(QEasingCurve::OutCubic);
-    connect(m_fling, &QVariantAnimation::valueChanged, this,
-        [this](const QVariant &value) { verticalScrollBar()->setValue(value.toInt()); });
+    m_scroller->setLeadingOvershoot(pullResistance, maximumPull);
+    connect(m_scroller, &kit::KineticScroller::positionChanged, this,
+        &RVQuestionListView::scrollerMoved);
+    QScrollBar *bar = verticalScrollBar();
+    connect(bar, &QScrollBar::rangeChanged, this,
+        [this](int minimum, int maximum) { m_scroller->setRange(minimum, maximum); });
+    // The wheel, the keys and the scroll bar move the list too; a drag starts from there.
+    connect(bar, &QScrollBar::valueChanged, this, [this](int value) {
+        if (m_pull <= 0)
+            m_scroller->setPosition(value);
+    });
 }
 
 void RVQuestionListView::setModel(QAbstractItemModel *model)
@@ -102,10 +101,22 @@ void RVQuestionListView::placeRefreshControl()
 {
     if (!m_refreshControl)
         return;
-    const QRect area = viewport()->geometry();
-    m_refreshControl->setGeometry(
-        area.left(), area.top() - qRound(m_pull), area.width(), qRound(m_pull));
+    // The control fills the gap that the pull opens above the rows.
+    m_refreshControl->setGeometry(0, 0, width(), qRound(m_pull));
     m_refreshControl->setPullDistance(m_pull);
+    m_refreshControl->raise();
+}
+
+void RVQuestionListView::scrollerMoved(qreal position)
+{
+    QScrollBar *bar = verticalScrollBar();
+    if (position < bar->minimum()) {
+        bar->setValue(bar->minimum());
+        setPull(bar->minimum() - position);
+    } else {
+        setPull(0);
+        bar->setValue(qRound(position));
+    }
 }
 
 void RVQuestionListView::setPull(qreal pull)
@@ -114,32 +125,33 @@ void RVQuestionListView::setPull(qreal pull)
     if (qFuzzyCompare(pull + 1, m_pull + 1))
         return;
     m_pull = pull;
-    // The rows move down by the pull; the control fills the gap above them.
-    setViewportMargins(0, qRound(pull), 0, 0);
+    placeViewport();
     placeRefreshControl();
 }
 
-void RVQuestionListView::settlePull()
+void RVQuestionListView::placeViewport()
 {
-    m_settle->stop();
-    if (m_pull <= 0)
-        return;
-    m_settle->setStartValue(m_pull);
-    m_settle->setEndValue(0.0);
-    m_settle->start();
+    // The rows move down by the pull: the viewport slides down, keeping its size, so that the
+    // rows and the scroll range stay as they are. Every layout of the view puts it back at the
+    // top of its area, so it is moved again after each.
+    QWidget *area = viewport();
+    const int top = contentsRect().top() + viewportMargins().top() + qRound(m_pull);
+    if (area->y() != top)
+        area->move(area->x(), top);
 }
 
-void RVQuestionListView::fling(qreal velocity)
+void RVQuestionListView::updateGeometries()
 {
-    QScrollBar *bar = verticalScrollBar();
-    if (qAbs(velocity) < minimumFlingSpeed || bar->maximum() == bar->minimum())
-        return;
-    // An ease-out over flingDuration travels about a third of speed × duration.
-    const int target = qBound(bar->minimum(),
-        bar->value() - qRound(velocity * flingDuration / 1000.0 / 3.0), bar->maximum());
-    m_fling->setStartValue(bar->value());
-    m_fling->setEndValue(target);
-    m_fling->start();
+    QTableView::updateGeometries();
+    placeViewport();
+}
+
+bool RVQuestionListView::event(QEvent *event)
+{
+    const bool handled = QTableView::event(event);
+    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::StyleChange)
+        placeViewport();
+    return handled;
 }
 
 void RVQuestionListView::showCopyMenu(const QPoint &position)
@@ -148,90 +160,70 @@ void RVQuestionListView::showCopyMenu(const QPoint &position)
     const QString text = index.data(BrowseRole::CopyText).toString();
     if (text.isEmpty())
         return;
-    m_pressed = false;
+    // The menu takes the pointer; the press that opened it moves nothing any more.
+    m_scroller->cancel();
     RVCopyLabel::showCopyMenu(
         viewport(), visualRect(index), text, viewport()->mapToGlobal(position));
 }
 
 void RVQuestionListView::mousePressEvent(QMouseEvent *event)
 {
-    m_fling->stop();
-    if (event->button() == Qt::LeftButton) {
-        m_settle->stop();
-        m_pressed = true;
-        m_dragging = false;
-        m_pressPosition = event->position().toPoint();
-        m_pressValue = verticalScrollBar()->value() - qRound(m_pull / pullResistance);
-        m_clock.start();
-        m_sampleTime = 0;
-        m_sampleY = m_pressPosition.y();
-        m_velocity = 0;
+    m_pressHeldOnly = false;
+    if (event->button() == Qt::LeftButton && m_scroller->press(event->globalPosition())) {
+        // A press that stops a fling only holds the list.
+        m_pressHeldOnly = true;
+        m_longPress->cancel();
+        event->accept();
+        return;
     }
     QTableView::mousePressEvent(event);
 }
 
 void RVQuestionListView::mouseMoveEvent(QMouseEvent *event)
 {
-    if (!m_pressed || !(event->buttons() & Qt::LeftButton)) {
+    if (!(event->buttons() & Qt::LeftButton)) {
         QTableView::mouseMoveEvent(event);
         return;
     }
-    const QPoint position = event->position().toPoint();
-    const QPoint moved = position - m_pressPosition;
-    if (!m_dragging) {
-        // Sideways drags belong to the pages around the list.
-        if (qAbs(moved.y()) <= QApplication::startDragDistance()
-            || qAbs(moved.y()) < qAbs(moved.x()))
-            return;
-        m_dragging = true;
+    const bool wasDragging = m_scroller->state() == kit::KineticScroller::State::Dragging;
+    if (m_scroller->move(event->globalPosition()) && !wasDragging) {
+        // The drag is no press on a row: neither a long press nor a click.
         m_longPress->cancel();
+        QMouseEvent cancel(QEvent::MouseButtonRelease, QPointF(-1, -1), QPointF(-1, -1),
+            Qt::LeftButton, Qt::NoButton, event->modifiers());
+        QTableView::mouseReleaseEvent(&cancel);
     }
-
-    QScrollBar *bar = verticalScrollBar();
-    const int wanted = m_pressValue - moved.y();
-    if (wanted < bar->minimum()) {
-        bar->setValue(bar->minimum());
-        setPull((bar->minimum() - wanted) * pullResistance);
-    } else {
-        setPull(0);
-        bar->setValue(wanted);
-    }
-
-    const qint64 now = m_clock.elapsed();
-    if (now > m_sampleTime) {
-        const qreal speed = (position.y() - m_sampleY) * 1000.0 / qreal(now - m_sampleTime);
-        m_velocity = now - m_sampleTime > 100 ? speed : 0.6 * speed + 0.4 * m_velocity;
-        m_sampleTime = now;
-        m_sampleY = position.y();
-    }
+    // A held button only drags: no selecting and no dragging of rows out of the list.
     event->accept();
 }
 
 void RVQuestionListView::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton || !m_pressed) {
+    if (event->button() != Qt::LeftButton || kit::KineticScroller::isCancelledPress(event)) {
+        if (event->button() == Qt::LeftButton)
+            m_scroller->cancel();
         QTableView::mouseReleaseEvent(event);
         return;
     }
-    m_pressed = false;
-    if (!m_dragging) {
-        const QModelIndex pressed = indexAt(m_pressPosition);
-        QTableView::mouseReleaseEvent(event);
-        const QModelIndex released = indexAt(event->position().toPoint());
-        if (pressed.isValid() && pressed == released)
-            emit tapped(pressed);
-        return;
-    }
-    m_dragging = false;
     const bool refresh = m_pull >= RVRefreshControl::triggerDistance;
-    // A finger that rested before lifting does not fling.
-    const bool resting = m_clock.elapsed() - m_sampleTime > 100;
-    if (m_pull <= 0 && !resting)
-        fling(m_velocity);
-    settlePull();
-    if (refresh && m_refreshControl)
-        m_refreshControl->sendValueChanged();
-    event->accept();
+    const bool taken = m_scroller->release(event->globalPosition());
+    if (taken || std::exchange(m_pressHeldOnly, false)) {
+        if (refresh && m_refreshControl)
+            m_refreshControl->sendValueChanged();
+        event->accept();
+        return;
+    }
+    // A click: the table reports it as clicked() (and activated(), where the style opens items
+    // on a single click).
+    QTableView::mouseReleaseEvent(event);
+}
+
+void RVQuestionListView::wheelEvent(QWheelEvent *event)
+{
+    // The wheel takes over from a fling.
+    if (m_scroller->state() == kit::KineticScroller::State::Scrolling && m_pull <= 0)
+        m_scroller->stop();
+    QTableView::wheelEvent(event);
 }
 
 void RVQuestionListView::keyPressEvent(QKeyEvent *event)
@@ -241,10 +233,19 @@ void RVQuestionListView::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Enter:
     case Qt::Key_Space:
         if (currentIndex().isValid()) {
-            emit tapped(currentIndex());
+            emit activated(currentIndex());
             event->accept();
             return;
         }
+        break;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        // Moving through the rows with the keys shows where the keyboard is, as Tab does.
+        window()->setAttribute(Qt::WA_KeyboardFocusChange);
         break;
     default:
         break;

@@ -32,6 +32,12 @@ bool RVCellDelegate::paintBackground(QPainter *painter, const QStyleOptionViewIt
     if (background.isValid())
         opt.backgroundBrush = background;
     const QWidget *widget = option.widget;
+    // The current row shows a ring only while the keyboard moves the focus: a click, a tap or
+    // coming back from another screen leaves no mark on the row.
+    const bool keyboardFocus = widget && widget->hasFocus()
+        && widget->window()->testAttribute(Qt::WA_KeyboardFocusChange);
+    if (!keyboardFocus)
+        opt.state &= ~QStyle::State_HasFocus;
     QStyle *style = widget ? widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
 
@@ -45,7 +51,7 @@ bool RVCellDelegate::paintBackground(QPainter *painter, const QStyleOptionViewIt
         wash.setAlphaF(0.04f);
         painter->fillRect(option.rect, wash);
     }
-    if ((opt.state & QStyle::State_HasFocus) && widget && widget->hasFocus()) {
+    if (opt.state & QStyle::State_HasFocus) {
         QColor ring = option.palette.color(QPalette::Highlight);
         ring.setAlphaF(0.7f);
         painter->setPen(QPen(ring, 2));

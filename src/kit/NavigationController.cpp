@@ -185,14 +185,12 @@ bool NavigationController::isTransitioning() const
 NavigationControllerDelegate *NavigationController::delegate() const
 {
     // A screen acting as delegate may be gone; then there is none.
-    return m_delegateIsObject && !m_delegateObject ? nullptr : m_delegate;
+    return m_delegate.get();
 }
 
 void NavigationController::setDelegate(NavigationControllerDelegate *delegate)
 {
-    m_delegate = delegate;
-    m_delegateObject = dynamic_cast<QObject *>(delegate);
-    m_delegateIsObject = m_delegateObject != nullptr;
+    m_delegate.set(delegate);
 }
 
 void NavigationController::transition(

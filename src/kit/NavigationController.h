@@ -3,6 +3,7 @@
 
 #include "kit/Transition.h"
 #include "kit/ViewController.h"
+#include "kit/WeakDelegate.h"
 
 #include <functional>
 
@@ -85,9 +86,7 @@ private:
     bool m_busy = false;
     QPointer<TransitionContext> m_transition;
     QList<std::function<void()>> m_pending;
-    NavigationControllerDelegate *m_delegate = nullptr;
-    QPointer<QObject> m_delegateObject;
-    bool m_delegateIsObject = false;
+    WeakDelegate<NavigationControllerDelegate> m_delegate;
     QList<QMetaObject::Connection> m_itemConnections;
     QPointer<QPropertyAnimation> m_barAnimation;
     bool m_barHidden = false;

@@ -3,6 +3,8 @@
 #include "browse/KZORVersionHomeViewController.h"
 #include "browse/KZORWordListViewController.h"
 #include "browse/RVQuestionListView.h"
+#include "browse/RVRefreshControl.h"
+#include "detail/KZORWordDetailModel.h"
 #include "detail/KZORWordDetailViewController.h"
 #include "kit/NavigationController.h"
 #include "kit/TabBarController.h"
@@ -10,8 +12,13 @@
 #include "store/KZORConstants.h"
 
 #include "detail/FavoritesFixture.h"
+#include "support/PopupMenu.h"
 
+#include <QClipboard>
 #include <QLabel>
+#include <QMenu>
+#include <QScrollBar>
+#include <QStyleHints>
 #include <QTreeView>
 #include <QtTest/QtTest>
 
@@ -29,6 +36,31 @@ bool showsInk(QWidget *widget, const QRect &area)
         for (int x = 0; x < image.width(); x += 2)
             ink += qGray(image.pixel(x, y)) < qGray(background) - 80;
     return ink > 20;
+}
+
+// Whether a band `width` pixels wide along the inside of `area` of `widget` shows nothing but
+// the background: no focus ring, no tint. The rows keep their content well inside that band.
+bool edgesPlain(QWidget *widget, const QRect &area, int width = 6)
+{
+    const QImage image = widget->grab(area).toImage();
+    const QRgb background = image.pixel(image.width() / 2, 1);
+    const auto plain = [&](int x, int y) {
+        const QRgb pixel = image.pixel(x, y);
+        return qAbs(qRed(pixel) - qRed(background)) + qAbs(qGreen(pixel) - qGreen(background))
+            + qAbs(qBlue(pixel) - qBlue(background))
+            < 12;
+    };
+    const qreal ratio = image.devicePixelRatio();
+    const int band = qRound(width * ratio);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const bool inBand
+                = x < band || y < band || x >= image.width() - band || y >= image.height() - band;
+            if (inBand && !plain(x, y))
+                return false;
+        }
+    }
+    return true;
 }
 
 // Which widgets are sent paint events, in order (the window's platform window passes them on
@@ -59,6 +91,11 @@ private slots:
     void titleTap_showsPageAndRecordsIt();
     void contentDrag_movesStripAndRecordsTarget();
     void rowTap_opensDetailWithScaleTransition();
+    void verticalDrag_scrollsAtOnceAndOpensNothing_data();
+    void verticalDrag_scrollsAtOnceAndOpensNothing();
+    void pullDown_showsControlAndMovesRows();
+    void clickAndBack_leaveNoFocusRingUnlessKeyboard();
+    void copyMenu_thenWheelScrollsAtOnce();
     void edgeDrag_popsPastThirtyPercentOnly_data();
     void edgeDrag_popsPastThirtyPercentOnly();
     void firstAppearance_tintsAndShowsLaunchPictureOnce();
@@ -67,6 +104,8 @@ private slots:
 
 private:
     void build(bool waitForHome = true);
+    /** Builds and waits for the launch picture to zoom away, so the screen shows. */
+    void buildAndUncover();
     KZORWordListViewController *shownList() const;
 
     std::unique_ptr<FavoritesFixture> m_store;
@@ -94,6 +133,12 @@ void TestHomeScreen::build(bool waitForHome)
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     if (waitForHome)
         QTRY_COMPARE(m_home->appearance(), kit::ViewController::Appearance::Appeared);
+}
+
+void TestHomeScreen::buildAndUncover()
+{
+    build();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_home->launchScreen(), 3000);
 }
 
 void TestHomeScreen::cleanup()
@@ -138,6 +183,8 @@ void TestHomeScreen::contentDrag_movesStripAndRecordsTarget()
     QTRY_COMPARE(m_home->pageContentView()->currentPage(), 3);
     QTRY_COMPARE(m_home->selectTitleIndex(), 3);
     QCOMPARE(m_home->pageTitleView()->currentIndex(), 3);
+    // The drag began on a row, which it did not open.
+    QCOMPARE(m_navigation->viewControllers().size(), 1);
 }
 
 void TestHomeScreen::rowTap_opensDetailWithScaleTransition()
@@ -159,6 +206,177 @@ void TestHomeScreen::rowTap_opensDetailWithScaleTransition()
     QVERIFY(detail->is86Word());
     QCOMPARE(detail->questionModle()->codeList(), record->codeList());
     QVERIFY(showsInk(table->viewport(), row));
+}
+
+void TestHomeScreen::verticalDrag_scrollsAtOnceAndOpensNothing_data()
+{
+    QTest::addColumn<int>("stepTime");
+    QTest::addColumn<int>("distance");
+    QTest::addColumn<bool>("touch");
+    // A flick is over in a few frames; a slow drag takes its time from the first move.
+    QTest::addRow("quick drag up") << 0 << -240 << false;
+    QTest::addRow("slow drag up") << 25 << -240 << false;
+    QTest::addRow("slow drag down after scrolling") << 25 << 160 << false;
+    QTest::addRow("quick finger drag up") << 0 << -240 << true;
+    QTest::addRow("slow finger drag up") << 25 << -240 << true;
+}
+
+void TestHomeScreen::verticalDrag_scrollsAtOnceAndOpensNothing()
+{
+    QFETCH(int, stepTime);
+    QFETCH(int, distance);
+    QFETCH(bool, touch);
+    buildAndUncover();
+    KZORWordListViewController *list = shownList();
+    RVQuestionListView *table = list->tableView();
+    QScrollBar *bar = table->verticalScrollBar();
+    if (distance > 0)
+        bar->setValue(600);
+    const int before = bar->value();
+
+    // Through the window, as the pointer's events come, from the middle of a row.
+    QWindow *handle = m_window->windowHandle();
+    const QRect row = table->visualRect(table->indexAt(table->viewport()->rect().center()));
+    const QPoint start = table->viewport()->mapTo(m_window.get(), row.center());
+    QElapsedTimer clock;
+    clock.start();
+    static QPointingDevice *finger = QTest::createTouchDevice();
+    if (touch)
+        QTest::touchEvent(m_window.get(), finger).press(0, start);
+    else
+        QTest::mousePress(handle, Qt::LeftButton, {}, start);
+    const int steps = 12;
+    for (int i = 1; i <= steps; ++i) {
+        if (stepTime > 0)
+            QTest::qWait(stepTime);
+        const QPoint at = start + QPoint(0, distance * i / steps);
+        if (touch)
+            QTest::touchEvent(m_window.get(), finger).move(0, at);
+        else
+            QTest::mouseMove(handle, at);
+        // The rows follow the pointer from the first moves on, not after a hold.
+        if (i == 4 && clock.elapsed() < 200)
+            QCOMPARE(bar->value(), before - distance * i / steps);
+    }
+    QCOMPARE(bar->value(), before - distance);
+    if (touch)
+        QTest::touchEvent(m_window.get(), finger).release(0, start + QPoint(0, distance));
+    else
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, start + QPoint(0, distance));
+
+    // Nothing to wait for that would show: a word that opens starts its push within this time.
+    QTest::qWait(QGuiApplication::styleHints()->mousePressAndHoldInterval());
+    QCOMPARE(m_navigation->viewControllers().size(), 1);
+    QVERIFY(!m_navigation->isTransitioning());
+    QVERIFY(distance < 0 ? bar->value() >= before - distance : bar->value() <= before - distance);
+    QCOMPARE(m_home->pageContentView()->currentPage(), 0);
+}
+
+void TestHomeScreen::pullDown_showsControlAndMovesRows()
+{
+    buildAndUncover();
+    KZORWordListViewController *list = shownList();
+    RVQuestionListView *table = list->tableView();
+    RVRefreshControl *control = list->refreshControl();
+    const QModelIndex first = table->model()->index(0, 0);
+    const QPoint firstTop
+        = table->viewport()->mapTo(m_window.get(), table->visualRect(first).topLeft());
+    QWindow *handle = m_window->windowHandle();
+    const QPoint start = table->viewport()->mapTo(m_window.get(), QPoint(300, 30));
+    QTest::mousePress(handle, Qt::LeftButton, {}, start);
+    for (int dy = 10; dy <= 200; dy += 10) {
+        QTest::qWait(5);
+        QTest::mouseMove(handle, start + QPoint(0, dy));
+    }
+
+    // The control fills the gap the pull opens at the top of the list, where it can be seen.
+    const QRect shown = QRect(control->mapTo(table, QPoint(0, 0)), control->size());
+    QVERIFY(control->isVisible());
+    QVERIFY2(shown.height() >= RVRefreshControl::triggerDistance,
+        qPrintable(QString::number(shown.height())));
+    QVERIFY2(table->rect().contains(shown),
+        qPrintable(QStringLiteral("control at %1,%2 %3x%4")
+                       .arg(shown.x())
+                       .arg(shown.y())
+                       .arg(shown.width())
+                       .arg(shown.height())));
+    QVERIFY(showsInk(
+        m_window.get(), QRect(control->mapTo(m_window.get(), QPoint(0, 0)), control->size())));
+    // The rows moved down by the pull.
+    const QPoint firstTopNow
+        = table->viewport()->mapTo(m_window.get(), table->visualRect(first).topLeft());
+    QCOMPARE(firstTopNow.y() - firstTop.y(), shown.height());
+
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, start + QPoint(0, 200));
+    QTRY_VERIFY(!control->isVisible());
+    QTRY_COMPARE(
+        table->viewport()->mapTo(m_window.get(), table->visualRect(first).topLeft()), firstTop);
+    QCOMPARE(m_navigation->viewControllers().size(), 1);
+}
+
+void TestHomeScreen::clickAndBack_leaveNoFocusRingUnlessKeyboard()
+{
+    buildAndUncover();
+    KZORWordListViewController *list = shownList();
+    RVQuestionListView *table = list->tableView();
+    const QModelIndex third = table->model()->index(2, 0);
+    const QRect row = table->visualRect(third);
+    QVERIFY(edgesPlain(table->viewport(), row));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, row.center());
+    QTRY_VERIFY(qobject_cast<KZORWordDetailViewController *>(m_navigation->topViewController()));
+    QTRY_VERIFY(!m_navigation->isTransitioning());
+
+    // Every header of the detail, clicked or not, shows no ring and no tint.
+    auto *detail = qobject_cast<KZORWordDetailViewController *>(m_navigation->topViewController());
+    QTreeView *tree = detail->tableView();
+    const QRect header = tree->visualRect(detail->tableModel()->sectionIndex());
+    QVERIFY(edgesPlain(tree->viewport(), header));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, header.center());
+    QVERIFY(edgesPlain(tree->viewport(), header));
+
+    m_navigation->popViewController(true);
+    QTRY_COMPARE(list->appearance(), kit::ViewController::Appearance::Appeared);
+    QTRY_VERIFY(!m_navigation->isTransitioning());
+    QVERIFY(edgesPlain(table->viewport(), row));
+
+    // Moving through the rows with the keyboard shows where the focus is.
+    QVERIFY(table->hasFocus());
+    QTest::keyClick(m_window->windowHandle(), Qt::Key_Down);
+    const QModelIndex fourth = table->model()->index(3, 0);
+    QCOMPARE(table->currentIndex(), fourth);
+    QTRY_VERIFY(!edgesPlain(table->viewport(), table->visualRect(fourth)));
+    QVERIFY(edgesPlain(table->viewport(), row));
+}
+
+void TestHomeScreen::copyMenu_thenWheelScrollsAtOnce()
+{
+    buildAndUncover();
+    KZORWordListViewController *list = shownList();
+    RVQuestionListView *table = list->tableView();
+    QWindow *handle = m_window->windowHandle();
+    const QRect row = table->visualRect(table->model()->index(1, 0));
+    const QPoint at = table->viewport()->mapTo(m_window.get(), row.center());
+    QTest::mousePress(handle, Qt::LeftButton, {}, at);
+    QMenu *menu = openMenu();
+    QVERIFY(menu);
+    QCOMPARE(menu->actions().first()->text(), QStringLiteral("Copy"));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, at);
+    // The release that ends the long press leaves the menu up; the user then chooses Copy.
+    if (QPointer<QMenu> stillOpen = menu; stillOpen && stillOpen->isVisible()) {
+        stillOpen->actions().first()->trigger();
+        stillOpen->close();
+    }
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QCOMPARE(QGuiApplication::clipboard()->text(), list->rows().at(1)->word());
+
+    // The wheel turned over the list, through the window as the pointer's wheel comes.
+    QScrollBar *bar = table->verticalScrollBar();
+    QCOMPARE(bar->value(), 0);
+    QWheelEvent wheel(at, handle->mapToGlobal(at), QPoint(), QPoint(0, -120 * 3), Qt::NoButton,
+        Qt::NoModifier, Qt::NoScrollPhase, false);
+    QGuiApplication::sendEvent(handle, &wheel);
+    QTRY_VERIFY(bar->value() > 0);
+    QCOMPARE(m_navigation->viewControllers().size(), 1);
 }
 
 void TestHomeScreen::edgeDrag_popsPastThirtyPercentOnly_data()

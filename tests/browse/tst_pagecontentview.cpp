@@ -380,10 +380,17 @@ void TestPageContentView::resize_keepsShownPage_data()
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("page");
     QTest::addColumn<int>("newWidth");
+    QTest::addColumn<int>("shown");
 
-    QTest::addRow("wider") << 400 << 2 << 600;
-    QTest::addRow("narrower") << 400 << 4 << 250;
-    QTest::addRow("from no width") << 0 << 3 << 400;
+    QTest::addRow("wider") << 400 << 2 << 600 << 2;
+    QTest::addRow("narrower") << 400 << 4 << 250 << 4;
+    QTest::addRow("from no width") << 0 << 3 << 400 << 3;
+    QTest::addRow("from no width, the last page") << 0 << pageCount - 1 << 400 << pageCount - 1;
+    // A page past the end is the last page, with its appearance like any other.
+    QTest::addRow("from no width, one past the last page")
+        << 0 << pageCount << 400 << pageCount - 1;
+    QTest::addRow("one past the last page") << 400 << pageCount << 600 << pageCount - 1;
+    QTest::addRow("before the first page") << 400 << -1 << 600 << 0;
 }
 
 void TestPageContentView::resize_keepsShownPage()
@@ -391,18 +398,29 @@ void TestPageContentView::resize_keepsShownPage()
     QFETCH(int, width);
     QFETCH(int, page);
     QFETCH(int, newWidth);
+    QFETCH(int, shown);
 
-    Host host(width);
-    host.resize(800, pageHeight);
-    host.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    // The host alone in a shown window, its pages still without their width when it shows.
+    kit::Window window;
+    auto *made = new Host(width);
+    Host &host = *made;
+    window.setRootViewController(made);
+    window.resize(800, pageHeight);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(host.appearance(), Appearance::Appeared);
+    QCOMPARE(host.content->width(), width);
     host.content->showPage(page);
     host.content->resize(newWidth, pageHeight);
 
-    QCOMPARE(host.content->currentPage(), page);
-    QCOMPARE(host.content->contentOffsetX(), qreal(page * newWidth));
-    QCOMPARE(host.pages.at(page)->geometry(), QRect(0, 0, newWidth, pageHeight));
-    QVERIFY(host.pages.at(page)->isVisible());
+    QCOMPARE(host.content->currentPage(), shown);
+    QCOMPARE(host.content->currentViewController(), host.pages.at(shown));
+    QCOMPARE(host.content->contentOffsetX(), qreal(shown * newWidth));
+    QCOMPARE(host.pages.at(shown)->geometry(), QRect(0, 0, newWidth, pageHeight));
+    QVERIFY(host.pages.at(shown)->isVisible());
+    for (int i = 0; i < pageCount; ++i)
+        QCOMPARE(host.pages.at(i)->appearance(),
+            i == shown ? Appearance::Appeared : Appearance::Disappeared);
     QVERIFY(host.reports.isEmpty());
 }
 

@@ -1,9 +1,11 @@
 // Qelvo: learn and look up Wubi codes.
 #include "browse/RVPageTitleView.h"
+#include "store/KZORInterfaceStyle.h"
 
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QScroller>
 #include <QtTest/QtTest>
 
 #include <cmath>
@@ -68,6 +70,20 @@ QString describe(const QColor &color)
 const RGB normal = { 85, 85, 85 };
 const RGB selected = { 255, 82, 0 };
 
+// The contrast ratio of two colours as the web's accessibility guidelines define it: 1 to 21.
+qreal contrast(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &color) {
+        const auto linear
+            = [](qreal c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF())
+            + 0.0722 * linear(color.blueF());
+    };
+    const qreal la = luminance(a);
+    const qreal lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 QRect rounded(const QRectF &frame)
 {
     const int left = qRound(frame.left());
@@ -93,8 +109,11 @@ private slots:
     void titles_measuredTextPlusPadding();
     void lines_followPalette_data();
     void lines_followPalette();
+    void unselectedTitles_readableInEitherAppearance_data();
+    void unselectedTitles_readableInEitherAppearance();
     void tap_selectsTitleAndTellsDelegate_data();
     void tap_selectsTitleAndTellsDelegate();
+    void tap_afterDelegateObjectIsGone_stillSelects();
     void followContentScroll_movesIndicatorAndBlendsColours_data();
     void followContentScroll_movesIndicatorAndBlendsColours();
     void followContentScroll_bringsTargetTowardsMiddle_data();
@@ -179,6 +198,41 @@ void TestPageTitleView::lines_followPalette()
     QCOMPARE(image.pixelColor(int(indicator.center().x()), 2), background);
 }
 
+void TestPageTitleView::unselectedTitles_readableInEitherAppearance_data()
+{
+    QTest::addColumn<QPalette>("palette");
+    QTest::addColumn<bool>("dark");
+    QTest::addRow("light") << KZORInterfaceStyle::lightPalette() << false;
+    QTest::addRow("dark") << KZORInterfaceStyle::darkPalette() << true;
+    QTest::addRow("light turned dark") << KZORInterfaceStyle::lightPalette() << true;
+}
+
+void TestPageTitleView::unselectedTitles_readableInEitherAppearance()
+{
+    QFETCH(QPalette, palette);
+    QFETCH(bool, dark);
+
+    Strip strip(800, categories, palette);
+    if (dark && !KZORInterfaceStyle::isDark(palette))
+        strip.window.setPalette(KZORInterfaceStyle::darkPalette());
+    const QColor background = strip.view->grab().toImage().pixelColor(790, 10);
+    for (int i = 1; i < categories.size(); ++i) {
+        const QColor text = strip.color(i);
+        QVERIFY2(contrast(text, background) >= 4.5,
+            qPrintable(describe(text) + " on " + describe(background)));
+        // The light appearance keeps its own grey.
+        if (!dark)
+            QVERIFY2(sameColor(text, normal), qPrintable(describe(text)));
+    }
+    QVERIFY(sameColor(strip.color(0), selected));
+    // Halfway between two titles, both are the same blend of the two colours.
+    strip.view->followContentScroll(0.5, 0, 1);
+    QCOMPARE(strip.color(0), strip.color(1));
+    strip.view->followContentScroll(1, 0, 1);
+    QVERIFY(sameColor(strip.color(1), selected));
+    QCOMPARE(strip.color(0), strip.color(2));
+}
+
 void TestPageTitleView::tap_selectsTitleAndTellsDelegate_data()
 {
     QTest::addColumn<int>("index");
@@ -227,6 +281,23 @@ void TestPageTitleView::tap_selectsTitleAndTellsDelegate()
     QCOMPARE(strip.view->indicatorFrame(), before);
     QTRY_COMPARE_WITH_TIMEOUT(strip.view->indicatorFrame(), target, 1000);
     QCOMPARE(strip.view->scrollLine()->geometry(), rounded(target));
+}
+
+void TestPageTitleView::tap_afterDelegateObjectIsGone_stillSelects()
+{
+    // A screen acting as delegate that is destroyed first is dropped, not called.
+    struct ScreenDelegate : QObject, RecordingDelegate
+    {
+    };
+    Strip strip(800);
+    auto screen = std::make_unique<ScreenDelegate>();
+    strip.view->setDelegate(screen.get());
+    QCOMPARE(strip.view->delegate(), screen.get());
+    screen.reset();
+    QCOMPARE(strip.view->delegate(), nullptr);
+    QTest::mouseClick(strip.view->titleLabels().at(3), Qt::LeftButton);
+    QCOMPARE(strip.view->currentIndex(), 3);
+    QVERIFY(sameColor(strip.color(3), selected));
 }
 
 void TestPageTitleView::followContentScroll_movesIndicatorAndBlendsColours_data()
@@ -309,7 +380,8 @@ void TestPageTitleView::followContentScroll_bringsTargetTowardsMiddle()
     Strip strip(stripWidth);
     QScrollBar *bar = strip.view->scrollView()->horizontalScrollBar();
     strip.view->followContentScroll(1, from, from);
-    QTest::qWait(500);
+    QScroller *scroller = QScroller::scroller(strip.view->scrollView()->viewport());
+    QTRY_COMPARE(scroller->state(), QScroller::Inactive);
     strip.view->followContentScroll(1, from, to);
 
     const QRectF label = strip.view->titleFrame(to);
@@ -327,7 +399,7 @@ void TestPageTitleView::followContentScroll_bringsTargetTowardsMiddle()
         QVERIFY(bar->maximum() > 0);
         break;
     }
-    QTest::qWait(400);
+    QTRY_COMPARE(scroller->state(), QScroller::Inactive);
     const QRect visible(strip.offset(), 0, strip.view->scrollView()->width(), 40);
     QVERIFY(visible.contains(strip.view->titleLabels().at(to)->geometry()));
 }

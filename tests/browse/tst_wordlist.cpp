@@ -344,7 +344,6 @@ void TestWordList::copyMenu()
     const QPoint centre = shown.centreOf(shown.rowOf(QStringLiteral("好")));
     if (longPress) {
         QTest::mousePress(shown.viewport(), Qt::LeftButton, {}, centre);
-        QTest::qWait(QGuiApplication::styleHints()->mousePressAndHoldInterval() + 150);
     } else {
         QTest::mouseClick(shown.window.windowHandle(), Qt::RightButton, {}, shown.inWindow(centre));
     }
@@ -394,16 +393,19 @@ void TestWordList::shuffle()
         QVERIFY(shown.list->rect().contains(button->geometry()));
         QTest::mouseClick(button, Qt::LeftButton);
     } else {
-        // Drag down from near the top in small steps, as a hand does.
+        // Drag down from near the top in small steps, as a hand does, through the window: the
+        // pointer stays where it is in the window while the rows move under it.
         const QPoint start(300, 30);
-        const auto at = [&](int dy) { return shown.inWindow(start + QPoint(0, dy)); };
+        const QPoint origin = shown.inWindow(start);
+        const auto at = [&](int dy) { return origin + QPoint(0, dy); };
+        QWindow *handle = shown.window.windowHandle();
         if (how == "mouse")
-            QTest::mousePress(shown.viewport(), Qt::LeftButton, {}, start);
+            QTest::mousePress(handle, Qt::LeftButton, {}, at(0));
         else
             QTest::touchEvent(&shown.window, m_touch.get()).press(0, at(0));
         for (int dy = 10; dy <= pull; dy += 10) {
             if (how == "mouse")
-                QTest::mouseMove(shown.viewport(), start + QPoint(0, dy), 5);
+                QTest::mouseMove(handle, at(dy), 5);
             else
                 QTest::touchEvent(&shown.window, m_touch.get()).move(0, at(dy));
         }
@@ -411,7 +413,7 @@ void TestWordList::shuffle()
         QVERIFY(shown.list->refreshControl()->isVisible());
         QCOMPARE(shown.list->refreshControl()->height(), qRound(shown.view()->pullDistance()));
         if (how == "mouse")
-            QTest::mouseRelease(shown.viewport(), Qt::LeftButton, {}, start + QPoint(0, pull));
+            QTest::mouseRelease(handle, Qt::LeftButton, {}, at(pull));
         else
             QTest::touchEvent(&shown.window, m_touch.get()).release(0, at(pull));
         QTRY_COMPARE(shown.view()->pullDistance(), 0.0);
