@@ -20,7 +20,6 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-
 namespace {
 
 constexpr int shuffleButtonSide = 52;

@@ -57,14 +57,17 @@ RVQuestionListView::RVQuestionListView(QWidget *parent)
 void RVQuestionListView::setModel(QAbstractItemModel *model)
 {
     if (QAbstractItemModel *old = this->model()) {
-        disconnect(old, &QAbstractItemModel::modelReset, this, &RVQuestionListView::updateRowHeight);
-        disconnect(old, &QAbstractItemModel::rowsInserted, this, &RVQuestionListView::updateRowHeight);
+        disconnect(
+            old, &QAbstractItemModel::modelReset, this, &RVQuestionListView::updateRowHeight);
+        disconnect(
+            old, &QAbstractItemModel::rowsInserted, this, &RVQuestionListView::updateRowHeight);
     }
     // Connected before the table's own handlers, so that the row height is known before the
     // rows are laid out: changing it afterwards would resize every row one by one.
     if (model) {
         connect(model, &QAbstractItemModel::modelReset, this, &RVQuestionListView::updateRowHeight);
-        connect(model, &QAbstractItemModel::rowsInserted, this, &RVQuestionListView::updateRowHeight);
+        connect(
+            model, &QAbstractItemModel::rowsInserted, this, &RVQuestionListView::updateRowHeight);
     }
     QTableView::setModel(model);
     updateRowHeight();

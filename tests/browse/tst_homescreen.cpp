@@ -125,7 +125,8 @@ void TestHomeScreen::build(bool waitForHome)
     m_home = new KZOR86WordViewController;
     m_navigation = new kit::NavigationController(m_home);
     m_tabs = new kit::TabBarController;
-    m_tabs->setViewControllers({m_navigation, new kit::NavigationController(new KZOR98WordViewController)});
+    m_tabs->setViewControllers(
+        { m_navigation, new kit::NavigationController(new KZOR98WordViewController) });
     m_window = std::make_unique<kit::Window>();
     m_window->setRootViewController(m_tabs);
     m_window->resize(1000, 800);
@@ -149,7 +150,8 @@ void TestHomeScreen::cleanup()
 
 KZORWordListViewController *TestHomeScreen::shownList() const
 {
-    return qobject_cast<KZORWordListViewController *>(m_home->pageContentView()->currentViewController());
+    return qobject_cast<KZORWordListViewController *>(
+        m_home->pageContentView()->currentViewController());
 }
 
 void TestHomeScreen::titleTap_showsPageAndRecordsIt()
