@@ -59,7 +59,7 @@ qint64 runLookup(const QStringList &options)
 
 void lookup(benchmark::State &state, const QStringList &options)
 {
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         const qint64 written = runLookup(options);
         if (written <= 0) {
             state.SkipWithError("qelvo lookup did not run cleanly");
@@ -89,7 +89,7 @@ void BM_ReferencePlainLoop(benchmark::State &state)
         files().textBytes = runLookup({});
     const std::string inputPath = QFile::encodeName(files().input).toStdString();
     const std::string outputPath = QFile::encodeName(files().output).toStdString();
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         std::FILE *in = std::fopen(inputPath.c_str(), "rb");
         std::FILE *out = std::fopen(outputPath.c_str(), "wb");
         if (!in || !out) {

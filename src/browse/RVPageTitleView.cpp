@@ -274,7 +274,7 @@ void RVPageTitleView::centreTitleLabel(int index)
     const qreal off = m_scrollView->horizontalScrollBar()->value();
     const qreal cw = m_contentWidth;
 
-    qreal x = off;
+    qreal x;
     if (lx + half + lw * 0.5 > cw)
         x = cw - 2 * half;
     else if (lx + off > half)

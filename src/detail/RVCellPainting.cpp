@@ -49,11 +49,10 @@ void paintLabel(QPainter &painter, const QRectF &rect, const RVCellLabel &label,
         QFont font = fontOf(label, defaultFont);
         const qreal inset = label.backgroundColor.isValid() ? labelInset : 0;
         const qreal room = rect.width() - 2 * inset;
-        qreal width = QFontMetricsF(font).horizontalAdvance(label.text);
+        const qreal width = QFontMetricsF(font).horizontalAdvance(label.text);
         if (label.adjustsFontSizeToFitWidth && width > room && width > 0) {
             const qreal scale = qMax(minimumFontScale, room / width);
             font = kit::scaledFont(font, scale, font.weight());
-            width = QFontMetricsF(font).horizontalAdvance(label.text);
         }
         const QFontMetricsF metrics(font);
         // Trailing spaces pad a badge's text; the letters themselves sit centred.

@@ -19,7 +19,7 @@ std::FILE *messageOutput = nullptr; // standard output unless set
 
 // The shipped dataset is about a megabyte; anything this much larger is not one, and reading it
 // (twice its size again as text) would only hold up the launch.
-constexpr qint64 maxDatasetSize = 64 * 1024 * 1024;
+constexpr qint64 maxDatasetSize = qint64(64) * 1024 * 1024;
 
 // Every message of the load is one line on standard output, where a user starting the program
 // from a terminal sees it.

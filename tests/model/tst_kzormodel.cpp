@@ -174,9 +174,9 @@ void TestKZORModel::datasetRewrittenWhileLoading_loadsOrFails()
             QFile file(path);
             if (file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
                 // In pieces, so that the file is short for a while.
-                for (qsizetype at = 0; at < json.size(); at += 256 * 1024)
-                    file.write(
-                        json.constData() + at, qMin<qsizetype>(256 * 1024, json.size() - at));
+                constexpr qsizetype piece = qsizetype(256) * 1024;
+                for (qsizetype at = 0; at < json.size(); at += piece)
+                    file.write(json.constData() + at, qMin(piece, json.size() - at));
             }
         }
     });
