@@ -75,7 +75,8 @@ int main(int argc, char *argv[])
         return saved ? 0 : 1;
     }
     if (mode == QLatin1String("quit")) {
-        auto *kept = new kit::CloudKeyValueStore(arguments.at(2));
+        // Never released, like the program's default store: held by a static, as a singleton is.
+        static auto *kept = new kit::CloudKeyValueStore(arguments.at(2));
         KZORUserDefaults device(defaults, *kept);
         device.addFavorite(arguments.at(4));
         QTimer::singleShot(0, &app, &QCoreApplication::quit);
