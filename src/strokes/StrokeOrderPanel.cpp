@@ -290,17 +290,22 @@ void StrokeOrderPanel::keyPressEvent(QKeyEvent *event)
 void StrokeOrderPanel::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    // The writing starts when the detail first shows the panel.
+    // The writing starts when the detail first shows the panel, and goes on after the screen
+    // was hidden for a while (a transition, a screen pushed over it).
     if (!m_started) {
         m_started = true;
-        if (!m_reducedMotion)
-            play();
+        m_resumeOnShow = !m_reducedMotion;
+    }
+    if (m_resumeOnShow) {
+        m_resumeOnShow = false;
+        play();
     }
 }
 
 void StrokeOrderPanel::hideEvent(QHideEvent *event)
 {
     // Nothing runs behind a screen that is not shown.
+    m_resumeOnShow = m_resumeOnShow || isPlaying();
     pause();
     QWidget::hideEvent(event);
 }

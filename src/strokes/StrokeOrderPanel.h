@@ -87,6 +87,7 @@ private:
     double m_speed = 1;
     bool m_reducedMotion = false;
     bool m_started = false;
+    bool m_resumeOnShow = false;
     // Time spent resting after the last finished stroke, in seconds.
     double m_rest = 0;
     QTimer m_timer;

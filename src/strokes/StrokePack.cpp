@@ -126,15 +126,16 @@ bool appendPoint(QByteArray &out, QPointF point, qint64 &lastX, qint64 &lastY, b
 
 const StrokePack &StrokePack::shared()
 {
-    static const StrokePack pack = [] {
-        const QString path
-            = kit::Bundle::pathForResource(QStringLiteral("Qelvo_strokes"), QStringLiteral("bin"));
-        if (path.isEmpty()) {
-            // Built without the stroke package: the detail simply has no stroke panel.
-            return StrokePack();
-        }
-        return StrokePack(path);
-    }();
+    // Read again only when the resource folder now names another file (tests switch folders).
+    static std::optional<QString> openedPath;
+    static StrokePack pack;
+    const QString path
+        = kit::Bundle::pathForResource(QStringLiteral("Qelvo_strokes"), QStringLiteral("bin"));
+    if (openedPath != path) {
+        openedPath = path;
+        // Built without the stroke package: the detail simply has no stroke panel.
+        pack = path.isEmpty() ? StrokePack() : StrokePack(path);
+    }
     return pack;
 }
 

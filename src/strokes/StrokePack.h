@@ -31,7 +31,10 @@ namespace strokes {
 class StrokePack
 {
 public:
-    /** The pack that ships in the program's resource folder, read on the first call. */
+    /**
+     * The pack that ships in the program's resource folder, read on the first call (and again
+     * when the resource folder changes). Main thread only.
+     */
     static const StrokePack &shared();
 
     /** An empty pack: no character has strokes. */
