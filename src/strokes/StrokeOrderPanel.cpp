@@ -9,7 +9,6 @@
 #include <QPainter>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -50,6 +49,58 @@ private:
     StrokeOrderPanel *m_panel;
 };
 
+enum class Glyph { back, play, pause, forward };
+
+// The control's picture in `color`, so it reads in either appearance.
+QIcon controlIcon(Glyph glyph, const QColor &color, qreal ratio)
+{
+    const int side = 22;
+    QPixmap picture(QSize(side, side) * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    const auto triangle = [&](qreal left, bool pointsRight) {
+        QPolygonF shape;
+        if (pointsRight)
+            shape << QPointF(left, 5) << QPointF(left + 9, 11) << QPointF(left, 17);
+        else
+            shape << QPointF(left + 9, 5) << QPointF(left, 11) << QPointF(left + 9, 17);
+        painter.drawPolygon(shape);
+    };
+    switch (glyph) {
+    case Glyph::back:
+        painter.drawRect(QRectF(4, 5, 2.5, 12));
+        triangle(8, false);
+        break;
+    case Glyph::forward:
+        triangle(5, true);
+        painter.drawRect(QRectF(15.5, 5, 2.5, 12));
+        break;
+    case Glyph::play:
+        painter.drawPolygon(QPolygonF { QPointF(6, 4), QPointF(18, 11), QPointF(6, 18) });
+        break;
+    case Glyph::pause:
+        painter.drawRect(QRectF(6, 5, 3.5, 12));
+        painter.drawRect(QRectF(12.5, 5, 3.5, 12));
+        break;
+    }
+    painter.end();
+    QIcon icon(picture);
+    // The disabled state fades the same picture.
+    QPixmap faded(picture.size());
+    faded.setDevicePixelRatio(ratio);
+    faded.fill(Qt::transparent);
+    QPainter fader(&faded);
+    fader.setOpacity(0.3);
+    fader.drawPixmap(0, 0, picture);
+    fader.end();
+    icon.addPixmap(faded, QIcon::Disabled);
+    return icon;
+}
+
 QToolButton *makeButton(QWidget *parent, const QString &name, const QString &label)
 {
     auto *button = new QToolButton(parent);
@@ -83,8 +134,6 @@ StrokeOrderPanel::StrokeOrderPanel(const StrokeGlyph &glyph, QWidget *parent)
     auto *speed = makeButton(this, QStringLiteral("strokeSpeedButton"), QStringLiteral("速度"));
     speed->setToolButtonStyle(Qt::ToolButtonTextOnly);
     m_speedButton = speed;
-    m_backButton->setIcon(style()->standardIcon(QStyle::SP_MediaSeekBackward));
-    m_forwardButton->setIcon(style()->standardIcon(QStyle::SP_MediaSeekForward));
     m_countLbl = new QLabel(this);
     m_countLbl->setObjectName(QStringLiteral("strokeCountLbl"));
     m_countLbl->setMinimumWidth(120);
@@ -249,8 +298,20 @@ void StrokeOrderPanel::refresh()
     const int shown = std::min(total, m_done + (m_progress > 0 ? 1 : 0));
     m_countLbl->setText(QStringLiteral("第 %1 笔 / 共 %2 笔").arg(shown).arg(total));
     const bool playing = isPlaying();
-    m_playButton->setIcon(
-        style()->standardIcon(playing ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
+    // The pictures are drawn again only when they change, not on every frame.
+    const QColor color = palette().color(QPalette::ButtonText);
+    const qreal ratio = devicePixelRatioF();
+    if (color != m_iconColor || ratio != m_iconRatio) {
+        m_iconColor = color;
+        m_iconRatio = ratio;
+        m_iconPlaying.reset();
+        m_backButton->setIcon(controlIcon(Glyph::back, color, ratio));
+        m_forwardButton->setIcon(controlIcon(Glyph::forward, color, ratio));
+    }
+    if (m_iconPlaying != playing) {
+        m_iconPlaying = playing;
+        m_playButton->setIcon(controlIcon(playing ? Glyph::pause : Glyph::play, color, ratio));
+    }
     const QString playLabel = playing ? QStringLiteral("暂停") : QStringLiteral("播放");
     m_playButton->setToolTip(playLabel);
     m_playButton->setAccessibleName(playLabel);

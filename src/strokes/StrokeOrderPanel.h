@@ -3,9 +3,12 @@
 
 #include "strokes/StrokeFrame.h"
 
+#include <QColor>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
+
+#include <optional>
 
 class QAbstractButton;
 class QLabel;
@@ -90,6 +93,9 @@ private:
     bool m_resumeOnShow = false;
     // Time spent resting after the last finished stroke, in seconds.
     double m_rest = 0;
+    QColor m_iconColor;
+    qreal m_iconRatio = 0;
+    std::optional<bool> m_iconPlaying;
     QTimer m_timer;
     QElapsedTimer m_clock;
     QWidget *m_canvas = nullptr;
