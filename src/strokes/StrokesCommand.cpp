@@ -54,7 +54,7 @@ int runStrokesCommand(
                 write(error, argument + QStringLiteral(" needs a value\n") + QLatin1String(usage));
                 return 2;
             }
-            const QString value = arguments[++i];
+            const QString &value = arguments[++i];
             if (argument == u"--size") {
                 bool ok = false;
                 size = value.toInt(&ok);

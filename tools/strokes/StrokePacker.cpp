@@ -18,6 +18,8 @@ namespace strokes {
 namespace {
 
 constexpr qsizetype block = 512;
+// Decompressed a megabyte at a time.
+constexpr qsizetype chunk = qsizetype(1024) * 1024;
 // The package unpacks to about fifty megabytes; a far larger stream is not it.
 constexpr qsizetype maxUnpacked = qsizetype(512) * 1024 * 1024;
 
@@ -39,11 +41,11 @@ std::optional<QByteArray> gunzip(QByteArrayView compressed, QString *error)
             break;
         }
         const qsizetype before = out.size();
-        out.resize(before + 1024 * 1024);
+        out.resize(before + chunk);
         stream.next_out = reinterpret_cast<Bytef *>(out.data() + before);
-        stream.avail_out = 1024 * 1024;
+        stream.avail_out = uInt(chunk);
         status = inflate(&stream, Z_NO_FLUSH);
-        out.resize(before + (1024 * 1024 - qsizetype(stream.avail_out)));
+        out.resize(before + (chunk - qsizetype(stream.avail_out)));
         if (status == Z_BUF_ERROR && stream.avail_in == 0)
             break;
     }
