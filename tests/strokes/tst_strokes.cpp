@@ -61,6 +61,7 @@ private slots:
     void command_writesStripOfFrames();
     void command_failures_data();
     void command_failures();
+    void program_writesPictureWithoutDisplay();
 
 private:
     QByteArray m_tarball;
@@ -448,6 +449,40 @@ void TestStrokes::command_failures()
     QCOMPARE(strokes::runStrokesCommand(arguments, pack, &output, &error), exitCode);
     QVERIFY2(QString::fromUtf8(error.data()).contains(message), error.data().constData());
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("out.png"))));
+}
+
+void TestStrokes::program_writesPictureWithoutDisplay()
+{
+    // The program itself, dispatched from its command line, with no display at all and the
+    // fixture's pack as its resource.
+    QTemporaryDir bundle;
+    QFile pack(bundle.filePath(QStringLiteral("Qelvo_strokes.bin")));
+    QVERIFY(pack.open(QIODevice::WriteOnly));
+    pack.write(m_pack);
+    pack.close();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.insert(QStringLiteral("QELVO_BUNDLE_DIR"), bundle.path());
+    env.insert(QStringLiteral("HOME"), bundle.path());
+    const QString file = bundle.filePath(QStringLiteral("口.png"));
+
+    QProcess qelvo;
+    qelvo.setProcessEnvironment(env);
+    qelvo.start(QStringLiteral(QELVO_BIN_DIR "/qelvo"), { "strokes", "口", "-o", file });
+    QVERIFY(qelvo.waitForFinished(60000));
+    QCOMPARE(qelvo.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(qelvo.exitCode(), 0);
+    const QImage picture(file);
+    QCOMPARE(picture.width(), 8 + 3 * (160 + 8));
+
+    qelvo.start(QStringLiteral(QELVO_BIN_DIR "/qelvo"),
+        { "strokes", "好", "-o", bundle.filePath(QStringLiteral("好.png")) });
+    QVERIFY(qelvo.waitForFinished(60000));
+    QCOMPARE(qelvo.exitCode(), 1);
+    QVERIFY(qelvo.readAllStandardError().contains("no stroke data for \"好\""));
+    QVERIFY(!QFile::exists(bundle.filePath(QStringLiteral("好.png"))));
 }
 
 QTEST_MAIN(TestStrokes)
