@@ -6,8 +6,10 @@
 #include "model/KZORModel.h"
 #include "search/DescriptorDevice.h"
 #include "search/LookupCommand.h"
+#include "strokes/StrokesCommand.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QTimer>
 
 #include <cerrno>
@@ -46,6 +48,16 @@ int runLookup(int argc, char *argv[])
     return search::runLookupCommand(app.arguments().mid(2), &input, &output, &error);
 }
 
+// `qelvo strokes ...` draws its picture without a display.
+int runStrokes(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    search::DescriptorDevice output(STDOUT_FILENO, QIODevice::WriteOnly);
+    search::DescriptorDevice error(STDERR_FILENO, QIODevice::WriteOnly);
+    return strokes::runStrokesCommand(app.arguments().mid(2), &output, &error);
+}
+
 // Quits once the first frame has been painted, for measuring start-up. It watches every
 // widget: while the launch picture covers the window, the picture is all that paints.
 class QuitAfterFirstPaint : public QObject
@@ -71,6 +83,8 @@ int main(int argc, char *argv[])
 {
     if (argc >= 2 && std::strcmp(argv[1], "lookup") == 0)
         return runLookup(argc, argv);
+    if (argc >= 2 && std::strcmp(argv[1], "strokes") == 0)
+        return runStrokes(argc, argv);
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Qelvo"));

@@ -17,6 +17,7 @@
 #include "model/KZORModel.h"
 #include "store/KZORConstants.h"
 #include "store/KZORUserDefaults.h"
+#include "strokes/StrokeOrderPanel.h"
 
 #include <QHeaderView>
 #include <QPainter>
@@ -225,19 +226,46 @@ void KZORWordDetailParts::showFacts()
     // A reset of the table's model drops the line with the rest; it is made anew each time.
     const QString word = m_questionModle ? m_questionModle->word() : QString();
     const auto facts = KZORCharacterFactsTable::shared().facts(word);
-    if (!facts || facts->isEmpty())
+    KZORWordFactsView *line = nullptr;
+    if (facts && !facts->isEmpty()) {
+        line = new KZORWordFactsView(*facts);
+        QObject::connect(line, &KZORWordFactsView::variantActivated, m_screen,
+            [this](const QString &form) { openVariant(form); });
+    }
+    // The stroke order goes under the facts, before the code rows.
+    strokes::StrokeOrderPanel *panel = strokes::StrokeOrderPanel::forWord(word);
+    if (!panel) {
+        if (line)
+            m_tableView->setIndexWidget(m_model->sectionIndex(), line);
         return;
-    auto *line = new KZORWordFactsView(*facts);
-    QObject::connect(line, &KZORWordFactsView::variantActivated, m_screen,
-        [this](const QString &form) { openVariant(form); });
-    m_tableView->setIndexWidget(m_model->sectionIndex(), line);
+    }
+    auto *under = new QWidget;
+    auto *layout = new QVBoxLayout(under);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    if (line)
+        layout->addWidget(line);
+    layout->addWidget(panel);
+    under->setFixedHeight((line ? line->height() : 0) + panel->height());
+    m_tableView->setIndexWidget(m_model->sectionIndex(), under);
 }
 
 KZORWordFactsView *KZORWordDetailParts::factsView() const
 {
     if (!m_tableView || !m_model)
         return nullptr;
-    return qobject_cast<KZORWordFactsView *>(m_tableView->indexWidget(m_model->sectionIndex()));
+    QWidget *under = m_tableView->indexWidget(m_model->sectionIndex());
+    if (auto *line = qobject_cast<KZORWordFactsView *>(under))
+        return line;
+    return under ? under->findChild<KZORWordFactsView *>() : nullptr;
+}
+
+strokes::StrokeOrderPanel *KZORWordDetailParts::strokePanel() const
+{
+    if (!m_tableView || !m_model)
+        return nullptr;
+    QWidget *under = m_tableView->indexWidget(m_model->sectionIndex());
+    return under ? under->findChild<strokes::StrokeOrderPanel *>() : nullptr;
 }
 
 void KZORWordDetailParts::openVariant(const QString &form)

@@ -22,12 +22,15 @@ class KZORWordFactsView;
 namespace kit {
 class ViewController;
 }
+namespace strokes {
+class StrokeOrderPanel;
+}
 
 /**
  * The content and behaviour that the two word detail screens share: a table with a header
- * (the word, its code badges and the version; for a single character, a line of facts under
- * them) over one row per code with the code's key pictures, and the bar items share,
- * information and the favourites star.
+ * (the word, its code badges and the version; for a single character, a line of facts and the
+ * stroke order under them) over one row per code with the code's key pictures, and the bar items
+ * share, information and the favourites star.
  *
  * A screen class inherits it beside its screen base and calls loadDetail() from viewDidLoad().
  * The opener sets the title (the word), is86Word() and questionModle() before the screen loads.
@@ -61,6 +64,8 @@ public:
 
     /** The line of facts under the header; none for a word without them. */
     KZORWordFactsView *factsView() const;
+    /** The stroke order under the header; none for a phrase or a character without strokes. */
+    strokes::StrokeOrderPanel *strokePanel() const;
     /** Opens the detail of `form`, a simplified or traditional form of the word. */
     void openVariant(const QString &form);
 

@@ -44,6 +44,9 @@ public:
         }
     }
 
+    /** The resource folder. */
+    const BundleFixture &bundle() const { return m_bundle; }
+
     /** The flat colour of a letter's key in one version's fixture keyboard. */
     static QColor keyColor(QChar letter, bool is86)
     {

@@ -1,0 +1,55 @@
+// Qelvo: learn and look up Wubi codes.
+#pragma once
+
+#include "strokes/StrokeGlyph.h"
+
+#include <QColor>
+#include <QPainterPath>
+#include <QRectF>
+
+class QPainter;
+class QPalette;
+
+namespace strokes {
+
+/** The colours of a frame. */
+struct FrameColors
+{
+    QColor background; ///< behind the character; none leaves what is there
+    QColor grid; ///< the dashed guide lines of the writing square
+    QColor ink; ///< finished strokes
+    QColor radical; ///< finished strokes of the radical
+    QColor outline; ///< strokes still to come
+
+    /** The colours for `palette`, light or dark, with the radical in the theme colour. */
+    static FrameColors forPalette(const QPalette &palette);
+};
+
+/**
+ * A glyph ready to be drawn: its outlines and medians as painter paths in the stroke data's
+ * box, with y turned to point down (screen y = 900 - y).
+ */
+class StrokeDrawing
+{
+public:
+    explicit StrokeDrawing(const StrokeGlyph &glyph);
+
+    int strokeCount() const { return int(m_outlines.size()); }
+    bool isRadical(int stroke) const { return m_radical.value(stroke); }
+
+    /**
+     * Paints the character into the square `box`: strokes before `done` finished, stroke
+     * `done` revealed along its median up to `progress` (0 to 1) as a brush would, the rest as
+     * a light outline.
+     */
+    void paint(QPainter &painter, const QRectF &box, int done, double progress,
+        const FrameColors &colors) const;
+
+private:
+    QList<QPainterPath> m_outlines;
+    QList<QPolygonF> m_medians;
+    QList<double> m_medianLengths;
+    QList<bool> m_radical;
+};
+
+} // namespace strokes
