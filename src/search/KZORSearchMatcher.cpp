@@ -48,7 +48,7 @@ QString phrasePiece(const SearchDict &dict, QStringView character, qsizetype let
 }
 
 void singleWordRows(
-    const SearchDict &dict, const QString &text, const KZORSearchMatcher::RowSink &sink)
+    const SearchDict &dict, QStringView text, const KZORSearchMatcher::RowSink &sink)
 {
     forEachCharacter(text, [&](QStringView character) {
         if (const WordRef record = find(dict, character))
@@ -58,7 +58,7 @@ void singleWordRows(
     });
 }
 
-void phraseRows(const SearchDict &dict, const QString &text, const KZORSearchMatcher::RowSink &sink)
+void phraseRows(const SearchDict &dict, QStringView text, const KZORSearchMatcher::RowSink &sink)
 {
     // Only the first three and the last character can take part in the code, so the walk
     // keeps just those and the count.
@@ -78,7 +78,7 @@ void phraseRows(const SearchDict &dict, const QString &text, const KZORSearchMat
         if (const WordRef record = find(dict, text))
             sink(*record);
         else
-            sink(WordRecord(text));
+            sink(WordRecord(text.toString()));
         return;
     }
 
@@ -92,7 +92,7 @@ void phraseRows(const SearchDict &dict, const QString &text, const KZORSearchMat
         code = phrasePiece(dict, leading[0], 1) + phrasePiece(dict, leading[1], 1)
             + phrasePiece(dict, leading[2], 1) + phrasePiece(dict, last, 1);
     }
-    sink(WordRecord(text, { code }));
+    sink(WordRecord(text.toString(), { code }));
 }
 
 } // namespace
@@ -128,6 +128,11 @@ void KZORSearchMatcher::searchPhrase(const QString &text)
 }
 
 void KZORSearchMatcher::matchRows(const QString &text, const RowSink &sink) const
+{
+    matchRows(QStringView(text), sink);
+}
+
+void KZORSearchMatcher::matchRows(QStringView text, const RowSink &sink) const
 {
     const SearchDict &dict = m_model.searchDict(m_is86Word);
     if (m_isSingleWord)

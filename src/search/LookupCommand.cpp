@@ -7,8 +7,10 @@
 #include <QCommandLineParser>
 #include <QIODevice>
 #include <QStringDecoder>
+#include <QVarLengthArray>
 
 #include <cstring>
+#include <memory>
 
 namespace search {
 
@@ -66,7 +68,11 @@ public:
 
     void row(const WordRecord &record)
     {
-        if (m_json)
+        if (m_json && !m_firstRow)
+            put(',');
+        if (record.wordView().size() == 1)
+            cachedRow(record);
+        else if (m_json)
             jsonRow(record);
         else
             textRow(record);
@@ -90,6 +96,7 @@ public:
             && m_output->write(m_storage.constData(), m_size) != m_size)
             m_failed = true;
         m_size = 0;
+        ++m_flushes;
         return !m_failed;
     }
 
@@ -115,13 +122,38 @@ private:
         m_size += N - 1;
     }
 
+    // Almost every row is that of one character, and a batch meets the same characters again
+    // and again. Within one run a word of one unit always gets the same row, as its codes come
+    // from the one dictionary in force (or it has none), so each such row is written out once
+    // and copied from then on.
+    void cachedRow(const WordRecord &record)
+    {
+        const char16_t unit = record.wordView().front().unicode();
+        if (!m_cacheSpans)
+            m_cacheSpans = std::make_unique<CacheSpan[]>(0x10000);
+        CacheSpan &span = m_cacheSpans[unit];
+        if (span.length > 0) {
+            std::memcpy(room(span.length), m_cache.constData() + span.offset, span.length);
+            m_size += span.length;
+            return;
+        }
+        const qsizetype start = m_size;
+        const int flushes = m_flushes;
+        if (m_json)
+            jsonRow(record);
+        else
+            textRow(record);
+        // A row that was handed on in part is written out again next time.
+        if (flushes == m_flushes && m_size > start) {
+            span = { quint32(m_cache.size()), quint32(m_size - start) };
+            m_cache.append(m_storage.constData() + start, m_size - start);
+        }
+    }
+
     // The objects are written with "word" before "codes", as they always were.
     void jsonRow(const WordRecord &record)
     {
-        if (m_firstRow)
-            put("{\"word\":");
-        else
-            put(",{\"word\":");
+        put("{\"word\":");
         appendJsonString(record.wordView());
         put(",\"codes\":[");
         bool firstCode = true;
@@ -289,9 +321,103 @@ private:
     const bool m_json;
     QByteArray m_storage; // its first m_size bytes are written, not yet handed on
     qsizetype m_size = 0;
+    int m_flushes = 0;
+    // Where the row of each one-unit word lies in m_cache; a length of 0 means not written yet.
+    struct CacheSpan
+    {
+        quint32 offset = 0;
+        quint32 length = 0;
+    };
+    std::unique_ptr<CacheSpan[]> m_cacheSpans;
+    QByteArray m_cache;
     bool m_firstRow = true;
     bool m_failed = false;
 };
+
+// Turns lines of UTF-8 into UTF-16, into one buffer that each line reuses. Well-formed text is
+// decoded here; a line with any ill-formed byte goes to Qt's decoder, which decides how many
+// U+FFFD stand in for the bytes.
+class LineDecoder
+{
+public:
+    // The line's text, valid until the next call.
+    QStringView decode(QByteArrayView line)
+    {
+        // A line takes at most one unit per byte.
+        if (m_units.size() < line.size())
+            m_units.resize(line.size());
+        const auto *p = reinterpret_cast<const uchar *>(line.data());
+        const auto *const end = p + line.size();
+        char16_t *out = m_units.data();
+        while (p < end) {
+            const uchar lead = *p;
+            if (lead < 0x80) {
+                *out++ = lead;
+                ++p;
+                continue;
+            }
+            const qsizetype length = sequenceLength(p, end);
+            if (length == 0)
+                return slowly(line);
+            char32_t c = lead & (0x7F >> length);
+            for (qsizetype i = 1; i < length; ++i)
+                c = c << 6 | (p[i] & 0x3F);
+            p += length;
+            if (c >= 0x10000) {
+                *out++ = QChar::highSurrogate(c);
+                *out++ = QChar::lowSurrogate(c);
+            } else {
+                *out++ = char16_t(c);
+            }
+        }
+        return { m_units.data(), out - m_units.data() };
+    }
+
+private:
+    // The length of the well-formed sequence at `p` that starts with a byte above 0x7F (no
+    // overlong form, no surrogate, nothing above U+10FFFF), or 0.
+    static qsizetype sequenceLength(const uchar *p, const uchar *end)
+    {
+        const uchar lead = p[0];
+        const auto trail = [&](qsizetype i, uchar low = 0x80, uchar high = 0xBF) {
+            return p + i < end && p[i] >= low && p[i] <= high;
+        };
+        if (lead >= 0xC2 && lead <= 0xDF)
+            return trail(1) ? 2 : 0;
+        if (lead >= 0xE0 && lead <= 0xEF) {
+            const uchar low = lead == 0xE0 ? 0xA0 : 0x80;
+            const uchar high = lead == 0xED ? 0x9F : 0xBF;
+            return trail(1, low, high) && trail(2) ? 3 : 0;
+        }
+        if (lead >= 0xF0 && lead <= 0xF4) {
+            const uchar low = lead == 0xF0 ? 0x90 : 0x80;
+            const uchar high = lead == 0xF4 ? 0x8F : 0xBF;
+            return trail(1, low, high) && trail(2) && trail(3) ? 4 : 0;
+        }
+        return 0;
+    }
+
+    QStringView slowly(QByteArrayView line)
+    {
+        const qsizetype room = m_qtDecoder.requiredSpace(line.size());
+        if (m_units.size() < room)
+            m_units.resize(room);
+        QChar *const start = reinterpret_cast<QChar *>(m_units.data());
+        const QChar *const end = m_qtDecoder.appendToBuffer(start, line);
+        return { start, end - start };
+    }
+
+    QVarLengthArray<char16_t, 256> m_units;
+    QStringDecoder m_qtDecoder { QStringDecoder::Utf8,
+        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom };
+};
+
+// Where the next line feed at or after `from` is, or -1.
+qsizetype lineEnd(QByteArrayView data, qsizetype from)
+{
+    const void *const found = std::memchr(data.data() + from, '\n', size_t(data.size() - from));
+    return found ? static_cast<const char *>(found) - data.data() : -1;
+}
 
 void writeText(QIODevice *device, const QByteArray &text)
 {
@@ -359,9 +485,10 @@ int runLookupCommand(
     matcher.setIs86Word(!parser.isSet(version98));
     matcher.setSingleWord(!parser.isSet(phraseOption));
     RowWriter writer(output, parser.isSet(jsonOption));
-    const auto answer = [&](const QString &query) {
+    const KZORSearchMatcher::RowSink sink = [&writer](const WordRecord &row) { writer.row(row); };
+    const auto answer = [&](QStringView query) {
         writer.beginQuery();
-        matcher.matchRows(query, [&writer](const WordRecord &row) { writer.row(row); });
+        matcher.matchRows(query, sink);
         writer.endQuery();
         return !writer.failed();
     };
@@ -376,20 +503,15 @@ int runLookupCommand(
     } else if (input) {
         // Each line is decoded on its own: a UTF-8 sequence never contains a line feed byte, and
         // invalid bytes turn into U+FFFD without affecting the next line. A NUL is a character
-        // of its line like any other. The lines are decoded into one string, which keeps its
+        // of its line like any other. The lines are decoded into one buffer, which keeps its
         // room from line to line.
-        QStringDecoder decoder(QStringDecoder::Utf8,
-            QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-        QString query;
+        LineDecoder decoder;
         bool firstLine = true;
         const auto answerLine = [&](QByteArrayView line) {
             if (firstLine && line.startsWith("\xEF\xBB\xBF"))
                 line = line.sliced(3);
             firstLine = false;
-            query.resize(decoder.requiredSpace(line.size()));
-            const QChar *const end = decoder.appendToBuffer(query.data(), line);
-            query.resize(end - query.constData());
-            return answer(query);
+            return answer(decoder.decode(line));
         };
         QByteArray pending(readSize, Qt::Uninitialized); // read, not yet answered
         qsizetype start = 0; // where the first line not yet answered starts
@@ -398,7 +520,7 @@ int runLookupCommand(
         bool written = true;
         while (written) {
             const QByteArrayView data(pending.constData(), filled);
-            for (qsizetype end; written && (end = data.indexOf('\n', searchFrom)) >= 0;) {
+            for (qsizetype end; written && (end = lineEnd(data, searchFrom)) >= 0;) {
                 const qsizetype length = end - start - (end > start && data.at(end - 1) == '\r');
                 written = answerLine(data.sliced(start, length));
                 start = searchFrom = end + 1;

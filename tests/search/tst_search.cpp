@@ -225,6 +225,8 @@ private slots:
     void lookup_streamsInputLines();
     void lookup_writesWaitingAnswersTogether();
     void lookup_jsonStringsAsQtWritesThem();
+    void lookup_decodesLinesAsQtDoes_data();
+    void lookup_decodesLinesAsQtDoes();
     void descriptorDevice_tellsWhatIsWaiting();
     void lookup_hostileText_data();
     void lookup_hostileText();
@@ -596,6 +598,34 @@ void TestSearch::lookup_jsonStringsAsQtWritesThem()
     const QByteArray word = result.output.sliced(9, codes - 9);
     QCOMPARE(word.size(), qtString.size());
     QVERIFY(word == qtString);
+}
+
+void TestSearch::lookup_decodesLinesAsQtDoes_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addRow("overlong forms") << "\xC0\x80"
+                                       "a\xE0\x80\x80\xF0\x80\x80\x80"_ba;
+    QTest::addRow("encoded surrogates") << "\xED\xA0\x80\xED\xBF\xBF甲"_ba;
+    QTest::addRow("above U+10FFFF") << "\xF4\x90\x80\x80\xF8\x88\x80\x80\x80"_ba;
+    QTest::addRow("cut sequences") << "\xF0\x9F\x98甲\xE4\xB8"_ba;
+    QTest::addRow("lone trail bytes") << "\x80\xBF甲\xFF\xFE"_ba;
+    QTest::addRow("byte-order marks inside") << "a\xEF\xBB\xBF\xEF\xBB\xBF"_ba;
+    QTest::addRow("noncharacters and the last code point") << "\xEF\xBF\xBF\xF4\x8F\xBF\xBF"_ba;
+    QTest::addRow("valid text of every length") << "a\xC2\x85\xE7\x94\xB2\xF0\x9D\x84\x9E"_ba;
+}
+
+void TestSearch::lookup_decodesLinesAsQtDoes()
+{
+    // A line read from the input is the text that Qt's own decoder makes of its bytes alone.
+    QFETCH(QByteArray, line);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(line);
+    for (const QStringList &mode : { QStringList { u"--json"_s, u"--phrase"_s }, QStringList {} }) {
+        const CommandResult read = runCommand(mode, "x\n"_ba + line + "\n"_ba);
+        const CommandResult given = runCommand(mode + QStringList { u"--"_s, u"x"_s, text });
+        QCOMPARE(read.exitCode, 0);
+        QCOMPARE(read.output, given.output);
+    }
 }
 
 void TestSearch::descriptorDevice_tellsWhatIsWaiting()
