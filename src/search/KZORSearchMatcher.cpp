@@ -50,12 +50,30 @@ QString phrasePiece(const SearchDict &dict, QStringView character, qsizetype let
 void singleWordRows(
     const SearchDict &dict, QStringView text, const KZORSearchMatcher::RowSink &sink)
 {
-    forEachCharacter(text, [&](QStringView character) {
+    const auto row = [&](QStringView character) {
         if (const WordRef record = find(dict, character))
             sink(*record);
         else
             sink(WordRecord(character.toString()));
-    });
+    };
+    const qsizetype size = text.size();
+    const auto plainAt = [&](qsizetype i) {
+        return i == size || search::GraphemeCursor::standsAlone(text[i].unicode());
+    };
+    // Between two plain units a character surely ends, and nothing before it can join what
+    // follows: a unit between such ends is a character, and the text between two such ends
+    // splits the same on its own as within the whole.
+    for (qsizetype i = 0; i < size;) {
+        if (plainAt(i) && plainAt(i + 1)) {
+            row(text.sliced(i++, 1));
+            continue;
+        }
+        qsizetype end = i + 1;
+        while (end < size && !(plainAt(end - 1) && plainAt(end)))
+            ++end;
+        forEachCharacter(text.sliced(i, end - i), row);
+        i = end;
+    }
 }
 
 void phraseRows(const SearchDict &dict, QStringView text, const KZORSearchMatcher::RowSink &sink)
