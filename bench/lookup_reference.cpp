@@ -64,6 +64,7 @@ int main(int argc, char **argv)
     }
 
     std::string rows;
+    rows.reserve(json.size());
     std::unordered_map<char32_t, Row> index;
     index.reserve(version.size() * 2);
     for (const auto [word, codes] : version) {
