@@ -2,8 +2,9 @@
 // `qelvo lookup` answering 100,000 one-character lines of standard input, and the same
 // characters as one line, each beside bench_lookup_reference: a batch look-up of our own on
 // simdjson and a hash map that writes the same bytes (checked before the rounds). Both are whole
-// processes, start-up included; the ratios are printed at the end. A plain loop that reads the
-// lines and writes as many bytes shows the floor of the input and output alone.
+// processes, start-up included; the ratios are printed at the end, with that of the start-up
+// alone (an empty input). A plain loop that reads the lines and writes as many bytes shows the
+// floor of the input and output alone.
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -187,12 +188,35 @@ void BM_ReferencePlainLoop(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * lineCount);
 }
 
+// The start-up alone: both programs on an empty input, loading the dataset and writing nothing.
+void BM_QelvoLookupEmpty(benchmark::State &state)
+{
+    for (auto _ : state) {
+        if (runLookup({}, QStringLiteral("/dev/null")) != 0) {
+            state.SkipWithError("qelvo lookup did not run cleanly");
+            return;
+        }
+    }
+}
+
+void BM_ReferenceLookupEmpty(benchmark::State &state)
+{
+    for (auto _ : state) {
+        if (runReference(QStringLiteral("/dev/null")) != 0) {
+            state.SkipWithError("bench_lookup_reference did not run cleanly");
+            return;
+        }
+    }
+}
+
 BENCHMARK(BM_ReferencePlainLoop)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(9);
 BENCHMARK(BM_ReferenceLookupLines)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(9);
 BENCHMARK(BM_QelvoLookupText)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(9);
 BENCHMARK(BM_ReferenceLookupOneLine)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(9);
 BENCHMARK(BM_QelvoLookupOneLine)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(9);
 BENCHMARK(BM_QelvoLookupJson)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(9);
+BENCHMARK(BM_ReferenceLookupEmpty)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(9);
+BENCHMARK(BM_QelvoLookupEmpty)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(9);
 
 // The console report, keeping the median time of each benchmark for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter
@@ -241,6 +265,8 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("100,000 lines", "BM_QelvoLookupText", "BM_ReferenceLookupLines");
     reporter.printRatio("one line", "BM_QelvoLookupOneLine", "BM_ReferenceLookupOneLine");
+    reporter.printRatio(
+        "start-up alone (empty input)", "BM_QelvoLookupEmpty", "BM_ReferenceLookupEmpty");
     benchmark::Shutdown();
     return 0;
 }
