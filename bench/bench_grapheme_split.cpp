@@ -139,7 +139,7 @@ void BM_MatcherLongText(benchmark::State &state)
     KZORSearchMatcher matcher;
     const QString &text = longText();
     qsizetype rows = 0;
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
         rows = matcherRows(matcher, text);
     finish(state, rows);
 }
@@ -153,7 +153,7 @@ void BM_ReferenceIcuLongText(benchmark::State &state)
     }
     const QString &text = longText();
     qsizetype characters = 0;
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
         characters = icuCharacters(*iterator, text);
     finish(state, characters);
 }
@@ -163,7 +163,7 @@ void BM_MatcherShortTexts(benchmark::State &state)
     KZORSearchMatcher matcher;
     const QStringList &texts = shortTexts();
     qsizetype rows = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         rows = 0;
         for (const QString &text : texts)
             rows += matcherRows(matcher, text);
@@ -180,7 +180,7 @@ void BM_ReferenceIcuShortTexts(benchmark::State &state)
     }
     const QStringList &texts = shortTexts();
     qsizetype characters = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         characters = 0;
         for (const QString &text : texts)
             characters += icuCharacters(*iterator, text);

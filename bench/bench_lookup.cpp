@@ -99,7 +99,7 @@ bool sameOutput(const QString &input)
 
 void lookup(benchmark::State &state, const QStringList &options)
 {
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         const qint64 written = runLookup(options);
         if (written <= 0) {
             state.SkipWithError("qelvo lookup did not run cleanly");
@@ -120,7 +120,7 @@ void reference(benchmark::State &state, const QString &input)
         state.SkipWithError("the reference does not write what qelvo lookup writes");
         return;
     }
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         if (runReference(input) <= 0) {
             state.SkipWithError("bench_lookup_reference did not run cleanly");
             return;
@@ -146,7 +146,7 @@ void BM_ReferenceLookupLines(benchmark::State &state)
 
 void BM_QelvoLookupOneLine(benchmark::State &state)
 {
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         if (runLookup({}, files().oneLine) <= 0) {
             state.SkipWithError("qelvo lookup did not run cleanly");
             return;
@@ -168,7 +168,7 @@ void BM_ReferencePlainLoop(benchmark::State &state)
         files().textBytes = runLookup({});
     const std::string inputPath = QFile::encodeName(files().input).toStdString();
     const std::string outputPath = QFile::encodeName(files().output).toStdString();
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         std::FILE *in = std::fopen(inputPath.c_str(), "rb");
         std::FILE *out = std::fopen(outputPath.c_str(), "wb");
         if (!in || !out) {
@@ -191,7 +191,7 @@ void BM_ReferencePlainLoop(benchmark::State &state)
 // The start-up alone: both programs on an empty input, loading the dataset and writing nothing.
 void BM_QelvoLookupEmpty(benchmark::State &state)
 {
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         if (runLookup({}, QStringLiteral("/dev/null")) != 0) {
             state.SkipWithError("qelvo lookup did not run cleanly");
             return;
@@ -201,7 +201,7 @@ void BM_QelvoLookupEmpty(benchmark::State &state)
 
 void BM_ReferenceLookupEmpty(benchmark::State &state)
 {
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         if (runReference(QStringLiteral("/dev/null")) != 0) {
             state.SkipWithError("bench_lookup_reference did not run cleanly");
             return;

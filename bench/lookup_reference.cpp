@@ -73,16 +73,20 @@ int main(int argc, char **argv)
         if (word.empty())
             continue;
         const char32_t c = nextCodePoint(&p, end);
-        if (p != end)
-            continue; // a phrase: never one code point of a line
+        simdjson::dom::array list;
+        if (p != end || codes.get_array().get(list))
+            continue; // a phrase (never one code point of a line), or not a list of codes
         const Row row { std::uint32_t(rows.size()), 0 };
         rows += word;
         rows += '\t';
         bool first = true;
-        for (const simdjson::dom::element code : codes.get_array()) {
+        for (const simdjson::dom::element code : list) {
+            std::string_view letters;
+            if (code.get_string().get(letters))
+                continue;
             if (!first)
                 rows += ' ';
-            for (const char letter : std::string_view(code.get_string()))
+            for (const char letter : letters)
                 rows += letter >= 'a' && letter <= 'z' ? char(letter - 'a' + 'A') : letter;
             first = false;
         }
