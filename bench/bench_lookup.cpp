@@ -1,6 +1,10 @@
 // Qelvo: learn and look up Wubi codes.
-// `qelvo lookup` answering 100,000 one-character lines of standard input, beside a plain loop
-// that reads the same input and writes the same number of bytes, line by line.
+// `qelvo lookup` answering 100,000 one-character lines of standard input, and the same
+// characters as one line, each beside bench_lookup_reference: a batch look-up of our own on
+// simdjson and a hash map that writes the same bytes (checked before the rounds). Both are whole
+// processes, start-up included; the ratios are printed at the end, with that of the start-up
+// alone (an empty input). A plain loop that reads the lines and writes as many bytes shows the
+// floor of the input and output alone.
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -22,6 +27,7 @@ struct Files
 {
     QTemporaryDir dir;
     QString input = dir.filePath(QStringLiteral("lines.txt"));
+    QString oneLine = dir.filePath(QStringLiteral("line.txt"));
     QString output = dir.filePath(QStringLiteral("rows.txt"));
     qint64 textBytes = 0; // what the command prints for the input in the text format
 
@@ -34,6 +40,9 @@ struct Files
         QFile file(input);
         if (file.open(QIODevice::WriteOnly))
             file.write(lines);
+        QFile line(oneLine);
+        if (line.open(QIODevice::WriteOnly))
+            line.write(QByteArray(lines).replace('\n', QByteArray()) + '\n');
     }
 };
 
@@ -43,18 +52,49 @@ Files &files()
     return shared;
 }
 
-qint64 runLookup(const QStringList &options)
+QString datasetPath()
+{
+    return QFile::decodeName(qgetenv("QELVO_BUNDLE_DIR")) + QStringLiteral("/Qelvo_code.json");
+}
+
+// Runs `program` on `input` into the output file; its size, or -1 when it did not run cleanly.
+qint64 runProgram(const QString &program, const QStringList &arguments, const QString &input)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.setStandardInputFile(files().input);
+    process.setStandardInputFile(input);
     process.setStandardOutputFile(files().output, QIODevice::Truncate);
-    process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/qelvo"),
-        QStringList { QStringLiteral("lookup") } + options);
+    process.start(QCoreApplication::applicationDirPath() + u'/' + program, arguments);
     if (!process.waitForFinished(60'000) || process.exitStatus() != QProcess::NormalExit
         || process.exitCode() != 0)
         return -1;
     return QFileInfo(files().output).size();
+}
+
+qint64 runLookup(const QStringList &options, const QString &input = files().input)
+{
+    return runProgram(
+        QStringLiteral("qelvo"), QStringList { QStringLiteral("lookup") } + options, input);
+}
+
+qint64 runReference(const QString &input)
+{
+    return runProgram(QStringLiteral("bench_lookup_reference"), { datasetPath() }, input);
+}
+
+QByteArray outputBytes()
+{
+    QFile file(files().output);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Whether the reference writes what the command writes for `input`, byte for byte.
+bool sameOutput(const QString &input)
+{
+    if (runLookup({}, input) <= 0)
+        return false;
+    const QByteArray ours = outputBytes();
+    return runReference(input) == ours.size() && outputBytes() == ours;
 }
 
 void lookup(benchmark::State &state, const QStringList &options)
@@ -71,6 +111,24 @@ void lookup(benchmark::State &state, const QStringList &options)
     state.SetItemsProcessed(state.iterations() * lineCount);
 }
 
+void reference(benchmark::State &state, const QString &input)
+{
+    static std::map<QString, bool> checked;
+    if (!checked.count(input))
+        checked[input] = sameOutput(input);
+    if (!checked[input]) {
+        state.SkipWithError("the reference does not write what qelvo lookup writes");
+        return;
+    }
+    for ([[maybe_unused]] auto _ : state) {
+        if (runReference(input) <= 0) {
+            state.SkipWithError("bench_lookup_reference did not run cleanly");
+            return;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * lineCount);
+}
+
 void BM_QelvoLookupText(benchmark::State &state)
 {
     lookup(state, {});
@@ -79,6 +137,27 @@ void BM_QelvoLookupText(benchmark::State &state)
 void BM_QelvoLookupJson(benchmark::State &state)
 {
     lookup(state, { QStringLiteral("--json") });
+}
+
+void BM_ReferenceLookupLines(benchmark::State &state)
+{
+    reference(state, files().input);
+}
+
+void BM_QelvoLookupOneLine(benchmark::State &state)
+{
+    for ([[maybe_unused]] auto _ : state) {
+        if (runLookup({}, files().oneLine) <= 0) {
+            state.SkipWithError("qelvo lookup did not run cleanly");
+            return;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * lineCount);
+}
+
+void BM_ReferenceLookupOneLine(benchmark::State &state)
+{
+    reference(state, files().oneLine);
 }
 
 // The reference: the same lines read with stdio and as many bytes written, one row per line,
@@ -109,9 +188,61 @@ void BM_ReferencePlainLoop(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * lineCount);
 }
 
-BENCHMARK(BM_ReferencePlainLoop)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
-BENCHMARK(BM_QelvoLookupText)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
-BENCHMARK(BM_QelvoLookupJson)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+// The start-up alone: both programs on an empty input, loading the dataset and writing nothing.
+void BM_QelvoLookupEmpty(benchmark::State &state)
+{
+    for ([[maybe_unused]] auto _ : state) {
+        if (runLookup({}, QStringLiteral("/dev/null")) != 0) {
+            state.SkipWithError("qelvo lookup did not run cleanly");
+            return;
+        }
+    }
+}
+
+void BM_ReferenceLookupEmpty(benchmark::State &state)
+{
+    for ([[maybe_unused]] auto _ : state) {
+        if (runReference(QStringLiteral("/dev/null")) != 0) {
+            state.SkipWithError("bench_lookup_reference did not run cleanly");
+            return;
+        }
+    }
+}
+
+BENCHMARK(BM_ReferencePlainLoop)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(9);
+BENCHMARK(BM_ReferenceLookupLines)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(9);
+BENCHMARK(BM_QelvoLookupText)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(9);
+BENCHMARK(BM_ReferenceLookupOneLine)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(9);
+BENCHMARK(BM_QelvoLookupOneLine)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(9);
+BENCHMARK(BM_QelvoLookupJson)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(9);
+BENCHMARK(BM_ReferenceLookupEmpty)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(9);
+BENCHMARK(BM_QelvoLookupEmpty)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(9);
+
+// The console report, keeping the median time of each benchmark for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs) {
+            if (run.aggregate_name == "median")
+                medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void printRatio(const char *what, const std::string &ours, const std::string &theirs) const
+    {
+        const auto a = medians.find(ours);
+        const auto b = medians.find(theirs);
+        if (a == medians.end() || b == medians.end() || b->second <= 0)
+            return;
+        std::printf("%s: qelvo lookup %.1f ms, reference %.1f ms, ratio %.2f (target 1.5)\n", what,
+            a->second, b->second, a->second / b->second);
+    }
+
+    std::map<std::string, double> medians;
+};
 
 } // namespace
 
@@ -130,7 +261,12 @@ int main(int argc, char **argv)
     args.insert(args.begin() + 1, interleave);
     int count = int(args.size());
     benchmark::Initialize(&count, args.data());
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatio("100,000 lines", "BM_QelvoLookupText", "BM_ReferenceLookupLines");
+    reporter.printRatio("one line", "BM_QelvoLookupOneLine", "BM_ReferenceLookupOneLine");
+    reporter.printRatio(
+        "start-up alone (empty input)", "BM_QelvoLookupEmpty", "BM_ReferenceLookupEmpty");
     benchmark::Shutdown();
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace search {
@@ -32,6 +33,21 @@ bool DescriptorDevice::wait(short events)
         if (errno != EINTR)
             return fail(errno);
     }
+}
+
+qint64 DescriptorDevice::bytesAvailable() const
+{
+    if (m_fd < 0 || m_atEnd || m_failed || !isReadable())
+        return QIODevice::bytesAvailable();
+    pollfd entry { m_fd, POLLIN, 0 };
+    int ready;
+    do
+        ready = ::poll(&entry, 1, 0);
+    while (ready < 0 && errno == EINTR);
+    int count = 0;
+    if (ready <= 0 || !(entry.revents & POLLIN) || ::ioctl(m_fd, FIONREAD, &count) < 0)
+        count = 0;
+    return QIODevice::bytesAvailable() + qMax(count, 0);
 }
 
 qint64 DescriptorDevice::readData(char *data, qint64 maxSize)

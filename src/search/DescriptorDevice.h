@@ -22,6 +22,12 @@ public:
     DescriptorDevice(int fd, OpenMode mode, QObject *parent = nullptr);
 
     bool isSequential() const override { return true; }
+    /**
+     * How many bytes a read would return at once, found without waiting: 0 when the
+     * descriptor has nothing yet (or has come to its end), so that a caller knows it would
+     * wait.
+     */
+    qint64 bytesAvailable() const override;
     /** True once a read has found the end of the input. */
     bool atEnd() const override { return m_atEnd; }
     /** True once a read or write has failed. */

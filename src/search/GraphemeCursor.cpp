@@ -51,7 +51,7 @@ std::atomic<std::uint8_t> unitKinds[0x10000];
 // of the plain class that no rule of the break algorithm joins to a neighbour of the same
 // class (ideographs, Latin letters, digits, spaces, most punctuation). Most search text is
 // made of such units, and they need no trip through the break engine.
-bool standsAlone(char16_t unit)
+bool isPlain(char16_t unit)
 {
     std::uint8_t kind = unitKinds[unit].load(std::memory_order_relaxed);
     if (kind == 0) {
@@ -91,8 +91,7 @@ QStringView GraphemeCursor::next()
     // Two plain units in a row: the first is a character by itself. The engine, if it was
     // walking, would now be behind, so it starts afresh at the next unit that needs it.
     const char16_t unit = m_text[m_position].unicode();
-    if (standsAlone(unit)
-        && (m_position + 1 == size || standsAlone(m_text[m_position + 1].unicode()))) {
+    if (isPlain(unit) && (m_position + 1 == size || isPlain(m_text[m_position + 1].unicode()))) {
         m_windowLoaded = false;
         return m_text.sliced(m_position++, 1);
     }
@@ -119,6 +118,11 @@ QStringView GraphemeCursor::next()
         m_position = end;
         return character;
     }
+}
+
+bool GraphemeCursor::standsAlone(char16_t unit)
+{
+    return isPlain(unit);
 }
 
 QString GraphemeCursor::unicodeVersion()
@@ -161,8 +165,7 @@ bool GraphemeCursor::loadWindow(qsizetype start)
     // plain text after the window is taken without it again.
     const qsizetype size = m_text.size();
     const auto surelyEndsAt = [this, size](qsizetype i) {
-        return i == size
-            || (standsAlone(m_text[i - 1].unicode()) && standsAlone(m_text[i].unicode()));
+        return i == size || (isPlain(m_text[i - 1].unicode()) && isPlain(m_text[i].unicode()));
     };
     const qsizetype limit = std::min(size, start + m_window);
     qsizetype end = start + 1;

@@ -38,6 +38,13 @@ public:
     /** The next character of the text, or an empty view once the text is used up. */
     QStringView next();
 
+    /**
+     * Whether `unit` is a code point of the plain kind that no rule joins to a neighbour of the
+     * same kind (ideographs, Latin letters, digits, spaces, most punctuation): between two
+     * such units a character surely ends, so a run of them needs no walk at all.
+     */
+    static bool standsAlone(char16_t unit);
+
     /** The Unicode version whose rules the walk follows, such as "15.0.0". */
     static QString unicodeVersion();
 

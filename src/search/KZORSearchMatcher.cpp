@@ -48,17 +48,35 @@ QString phrasePiece(const SearchDict &dict, QStringView character, qsizetype let
 }
 
 void singleWordRows(
-    const SearchDict &dict, const QString &text, const KZORSearchMatcher::RowSink &sink)
+    const SearchDict &dict, QStringView text, const KZORSearchMatcher::RowSink &sink)
 {
-    forEachCharacter(text, [&](QStringView character) {
+    const auto row = [&](QStringView character) {
         if (const WordRef record = find(dict, character))
             sink(*record);
         else
             sink(WordRecord(character.toString()));
-    });
+    };
+    const qsizetype size = text.size();
+    const auto plainAt = [&](qsizetype i) {
+        return i == size || search::GraphemeCursor::standsAlone(text[i].unicode());
+    };
+    // Between two plain units a character surely ends, and nothing before it can join what
+    // follows: a unit between such ends is a character, and the text between two such ends
+    // splits the same on its own as within the whole.
+    for (qsizetype i = 0; i < size;) {
+        if (plainAt(i) && plainAt(i + 1)) {
+            row(text.sliced(i++, 1));
+            continue;
+        }
+        qsizetype end = i + 1;
+        while (end < size && !(plainAt(end - 1) && plainAt(end)))
+            ++end;
+        forEachCharacter(text.sliced(i, end - i), row);
+        i = end;
+    }
 }
 
-void phraseRows(const SearchDict &dict, const QString &text, const KZORSearchMatcher::RowSink &sink)
+void phraseRows(const SearchDict &dict, QStringView text, const KZORSearchMatcher::RowSink &sink)
 {
     // Only the first three and the last character can take part in the code, so the walk
     // keeps just those and the count.
@@ -78,7 +96,7 @@ void phraseRows(const SearchDict &dict, const QString &text, const KZORSearchMat
         if (const WordRef record = find(dict, text))
             sink(*record);
         else
-            sink(WordRecord(text));
+            sink(WordRecord(text.toString()));
         return;
     }
 
@@ -92,7 +110,7 @@ void phraseRows(const SearchDict &dict, const QString &text, const KZORSearchMat
         code = phrasePiece(dict, leading[0], 1) + phrasePiece(dict, leading[1], 1)
             + phrasePiece(dict, leading[2], 1) + phrasePiece(dict, last, 1);
     }
-    sink(WordRecord(text, { code }));
+    sink(WordRecord(text.toString(), { code }));
 }
 
 } // namespace
@@ -128,6 +146,11 @@ void KZORSearchMatcher::searchPhrase(const QString &text)
 }
 
 void KZORSearchMatcher::matchRows(const QString &text, const RowSink &sink) const
+{
+    matchRows(QStringView(text), sink);
+}
+
+void KZORSearchMatcher::matchRows(QStringView text, const RowSink &sink) const
 {
     const SearchDict &dict = m_model.searchDict(m_is86Word);
     if (m_isSingleWord)

@@ -62,6 +62,8 @@ public:
      * without storing them: searchArray() stays as it is and nothing is emitted.
      */
     void matchRows(const QString &text, const RowSink &sink) const;
+    /** The same for a text that is not a string of its own (a line being read, say). */
+    void matchRows(QStringView text, const RowSink &sink) const;
 
 Q_SIGNALS:
     /** searchArray() has been replaced; a view showing it reloads. */

@@ -6,10 +6,11 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QIODevice>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QStringDecoder>
-#include <QStringEncoder>
+#include <QVarLengthArray>
+
+#include <cstring>
+#include <memory>
 
 namespace search {
 
@@ -45,32 +46,16 @@ constexpr qsizetype flushThreshold = qsizetype(64) * 1024;
 // Standard input is read in pieces of this size.
 constexpr qint64 readSize = qint64(64) * 1024;
 
-// A lone surrogate has no UTF-8 form; the rows show it as U+FFFD in both formats (the JSON
-// writer would otherwise escape it as \udXXX).
-QString withoutLoneSurrogates(const QString &text)
-{
-    const auto lone = [&](qsizetype i) {
-        const QChar c = text.at(i);
-        if (c.isHighSurrogate())
-            return i + 1 == text.size() || !text.at(i + 1).isLowSurrogate();
-        return c.isLowSurrogate() && (i == 0 || !text.at(i - 1).isHighSurrogate());
-    };
-    QString result = text;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text.at(i).isSurrogate() && lone(i))
-            result[i] = QChar(QChar::ReplacementCharacter);
-    }
-    return result;
-}
-
-// Writes the rows of one query after another in one of the two formats.
+// Writes the rows of one query after another in one of the two formats, straight into a buffer
+// of its own that is handed on in pieces: nothing is allocated per row. Words and codes are
+// encoded here, as UTF-8 with a lone surrogate written as U+FFFD; in JSON a string is escaped
+// the way Qt's JSON writer escapes it, so the bytes are what Qt would write.
 class RowWriter
 {
 public:
-    RowWriter(QIODevice *output, bool json) : m_output(output), m_json(json)
-    {
-        m_buffer.reserve(flushThreshold + 4096);
-    }
+    RowWriter(QIODevice *output, bool json)
+        : m_output(output), m_json(json), m_storage(flushThreshold + 4096, Qt::Uninitialized)
+    { }
 
     bool failed() const { return m_failed; }
 
@@ -78,127 +63,361 @@ public:
     {
         m_firstRow = true;
         if (m_json)
-            m_buffer.append('[');
+            put('[');
     }
 
     void row(const WordRecord &record)
     {
-        if (m_json)
+        if (m_json && !m_firstRow)
+            put(',');
+        if (record.wordView().size() == 1)
+            cachedRow(record);
+        else if (m_json)
             jsonRow(record);
         else
             textRow(record);
         m_firstRow = false;
-        if (m_buffer.size() >= flushThreshold)
+        if (m_size >= flushThreshold)
             flush();
     }
 
     void endQuery()
     {
         if (m_json)
-            m_buffer.append("]\n");
-        if (m_buffer.size() >= flushThreshold)
+            put("]\n");
+        if (m_size >= flushThreshold)
             flush();
     }
 
     // Hands on everything written so far; false once the output has refused it.
     bool flush()
     {
-        if (!m_failed && !m_buffer.isEmpty() && m_output
-            && m_output->write(m_buffer) != m_buffer.size())
+        if (!m_failed && m_size > 0 && m_output
+            && m_output->write(m_storage.constData(), m_size) != m_size)
             m_failed = true;
-        m_buffer.clear();
+        m_size = 0;
+        ++m_flushes;
         return !m_failed;
     }
 
 private:
-    // The objects are written with "word" before "codes", as they always were (a JSON object
-    // of Qt's would order its keys), around Qt's JSON text of the values: one array of the
-    // word and its codes, ["word","code",...], is split after the word.
+    // Room for `count` more bytes, handing on what is there first when it would not fit.
+    char *room(qsizetype count)
+    {
+        if (m_size + count > m_storage.size()) {
+            flush();
+            if (count > m_storage.size())
+                m_storage.resize(count);
+        }
+        return m_storage.data() + m_size;
+    }
+    void put(char c)
+    {
+        *room(1) = c;
+        ++m_size;
+    }
+    template <qsizetype N> void put(const char (&text)[N])
+    {
+        std::memcpy(room(N - 1), text, N - 1);
+        m_size += N - 1;
+    }
+
+    // Almost every row is that of one character, and a batch meets the same characters again
+    // and again. Within one run a word of one unit always gets the same row, as its codes come
+    // from the one dictionary in force (or it has none), so each such row is written out once
+    // and copied from then on.
+    void cachedRow(const WordRecord &record)
+    {
+        const char16_t unit = record.wordView().front().unicode();
+        if (!m_cacheSpans)
+            m_cacheSpans = std::make_unique<CacheSpan[]>(0x10000);
+        CacheSpan &span = m_cacheSpans[unit];
+        if (span.length > 0) {
+            std::memcpy(room(span.length), m_cache.constData() + span.offset, span.length);
+            m_size += span.length;
+            return;
+        }
+        const qsizetype start = m_size;
+        const int flushes = m_flushes;
+        if (m_json)
+            jsonRow(record);
+        else
+            textRow(record);
+        // A row that was handed on in part is written out again next time.
+        if (flushes == m_flushes && m_size > start) {
+            span = { quint32(m_cache.size()), quint32(m_size - start) };
+            m_cache.append(m_storage.constData() + start, m_size - start);
+        }
+    }
+
+    // The objects are written with "word" before "codes", as they always were.
     void jsonRow(const WordRecord &record)
     {
-        QJsonArray values { withoutLoneSurrogates(record.word()) };
-        for (const QString &code : record.codes())
-            values.append(withoutLoneSurrogates(code));
-        const QByteArray json = QJsonDocument(values).toJson(QJsonDocument::Compact);
-        // The word's string ends at the first quote that no backslash escapes.
-        qsizetype end = 2;
-        while (json.at(end) != '"')
-            end += json.at(end) == '\\' ? 2 : 1;
-        const QByteArrayView text(json);
-        m_buffer.append(m_firstRow ? "{\"word\":" : ",{\"word\":");
-        m_buffer.append(text.sliced(1, end));
-        m_buffer.append(",\"codes\":[");
-        // The rest is ,"code",...] or just ].
-        const QByteArrayView codes = text.sliced(end + 1);
-        m_buffer.append(codes.startsWith(',') ? codes.sliced(1) : codes);
-        m_buffer.append('}');
+        put("{\"word\":");
+        appendJsonString(record.wordView());
+        put(",\"codes\":[");
+        bool firstCode = true;
+        for (const QString &code : record.codes()) {
+            if (!firstCode)
+                put(',');
+            appendJsonString(code);
+            firstCode = false;
+        }
+        put("]}");
     }
 
     void textRow(const WordRecord &record)
     {
         appendEscaped(record.wordView());
-        m_buffer.append('\t');
+        put('\t');
         bool firstCode = true;
         for (const QString &code : record.codes()) {
             if (!firstCode)
-                m_buffer.append(' ');
-            appendEscaped(code.toUpper());
+                put(' ');
+            appendUpperCode(code);
             firstCode = false;
         }
-        m_buffer.append('\n');
+        put('\n');
     }
 
-    void appendUtf8(QStringView text)
+    // The UTF-8 form of the code point at `*i`, which moves past it; a lone surrogate is
+    // written as U+FFFD. `out` has room for four bytes.
+    static char *encodeAt(QStringView text, qsizetype *i, char *out)
     {
-        if (text.isEmpty())
-            return;
-        const qsizetype start = m_buffer.size();
-        m_buffer.resize(start + m_encoder.requiredSpace(text.size()));
-        char *const end = m_encoder.appendToBuffer(m_buffer.data() + start, text);
-        m_buffer.truncate(end - m_buffer.constData());
+        char32_t c = text[*i].unicode();
+        ++*i;
+        if (c < 0x80) {
+            *out++ = char(c);
+            return out;
+        }
+        if (c < 0x800) {
+            *out++ = char(0xC0 | c >> 6);
+            *out++ = char(0x80 | (c & 0x3F));
+            return out;
+        }
+        if (QChar::isSurrogate(c)) {
+            if (QChar::isHighSurrogate(c) && *i < text.size() && text[*i].isLowSurrogate()) {
+                c = QChar::surrogateToUcs4(char16_t(c), text[*i].unicode());
+                ++*i;
+                *out++ = char(0xF0 | c >> 18);
+                *out++ = char(0x80 | (c >> 12 & 0x3F));
+                *out++ = char(0x80 | (c >> 6 & 0x3F));
+                *out++ = char(0x80 | (c & 0x3F));
+                return out;
+            }
+            c = QChar::ReplacementCharacter;
+        }
+        *out++ = char(0xE0 | c >> 12);
+        *out++ = char(0x80 | (c >> 6 & 0x3F));
+        *out++ = char(0x80 | (c & 0x3F));
+        return out;
     }
 
     // Writes `text` so that it stays on its row and sends nothing to a terminal: every control
     // character (C0, DEL and C1) is escaped, and so is the backslash that escapes them.
     void appendEscaped(QStringView text)
     {
-        static constexpr char hex[] = "0123456789abcdef";
-        qsizetype run = 0;
-        for (qsizetype i = 0; i < text.size(); ++i) {
+        // Six bytes are the most that one unit can take (\u0085), four the most of a pair.
+        char *out = room(6 * text.size());
+        for (qsizetype i = 0; i < text.size();) {
             const char16_t c = text[i].unicode();
-            if (c >= 0xA0 || (c >= 0x20 && c < 0x7F && c != u'\\'))
+            if (c >= 0xA0 || (c >= 0x20 && c < 0x7F && c != u'\\')) {
+                out = encodeAt(text, &i, out);
                 continue;
-            appendUtf8(text.sliced(run, i - run));
-            run = i + 1;
+            }
+            ++i;
+            *out++ = '\\';
             switch (c) {
             case u'\\':
-                m_buffer.append("\\\\");
+                *out++ = '\\';
                 break;
             case u'\t':
-                m_buffer.append("\\t");
+                *out++ = 't';
                 break;
             case u'\n':
-                m_buffer.append("\\n");
+                *out++ = 'n';
                 break;
             case u'\r':
-                m_buffer.append("\\r");
+                *out++ = 'r';
                 break;
             default:
-                m_buffer.append("\\u00");
-                m_buffer.append(hex[c >> 4]);
-                m_buffer.append(hex[c & 0xF]);
+                out = hexEscape(c, out);
             }
         }
-        appendUtf8(text.sliced(run));
+        m_size = out - m_storage.constData();
+    }
+
+    // A code in upper case. The dataset's codes are ASCII letters, upper-cased here; any other
+    // code takes the full Unicode mapping, which may change its length.
+    void appendUpperCode(QStringView code)
+    {
+        char *const start = room(code.size());
+        char *out = start;
+        for (const QChar unit : code) {
+            const char16_t c = unit.unicode();
+            if (c < 0x20 || c >= 0x7F || c == u'\\') {
+                appendEscaped(code.toString().toUpper());
+                return;
+            }
+            *out++ = char(c >= u'a' && c <= u'z' ? c - (u'a' - u'A') : c);
+        }
+        m_size += out - start;
+    }
+
+    // A JSON string: a quote, a backslash and the C0 controls are escaped, all else is UTF-8.
+    void appendJsonString(QStringView text)
+    {
+        char *out = room(6 * text.size() + 2);
+        *out++ = '"';
+        for (qsizetype i = 0; i < text.size();) {
+            const char16_t c = text[i].unicode();
+            if (c >= 0x20 && c != u'"' && c != u'\\') {
+                out = encodeAt(text, &i, out);
+                continue;
+            }
+            ++i;
+            *out++ = '\\';
+            switch (c) {
+            case u'"':
+            case u'\\':
+                *out++ = char(c);
+                break;
+            case u'\b':
+                *out++ = 'b';
+                break;
+            case u'\f':
+                *out++ = 'f';
+                break;
+            case u'\n':
+                *out++ = 'n';
+                break;
+            case u'\r':
+                *out++ = 'r';
+                break;
+            case u'\t':
+                *out++ = 't';
+                break;
+            default:
+                out = hexEscape(c, out);
+            }
+        }
+        *out++ = '"';
+        m_size = out - m_storage.constData();
+    }
+
+    // "u00" and two lower-case hex digits, after the backslash already written.
+    static char *hexEscape(char16_t c, char *out)
+    {
+        static constexpr char hex[] = "0123456789abcdef";
+        *out++ = 'u';
+        *out++ = '0';
+        *out++ = '0';
+        *out++ = hex[c >> 4 & 0xF];
+        *out++ = hex[c & 0xF];
+        return out;
     }
 
     QIODevice *const m_output;
     const bool m_json;
-    QStringEncoder m_encoder { QStringEncoder::Utf8, QStringEncoder::Flag::Stateless };
-    QByteArray m_buffer;
+    QByteArray m_storage; // its first m_size bytes are written, not yet handed on
+    qsizetype m_size = 0;
+    int m_flushes = 0;
+    // Where the row of each one-unit word lies in m_cache; a length of 0 means not written yet.
+    struct CacheSpan
+    {
+        quint32 offset = 0;
+        quint32 length = 0;
+    };
+    std::unique_ptr<CacheSpan[]> m_cacheSpans;
+    QByteArray m_cache;
     bool m_firstRow = true;
     bool m_failed = false;
 };
+
+// Turns lines of UTF-8 into UTF-16, into one buffer that each line reuses. Well-formed text is
+// decoded here; a line with any ill-formed byte goes to Qt's decoder, which decides how many
+// U+FFFD stand in for the bytes.
+class LineDecoder
+{
+public:
+    // The line's text, valid until the next call.
+    QStringView decode(QByteArrayView line)
+    {
+        // A line takes at most one unit per byte.
+        if (m_units.size() < line.size())
+            m_units.resize(line.size());
+        const auto *p = reinterpret_cast<const uchar *>(line.data());
+        const auto *const end = p + line.size();
+        char16_t *out = m_units.data();
+        while (p < end) {
+            const uchar lead = *p;
+            if (lead < 0x80) {
+                *out++ = lead;
+                ++p;
+                continue;
+            }
+            const qsizetype length = sequenceLength(p, end);
+            if (length == 0)
+                return slowly(line);
+            char32_t c = lead & (0x7F >> length);
+            for (qsizetype i = 1; i < length; ++i)
+                c = c << 6 | (p[i] & 0x3F);
+            p += length;
+            if (c >= 0x10000) {
+                *out++ = QChar::highSurrogate(c);
+                *out++ = QChar::lowSurrogate(c);
+            } else {
+                *out++ = char16_t(c);
+            }
+        }
+        return { m_units.data(), out - m_units.data() };
+    }
+
+private:
+    // The length of the well-formed sequence at `p` that starts with a byte above 0x7F (no
+    // overlong form, no surrogate, nothing above U+10FFFF), or 0.
+    static qsizetype sequenceLength(const uchar *p, const uchar *end)
+    {
+        const uchar lead = p[0];
+        const auto trail = [&](qsizetype i, uchar low = 0x80, uchar high = 0xBF) {
+            return p + i < end && p[i] >= low && p[i] <= high;
+        };
+        if (lead >= 0xC2 && lead <= 0xDF)
+            return trail(1) ? 2 : 0;
+        if (lead >= 0xE0 && lead <= 0xEF) {
+            const uchar low = lead == 0xE0 ? 0xA0 : 0x80;
+            const uchar high = lead == 0xED ? 0x9F : 0xBF;
+            return trail(1, low, high) && trail(2) ? 3 : 0;
+        }
+        if (lead >= 0xF0 && lead <= 0xF4) {
+            const uchar low = lead == 0xF0 ? 0x90 : 0x80;
+            const uchar high = lead == 0xF4 ? 0x8F : 0xBF;
+            return trail(1, low, high) && trail(2) && trail(3) ? 4 : 0;
+        }
+        return 0;
+    }
+
+    QStringView slowly(QByteArrayView line)
+    {
+        const qsizetype room = m_qtDecoder.requiredSpace(line.size());
+        if (m_units.size() < room)
+            m_units.resize(room);
+        QChar *const start = reinterpret_cast<QChar *>(m_units.data());
+        const QChar *const end = m_qtDecoder.appendToBuffer(start, line);
+        return { start, end - start };
+    }
+
+    QVarLengthArray<char16_t, 256> m_units;
+    QStringDecoder m_qtDecoder { QStringDecoder::Utf8,
+        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom };
+};
+
+// Where the next line feed at or after `from` is, or -1.
+qsizetype lineEnd(QByteArrayView data, qsizetype from)
+{
+    const void *const found = std::memchr(data.data() + from, '\n', size_t(data.size() - from));
+    return found ? static_cast<const char *>(found) - data.data() : -1;
+}
 
 void writeText(QIODevice *device, const QByteArray &text)
 {
@@ -266,9 +485,10 @@ int runLookupCommand(
     matcher.setIs86Word(!parser.isSet(version98));
     matcher.setSingleWord(!parser.isSet(phraseOption));
     RowWriter writer(output, parser.isSet(jsonOption));
-    const auto answer = [&](const QString &query) {
+    const KZORSearchMatcher::RowSink sink = [&writer](const WordRecord &row) { writer.row(row); };
+    const auto answer = [&](QStringView query) {
         writer.beginQuery();
-        matcher.matchRows(query, [&writer](const WordRecord &row) { writer.row(row); });
+        matcher.matchRows(query, sink);
         writer.endQuery();
         return !writer.failed();
     };
@@ -283,9 +503,9 @@ int runLookupCommand(
     } else if (input) {
         // Each line is decoded on its own: a UTF-8 sequence never contains a line feed byte, and
         // invalid bytes turn into U+FFFD without affecting the next line. A NUL is a character
-        // of its line like any other.
-        QStringDecoder decoder(QStringDecoder::Utf8,
-            QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        // of its line like any other. The lines are decoded into one buffer, which keeps its
+        // room from line to line.
+        LineDecoder decoder;
         bool firstLine = true;
         const auto answerLine = [&](QByteArrayView line) {
             if (firstLine && line.startsWith("\xEF\xBB\xBF"))
@@ -293,38 +513,49 @@ int runLookupCommand(
             firstLine = false;
             return answer(decoder.decode(line));
         };
-        QByteArray pending; // read, not yet answered
+        QByteArray pending(readSize, Qt::Uninitialized); // read, not yet answered
+        qsizetype start = 0; // where the first line not yet answered starts
+        qsizetype filled = 0; // how much of `pending` holds input
         qsizetype searchFrom = 0; // where the search for the next line feed goes on
         bool written = true;
         while (written) {
-            qsizetype start = 0;
-            for (qsizetype end; written && (end = pending.indexOf('\n', searchFrom)) >= 0;) {
-                const qsizetype length = end - start - (end > start && pending.at(end - 1) == '\r');
-                written = answerLine(QByteArrayView(pending).sliced(start, length));
+            const QByteArrayView data(pending.constData(), filled);
+            for (qsizetype end; written && (end = lineEnd(data, searchFrom)) >= 0;) {
+                const qsizetype length = end - start - (end > start && data.at(end - 1) == '\r');
+                written = answerLine(data.sliced(start, length));
                 start = searchFrom = end + 1;
             }
-            pending.remove(0, start);
-            searchFrom = pending.size();
-            // Whoever sends a line may wait for its answer before sending the next (a person
-            // at a terminal, a coprocess): the answers go out before the command waits.
-            if (!written || !(written = writer.flush()))
+            if (!written)
                 break;
-            const qsizetype old = pending.size();
-            pending.resize(old + readSize);
-            const qint64 n = input->read(pending.data() + old, readSize);
-            pending.truncate(old + qMax<qint64>(n, 0));
-            if (n > 0)
+            // Whoever sends a line may wait for its answer before sending the next (a person
+            // at a terminal, a coprocess): unless more input is there already, the answers go
+            // out before the command waits.
+            if (input->bytesAvailable() <= 0 && !(written = writer.flush()))
+                break;
+            // The unanswered rest moves to the front; a line longer than the room gets more.
+            if (start > 0) {
+                filled -= start;
+                std::memmove(pending.data(), pending.constData() + start, size_t(filled));
+                start = 0;
+            }
+            searchFrom = filled;
+            if (pending.size() - filled < readSize)
+                pending.resize(filled + readSize);
+            const qint64 n = input->read(pending.data() + filled, readSize);
+            if (n > 0) {
+                filled += qsizetype(n);
                 continue;
+            }
             // A device that delivers its data later (a socket, a process) can be waited for;
             // at the end of a file or buffer this returns false at once.
-            if (n == 0 && input->waitForReadyRead(-1))
+            if (n == 0 && (written = writer.flush()) && input->waitForReadyRead(-1))
                 continue;
             readFailed = n < 0 && !input->atEnd();
             break;
         }
         // A last line without a line feed is a query too.
-        if (written && !readFailed && !pending.isEmpty())
-            answerLine(pending);
+        if (written && !readFailed && filled > start)
+            answerLine(QByteArrayView(pending.constData() + start, filled - start));
     }
 
     if (!writer.flush()) {

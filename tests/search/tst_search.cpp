@@ -1,4 +1,5 @@
 // Qelvo: learn and look up Wubi codes.
+#include "search/DescriptorDevice.h"
 #include "search/KZORSearchMatcher.h"
 #include "search/LookupCommand.h"
 
@@ -140,6 +141,70 @@ private:
     qint64 m_offset = 0;
 };
 
+// Hands out one line per read, as a terminal does, and tells how much input is waiting: all
+// the rest of the current burst, and nothing at the end of one, where a person would pause.
+// Notes how much output had been written when each burst was first asked for, and counts the
+// writes of the output.
+class BurstFeeder : public QIODevice
+{
+public:
+    BurstFeeder(QList<QList<QByteArray>> bursts) : m_bursts(std::move(bursts))
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override
+    {
+        qint64 waiting = 0;
+        if (m_burst < m_bursts.size() && m_line > 0) {
+            for (qsizetype i = m_line; i < m_bursts.at(m_burst).size(); ++i)
+                waiting += m_bursts.at(m_burst).at(i).size();
+        }
+        return waiting;
+    }
+
+    const QBuffer *output = nullptr;
+    QList<qint64> outputSizeAtBurst;
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        while (m_burst < m_bursts.size() && m_line == m_bursts.at(m_burst).size()) {
+            ++m_burst;
+            m_line = 0;
+        }
+        if (m_burst == m_bursts.size())
+            return -1;
+        if (m_line == 0)
+            outputSizeAtBurst.append(output->size());
+        const QByteArray &line = m_bursts.at(m_burst).at(m_line++);
+        Q_ASSERT(line.size() <= maxSize);
+        memcpy(data, line.constData(), size_t(line.size()));
+        return line.size();
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QList<QList<QByteArray>> m_bursts;
+    qsizetype m_burst = 0;
+    qsizetype m_line = 0;
+};
+
+// A buffer that counts the writes it is handed.
+class CountingBuffer : public QBuffer
+{
+public:
+    int writes = 0;
+
+protected:
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        ++writes;
+        return QBuffer::writeData(data, size);
+    }
+};
+
 } // namespace
 
 class TestSearch : public QObject
@@ -158,6 +223,11 @@ private slots:
     void lookup_help_data();
     void lookup_help();
     void lookup_streamsInputLines();
+    void lookup_writesWaitingAnswersTogether();
+    void lookup_jsonStringsAsQtWritesThem();
+    void lookup_decodesLinesAsQtDoes_data();
+    void lookup_decodesLinesAsQtDoes();
+    void descriptorDevice_tellsWhatIsWaiting();
     void lookup_hostileText_data();
     void lookup_hostileText();
 
@@ -476,6 +546,108 @@ void TestSearch::lookup_streamsInputLines()
     QCOMPARE(parseError.error, QJsonParseError::NoError);
     QCOMPARE(big.size(), 400'000);
     QCOMPARE(big.last().toObject().value(u"codes"_s).toArray().last().toString(), u"mnop"_s);
+}
+
+void TestSearch::lookup_writesWaitingAnswersTogether()
+{
+    // Lines pasted into a terminal in three bursts: within a burst more input is always
+    // waiting, so the answers go out together; at each pause all of them have gone out.
+    QList<QList<QByteArray>> bursts;
+    QByteArray expected;
+    QList<qint64> answeredBeforeBurst;
+    const QList<std::pair<QByteArray, QByteArray>> linesAndAnswers { { "甲\n"_ba, "甲\tABCD\n"_ba },
+        { "乙\n"_ba, "乙\tX EFGH\n"_ba }, { "丙\r\n"_ba, "丙\tIJKL\n"_ba } };
+    for (const auto &[line, answer] : linesAndAnswers) {
+        answeredBeforeBurst.append(expected.size());
+        bursts.append(QList<QByteArray>(2000, line));
+        expected += answer.repeated(2000);
+    }
+
+    CountingBuffer out;
+    out.open(QIODevice::WriteOnly);
+    BurstFeeder in(bursts);
+    in.output = &out;
+    QBuffer err;
+    err.open(QIODevice::WriteOnly);
+    QCOMPARE(search::runLookupCommand({}, &in, &out, &err), 0);
+    QCOMPARE(err.data(), QByteArray());
+    QCOMPARE(out.data(), expected);
+    QCOMPARE(in.outputSizeAtBurst, answeredBeforeBurst);
+    // 6,000 lines, under 60 kB of rows: a few writes, not one per line.
+    QVERIFY2(out.writes <= 6, QByteArray::number(out.writes).constData());
+}
+
+void TestSearch::lookup_jsonStringsAsQtWritesThem()
+{
+    // Every UTF-16 unit, lone surrogates included, and pairs from each plane above: the word
+    // of the phrase row must be written byte for byte as Qt's own JSON writer writes it.
+    QString text;
+    for (char32_t c = 0; c <= 0xFFFF; ++c)
+        text += QChar(char16_t(c));
+    for (char32_t c = 0x10000; c <= 0x10FFFF; c += 0x1234)
+        text += QString::fromUcs4(&c, 1);
+    const CommandResult result = runCommand({ u"--json"_s, u"--phrase"_s, u"--"_s, text });
+    QCOMPARE(result.exitCode, 0);
+
+    const QByteArray qtArray
+        = QJsonDocument(QJsonArray { withReplacedSurrogates(text) }).toJson(QJsonDocument::Compact);
+    const QByteArray qtString = qtArray.sliced(1, qtArray.size() - 2);
+    QVERIFY(result.output.startsWith("[{\"word\":"));
+    const qsizetype codes = result.output.lastIndexOf(",\"codes\":[");
+    QVERIFY(codes > 0);
+    const QByteArray word = result.output.sliced(9, codes - 9);
+    QCOMPARE(word.size(), qtString.size());
+    QVERIFY(word == qtString);
+}
+
+void TestSearch::lookup_decodesLinesAsQtDoes_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addRow("overlong forms") << "\xC0\x80"
+                                       "a\xE0\x80\x80\xF0\x80\x80\x80"_ba;
+    QTest::addRow("encoded surrogates") << "\xED\xA0\x80\xED\xBF\xBF甲"_ba;
+    QTest::addRow("above U+10FFFF") << "\xF4\x90\x80\x80\xF8\x88\x80\x80\x80"_ba;
+    QTest::addRow("cut sequences") << "\xF0\x9F\x98甲\xE4\xB8"_ba;
+    QTest::addRow("lone trail bytes") << "\x80\xBF甲\xFF\xFE"_ba;
+    QTest::addRow("byte-order marks inside") << "a\xEF\xBB\xBF\xEF\xBB\xBF"_ba;
+    QTest::addRow("noncharacters and the last code point") << "\xEF\xBF\xBF\xF4\x8F\xBF\xBF"_ba;
+    QTest::addRow("valid text of every length") << "a\xC2\x85\xE7\x94\xB2\xF0\x9D\x84\x9E"_ba;
+}
+
+void TestSearch::lookup_decodesLinesAsQtDoes()
+{
+    // A line read from the input is the text that Qt's own decoder makes of its bytes alone.
+    QFETCH(QByteArray, line);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(line);
+    for (const QStringList &mode : { QStringList { u"--json"_s, u"--phrase"_s }, QStringList {} }) {
+        const CommandResult read = runCommand(mode, "x\n"_ba + line + "\n"_ba);
+        const CommandResult given = runCommand(mode + QStringList { u"--"_s, u"x"_s, text });
+        QCOMPARE(read.exitCode, 0);
+        QCOMPARE(read.output, given.output);
+    }
+}
+
+void TestSearch::descriptorDevice_tellsWhatIsWaiting()
+{
+    int ends[2];
+    QCOMPARE(::pipe(ends), 0);
+    search::DescriptorDevice reader(ends[0], QIODevice::ReadOnly);
+    // Nothing written yet: told at once, without waiting for the writer.
+    QCOMPARE(reader.bytesAvailable(), 0);
+    QCOMPARE(::write(ends[1], "甲\n乙\n", 8), 8);
+    QCOMPARE(reader.bytesAvailable(), 8);
+    char data[16];
+    QCOMPARE(reader.read(data, 5), 5);
+    QCOMPARE(reader.bytesAvailable(), 3);
+    QCOMPARE(reader.read(data, 16), 3);
+    ::close(ends[1]);
+    // The writer is gone: nothing will come, and the end is not an error.
+    QCOMPARE(reader.bytesAvailable(), 0);
+    QCOMPARE(reader.read(data, 16), -1);
+    QVERIFY(reader.atEnd());
+    QVERIFY(!reader.hasFailed());
+    ::close(ends[0]);
 }
 
 void TestSearch::lookup_hostileText_data()
