@@ -113,9 +113,9 @@ public:
      * half-written by someone else; the changes then stay pending, and in the last case are
      * written once the file is whole, found abandoned, or the application quits (the file is
      * then kept aside). Also false when the file held something that could not be read: it
-     * was kept aside and the changes written without it. Without pending changes nothing is
-     * written; what another device wrote is read in and announced (false when the file cannot
-     * be read).
+     * was kept aside and the changes written without it. Without pending changes only the
+     * merge of conflict copies is written; what another device wrote is read in and announced
+     * (false when the file cannot be read).
      */
     bool synchronize();
 
