@@ -81,7 +81,8 @@ int main(int argc, char *argv[])
         return saved ? 0 : 1;
     }
     if (mode == QLatin1String("quit")) {
-        auto *kept = new kit::CloudKeyValueStore(arguments.at(2));
+        // Held through a static pointer, as the program holds its own store.
+        static auto *kept = new kit::CloudKeyValueStore(arguments.at(2));
         KZORUserDefaults device(defaults, *kept);
         device.addFavorite(arguments.at(4));
         QTimer::singleShot(0, &app, &QCoreApplication::quit);
