@@ -21,7 +21,10 @@
 #include <array>
 #include <memory>
 
+#include <csignal>
+
 #include <netinet/in.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -31,6 +34,9 @@ constexpr int rounds = 8;
 // Syncthing hands a change on within about a second; a round that takes far longer has failed.
 constexpr int roundMilliseconds = 30000;
 constexpr int connectMilliseconds = 60000;
+// The whole test ends well inside the time CTest gives it, so that it always stops the
+// instances itself.
+constexpr qint64 totalMilliseconds = 180000;
 
 // A port on 127.0.0.1 that nothing listens on right now.
 quint16 freePort()
@@ -143,6 +149,7 @@ private:
     bool settle(const QStringList &expected, bool *sawConflict);
 
     QTemporaryDir m_dir;
+    QElapsedTimer m_total;
     bool m_passed = false;
     std::array<Device, 2> m_devices;
 };
@@ -153,6 +160,7 @@ void TestSyncthing::initTestCase()
     if (syncthingProgram().isEmpty())
         QSKIP("syncthing is not installed (Debian package syncthing); the test needs it");
     QVERIFY(m_dir.isValid());
+    m_total.start();
 
     for (int i = 0; i < 2; ++i) {
         Device &device = m_devices.at(i);
@@ -193,6 +201,8 @@ void TestSyncthing::initTestCase()
         environment.insert("STNORESTART", "1");
         device.syncthing->setProcessEnvironment(environment);
         device.syncthing->setProcessChannelMode(QProcess::MergedChannels);
+        // Should this test itself be killed, the instance goes with it.
+        device.syncthing->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
         device.syncthing->setStandardOutputFile(m_dir.filePath(device.name + "/syncthing.log"));
         device.syncthing->start(syncthingProgram(),
             { "serve", "--home=" + device.home, "--no-browser", "--no-restart", "--no-upgrade" });
@@ -255,7 +265,7 @@ bool TestSyncthing::settle(const QStringList &expected, bool *sawConflict)
         items.sort();
         return items;
     };
-    while (round.elapsed() < roundMilliseconds) {
+    while (round.elapsed() < roundMilliseconds && m_total.elapsed() < totalMilliseconds) {
         const QStringList first = favoritesIn(m_devices[0].cloud);
         const QStringList second = favoritesIn(m_devices[1].cloud);
         const bool copies = !conflictCopiesIn(m_devices[0].cloud).isEmpty()
