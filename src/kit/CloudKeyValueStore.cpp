@@ -2,6 +2,7 @@
 #include "kit/CloudKeyValueStore.h"
 
 #include "kit/JsonObjectFile.h"
+#include "kit/MergingList.h"
 #include "kit/UserDefaults.h"
 
 #include <QCoreApplication>
@@ -16,8 +17,11 @@
 #include <QJsonValue>
 #include <QLockFile>
 #include <QMetaMethod>
+#include <QRegularExpression>
 #include <QStandardPaths>
+#include <QThread>
 #include <QTimer>
+#include <QUuid>
 
 namespace kit {
 
@@ -45,7 +49,34 @@ constexpr qint64 writeInProgressMilliseconds = 5000;
 constexpr int staleLockMilliseconds = 10000;
 constexpr int lockWaitMilliseconds = 12000;
 
+// A sync tool replaces the file by deleting it and renaming its new version into place; a file
+// gone for longer than this was removed.
+constexpr int missingLookMilliseconds = 150;
+constexpr int missingLooks = 4;
+
 using State = JsonObjectFile::State;
+
+struct ConflictCopy
+{
+    QString path;
+    JsonObjectFile file;
+};
+
+// The conflict copies that hold a whole object; others may still be on their way in.
+QList<ConflictCopy> readConflictCopies(const QString &folder)
+{
+    QList<ConflictCopy> copies;
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString &name : names) {
+        if (!CloudKeyValueStore::isConflictCopyName(name))
+            continue;
+        const QString path = folder + u'/' + name;
+        JsonObjectFile file = JsonObjectFile::read(path);
+        if (file.state == State::object)
+            copies.append({ path, std::move(file) });
+    }
+    return copies;
+}
 
 bool isReadable(State state)
 {
@@ -78,10 +109,21 @@ QString CloudKeyValueStore::fileNameInFolder()
     return QStringLiteral("keyvalues.json");
 }
 
-CloudKeyValueStore::CloudKeyValueStore(const QString &folder, QObject *parent)
-    : QObject(parent), m_folder(QDir::cleanPath(folder)), m_debounce(new QTimer(this)),
-      m_retry(new QTimer(this))
+bool CloudKeyValueStore::isConflictCopyName(const QString &fileName)
 {
+    static const QRegularExpression patterns(QStringLiteral(
+        R"(^keyvalues(\.sync-conflict-.+| \(conflicted copy.*\)| \(.+['\x{2019}]s conflicted copy.*\))\.json$)"));
+    return patterns.match(fileName).hasMatch();
+}
+
+CloudKeyValueStore::CloudKeyValueStore(const QString &folder, QObject *parent)
+    : QObject(parent), m_folder(QDir::cleanPath(folder)),
+      m_writerId(QUuid::createUuid().toString(QUuid::WithoutBraces)), m_debounce(new QTimer(this)),
+      m_retry(new QTimer(this)), m_missingLook(new QTimer(this))
+{
+    m_missingLook->setSingleShot(true);
+    m_missingLook->setInterval(missingLookMilliseconds);
+    connect(m_missingLook, &QTimer::timeout, this, &CloudKeyValueStore::reloadIfChangedElsewhere);
     m_debounce->setSingleShot(true);
     m_debounce->setInterval(settleMilliseconds);
     connect(m_debounce, &QTimer::timeout, this, &CloudKeyValueStore::reloadIfChangedElsewhere);
@@ -110,12 +152,15 @@ void CloudKeyValueStore::open() const
     self->m_watcher = new QFileSystemWatcher(self);
     const JsonObjectFile file = JsonObjectFile::read(filePath());
     self->m_knownFileBytes = file.bytes;
+    self->m_knownFileExists = file.state != State::missing;
     self->m_data = file.object;
     connect(
         m_watcher, &QFileSystemWatcher::fileChanged, self, &CloudKeyValueStore::fileSystemChanged);
     connect(m_watcher, &QFileSystemWatcher::directoryChanged, self,
         &CloudKeyValueStore::fileSystemChanged);
     self->watch();
+    if (hasConflictCopies())
+        self->save(false);
 }
 
 void CloudKeyValueStore::connectNotify(const QMetaMethod &signal)
@@ -205,26 +250,69 @@ void CloudKeyValueStore::removeObject(const QString &key)
         m_pendingRemovals.append(key);
 }
 
+void CloudKeyValueStore::setList(const QStringList &items, const QString &key)
+{
+    open();
+    m_data = MergingList::withItems(
+        m_data, key, items, QDateTime::currentMSecsSinceEpoch(), m_writerId);
+    for (const QString &changed : { key, MergingList::stateKey() }) {
+        m_pendingSets.insert(changed, m_data.value(changed));
+        m_pendingRemovals.removeAll(changed);
+    }
+}
+
 QJsonObject CloudKeyValueStore::mergedWithPending(const QJsonObject &base) const
 {
     QJsonObject merged = base;
     for (const QString &key : m_pendingRemovals)
         merged.remove(key);
-    for (auto it = m_pendingSets.begin(); it != m_pendingSets.end(); ++it)
-        merged.insert(it.key(), it.value());
+    // The lists set here merge with what the file holds; other keys are simply set.
+    const QJsonObject lists = m_pendingSets.value(MergingList::stateKey()).toObject();
+    for (auto it = m_pendingSets.begin(); it != m_pendingSets.end(); ++it) {
+        if (it.key() != MergingList::stateKey() && !lists.contains(it.key()))
+            merged.insert(it.key(), it.value());
+    }
+    if (!lists.isEmpty())
+        MergingList::mergeLists(merged, m_pendingSets);
     return merged;
+}
+
+bool CloudKeyValueStore::hasConflictCopies() const
+{
+    const QStringList names = QDir(m_folder).entryList(QDir::Files | QDir::Hidden);
+    return std::any_of(names.begin(), names.end(), &CloudKeyValueStore::isConflictCopyName);
+}
+
+JsonObjectFile CloudKeyValueStore::readMainFile(bool waitIfGone) const
+{
+    JsonObjectFile file = JsonObjectFile::read(filePath());
+    // Perhaps a sync tool is between deleting the file and renaming the new one into place.
+    for (int look = 0;
+         waitIfGone && file.state == State::missing && m_knownFileExists && look < missingLooks;
+         ++look) {
+        QThread::msleep(missingLookMilliseconds);
+        file = JsonObjectFile::read(filePath());
+    }
+    return file;
 }
 
 bool CloudKeyValueStore::synchronize()
 {
     open();
-    if (hasPending())
+    if (hasPending() || hasConflictCopies())
         return save(false);
 
     // Nothing to write: only take in what others wrote.
     const JsonObjectFile file = JsonObjectFile::read(filePath());
+    if (file.state == State::missing && m_knownFileExists) {
+        // Not concluded yet: the reload looks again in a moment.
+        if (!m_missingLook->isActive())
+            m_missingLook->start();
+        return true;
+    }
     if (file.bytes != m_knownFileBytes) {
         m_knownFileBytes = file.bytes;
+        m_knownFileExists = file.state != State::missing;
         m_data = file.object;
         QMetaObject::invokeMethod(
             this, &CloudKeyValueStore::didChangeExternally, Qt::QueuedConnection);
@@ -243,8 +331,13 @@ bool CloudKeyValueStore::save(bool keepAsideAtOnce)
     if (!lock.tryLock(lockWaitMilliseconds))
         return false;
 
-    const JsonObjectFile file = JsonObjectFile::read(filePath());
-    const bool changedElsewhere = file.bytes != m_knownFileBytes;
+    const QJsonObject before = m_data;
+    const JsonObjectFile file = readMainFile(true);
+    // A file that stays missing where there was one is rebuilt from all we last read, never
+    // from our changes alone.
+    const bool gone = file.state == State::missing && m_knownFileExists;
+    const QJsonObject fileObject = gone ? m_data : file.object;
+    const bool changedElsewhere = !gone && file.bytes != m_knownFileBytes;
     if (changedElsewhere) {
         // Start from what the file holds now, so keys that another device wrote meanwhile
         // survive, and announce them once this call has returned to its caller.
@@ -292,15 +385,37 @@ bool CloudKeyValueStore::save(bool keepAsideAtOnce)
     }
     }
 
-    const QJsonObject result = mergedWithPending(file.object);
-    const QByteArray written = JsonObjectFile::write(filePath(), result);
-    if (written.isNull())
-        return false;
-    m_knownFileBytes = written;
+    // What the copies hold goes into the file before they go.
+    const QList<ConflictCopy> copies = readConflictCopies(m_folder);
+    QJsonObject base = fileObject;
+    for (const ConflictCopy &copy : copies)
+        base = MergingList::merged(base, copy.file.object);
+    const QJsonObject result = mergedWithPending(base);
+
+    // Devices that merged the same versions write the same bytes; a file that holds them
+    // already is left untouched.
+    if (file.state != State::object || JsonObjectFile::layout(result) != file.bytes || !merged) {
+        const QByteArray written = JsonObjectFile::write(filePath(), result);
+        if (written.isNull())
+            return false;
+        m_knownFileBytes = written;
+    } else {
+        m_knownFileBytes = file.bytes;
+    }
+    m_knownFileExists = true;
+    for (const ConflictCopy &copy : copies) {
+        // One that changed since it was read is merged on the next look.
+        if (JsonObjectFile::read(copy.path).bytes == copy.file.bytes)
+            QFile::remove(copy.path);
+    }
     m_pendingSets = {};
     m_pendingRemovals.clear();
     m_data = result;
     watch();
+    // Values that only the copies brought are news too.
+    if (!changedElsewhere && result != before)
+        QMetaObject::invokeMethod(
+            this, &CloudKeyValueStore::didChangeExternally, Qt::QueuedConnection);
     return merged;
 }
 
@@ -315,9 +430,24 @@ void CloudKeyValueStore::reloadIfChangedElsewhere()
     // happens while we read is missed.
     watch();
     const JsonObjectFile file = JsonObjectFile::read(filePath());
+    if (file.state == State::missing && m_knownFileExists && m_missingLooks < missingLooks) {
+        // Most likely a sync tool between deleting the file and renaming its new one in.
+        ++m_missingLooks;
+        m_missingLook->start();
+        return;
+    }
+    m_missingLooks = 0;
+    m_missingLook->stop();
+    if (hasConflictCopies()) {
+        // Merges them with the file, writes the result and announces what changed.
+        m_knownFileExists = file.state != State::missing;
+        save(false);
+        return;
+    }
     if (file.bytes == m_knownFileBytes)
         return;
     m_knownFileBytes = file.bytes;
+    m_knownFileExists = file.state != State::missing;
     m_data = mergedWithPending(file.object);
     // A save that waited for a half-written file goes ahead once the file reads whole.
     if (m_retry->isActive() && file.state == State::object)

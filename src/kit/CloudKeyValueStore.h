@@ -1,6 +1,8 @@
 // Qelvo: learn and look up Wubi codes.
 #pragma once
 
+#include "kit/JsonObjectFile.h"
+
 #include <QJsonObject>
 #include <QObject>
 #include <QString>
@@ -28,8 +30,15 @@ namespace kit {
  * last few seconds) a save waits for it; after that a save keeps it beside the new file
  * (`keyvalues.json.broken-<time>`), with one warning. Programs on one machine that save at the
  * same time hold a lock file (lockFilePath()) around read-merge-write, so each keeps the
- * others' keys; devices that save through a sync tool at the same instant remain
- * last-writer-wins per key.
+ * others' keys. A sync tool that sees two devices change the file at about the same time keeps
+ * one version and leaves the other beside it as a conflict copy (isConflictCopyName()): on
+ * every reload and before every save the store merges such copies into its data, writes the
+ * result and deletes them. Lists set through setList() merge text by text (MergingList);
+ * other keys keep the main file's value and take in those only a copy has.
+ *
+ * A file that vanishes for a moment (a sync tool deletes it before it renames its new version
+ * into place) is looked for again before a reload concludes anything, and a save never writes
+ * our values alone over it: while the file stays missing it writes everything last read.
  *
  * The file is first read, and watched from then on, when the store is first used or a
  * receiver is connected to didChangeExternally().
@@ -52,6 +61,14 @@ public:
 
     /** Name of the data file inside the cloud folder. */
     static QString fileNameInFolder();
+
+    /**
+     * Whether `fileName` is a name that a sync tool gives to a conflict copy of the data file:
+     * Syncthing's `keyvalues.sync-conflict-<date>-<time>-<device>.json`, Nextcloud's and
+     * ownCloud's `keyvalues (conflicted copy <date> <time>).json`, Dropbox's
+     * `keyvalues (<device>'s conflicted copy <date>).json`.
+     */
+    static bool isConflictCopyName(const QString &fileName);
 
     /** A store over the file in `folder`; the folder is created by the first synchronize(). */
     explicit CloudKeyValueStore(const QString &folder, QObject *parent = nullptr);
@@ -82,6 +99,13 @@ public:
      */
     void setObject(const QVariant &value, const QString &key);
     void removeObject(const QString &key);
+    /**
+     * Sets the list `items` under `key` as an array of strings that merges with other
+     * devices' changes text by text (MergingList); kept in memory until synchronize().
+     */
+    void setList(const QStringList &items, const QString &key);
+    /** Id of this store's writes in the merged lists, different for every store made. */
+    QString writerId() const { return m_writerId; }
 
     /**
      * Writes the pending changes over the file's current content, atomically. Returns false
@@ -89,9 +113,9 @@ public:
      * half-written by someone else; the changes then stay pending, and in the last case are
      * written once the file is whole, found abandoned, or the application quits (the file is
      * then kept aside). Also false when the file held something that could not be read: it
-     * was kept aside and the changes written without it. Without pending changes nothing is
-     * written; what another device wrote is read in and announced (false when the file cannot
-     * be read).
+     * was kept aside and the changes written without it. Without pending changes only the
+     * merge of conflict copies is written; what another device wrote is read in and announced
+     * (false when the file cannot be read).
      */
     bool synchronize();
 
@@ -110,6 +134,8 @@ private:
     bool hasPending() const;
     QJsonObject mergedWithPending(const QJsonObject &base) const;
     bool save(bool keepAsideAtOnce);
+    JsonObjectFile readMainFile(bool waitIfGone) const;
+    bool hasConflictCopies() const;
 
     QString m_folder;
     QJsonObject m_data; // file content as last read, with pending changes
@@ -117,9 +143,12 @@ private:
     QStringList m_pendingRemovals; // keys removed since the last synchronize()
     QByteArray m_knownFileBytes; // what the file held when we last read or wrote it
     bool m_knownFileExists = false;
+    int m_missingLooks = 0; // looks for a file that vanished, since it was last seen
+    QString m_writerId;
     QFileSystemWatcher *m_watcher = nullptr;
     QTimer *m_debounce = nullptr;
     QTimer *m_retry = nullptr; // a save that waits for a half-written file
+    QTimer *m_missingLook = nullptr; // a reload that looks again for a vanished file
 };
 
 } // namespace kit

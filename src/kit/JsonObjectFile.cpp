@@ -70,9 +70,14 @@ QString JsonObjectFile::keepAside(const QString &path)
     return QFile::rename(path, target) ? target : QString();
 }
 
+QByteArray JsonObjectFile::layout(const QJsonObject &object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Indented);
+}
+
 QByteArray JsonObjectFile::write(const QString &path, const QJsonObject &object)
 {
-    QByteArray bytes = QJsonDocument(object).toJson(QJsonDocument::Indented);
+    QByteArray bytes = layout(object);
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
         return bytes;

@@ -46,6 +46,8 @@ public:
      * byte array on failure.
      */
     static QByteArray write(const QString &path, const QJsonObject &object);
+    /** The bytes write() writes for `object`. */
+    static QByteArray layout(const QJsonObject &object);
 };
 
 } // namespace kit

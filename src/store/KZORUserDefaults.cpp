@@ -119,7 +119,8 @@ QStringList KZORUserDefaults::favoritesItems() const
 
 void KZORUserDefaults::saveFavorites(const QStringList &items)
 {
-    m_keyValueStore.setObject(items, favoritesKey());
+    // Still the plain array under its key, and beside it what lets two devices' changes merge.
+    m_keyValueStore.setList(items, favoritesKey());
     m_keyValueStore.synchronize();
     saveValue(items, favoritesItemsKey());
 }

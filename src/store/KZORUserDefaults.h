@@ -77,7 +77,10 @@ public:
      * (also an empty one), else the local copy when that is one, else an empty list.
      */
     QStringList favoritesItems() const;
-    /** Writes `items` to the cloud store (and synchronises it), then to the local copy. */
+    /**
+     * Writes `items` to the cloud store (and synchronises it), then to the local copy. In the
+     * cloud store the words merge one by one with what other devices changed meanwhile.
+     */
     void saveFavorites(const QStringList &items);
     /** Appends `word` and saves, unless it is already a favourite (then nothing is written). */
     void addFavorite(const QString &word);

@@ -14,6 +14,9 @@
 //   cloudpeer keys <cloud folder> <settings file> <count> <tag>  once a line comes on
 //                                   standard input, sets the keys <tag>0 .. in both stores,
 //                                   one save each
+//   cloudpeer serve <cloud folder> <settings file> -   a running program: each line "+word" or
+//                                   "-word" on standard input adds or removes a favourite and
+//                                   prints "done"; meanwhile the store follows the cloud folder
 #include "kit/CloudKeyValueStore.h"
 #include "kit/UserDefaults.h"
 #include "store/KZORUserDefaults.h"
@@ -22,10 +25,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
 
 #include <cstdio>
+
+#include <unistd.h>
 
 namespace {
 
@@ -91,6 +97,32 @@ int main(int argc, char *argv[])
         say(QStringLiteral("held"));
         QThread::sleep(60);
         return 0;
+    }
+    if (mode == QLatin1String("serve")) {
+        store.favoritesItems(); // reads the folder and follows it from now on
+        QObject::connect(&cloud, &kit::CloudKeyValueStore::didChangeExternally, &app, [] {});
+        QSocketNotifier input(0, QSocketNotifier::Read);
+        QByteArray received;
+        QObject::connect(&input, &QSocketNotifier::activated, &app, [&] {
+            char chunk[256];
+            const ssize_t count = ::read(0, chunk, sizeof chunk);
+            if (count <= 0) {
+                QCoreApplication::exit(0);
+                return;
+            }
+            received.append(chunk, count);
+            for (qsizetype end = received.indexOf('\n'); end >= 0; end = received.indexOf('\n')) {
+                const QString command = QString::fromUtf8(received.left(end)).trimmed();
+                received.remove(0, end + 1);
+                if (command.startsWith(u'+'))
+                    store.addFavorite(command.mid(1));
+                else if (command.startsWith(u'-'))
+                    store.removeFavorite(command.mid(1));
+                say(QStringLiteral("done"));
+            }
+        });
+        say(QStringLiteral("ready"));
+        return app.exec();
     }
     if (mode == QLatin1String("wait")) {
         const QString &word = arguments.at(4);

@@ -35,6 +35,18 @@ std::unique_ptr<QProcess> startPeer(
     return peer;
 }
 
+bool isListOfWords(const QJsonValue &value)
+{
+    QSet<QString> seen;
+    const QJsonArray array = value.toArray();
+    for (const QJsonValue item : array) {
+        if (!item.isString() || seen.contains(item.toString()))
+            return false;
+        seen.insert(item.toString());
+    }
+    return value.isArray() && !array.isEmpty();
+}
+
 } // namespace
 
 class TestCloudSync : public QObject
@@ -78,7 +90,7 @@ void TestCloudSync::favoriteAddedOnOneDeviceReachesAnother()
 }
 
 // Two devices save 250 times each at the same time; whoever reads the file in between always
-// finds a whole JSON object with a whole list.
+// finds a whole JSON object with a whole list: strings, each once.
 void TestCloudSync::concurrentSavesKeepTheFileValid()
 {
     QTemporaryDir dir;
@@ -103,7 +115,8 @@ void TestCloudSync::concurrentSavesKeepTheFileValid()
             const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
             QVERIFY2(
                 error.error == QJsonParseError::NoError && document.isObject(), bytes.constData());
-            QCOMPARE(document.object().value("app.qelvo.favorites").toArray().size(), 2);
+            QVERIFY2(
+                isListOfWords(document.object().value("app.qelvo.favorites")), bytes.constData());
         }
         first->waitForFinished(1);
         second->waitForFinished(1);
@@ -123,8 +136,9 @@ void TestCloudSync::concurrentSavesKeepTheFileValid()
                                 .object()
                                 .value("app.qelvo.favorites")
                                 .toArray();
-    QVERIFY2(last == QJsonArray({ "甲249", "甲" }) || last == QJsonArray({ "乙249", "乙" }),
-        QJsonDocument(last).toJson().constData());
+    // Each save drops only the words its device had seen; the last save's new word is there.
+    QVERIFY2(
+        last.contains("甲249") || last.contains("乙249"), QJsonDocument(last).toJson().constData());
 }
 
 void TestCloudSync::writersOnOneMachineKeepEveryKey_data()

@@ -51,6 +51,7 @@ private slots:
     void emptyCloudListEmptiesLocalCopyOnNextSave();
     void unusableCloudKeepsLocalCopy_data();
     void unusableCloudKeepsLocalCopy();
+    void favoritesOfTwoDevicesMeetInAConflictCopy();
 };
 
 void TestKZORUserDefaults::initTestCase()
@@ -283,6 +284,32 @@ void TestKZORUserDefaults::unusableCloudKeepsLocalCopy()
         QCOMPARE(StoreFixture::read(fixture.cloudFolder()), QByteArray("in the way"));
     else
         QVERIFY(QFileInfo(fixture.cloudPath()).isDir());
+}
+
+// Two devices start from one file of an older version (the array alone) and each changes its
+// favourites; the sync tool keeps the first device's file and leaves the second's beside it.
+void TestKZORUserDefaults::favoritesOfTwoDevicesMeetInAConflictCopy()
+{
+    const QByteArray older = R"({"app.qelvo.favorites": ["中国", "人民"]})";
+    StoreFixture laptop;
+    StoreFixture desktop;
+    QVERIFY(StoreFixture::write(laptop.cloudPath(), older));
+    QVERIFY(StoreFixture::write(desktop.cloudPath(), older));
+    laptop.open().addFavorite("工人");
+    desktop.open().removeFavorite("人民");
+    desktop.store().addFavorite("你好");
+
+    QVERIFY(StoreFixture::write(
+        laptop.cloudFolder() + "/keyvalues.sync-conflict-20261221-101530-DESKTOP.json",
+        StoreFixture::read(desktop.cloudPath())));
+    KZORUserDefaults &merged = laptop.open();
+    const QStringList expected { "中国", "工人", "你好" };
+    QCOMPARE(merged.favoritesItems(), expected);
+    // The array under its key stays what older versions read.
+    QCOMPARE(StoreFixture::readObject(laptop.cloudPath()).value("app.qelvo.favorites"),
+        QJsonValue(QJsonArray::fromStringList(expected)));
+    QCOMPARE(QDir(laptop.cloudFolder()).entryList(QDir::Files),
+        QStringList { kit::CloudKeyValueStore::fileNameInFolder() });
 }
 
 QTEST_GUILESS_MAIN(TestKZORUserDefaults)
