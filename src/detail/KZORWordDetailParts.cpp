@@ -4,6 +4,7 @@
 #include "detail/DetailRoles.h"
 #include "detail/KZORCharacterFacts.h"
 #include "detail/KZORSearchDetailVC.h"
+#include "detail/KZORShareFooterView.h"
 #include "detail/KZORWordDetailDelegate.h"
 #include "detail/KZORWordDetailModel.h"
 #include "detail/KZORWordFactsView.h"
@@ -12,6 +13,7 @@
 #include "detail/RVLongPress.h"
 #include "kit/Bundle.h"
 #include "kit/NavigationController.h"
+#include "kit/ShareSheet.h"
 #include "kit/ViewController.h"
 #include "model/KZORImgModel.h"
 #include "model/KZORModel.h"
@@ -331,7 +333,15 @@ void KZORWordDetailParts::setSelectedCellHidden(bool hidden)
 
 void KZORWordDetailParts::sharedPageViewWithItem()
 {
-    // The share picture arrives with the share sheet; until then the button does nothing.
+    kit::ViewController *host = presentingScreen();
+    if (!host || !m_tableView)
+        return;
+    QString word = m_questionModle ? m_questionModle->word() : m_screen->title();
+    // The word names the file; a separator in it would name a folder.
+    word.replace(QLatin1Char('/'), QLatin1Char('_'));
+    const QString name = word + (m_is86Word ? QStringLiteral("-86版") : QStringLiteral("-98版"))
+        + QStringLiteral(".png");
+    kit::presentShareSheet(detailSharePicture(m_tableView), host, name);
 }
 
 void KZORWordDetailParts::showWordInfoWithItem()
