@@ -1,5 +1,6 @@
 // Qelvo: learn and look up Wubi codes.
 #include "app/AppDelegate.h"
+#include "app/CardCommand.h"
 #include "app/MainInterface.h"
 #include "app/SceneDelegate.h"
 #include "kit/Window.h"
@@ -8,6 +9,7 @@
 #include "search/LookupCommand.h"
 
 #include <QApplication>
+#include <QTextStream>
 #include <QTimer>
 
 #include <cerrno>
@@ -46,6 +48,21 @@ int runLookup(int argc, char *argv[])
     return search::runLookupCommand(app.arguments().mid(2), &input, &output, &error);
 }
 
+// `qelvo card ...` draws a share picture into a file, without a display.
+int runCard(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Qelvo"));
+    KZORModel::setMessageOutput(stderr);
+    QTextStream output(stdout);
+    QTextStream error(stderr);
+    const int status = runCardCommand(app.arguments().mid(2), output, error);
+    output.flush();
+    error.flush();
+    return status;
+}
+
 // Quits once the first frame has been painted, for measuring start-up. It watches every
 // widget: while the launch picture covers the window, the picture is all that paints.
 class QuitAfterFirstPaint : public QObject
@@ -71,6 +88,8 @@ int main(int argc, char *argv[])
 {
     if (argc >= 2 && std::strcmp(argv[1], "lookup") == 0)
         return runLookup(argc, argv);
+    if (argc >= 2 && std::strcmp(argv[1], "card") == 0)
+        return runCard(argc, argv);
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Qelvo"));

@@ -1,11 +1,9 @@
 // Qelvo: learn and look up Wubi codes.
 #pragma once
 
+#include <QLabel>
 #include <QPointer>
 #include <QWidget>
-
-class QImage;
-class QLabel;
 
 /**
  * The footer of every share picture: the application's QR code beside two lines of text, on
