@@ -91,6 +91,8 @@ int main(int argc, char *argv[])
     if (argc >= 2 && std::strcmp(argv[1], "card") == 0)
         return runCard(argc, argv);
 
+    // The web view plugin, loaded later, shares its OpenGL contexts with the window's.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Qelvo"));
     QApplication::setOrganizationName(QStringLiteral("Qelvo"));

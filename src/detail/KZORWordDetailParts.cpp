@@ -12,18 +12,22 @@
 #include "detail/RVCopyLabel.h"
 #include "detail/RVLongPress.h"
 #include "kit/Bundle.h"
+#include "kit/Device.h"
 #include "kit/NavigationController.h"
 #include "kit/ShareSheet.h"
 #include "kit/ViewController.h"
+#include "me/IAppleServiceUtil.h"
 #include "model/KZORImgModel.h"
 #include "model/KZORModel.h"
 #include "store/KZORConstants.h"
+#include "store/KZORLinks.h"
 #include "store/KZORUserDefaults.h"
 
 #include <QHeaderView>
 #include <QPainter>
 #include <QToolButton>
 #include <QTreeView>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
@@ -344,9 +348,24 @@ void KZORWordDetailParts::sharedPageViewWithItem()
     kit::presentShareSheet(detailSharePicture(m_tableView), host, name);
 }
 
+QString KZORWordDetailParts::wordInfoAddress(const QString &word)
+{
+    const KZORLinks &links = KZORLinks::shared();
+    const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(word));
+    if (kit::Device::interfaceIdiom() == kit::InterfaceIdiom::pad)
+        return links.dictionaryWordPageAddress + encoded;
+    const QString &lookup = links.dictionaryLookupAddress;
+    const QLatin1Char joiner(lookup.contains(QLatin1Char('?')) ? '&' : '?');
+    return lookup + joiner + QStringLiteral("q=") + encoded;
+}
+
 void KZORWordDetailParts::showWordInfoWithItem()
 {
-    // The online dictionary opens in the in-app browser, which is not there yet.
+    kit::ViewController *host = presentingScreen();
+    if (!host)
+        return;
+    IAppleServiceUtil::openWebPage(
+        wordInfoAddress(m_screen->title()), themeColor(), host, QStringLiteral("Search"));
 }
 
 void KZORWordDetailParts::showWordFavoritesWithItem(QAbstractButton *sender)

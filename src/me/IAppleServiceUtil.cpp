@@ -1,6 +1,7 @@
 // Qelvo: learn and look up Wubi codes.
 #include "me/IAppleServiceUtil.h"
 
+#include "kit/InAppBrowser.h"
 #include "kit/StoreReview.h"
 #include "kit/ViewController.h"
 #include "store/KZORConstants.h"
@@ -33,12 +34,10 @@ QUrl IAppleServiceUtil::webPageUrl(const QString &address)
 }
 
 bool IAppleServiceUtil::openWebPage(
-    const QString &address, const QColor &barTint, kit::ViewController *host)
+    const QString &address, const QColor &barTint, kit::ViewController *host, const QString &title)
 {
-    Q_UNUSED(barTint);
-    Q_UNUSED(host);
     const QUrl url = webPageUrl(address);
     if (url.isEmpty())
         return false;
-    return QDesktopServices::openUrl(url);
+    return kit::InAppBrowser::open(url, barTint, host, title);
 }

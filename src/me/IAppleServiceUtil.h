@@ -35,10 +35,11 @@ public:
     /**
      * Shows the web page `address` from `host` in the in-app browser with `barTint` behind white
      * controls, or in the user's browser when the in-app one cannot be had. Only http and https
-     * addresses open; false, with nothing shown, for anything else.
+     * addresses open; false, with nothing shown, for anything else, and while `host` already
+     * shows a screen. `title` is shown until the page names itself.
      */
-    static bool openWebPage(
-        const QString &address, const QColor &barTint, kit::ViewController *host);
+    static bool openWebPage(const QString &address, const QColor &barTint,
+        kit::ViewController *host, const QString &title = {});
 
     /** `address` as a web page address: http or https with a host; empty otherwise. */
     static QUrl webPageUrl(const QString &address);

@@ -13,6 +13,7 @@
 #include "kit/Window.h"
 #include "model/KZORModel.h"
 #include "store/KZORConstants.h"
+#include "store/KZORLinks.h"
 
 #include "detail/FavoritesFixture.h"
 #include "detail/WordFixture.h"
@@ -24,6 +25,7 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QLabel>
 #include <QMenu>
 #include <QScrollBar>
@@ -115,6 +117,8 @@ private slots:
     void facts_variantOpensItsDetail();
     void factsTable_badFile_data();
     void factsTable_badFile();
+    void info_opensDictionaryPage_data();
+    void info_opensDictionaryPage();
     void share_pictureOfWholeDetail_data();
     void share_pictureOfWholeDetail();
 
@@ -124,6 +128,9 @@ private:
 
 void TestWordDetail::initTestCase()
 {
+    // No web view plugin: the dictionary pages go to the user's browser, where the test
+    // catches them.
+    qputenv("QELVO_PLUGIN_DIR", QFile::encodeName(QDir::tempPath() + "/qelvo-no-plugins"));
     m_fixture = std::make_unique<WordFixture>(
         R"({"86": {"好": ["vb", "vbg"], "国": ["l", "lgyi"], "國": ["lakg"], "干": ["f", "fggh"]},
             "98": {"国": ["l", "lgyi"], "國": ["lakg"]}})",
@@ -508,6 +515,54 @@ void TestWordDetail::factsTable_badFile()
         QVERIFY(table.facts(QStringLiteral("人")));
         QCOMPARE(table.facts(QStringLiteral("人"))->readings, QStringList { "rén" });
     }
+}
+
+namespace {
+
+// Takes the pages handed to the user's browser.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    UrlCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open"); }
+    ~UrlCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl &url) { urls.append(url); }
+};
+
+} // namespace
+
+void TestWordDetail::info_opensDictionaryPage_data()
+{
+    QTest::addColumn<Screen>("screen");
+    QTest::addColumn<kit::InterfaceIdiom>("idiom");
+    QTest::addColumn<QString>("address");
+    const KZORLinks &links = KZORLinks::shared();
+    for (Screen screen : { Screen::wordDetail, Screen::searchDetail }) {
+        const char *name = screen == Screen::wordDetail ? "word detail" : "search detail";
+        QTest::addRow("%s, tablet: word page", name)
+            << screen << kit::InterfaceIdiom::pad
+            << links.dictionaryWordPageAddress + QStringLiteral("%E5%A5%BD");
+        QTest::addRow("%s, phone: mobile look-up", name)
+            << screen << kit::InterfaceIdiom::phone
+            << links.dictionaryLookupAddress + QStringLiteral("?q=%E5%A5%BD");
+    }
+}
+
+void TestWordDetail::info_opensDictionaryPage()
+{
+    QFETCH(Screen, screen);
+    QFETCH(kit::InterfaceIdiom, idiom);
+    QFETCH(QString, address);
+    FavoritesFixture favorites;
+    Shown shown(screen, modelRecord(QStringLiteral("好"), true), true);
+    kit::Device::setInterfaceIdiomOverride(idiom);
+    UrlCatcher catcher;
+    shown.detail->infoItem()->trigger();
+    kit::Device::resetOverrides();
+    QCOMPARE(catcher.urls.size(), 1);
+    QCOMPARE(catcher.urls.at(0).toString(QUrl::FullyEncoded), address);
 }
 
 void TestWordDetail::share_pictureOfWholeDetail_data()

@@ -45,7 +45,13 @@ class TestServices : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        // No web view plugin here: pages go to the user's browser.
+        QVERIFY(m_noPlugins.isValid());
+        qputenv("QELVO_PLUGIN_DIR", QFile::encodeName(m_noPlugins.path()));
+    }
     void links_fallBackKeyByKey_data();
     void links_fallBackKeyByKey();
     void storePage_data();
@@ -55,6 +61,10 @@ private slots:
     void review_ratingKept();
     void webPage_refused_data();
     void webPage_refused();
+    void webPage_withoutPluginOpensInBrowser();
+
+private:
+    QTemporaryDir m_noPlugins;
 };
 
 void TestServices::links_fallBackKeyByKey_data()
@@ -219,6 +229,19 @@ void TestServices::webPage_refused()
     QVERIFY(catcher.urls.isEmpty());
     QVERIFY(!host->presentedViewController());
     QCOMPARE(QApplication::topLevelWidgets().size(), 1);
+}
+
+void TestServices::webPage_withoutPluginOpensInBrowser()
+{
+    UrlCatcher catcher;
+    kit::Window window;
+    auto *host = new kit::ViewController;
+    window.setRootViewController(host);
+    window.show();
+    QVERIFY(IAppleServiceUtil::openWebPage(
+        QStringLiteral("https://example.org/licence"), Qt::red, host));
+    QCOMPARE(catcher.urls, QList<QUrl> { QUrl(QStringLiteral("https://example.org/licence")) });
+    QVERIFY(!host->presentedViewController());
 }
 
 QTEST_MAIN(TestServices)
