@@ -84,7 +84,8 @@ void BM_SharePicture(benchmark::State &state)
     resetPeak();
     const long before = residentKilobytes();
     qint64 height = 0;
-    for (auto _ : state) {
+    // The loop variable only counts the iterations.
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores)
         const QImage picture = detailSharePicture(table);
         height = picture.height();
         benchmark::DoNotOptimize(picture.constBits());
@@ -100,7 +101,8 @@ void BM_ReferencePaintRowsOnScreen(benchmark::State &state)
     QScrollBar *bar = table->verticalScrollBar();
     resetPeak();
     const long before = residentKilobytes();
-    for (auto _ : state) {
+    // The loop variable only counts the iterations.
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores)
         // Every row once: one page of the viewport after another.
         for (int top = 0; top <= bar->maximum() + table->viewport()->height();
              top += table->viewport()->height()) {
