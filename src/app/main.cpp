@@ -1,5 +1,6 @@
 // Qelvo: learn and look up Wubi codes.
 #include "app/AppDelegate.h"
+#include "app/CardCommand.h"
 #include "app/MainInterface.h"
 #include "app/SceneDelegate.h"
 #include "kit/Window.h"
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QTextStream>
 #include <QTimer>
 
 #include <cerrno>
@@ -58,6 +60,21 @@ int runStrokes(int argc, char *argv[])
     return strokes::runStrokesCommand(app.arguments().mid(2), &output, &error);
 }
 
+// `qelvo card ...` draws a share picture into a file, without a display.
+int runCard(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Qelvo"));
+    KZORModel::setMessageOutput(stderr);
+    QTextStream output(stdout);
+    QTextStream error(stderr);
+    const int status = runCardCommand(app.arguments().mid(2), output, error);
+    output.flush();
+    error.flush();
+    return status;
+}
+
 // Quits once the first frame has been painted, for measuring start-up. It watches every
 // widget: while the launch picture covers the window, the picture is all that paints.
 class QuitAfterFirstPaint : public QObject
@@ -85,7 +102,11 @@ int main(int argc, char *argv[])
         return runLookup(argc, argv);
     if (argc >= 2 && std::strcmp(argv[1], "strokes") == 0)
         return runStrokes(argc, argv);
+    if (argc >= 2 && std::strcmp(argv[1], "card") == 0)
+        return runCard(argc, argv);
 
+    // The web view plugin, loaded later, shares its OpenGL contexts with the window's.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Qelvo"));
     QApplication::setOrganizationName(QStringLiteral("Qelvo"));

@@ -4,6 +4,7 @@
 #include "detail/DetailRoles.h"
 #include "detail/KZORCharacterFacts.h"
 #include "detail/KZORSearchDetailVC.h"
+#include "detail/KZORShareFooterView.h"
 #include "detail/KZORWordDetailDelegate.h"
 #include "detail/KZORWordDetailModel.h"
 #include "detail/KZORWordFactsView.h"
@@ -11,11 +12,15 @@
 #include "detail/RVCopyLabel.h"
 #include "detail/RVLongPress.h"
 #include "kit/Bundle.h"
+#include "kit/Device.h"
 #include "kit/NavigationController.h"
+#include "kit/ShareSheet.h"
 #include "kit/ViewController.h"
+#include "me/IAppleServiceUtil.h"
 #include "model/KZORImgModel.h"
 #include "model/KZORModel.h"
 #include "store/KZORConstants.h"
+#include "store/KZORLinks.h"
 #include "store/KZORUserDefaults.h"
 #include "strokes/StrokeOrderPanel.h"
 
@@ -23,6 +28,7 @@
 #include <QPainter>
 #include <QToolButton>
 #include <QTreeView>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
@@ -359,12 +365,35 @@ void KZORWordDetailParts::setSelectedCellHidden(bool hidden)
 
 void KZORWordDetailParts::sharedPageViewWithItem()
 {
-    // The share picture arrives with the share sheet; until then the button does nothing.
+    kit::ViewController *host = presentingScreen();
+    if (!host || !m_tableView)
+        return;
+    QString word = m_questionModle ? m_questionModle->word() : m_screen->title();
+    // The word names the file; a separator in it would name a folder.
+    word.replace(QLatin1Char('/'), QLatin1Char('_'));
+    const QString name = word + (m_is86Word ? QStringLiteral("-86版") : QStringLiteral("-98版"))
+        + QStringLiteral(".png");
+    kit::presentShareSheet(detailSharePicture(m_tableView), host, name);
+}
+
+QString KZORWordDetailParts::wordInfoAddress(const QString &word)
+{
+    const KZORLinks &links = KZORLinks::shared();
+    const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(word));
+    if (kit::Device::interfaceIdiom() == kit::InterfaceIdiom::pad)
+        return links.dictionaryWordPageAddress + encoded;
+    const QString &lookup = links.dictionaryLookupAddress;
+    const QLatin1Char joiner(lookup.contains(QLatin1Char('?')) ? '&' : '?');
+    return lookup + joiner + QStringLiteral("q=") + encoded;
 }
 
 void KZORWordDetailParts::showWordInfoWithItem()
 {
-    // The online dictionary opens in the in-app browser, which is not there yet.
+    kit::ViewController *host = presentingScreen();
+    if (!host)
+        return;
+    IAppleServiceUtil::openWebPage(
+        wordInfoAddress(m_screen->title()), themeColor(), host, QStringLiteral("Search"));
 }
 
 void KZORWordDetailParts::showWordFavoritesWithItem(QAbstractButton *sender)

@@ -94,6 +94,11 @@ public:
     void sharedPageViewWithItem();
     /** Information button: opens the word in the online dictionary. */
     void showWordInfoWithItem();
+    /**
+     * The dictionary page of `word`: the word page with the percent-encoded word appended on
+     * the tablet idiom, else the mobile look-up page with it as the query's "q".
+     */
+    static QString wordInfoAddress(const QString &word);
     /** Star: toggles `sender`'s selected state and adds or removes the word as a favourite. */
     void showWordFavoritesWithItem(QAbstractButton *sender);
 

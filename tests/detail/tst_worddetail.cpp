@@ -1,15 +1,19 @@
 // Qelvo: learn and look up Wubi codes.
 #include "detail/DetailRoles.h"
 #include "detail/KZORSearchDetailVC.h"
+#include "detail/KZORShareFooterView.h"
 #include "detail/KZORWordDetailModel.h"
 #include "detail/KZORWordDetailViewController.h"
 #include "detail/KZORWordFactsView.h"
 #include "detail/RVCopyLabel.h"
+#include "kit/Device.h"
 #include "kit/NavigationBar.h"
 #include "kit/NavigationController.h"
+#include "kit/ShareSheet.h"
 #include "kit/Window.h"
 #include "model/KZORModel.h"
 #include "store/KZORConstants.h"
+#include "store/KZORLinks.h"
 
 #include "detail/FavoritesFixture.h"
 #include "detail/WordFixture.h"
@@ -21,8 +25,10 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QLabel>
 #include <QMenu>
+#include <QScrollBar>
 #include <QStyleHints>
 #include <QTreeView>
 #include <QWidgetAction>
@@ -111,6 +117,10 @@ private slots:
     void facts_variantOpensItsDetail();
     void factsTable_badFile_data();
     void factsTable_badFile();
+    void info_opensDictionaryPage_data();
+    void info_opensDictionaryPage();
+    void share_pictureOfWholeDetail_data();
+    void share_pictureOfWholeDetail();
 
 private:
     std::unique_ptr<WordFixture> m_fixture;
@@ -118,6 +128,9 @@ private:
 
 void TestWordDetail::initTestCase()
 {
+    // No web view plugin: the dictionary pages go to the user's browser, where the test
+    // catches them.
+    qputenv("QELVO_PLUGIN_DIR", QFile::encodeName(QDir::tempPath() + "/qelvo-no-plugins"));
     m_fixture = std::make_unique<WordFixture>(
         R"({"86": {"好": ["vb", "vbg"], "国": ["l", "lgyi"], "國": ["lakg"], "干": ["f", "fggh"]},
             "98": {"国": ["l", "lgyi"], "國": ["lakg"]}})",
@@ -502,6 +515,122 @@ void TestWordDetail::factsTable_badFile()
         QVERIFY(table.facts(QStringLiteral("人")));
         QCOMPARE(table.facts(QStringLiteral("人"))->readings, QStringList { "rén" });
     }
+}
+
+namespace {
+
+// Takes the pages handed to the user's browser.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    UrlCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open"); }
+    ~UrlCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl &url) { urls.append(url); }
+};
+
+} // namespace
+
+void TestWordDetail::info_opensDictionaryPage_data()
+{
+    QTest::addColumn<Screen>("screen");
+    QTest::addColumn<kit::InterfaceIdiom>("idiom");
+    QTest::addColumn<QString>("address");
+    const KZORLinks &links = KZORLinks::shared();
+    for (Screen screen : { Screen::wordDetail, Screen::searchDetail }) {
+        const char *name = screen == Screen::wordDetail ? "word detail" : "search detail";
+        QTest::addRow("%s, tablet: word page", name)
+            << screen << kit::InterfaceIdiom::pad
+            << links.dictionaryWordPageAddress + QStringLiteral("%E5%A5%BD");
+        QTest::addRow("%s, phone: mobile look-up", name)
+            << screen << kit::InterfaceIdiom::phone
+            << links.dictionaryLookupAddress + QStringLiteral("?q=%E5%A5%BD");
+    }
+}
+
+void TestWordDetail::info_opensDictionaryPage()
+{
+    QFETCH(Screen, screen);
+    QFETCH(kit::InterfaceIdiom, idiom);
+    QFETCH(QString, address);
+    FavoritesFixture favorites;
+    Shown shown(screen, modelRecord(QStringLiteral("好"), true), true);
+    kit::Device::setInterfaceIdiomOverride(idiom);
+    UrlCatcher catcher;
+    shown.detail->infoItem()->trigger();
+    kit::Device::resetOverrides();
+    QCOMPARE(catcher.urls.size(), 1);
+    QCOMPARE(catcher.urls.at(0).toString(QUrl::FullyEncoded), address);
+}
+
+void TestWordDetail::share_pictureOfWholeDetail_data()
+{
+    QTest::addColumn<Screen>("screen");
+    QTest::addColumn<bool>("is86");
+    QTest::addColumn<QString>("name");
+    QTest::addRow("word detail, 86") << Screen::wordDetail << true << "国-86版.png";
+    QTest::addRow("search detail, 98") << Screen::searchDetail << false << "国-98版.png";
+}
+
+void TestWordDetail::share_pictureOfWholeDetail()
+{
+    QFETCH(Screen, screen);
+    QFETCH(bool, is86);
+    QFETCH(QString, name);
+    FavoritesFixture favorites;
+    Shown shown(screen, modelRecord(QStringLiteral("国"), is86), is86);
+    QTreeView *table = shown.detail->tableView();
+    // Scrolled, so that the header with its line of facts is out of sight.
+    shown.window.resize(900, 320);
+    QTRY_VERIFY(table->height() < 300);
+    table->scrollToBottom();
+    QTRY_VERIFY(table->verticalScrollBar()->value() > 0);
+    const int offset = table->verticalScrollBar()->value();
+    const int rowWidth = table->visualRect(shown.header()).width();
+
+    shown.detail->shareItem()->trigger();
+    kit::ShareSheet *sheet = nullptr;
+    QTRY_VERIFY((sheet = shown.window.findChild<kit::ShareSheet *>()) && sheet->isVisible());
+    QCOMPARE(sheet->suggestedName(), name);
+    QCOMPARE(table->verticalScrollBar()->value(), offset);
+
+    // The header (with its line of facts), both code rows and the footer, top to bottom.
+    const QImage picture = sheet->picture();
+    const qreal ratio = picture.devicePixelRatio();
+    const QModelIndex header = shown.header();
+    const int headerHeight = table->visualRect(header).height();
+    int rows = 0;
+    for (int row = 0; row < 2; ++row)
+        rows += table->visualRect(table->model()->index(row, 0, header)).height();
+    const int footerHeight = qRound(kit::Device::mainScreenSize().width() * 0.35);
+    QCOMPARE(qRound(picture.height() / ratio), headerHeight + rows + footerHeight);
+    QCOMPARE(qRound(picture.width() / ratio), rowWidth);
+
+    KZORWordFactsView *line = shown.detail->factsView();
+    QVERIFY(line);
+    const QRect lineArea(QPoint(0, headerHeight - line->height()), line->size());
+    const QImage lineShown = line->grab().toImage().convertToFormat(picture.format());
+    const QImage linePictured
+        = picture.copy(QRect(lineArea.topLeft() * ratio, lineArea.size() * ratio));
+    QCOMPARE(linePictured.size(), lineShown.size());
+    // Its text, where the line draws it: the same dark pixels (the picture has the table's
+    // base under it, the line alone its window's colour).
+    // Edge pixels blend with the different backgrounds, so a few may differ.
+    int dark = 0;
+    int differ = 0;
+    for (int y = 0; y < lineShown.height(); ++y) {
+        for (int x = 0; x < lineShown.width(); ++x) {
+            const bool shownDark = lineShown.pixelColor(x, y).lightness() < 100;
+            differ += (linePictured.pixelColor(x, y).lightness() < 100) != shownDark;
+            dark += shownDark;
+        }
+    }
+    QVERIFY(dark > 100);
+    QVERIFY2(differ * 20 < dark, qPrintable(QStringLiteral("%1 of %2").arg(differ).arg(dark)));
+    // The footer's white strip closes the picture.
+    QCOMPARE(picture.pixelColor(2, picture.height() - 2), QColor(Qt::white));
 }
 
 QTEST_MAIN(TestWordDetail)

@@ -1,0 +1,128 @@
+// Qelvo: learn and look up Wubi codes.
+#include "detail/KZORShareFooterView.h"
+
+#include "detail/RVQRCode.h"
+#include "detail/RVSharePicture.h"
+#include "kit/Bundle.h"
+#include "kit/Device.h"
+#include "store/KZORLinks.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+// The footer's width when there is no screen to measure.
+constexpr qreal fallbackWidth = 375;
+
+QFont systemFont(int pixels)
+{
+    QFont font = QApplication::font();
+    font.setPixelSize(pixels);
+    return font;
+}
+
+} // namespace
+
+KZORShareFooterView::KZORShareFooterView(QWidget *parent) : QWidget(parent)
+{
+    // Black on white in either appearance: the picture is printed and shared as it is.
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::WindowText, QColor(34, 34, 34));
+    setPalette(palette);
+    setAutoFillBackground(true);
+
+    m_contentView = new QWidget(this);
+    m_contentView->setObjectName(QStringLiteral("contentView"));
+    m_shareImage = new QLabel(m_contentView);
+    m_shareImage->setObjectName(QStringLiteral("shareImage"));
+    m_shareImage->setScaledContents(true);
+    m_shareTitle = new QLabel(m_contentView);
+    m_shareTitle->setObjectName(QStringLiteral("shareTitle"));
+    m_shareTitle->setFont(systemFont(phoneTitleSize));
+    m_shareSubTitle = new QLabel(m_contentView);
+    m_shareSubTitle->setObjectName(QStringLiteral("shareSubTitle"));
+    m_shareSubTitle->setFont(systemFont(phoneSubTitleSize));
+    QColor grey(102, 102, 102);
+    QPalette subPalette = palette;
+    subPalette.setColor(QPalette::WindowText, grey);
+    m_shareSubTitle->setPalette(subPalette);
+
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(8);
+    texts->addStretch();
+    texts->addWidget(m_shareTitle);
+    texts->addWidget(m_shareSubTitle);
+    texts->addStretch();
+    auto *layout = new QHBoxLayout(m_contentView);
+    layout->setContentsMargins(20, 12, 20, 12);
+    layout->setSpacing(20);
+    layout->addWidget(m_shareImage);
+    layout->addLayout(texts, 1);
+}
+
+void KZORShareFooterView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_contentView->setGeometry(rect());
+    // The QR code is a square filling the height inside the margins.
+    const int side = std::max(0, height() - 24);
+    m_shareImage->setFixedSize(side, side);
+}
+
+KZORShareFooterView *shareFooterView(
+    const QImage &picture, const QString &title, const QString &subtitle)
+{
+    QSizeF screen = kit::Device::mainScreenSize();
+    const qreal width = screen.width() > 0 ? screen.width() : fallbackWidth;
+    auto *footer = new KZORShareFooterView;
+    footer->setGeometry(0, 0, qRound(width), qRound(width * 0.35));
+    footer->shareImage()->setPixmap(QPixmap::fromImage(picture));
+    footer->shareTitle()->setText(title);
+    footer->shareSubTitle()->setText(subtitle);
+    if (kit::Device::interfaceIdiom() == kit::InterfaceIdiom::pad) {
+        footer->shareTitle()->setFont(systemFont(21));
+        footer->shareSubTitle()->setFont(systemFont(16));
+    }
+    return footer;
+}
+
+const QString &shareQRCodeTitle()
+{
+    static const QString title = QStringLiteral("长按识别二维码下载") + QStringLiteral("Qelvo");
+    return title;
+}
+
+QString shareSubTitleText()
+{
+    return QStringLiteral("支持86版和98版，简体和繁体词库");
+}
+
+QImage shareQRCodeImage()
+{
+    return RVQRCode::image(KZORLinks::shared().storePageAddress);
+}
+
+QImage appShareIcon()
+{
+    return QImage(
+        kit::Bundle::pathForResource(QStringLiteral("App-share-Icon"), QStringLiteral("png")));
+}
+
+QImage detailSharePicture(QWidget *table)
+{
+    QImage body = RVSharePicture::screenshot(table);
+    if (body.isNull())
+        body = appShareIcon();
+    const std::unique_ptr<KZORShareFooterView> footer(
+        shareFooterView(shareQRCodeImage(), shareQRCodeTitle(), shareSubTitleText()));
+    const QImage footerPicture = RVSharePicture::screenshot(footer.get());
+    return RVSharePicture::joinShareImages(body, QImage(), footerPicture);
+}

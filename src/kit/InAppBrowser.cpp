@@ -1,0 +1,135 @@
+// Qelvo: learn and look up Wubi codes.
+#include "kit/InAppBrowser.h"
+
+#include "kit/WebViewPlugin.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPluginLoader>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kit {
+
+namespace {
+
+constexpr int barHeight = 48;
+
+} // namespace
+
+QString InAppBrowser::pluginDirectory()
+{
+    const QString overridden = qEnvironmentVariable("QELVO_PLUGIN_DIR");
+    if (!overridden.isEmpty())
+        return QDir::cleanPath(overridden);
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../plugins"));
+}
+
+WebViewPlugin *InAppBrowser::plugin()
+{
+    // Loaded once; a plugin that failed to load is not tried again in the same run.
+    static bool tried = false;
+    static WebViewPlugin *loaded = nullptr;
+    if (tried)
+        return loaded;
+    tried = true;
+    // QtWebEngine started from a plugin needs contexts shared from the application's start;
+    // without them it crashes on its first view, so the pages go to the browser instead.
+    if (!QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts)) {
+        qInfo("web views need shared OpenGL contexts; web pages open in the browser");
+        return nullptr;
+    }
+    QPluginLoader loader(QDir(pluginDirectory()).filePath(QStringLiteral("libqelvo_webview.so")));
+    QObject *instance = loader.instance();
+    loaded = qobject_cast<WebViewPlugin *>(instance);
+    if (!loaded)
+        qInfo("web view plugin not loaded (%s); web pages open in the browser",
+            qUtf8Printable(loader.errorString()));
+    return loaded;
+}
+
+bool InAppBrowser::isWebPage(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty()
+        && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+bool InAppBrowser::open(
+    const QUrl &url, const QColor &barTint, ViewController *host, const QString &title)
+{
+    if (!isWebPage(url) || !host)
+        return false;
+    // One browser at a time: a host that already shows a screen shows nothing new.
+    if (host->presentedViewController())
+        return false;
+    WebViewPlugin *web = plugin();
+    if (!web)
+        return QDesktopServices::openUrl(url);
+    host->present(new InAppBrowser(url, barTint, title, web), true);
+    return true;
+}
+
+InAppBrowser::InAppBrowser(
+    const QUrl &url, const QColor &barTint, const QString &title, WebViewPlugin *plugin)
+    : m_url(url)
+{
+    setObjectName(QStringLiteral("inAppBrowser"));
+    setTitle(title);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    m_bar = new QWidget(this);
+    m_bar->setObjectName(QStringLiteral("browserBar"));
+    m_bar->setFixedHeight(barHeight);
+    m_bar->setAutoFillBackground(true);
+    QPalette palette = m_bar->palette();
+    palette.setColor(QPalette::Window, barTint.isValid() ? barTint : QColor(250, 82, 0));
+    palette.setColor(QPalette::WindowText, Qt::white);
+    palette.setColor(QPalette::ButtonText, Qt::white);
+    m_bar->setPalette(palette);
+    auto *barLayout = new QHBoxLayout(m_bar);
+    barLayout->setContentsMargins(8, 0, 8, 0);
+    auto makeButton = [this](const QString &text, const char *name) {
+        auto *button = new QPushButton(text, m_bar);
+        button->setObjectName(QLatin1String(name));
+        button->setFlat(true);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setStyleSheet(QStringLiteral("QPushButton { color: white; padding: 4px 10px; }"));
+        return button;
+    };
+    m_close = makeButton(QStringLiteral("关闭"), "closeButton");
+    m_openInBrowser = makeButton(QStringLiteral("在浏览器中打开"), "openInBrowserButton");
+    m_titleLabel = new QLabel(title.isEmpty() ? url.host() : title, m_bar);
+    m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
+    m_titleLabel->setAlignment(Qt::AlignCenter);
+    QFont bold = m_titleLabel->font();
+    bold.setBold(true);
+    m_titleLabel->setFont(bold);
+    barLayout->addWidget(m_close);
+    barLayout->addWidget(m_titleLabel, 1);
+    barLayout->addWidget(m_openInBrowser);
+    layout->addWidget(m_bar);
+
+    m_webView = plugin->createWebView(url, this);
+    layout->addWidget(m_webView, 1);
+    connect(m_webView, SIGNAL(titleChanged(QString)), m_titleLabel, SLOT(setText(QString)));
+    connect(m_webView, SIGNAL(urlChanged(QUrl)), this, SLOT(setCurrentUrl(QUrl)));
+
+    connect(m_close, &QPushButton::clicked, this, [this] { dismiss(true); });
+    connect(
+        m_openInBrowser, &QPushButton::clicked, this, [this] { QDesktopServices::openUrl(m_url); });
+}
+
+void InAppBrowser::setCurrentUrl(const QUrl &url)
+{
+    // The page may move on; the browser's button opens where it is now.
+    if (isWebPage(url))
+        m_url = url;
+}
+
+} // namespace kit
