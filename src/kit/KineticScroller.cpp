@@ -34,7 +34,30 @@ QPointer<KineticScroller> &dragOwner()
     return owner;
 }
 
+KineticScroller::Clock &clockOverride()
+{
+    static KineticScroller::Clock clock = nullptr;
+    return clock;
+}
+
 } // namespace
+
+void KineticScroller::setClock(Clock clock)
+{
+    clockOverride() = clock;
+}
+
+qint64 KineticScroller::now()
+{
+    if (const Clock clock = clockOverride())
+        return clock();
+    static const QElapsedTimer steady = [] {
+        QElapsedTimer timer;
+        timer.start();
+        return timer;
+    }();
+    return steady.elapsed();
+}
 
 KineticScroller::KineticScroller(Qt::Orientation orientation, QObject *parent)
     : QObject(parent), m_orientation(orientation), m_animation(new QVariantAnimation(this))
@@ -143,7 +166,7 @@ bool KineticScroller::press(const QPointF &globalPosition)
     m_pressPosition = m_position < m_minimum && m_resistance > 0
         ? m_minimum - (m_minimum - m_position) / m_resistance
         : m_position;
-    m_clock.start();
+    m_pressTime = now();
     m_sampleTime = 0;
     m_samplePoint = along(globalPosition);
     m_velocity = 0;
@@ -180,7 +203,7 @@ bool KineticScroller::move(const QPointF &globalPosition)
     }
     moveTo(position);
 
-    const qint64 now = m_clock.elapsed();
+    const qint64 now = KineticScroller::now() - m_pressTime;
     if (now > m_sampleTime) {
         const qreal point = along(globalPosition);
         const qreal speed = -(point - m_samplePoint) * 1000.0 / qreal(now - m_sampleTime);
@@ -211,7 +234,7 @@ bool KineticScroller::release(const QPointF &globalPosition)
         animateTo(m_minimum, settleDuration);
         return true;
     }
-    const bool resting = m_clock.elapsed() - m_sampleTime > restingTime;
+    const bool resting = now() - m_pressTime - m_sampleTime > restingTime;
     const qreal velocity = resting || std::abs(m_velocity) < minimumFlingSpeed ? 0 : m_velocity;
     const qreal projected = m_position + velocity * flingDuration / 1000.0 / 3.0;
     if (m_snap) {

@@ -47,6 +47,14 @@ public:
     Qt::Orientation orientation() const { return m_orientation; }
     State state() const { return m_state; }
 
+    /**
+     * The clock that times the pointer's moves, in milliseconds, for every scroller; nullptr
+     * restores the steady clock. A test sets its own so that a flick stays a flick however
+     * slowly a loaded machine delivers the events.
+     */
+    using Clock = qint64 (*)();
+    static void setClock(Clock clock);
+
     /** Where the content rests: positions from `minimum` to `maximum`. */
     void setRange(qreal minimum, qreal maximum);
     qreal minimum() const { return m_minimum; }
@@ -125,7 +133,9 @@ private:
     QPointF m_pressPoint;
     qreal m_pressPosition = 0;
     bool m_stoppedMotion = false;
-    QElapsedTimer m_clock;
+    static qint64 now();
+
+    qint64 m_pressTime = 0;
     qint64 m_sampleTime = 0;
     qreal m_samplePoint = 0;
     qreal m_velocity = 0; // of the content, in positions per second

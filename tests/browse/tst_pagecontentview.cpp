@@ -1,6 +1,7 @@
 // Qelvo: learn and look up Wubi codes.
 #include "browse/RVPageContentView.h"
 
+#include "kit/KineticScroller.h"
 #include "kit/NavigationController.h"
 #include "kit/Recording.h"
 #include "kit/Window.h"
@@ -86,6 +87,14 @@ protected:
 };
 
 // The host as the root of a navigation stack in a shown window.
+// The pointer's time as the drags below tell it, so that a flick's speed does not depend on how
+// quickly a loaded machine delivers the events.
+qint64 pointerTime = 0;
+qint64 pointerClock()
+{
+    return pointerTime;
+}
+
 struct Screen
 {
     kit::Window window;
@@ -94,12 +103,16 @@ struct Screen
 
     Screen()
     {
+        kit::KineticScroller::setClock(&pointerClock);
         window.setRootViewController(navigation);
         window.resize(pageWidth, pageHeight + 120);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTRY_COMPARE(host->pages.first()->appearance(), Appearance::Appeared);
     }
+    ~Screen() { kit::KineticScroller::setClock(nullptr); }
+    Screen(const Screen &) = delete;
+    Screen &operator=(const Screen &) = delete;
 
     // Drags the pointer along `path` (page widths; positive moves towards later pages, the
     // pointer going left), through the window as a user's pointer would. A flick releases
@@ -115,6 +128,7 @@ struct Screen
             const int steps = 8;
             for (int i = 1; i <= steps; ++i) {
                 QTest::qWait(10);
+                pointerTime += 10;
                 const qreal x = at + (to - at) * i / steps;
                 QTest::mouseMove(handle, start - QPoint(qRound(x * pageWidth), 0));
             }
@@ -123,6 +137,7 @@ struct Screen
         const QPoint end = start - QPoint(qRound(at * pageWidth), 0);
         if (!flick) {
             QTest::qWait(200);
+            pointerTime += 200;
             if (whileHeld)
                 whileHeld();
         }
