@@ -20,6 +20,7 @@
 
 #include "support/PopupMenu.h"
 #include "support/StdoutCapture.h"
+#include "support/UrlCatcher.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModelTester>
@@ -516,22 +517,6 @@ void TestWordDetail::factsTable_badFile()
         QCOMPARE(table.facts(QStringLiteral("人"))->readings, QStringList { "rén" });
     }
 }
-
-namespace {
-
-// Takes the pages handed to the user's browser.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    UrlCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open"); }
-    ~UrlCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl &url) { urls.append(url); }
-};
-
-} // namespace
 
 void TestWordDetail::info_opensDictionaryPage_data()
 {

@@ -2,6 +2,8 @@
 #include "kit/CloudKeyValueStore.h"
 #include "kit/UserDefaults.h"
 
+#include "support/FileContents.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
@@ -26,19 +28,6 @@ namespace {
 
 // Long enough for a file-system event to arrive and settle when one is coming.
 constexpr int quietMilliseconds = 400;
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-QJsonObject readObject(const QString &path)
-{
-    return QJsonDocument::fromJson(readBytes(path)).object();
-}
 
 bool writeBytes(const QString &path, const QByteArray &bytes)
 {

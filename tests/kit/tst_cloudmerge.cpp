@@ -4,6 +4,8 @@
 // sync tool leaves beside the file, and a file that vanishes for a moment.
 #include "kit/CloudKeyValueStore.h"
 
+#include "support/FileContents.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -23,19 +25,6 @@ using kit::CloudKeyValueStore;
 namespace {
 
 const QString listKey = QStringLiteral("app.qelvo.favorites");
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-QJsonObject readObject(const QString &path)
-{
-    return QJsonDocument::fromJson(readBytes(path)).object();
-}
 
 bool writeBytes(const QString &path, const QByteArray &bytes)
 {

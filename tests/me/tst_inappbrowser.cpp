@@ -4,6 +4,8 @@
 #include "kit/Window.h"
 #include "me/IAppleServiceUtil.h"
 
+#include "support/UrlCatcher.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QLabel>
@@ -11,21 +13,6 @@
 #include <QStandardPaths>
 #include <QUrl>
 #include <QtTest/QtTest>
-
-namespace {
-
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    UrlCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open"); }
-    ~UrlCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl &url) { urls.append(url); }
-};
-
-} // namespace
 
 class TestInAppBrowser : public QObject
 {
