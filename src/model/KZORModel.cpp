@@ -49,6 +49,9 @@ struct KZORModel::Storage
 {
     QString text;
     std::vector<WordRecord> records;
+    // Where each version's records lie in `records`: 86 first, then 98.
+    size_t versionBegin[2] = {};
+    size_t versionEnd[2] = {};
 };
 
 KZORModel &KZORModel::shared()
@@ -88,6 +91,28 @@ WordList KZORModel::categoryList(const QString &title) const
 WordRef KZORModel::record(QStringView word, bool is86) const
 {
     return searchDict(is86).value(word, nullptr);
+}
+
+const CodeIndex &KZORModel::codeIndex(bool is86) const
+{
+    const int version = is86 ? 0 : 1;
+    std::call_once(m_codeIndexOnce[version], [&] {
+        // Built from the records in the file's order, which a shuffled list no longer keeps.
+        const WordRecord *first = nullptr;
+        size_t count = 0;
+        if (m_storage) {
+            first = m_storage->records.data() + m_storage->versionBegin[version];
+            count = m_storage->versionEnd[version] - m_storage->versionBegin[version];
+        }
+        m_codeIndex[version].reset(new CodeIndex(first, count, searchDict(is86)));
+        m_codeIndexBuilt[version] = true;
+    });
+    return *m_codeIndex[version];
+}
+
+bool KZORModel::hasCodeIndex(bool is86) const
+{
+    return m_codeIndexBuilt[is86 ? 0 : 1];
 }
 
 void KZORModel::shuffleList(const QString &title)
@@ -257,6 +282,8 @@ struct KZORModel::Loader
                     *next[length]++ = record;
             }
         }
+        storage.versionBegin[is86 ? 0 : 1] = firstRecord;
+        storage.versionEnd[is86 ? 0 : 1] = storage.records.size();
         const QStringList &titles = is86 ? model.m_defaultArray : model.m_tagsArray;
         auto &dict = is86 ? model.m_defaultDict : model.m_tagsDict;
         for (int i = 0; i < 5; ++i) {

@@ -1,6 +1,7 @@
 // Qelvo: learn and look up Wubi codes.
 #pragma once
 
+#include "model/CodeIndex.h"
 #include "model/WordIndex.h"
 #include "model/WordRecord.h"
 
@@ -9,8 +10,10 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <atomic>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 
 /**
  * The whole Wubi code dataset of both versions, loaded once from the bundled `Qelvo_code.json`.
@@ -52,6 +55,14 @@ public:
     /** The search map of one version. */
     const WordIndex &searchDict(bool is86) const { return is86 ? m_search86Dict : m_search98Dict; }
 
+    /**
+     * The map from codes to the words of one version. It is built on the first call, not by
+     * the load, so that only a look-up by code pays for it; empty when the load failed.
+     */
+    const CodeIndex &codeIndex(bool is86) const;
+    /** True once codeIndex() of the version has been built. */
+    bool hasCodeIndex(bool is86) const;
+
     /** Where the load and shuffle messages go, one line each; standard output by default. */
     static void setMessageOutput(std::FILE *stream);
     /** Prints one message line there, as the load does; screens report their own this way. */
@@ -74,4 +85,8 @@ private:
     WordIndex m_search86Dict;
     WordIndex m_search98Dict;
     std::unique_ptr<Storage> m_storage;
+    // Built on first use; the once-flags keep two first callers from building one twice.
+    mutable std::unique_ptr<CodeIndex> m_codeIndex[2];
+    mutable std::once_flag m_codeIndexOnce[2];
+    mutable std::atomic<bool> m_codeIndexBuilt[2] = { false, false };
 };

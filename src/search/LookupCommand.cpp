@@ -2,6 +2,7 @@
 #include "search/LookupCommand.h"
 
 #include "search/KZORSearchMatcher.h"
+#include "search/ReverseLookup.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -27,6 +28,8 @@ constexpr char helpText[]
       "\n"
       "  --98        use the 98 version (default: 86)\n"
       "  --phrase    look each TEXT up as one phrase\n"
+      "  --code      look each TEXT up as a Wubi code (one to four letters a-y): the\n"
+      "              characters of that code, then those whose code begins with it\n"
       "  --json      print one line per TEXT: a JSON array of {\"word\", \"codes\"} objects\n"
       "  -h, --help  print this help\n"
       "  --          end of options: everything after it is TEXT\n"
@@ -38,7 +41,8 @@ constexpr char helpText[]
       "\n"
       "Exit status: 0 when every query was answered; 1 when the dataset could not be loaded,\n"
       "the standard input could not be read or the output could not be written (with a\n"
-      "message on standard error); 2 for an unknown option (with the usage line).\n";
+      "message on standard error); 2 for an unknown option, or for --code with --phrase\n"
+      "(with the usage line).\n";
 
 // Output is handed on in pieces of about this size, and whenever the command is about to wait
 // for more input.
@@ -448,9 +452,10 @@ int runLookupCommand(
     const QCommandLineOption version98(QStringLiteral("98"));
     const QCommandLineOption phraseOption(QStringLiteral("phrase"));
     const QCommandLineOption jsonOption(QStringLiteral("json"));
+    const QCommandLineOption codeOption(QStringLiteral("code"));
     const QCommandLineOption helpOption(
         QStringList { QStringLiteral("h"), QStringLiteral("help") });
-    parser.addOptions({ version98, phraseOption, jsonOption, helpOption });
+    parser.addOptions({ version98, phraseOption, jsonOption, codeOption, helpOption });
     if (!parser.parse(QStringList { QStringLiteral("qelvo lookup") } + arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
         if (!unknown.isEmpty()) {
@@ -473,6 +478,12 @@ int runLookupCommand(
         }
         return 0;
     }
+    const bool byCode = parser.isSet(codeOption);
+    if (byCode && parser.isSet(phraseOption)) {
+        writeText(error, message(QStringLiteral("--code and --phrase cannot be combined")));
+        writeText(error, usageLine);
+        return 2;
+    }
 
     // The model is touched only now, so asking for help never loads the dataset.
     const KZORModel &model = KZORModel::shared();
@@ -486,9 +497,16 @@ int runLookupCommand(
     matcher.setSingleWord(!parser.isSet(phraseOption));
     RowWriter writer(output, parser.isSet(jsonOption));
     const KZORSearchMatcher::RowSink sink = [&writer](const WordRecord &row) { writer.row(row); };
+    const bool is86 = matcher.is86Word();
     const auto answer = [&](QStringView query) {
         writer.beginQuery();
-        matcher.matchRows(query, sink);
+        if (byCode) {
+            // A text that is no code has no rows, as an empty query.
+            for (WordRef row : reverseLookup(model, query, is86).rows)
+                writer.row(*row);
+        } else {
+            matcher.matchRows(query, sink);
+        }
         writer.endQuery();
         return !writer.failed();
     };

@@ -11,7 +11,9 @@ namespace search {
  * The `qelvo lookup` command: prints the rows that the search screen shows for each query.
  *
  * `arguments` are the words after `lookup`: the options `--98` (98 version instead of 86),
- * `--phrase` (phrase mode instead of single-character mode), `--json`, `-h`/`--help`, and `--`,
+ * `--phrase` (phrase mode instead of single-character mode), `--code` (each query is a Wubi
+ * code: the rows are the words of that code, then the words whose code begins with it, in
+ * frequency order; a query that is no code has no rows), `--json`, `-h`/`--help`, and `--`,
  * which ends the options; options may stand anywhere before `--`, and a lone `-` is text. Every
  * other argument is a query, looked up on its own and in order. With no query argument, each
  * line of `input` is a query (without its "\n" or "\r\n"; a UTF-8 byte-order mark opening the
@@ -32,7 +34,7 @@ namespace search {
  * Returns 0 on success (also after `--help`, whose text goes to `output`); 1, with a message on
  * `error`, when the dataset of KZORModel::shared() could not be loaded, `input` failed (a read
  * error, as opposed to its end) or `output` refused to be written; 2 after an unknown option
- * (with the usage line on `error`).
+ * or `--code` with `--phrase` (with the usage line on `error`).
  */
 int runLookupCommand(
     const QStringList &arguments, QIODevice *input, QIODevice *output, QIODevice *error);

@@ -1,0 +1,14 @@
+// Qelvo: learn and look up Wubi codes.
+#include "search/ReverseLookup.h"
+
+namespace search {
+
+CodeIndex::Matches reverseLookup(
+    const KZORModel &model, QStringView text, bool is86, qsizetype limit)
+{
+    if (!isCodeText(text))
+        return {};
+    return model.codeIndex(is86).find(text, limit);
+}
+
+} // namespace search

@@ -1,0 +1,345 @@
+// Qelvo: learn and look up Wubi codes.
+#include "search/LookupCommand.h"
+#include "search/ReverseLookup.h"
+
+#include "support/BundleFixture.h"
+#include "support/PrivateHome.h"
+
+#include <QBuffer>
+#include <QProcess>
+#include <QtTest/QtTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The characters stand in the file in this order, which is their frequency order. Codes that
+// are no code (z, five letters, a digit) must stay out of the map.
+const char fixtureDataset[] = R"({
+  "86": {
+    "甲": ["a", "abcd"],
+    "乙": ["ab", "abce"],
+    "丙": ["abc"],
+    "丁": ["ABD"],
+    "戊": ["ab"],
+    "己": ["zab"],
+    "庚": ["abcde"],
+    "辛": ["y", "a1"],
+    "壬": [],
+    "乙": ["yyyy"]
+  },
+  "98": {
+    "甲": ["b", "bcd"],
+    "丙": ["ab"]
+  }
+})";
+
+QString rowsText(const WordList &rows)
+{
+    QString text;
+    for (WordRef row : rows)
+        text += row->word();
+    return text;
+}
+
+struct CommandResult
+{
+    int exitCode = -1;
+    QByteArray output;
+    QByteArray error;
+};
+
+CommandResult runCommand(const QStringList &arguments, const QByteArray &input = {})
+{
+    QByteArray inputBytes = input;
+    QBuffer in(&inputBytes);
+    QBuffer out;
+    QBuffer err;
+    in.open(QIODevice::ReadOnly);
+    out.open(QIODevice::WriteOnly);
+    err.open(QIODevice::WriteOnly);
+    CommandResult result;
+    result.exitCode = search::runLookupCommand(arguments, &in, &out, &err);
+    result.output = out.data();
+    result.error = err.data();
+    return result;
+}
+
+} // namespace
+
+class TestReverseLookup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void isCode_data();
+    void isCode();
+    void lookup_data();
+    void lookup();
+    void lookup_limitKeepsTheTotal();
+    void lookup_keepsTheFileOrderAfterAShuffle();
+    void codeMap_builtOnFirstCodeOnly();
+
+    void realDataset_codesGiveTheirCharacters();
+
+    void command_data();
+    void command();
+    void qelvoProcess_realDataset();
+
+private:
+    std::unique_ptr<KZORModel> m_real;
+    std::unique_ptr<BundleFixture> m_bundle;
+    std::unique_ptr<KZORModel> m_model;
+};
+
+void TestReverseLookup::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    // The build's own dataset, read before the fixture takes the bundle's place.
+    m_real = std::make_unique<KZORModel>();
+    QVERIFY(m_real->isLoaded());
+    // The command reads KZORModel::shared(), which loads the fixture on first use.
+    m_bundle = std::make_unique<BundleFixture>();
+    m_bundle->write(u"Qelvo_code.json"_s, QByteArray(fixtureDataset));
+    m_model = std::make_unique<KZORModel>();
+    QVERIFY(m_model->isLoaded());
+}
+
+void TestReverseLookup::isCode_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("code");
+    QTest::addRow("one letter") << u"a"_s << true;
+    QTest::addRow("four letters") << u"wqiy"_s << true;
+    QTest::addRow("upper case") << u"VBG"_s << true;
+    QTest::addRow("mixed case") << u"vBg"_s << true;
+    QTest::addRow("y is a code letter") << u"yyyy"_s << true;
+    QTest::addRow("empty") << QString() << false;
+    QTest::addRow("five letters") << u"abcde"_s << false;
+    QTest::addRow("z alone") << u"z"_s << false;
+    QTest::addRow("Z inside") << u"aZb"_s << false;
+    QTest::addRow("digit") << u"a1"_s << false;
+    QTest::addRow("space after") << u"ab "_s << false;
+    QTest::addRow("full-width letters") << u"ａｂ"_s << false;
+    QTest::addRow("a character") << u"好"_s << false;
+    QTest::addRow("accented letter") << u"é"_s << false;
+}
+
+void TestReverseLookup::isCode()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, code);
+    QCOMPARE(search::isCodeText(text), code);
+}
+
+void TestReverseLookup::lookup_data()
+{
+    QTest::addColumn<bool>("is86");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<int>("exactCount");
+
+    // Exact codes first in file order, then the longer codes in file order, each word once.
+    QTest::addRow("two letters") << true << u"ab"_s << u"乙戊甲丙丁"_s << 2;
+    QTest::addRow("upper case is the same code") << true << u"AB"_s << u"乙戊甲丙丁"_s << 2;
+    QTest::addRow("one letter") << true << u"a"_s << u"甲乙丙丁戊"_s << 1;
+    QTest::addRow("dataset's upper-case code") << true << u"abd"_s << u"丁"_s << 1;
+    QTest::addRow("only longer codes") << true << u"abce"_s << u"乙"_s << 1;
+    QTest::addRow("the full code alone") << true << u"abcd"_s << u"甲"_s << 1;
+    QTest::addRow("a code nobody has") << true << u"xx"_s << QString() << 0;
+    QTest::addRow("a repeated word keeps its first codes") << true << u"yyyy"_s << QString() << 0;
+    QTest::addRow("y") << true << u"y"_s << u"辛"_s << 1;
+    QTest::addRow("z is the learning key") << true << u"z"_s << QString() << 0;
+    QTest::addRow("z before a code") << true << u"zab"_s << QString() << 0;
+    QTest::addRow("five letters") << true << u"abcde"_s << QString() << 0;
+    QTest::addRow("a digit") << true << u"a1"_s << QString() << 0;
+    QTest::addRow("empty") << true << QString() << QString() << 0;
+    QTest::addRow("98") << false << u"b"_s << u"甲"_s << 1;
+    QTest::addRow("98 has its own codes") << false << u"abc"_s << QString() << 0;
+    QTest::addRow("98, two letters") << false << u"ab"_s << u"丙"_s << 1;
+}
+
+void TestReverseLookup::lookup()
+{
+    QFETCH(bool, is86);
+    QFETCH(QString, text);
+    QFETCH(QString, rows);
+    QFETCH(int, exactCount);
+    const CodeIndex::Matches matches = search::reverseLookup(*m_model, text, is86);
+    QCOMPARE(rowsText(matches.rows), rows);
+    QCOMPARE(matches.exactCount, qsizetype(exactCount));
+    QCOMPARE(matches.total, rows.size());
+    // The rows are the model's own records, with all their codes.
+    for (WordRef row : matches.rows)
+        QCOMPARE(row, m_model->record(row->wordView(), is86));
+}
+
+void TestReverseLookup::lookup_limitKeepsTheTotal()
+{
+    const CodeIndex::Matches two = search::reverseLookup(*m_model, u"a", true, 2);
+    QCOMPARE(rowsText(two.rows), u"甲乙"_s);
+    QCOMPARE(two.total, 5);
+    QCOMPARE(two.exactCount, 1);
+    const CodeIndex::Matches none = search::reverseLookup(*m_model, u"ab", true, 0);
+    QVERIFY(none.rows.isEmpty());
+    QCOMPARE(none.total, 5);
+    const CodeIndex::Matches more = search::reverseLookup(*m_model, u"ab", true, 50);
+    QCOMPARE(rowsText(more.rows), u"乙戊甲丙丁"_s);
+}
+
+void TestReverseLookup::lookup_keepsTheFileOrderAfterAShuffle()
+{
+    KZORModel model;
+    // Shuffled lists must not reorder what a code gives, before or after the map is built.
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 5; ++i)
+            model.shuffleList(u"86版"_s);
+        QCOMPARE(rowsText(search::reverseLookup(model, u"a", true).rows), u"甲乙丙丁戊"_s);
+    }
+}
+
+void TestReverseLookup::codeMap_builtOnFirstCodeOnly()
+{
+    KZORModel model;
+    QVERIFY(!model.hasCodeIndex(true));
+    QVERIFY(!model.hasCodeIndex(false));
+    // What is no code never builds the map.
+    QVERIFY(search::reverseLookup(model, u"好"_s, true).rows.isEmpty());
+    QVERIFY(search::reverseLookup(model, u"z"_s, true).rows.isEmpty());
+    QVERIFY(!model.hasCodeIndex(true));
+    QCOMPARE(search::reverseLookup(model, u"b"_s, false).total, 1);
+    QVERIFY(model.hasCodeIndex(false));
+    QVERIFY(!model.hasCodeIndex(true));
+
+    // A dataset that failed to load gives an empty map, not a crash.
+    BundleFixture broken;
+    broken.write(u"Qelvo_code.json"_s, R"({"86": {"甲": "a"}, "98": {}})");
+    KZORModel::setMessageOutput(stderr);
+    KZORModel failed;
+    KZORModel::setMessageOutput(nullptr);
+    QVERIFY(!failed.isLoaded());
+    QVERIFY(search::reverseLookup(failed, u"a"_s, true).rows.isEmpty());
+    QCOMPARE(failed.codeIndex(false).size(), 0);
+}
+
+void TestReverseLookup::realDataset_codesGiveTheirCharacters()
+{
+    const KZORModel &model = *m_real;
+    QCOMPARE(search::reverseLookup(model, u"vbg"_s, true).rows.value(0)->word(), u"好"_s);
+    QCOMPARE(search::reverseLookup(model, u"VBG"_s, false).rows.value(0)->word(), u"好"_s);
+
+    // The frequency order is the order of the whole-version list (not shuffled here).
+    QHash<WordRef, qsizetype> place;
+    const WordList all = model.categoryList(u"86版"_s);
+    for (qsizetype i = 0; i < all.size(); ++i)
+        place.insert(all.at(i), i);
+
+    const CodeIndex::Matches wq = search::reverseLookup(model, u"wq"_s, true);
+    QVERIFY(wq.exactCount >= 1);
+    QVERIFY(wq.total > wq.exactCount);
+    QCOMPARE(wq.rows.size(), wq.total);
+    QSet<WordRef> seen;
+    for (qsizetype i = 0; i < wq.rows.size(); ++i) {
+        const WordRef row = wq.rows.at(i);
+        const QStringList codes = row->codeList();
+        const bool exact = codes.contains(u"wq"_s);
+        QVERIFY2(exact == (i < wq.exactCount), qPrintable(row->word()));
+        if (!exact) {
+            QVERIFY2(std::any_of(codes.begin(), codes.end(),
+                         [](const QString &c) { return c.size() > 2 && c.startsWith(u"wq"); }),
+                qPrintable(row->word()));
+        }
+        if (i > 0 && i != wq.exactCount)
+            QVERIFY2(place.value(wq.rows.at(i - 1)) < place.value(row), qPrintable(row->word()));
+        QVERIFY(!seen.contains(row));
+        seen.insert(row);
+    }
+    // Every word with such a code is there: counted from the list itself.
+    qsizetype expected = 0;
+    for (WordRef r : all) {
+        const QStringList codes = r->codeList();
+        expected += std::any_of(
+            codes.begin(), codes.end(), [](const QString &c) { return c.startsWith(u"wq"); });
+    }
+    QCOMPARE(wq.total, expected);
+}
+
+void TestReverseLookup::command_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("output");
+    QTest::addColumn<QByteArray>("error");
+
+    const QByteArray usage
+        = "usage: qelvo lookup [-h] [--98] [--phrase] [--json] [--] [TEXT...]\n"_ba;
+    QTest::addRow("codes, each on its own")
+        << QStringList { u"--code"_s, u"ab"_s, u"abd"_s } << QByteArray() << 0
+        << "乙\tAB ABCE\n戊\tAB\n甲\tA ABCD\n丙\tABC\n丁\tABD\n丁\tABD\n"_ba << QByteArray();
+    QTest::addRow("98") << QStringList { u"--98"_s, u"--code"_s, u"AB"_s } << QByteArray() << 0
+                        << "丙\tAB\n"_ba << QByteArray();
+    QTest::addRow("no code gives nothing")
+        << QStringList { u"--code"_s, u"z"_s, u"abcde"_s, u"甲"_s, u"xx"_s } << QByteArray() << 0
+        << QByteArray() << QByteArray();
+    QTest::addRow("json") << QStringList { u"--code"_s, u"--json"_s, u"abc"_s, u"z"_s }
+                          << QByteArray() << 0
+                          << "[{\"word\":\"丙\",\"codes\":[\"abc\"]},"
+                             "{\"word\":\"甲\",\"codes\":[\"a\",\"abcd\"]},"
+                             "{\"word\":\"乙\",\"codes\":[\"ab\",\"abce\"]}]\n[]\n"_ba
+                          << QByteArray();
+    QTest::addRow("stdin lines") << QStringList { u"--code"_s } << "abce\r\n\nb\ny\n"_ba << 0
+                                 << "乙\tAB ABCE\n辛\tY A1\n"_ba << QByteArray();
+    QTest::addRow("with --phrase")
+        << QStringList { u"--code"_s, u"--phrase"_s, u"ab"_s } << QByteArray() << 2 << QByteArray()
+        << "qelvo lookup: --code and --phrase cannot be combined\n"_ba + usage;
+    // Without --code the letters are characters, as they always were.
+    QTest::addRow("letters without --code")
+        << QStringList { u"ab"_s } << QByteArray() << 0 << "a\t\nb\t\n"_ba << QByteArray();
+}
+
+void TestReverseLookup::command()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, input);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, output);
+    QFETCH(QByteArray, error);
+    const CommandResult result = runCommand(arguments, input);
+    QCOMPARE(result.error, error);
+    QCOMPARE(result.output, output);
+    QCOMPARE(result.exitCode, exitCode);
+}
+
+void TestReverseLookup::qelvoProcess_realDataset()
+{
+    const QString program = QStringLiteral(QELVO_BIN_DIR "/qelvo");
+    if (!QFile::exists(program))
+        QSKIP("the qelvo executable has not been built");
+    static const PrivateHome home;
+    QProcessEnvironment environment = home.environment();
+    // The build's own dataset, and no display.
+    for (const QString &name :
+        { u"QELVO_BUNDLE_DIR"_s, u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s })
+        environment.remove(name);
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, { u"lookup"_s, u"--code"_s, u"vbg"_s, u"wq"_s });
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+    const QList<QByteArray> lines = process.readAllStandardOutput().split('\n');
+    QCOMPARE(lines.value(0), "好\tVB VBG"_ba);
+    const qsizetype wqRows = search::reverseLookup(*m_real, u"wq", true).total;
+    // One line for vbg's rows, those of wq and the empty piece after the last line feed.
+    const qsizetype vbgRows = search::reverseLookup(*m_real, u"vbg", true).total;
+    QCOMPARE(lines.size(), vbgRows + wqRows + 1);
+    QVERIFY(lines.value(vbgRows).startsWith("你\t"));
+}
+
+QTEST_GUILESS_MAIN(TestReverseLookup)
+#include "tst_reverselookup.moc"
