@@ -1,0 +1,84 @@
+// Qelvo: learn and look up Wubi codes.
+// Looking words up by code in the real dataset: the first look-up, which builds the code map,
+// and a later one, beside the load of the dataset itself. The first must fit in one frame
+// (16.7 ms at 60 Hz), as it runs on a key press in the search field.
+#include "model/KZORModel.h"
+#include "search/ReverseLookup.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+// The reference: the dataset's load, which every start of the program pays.
+void BM_DatasetLoad(benchmark::State &state)
+{
+    for ([[maybe_unused]] auto _ : state) {
+        KZORModel model;
+        benchmark::DoNotOptimize(model.search86Dict().size());
+        if (!model.isLoaded()) {
+            state.SkipWithError("dataset did not load");
+            return;
+        }
+    }
+}
+
+// A fresh model each round, so every round's look-up builds the map (only the look-up is
+// timed). The longest answer is that of a single letter.
+void BM_FirstReverseLookup(benchmark::State &state)
+{
+    const bool is86 = state.range(0) != 0;
+    for ([[maybe_unused]] auto _ : state) {
+        state.PauseTiming();
+        auto model = std::make_unique<KZORModel>();
+        state.ResumeTiming();
+        const CodeIndex::Matches matches = search::reverseLookup(*model, u"a", is86, 50);
+        benchmark::DoNotOptimize(matches.total);
+        state.PauseTiming();
+        if (matches.rows.isEmpty()) {
+            state.SkipWithError("no rows");
+            return;
+        }
+        model.reset();
+        state.ResumeTiming();
+    }
+}
+
+// Look-ups once the map is there: what each further key press costs.
+void BM_LaterReverseLookup(benchmark::State &state)
+{
+    static const KZORModel model;
+    const QString codes[] = { QStringLiteral("a"), QStringLiteral("wq"), QStringLiteral("vbg"),
+        QStringLiteral("wqiy") };
+    const QString &code = codes[state.range(0)];
+    search::reverseLookup(model, code, true);
+    for ([[maybe_unused]] auto _ : state) {
+        const CodeIndex::Matches matches = search::reverseLookup(model, code, true, 50);
+        benchmark::DoNotOptimize(matches.total);
+    }
+    state.SetLabel(code.toStdString());
+}
+
+BENCHMARK(BM_DatasetLoad)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FirstReverseLookup)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LaterReverseLookup)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    // The build's own resource folder, unless one is named.
+    if (qEnvironmentVariableIsEmpty("QELVO_BUNDLE_DIR"))
+        qputenv("QELVO_BUNDLE_DIR",
+            QFile::encodeName(
+                QCoreApplication::applicationDirPath() + QStringLiteral("/../resources")));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
