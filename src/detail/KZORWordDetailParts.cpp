@@ -3,6 +3,7 @@
 
 #include "detail/DetailRoles.h"
 #include "detail/KZORCharacterFacts.h"
+#include "detail/KZOROtherVersionView.h"
 #include "detail/KZORSearchDetailVC.h"
 #include "detail/KZORShareFooterView.h"
 #include "detail/KZORWordDetailDelegate.h"
@@ -238,9 +239,11 @@ void KZORWordDetailParts::showFacts()
         QObject::connect(line, &KZORWordFactsView::variantActivated, m_screen,
             [this](const QString &form) { openVariant(form); });
     }
-    // The stroke order goes under the facts, before the code rows.
+    // The other version's codes come first, then the facts, then the stroke order, all
+    // before the code rows.
+    KZOROtherVersionView *other = makeOtherVersionView();
     strokes::StrokeOrderPanel *panel = strokes::StrokeOrderPanel::forWord(word);
-    if (!panel) {
+    if (!panel && !other) {
         if (line)
             m_tableView->setIndexWidget(m_model->sectionIndex(), line);
         return;
@@ -249,11 +252,59 @@ void KZORWordDetailParts::showFacts()
     auto *layout = new QVBoxLayout(under);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    if (line)
-        layout->addWidget(line);
-    layout->addWidget(panel);
-    under->setFixedHeight((line ? line->height() : 0) + panel->height());
+    int height = 0;
+    for (QWidget *part : { static_cast<QWidget *>(other), static_cast<QWidget *>(line),
+             static_cast<QWidget *>(panel) }) {
+        if (!part)
+            continue;
+        layout->addWidget(part);
+        height += part->height();
+    }
+    under->setFixedHeight(height);
     m_tableView->setIndexWidget(m_model->sectionIndex(), under);
+}
+
+KZOROtherVersionView *KZORWordDetailParts::makeOtherVersionView()
+{
+    const QString word = m_questionModle ? m_questionModle->word() : QString();
+    if (word.isEmpty())
+        return nullptr;
+    const KZORModel &model = KZORModel::shared();
+    const WordRef other = model.record(word, !m_is86Word);
+    // A text neither version knows (a phrase, a letter) has nothing to compare.
+    if (!other && !model.record(word, m_is86Word))
+        return nullptr;
+    std::optional<QStringList> otherCodes;
+    if (other)
+        otherCodes = other->codeList();
+    auto *view = new KZOROtherVersionView(!m_is86Word, m_questionModle->codeList(), otherCodes);
+    QObject::connect(view, &QAbstractButton::clicked, m_screen, [this] { openOtherVersion(); });
+    return view;
+}
+
+KZOROtherVersionView *KZORWordDetailParts::otherVersionView() const
+{
+    if (!m_tableView || !m_model)
+        return nullptr;
+    QWidget *under = m_tableView->indexWidget(m_model->sectionIndex());
+    return under ? under->findChild<KZOROtherVersionView *>() : nullptr;
+}
+
+void KZORWordDetailParts::openOtherVersion()
+{
+    kit::NavigationController *navigation = m_screen->navigationController();
+    if (!navigation || navigation->isTransitioning() || !m_questionModle)
+        return;
+    const QString word = m_questionModle->word();
+    const WordRef record = KZORModel::shared().record(word, !m_is86Word);
+    if (!record)
+        return;
+    auto *detail = new KZORSearchDetailVC;
+    detail->setTitle(word);
+    detail->setIs86Word(!m_is86Word);
+    detail->setQuestionModle(*record);
+    detail->setHidesBottomBarWhenPushed(true);
+    navigation->pushViewController(detail, true);
 }
 
 KZORWordFactsView *KZORWordDetailParts::factsView() const

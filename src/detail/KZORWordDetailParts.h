@@ -18,6 +18,7 @@ class QWidgetAction;
 class KZORWordDetailDelegate;
 class KZORWordDetailModel;
 class KZORWordFactsView;
+class KZOROtherVersionView;
 
 namespace kit {
 class ViewController;
@@ -68,6 +69,13 @@ public:
     strokes::StrokeOrderPanel *strokePanel() const;
     /** Opens the detail of `form`, a simplified or traditional form of the word. */
     void openVariant(const QString &form);
+    /**
+     * The row with the word's codes in the other version, right under the header; none when
+     * neither version has the word.
+     */
+    KZOROtherVersionView *otherVersionView() const;
+    /** Opens the word's detail in the other version. */
+    void openOtherVersion();
 
     /** The header cell most recently built; empty before the table is filled. */
     const std::optional<RVListTitleViewCell> &selectedCell() const { return m_selectedCell; }
@@ -115,6 +123,7 @@ protected:
 private:
     void reloadData();
     void showFacts();
+    KZOROtherVersionView *makeOtherVersionView();
     void showCopyMenu(const QPoint &position);
 
     kit::ViewController *m_screen;

@@ -405,7 +405,8 @@ void TestWordDetail::facts_lineUnderHeader()
     // Seen under the header's word and badges, above the first code row, inside the table.
     QTRY_VERIFY(line->isVisible());
     const QRect header = table->visualRect(shown.header());
-    const QRect area = line->geometry();
+    // In the viewport's coordinates, whichever row under the header holds the line.
+    const QRect area(line->mapTo(table->viewport(), QPoint(0, 0)), line->size());
     QVERIFY(table->viewport()->rect().contains(area));
     QVERIFY(header.contains(area));
     QVERIFY(area.top() >= header.top() + 120);
