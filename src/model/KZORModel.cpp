@@ -110,6 +110,23 @@ const CodeIndex &KZORModel::codeIndex(bool is86) const
     return *m_codeIndex[version];
 }
 
+WordList KZORModel::wordsInFileOrder(bool is86) const
+{
+    WordList words;
+    if (!m_storage)
+        return words;
+    const int version = is86 ? 0 : 1;
+    const WordIndex &index = searchDict(is86);
+    words.reserve(index.size());
+    for (size_t i = m_storage->versionBegin[version]; i < m_storage->versionEnd[version]; ++i) {
+        const WordRecord *record = &m_storage->records[i];
+        // A word given twice keeps its first entry, as in the lists.
+        if (index.value(record->wordView()) == record)
+            words.append(record);
+    }
+    return words;
+}
+
 bool KZORModel::hasCodeIndex(bool is86) const
 {
     return m_codeIndexBuilt[is86 ? 0 : 1];

@@ -52,6 +52,11 @@ public:
     WordList categoryList(const QString &title) const;
     /** The record of a word in one version, or nullptr when the version lacks the word. */
     WordRef record(QStringView word, bool is86) const;
+    /**
+     * Every word of one version in the dataset file's order, which is the frequency order;
+     * unlike the category lists, no shuffle changes it.
+     */
+    WordList wordsInFileOrder(bool is86) const;
     /** The search map of one version. */
     const WordIndex &searchDict(bool is86) const { return is86 ? m_search86Dict : m_search98Dict; }
 

@@ -1,0 +1,118 @@
+// Qelvo: learn and look up Wubi codes.
+#include "compare/KZORVersionDifferenceViewController.h"
+
+#include "compare/KZORVersionDifferenceDelegate.h"
+#include "compare/KZORVersionDifferenceModel.h"
+#include "detail/KZORSearchDetailVC.h"
+#include "kit/NavigationController.h"
+#include "store/KZORUserDefaults.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListView>
+#include <QVBoxLayout>
+
+#include <functional>
+
+namespace {
+
+// The list, which opens the current row on Return or Enter as a click opens any row.
+class DifferenceListView : public QListView
+{
+public:
+    std::function<void(const QModelIndex &)> onOpen;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+            && currentIndex().isValid() && onOpen) {
+            onOpen(currentIndex());
+            return;
+        }
+        QListView::keyPressEvent(event);
+    }
+};
+
+} // namespace
+
+KZORVersionDifferenceViewController::KZORVersionDifferenceViewController(QWidget *parent)
+    : kit::ViewController(parent)
+{
+    setTitle(screenTitle());
+}
+
+QString KZORVersionDifferenceViewController::screenTitle()
+{
+    return QStringLiteral("86版与98版的差异");
+}
+
+void KZORVersionDifferenceViewController::viewDidLoad()
+{
+    kit::ViewController::viewDidLoad();
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("switchBar"));
+    auto *barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(20, 10, 20, 10);
+    auto *commonSwitch = new QCheckBox(
+        QStringLiteral("只看最常用的%1字").arg(KZORVersionDifferenceModel::commonCount), bar);
+    commonSwitch->setObjectName(QStringLiteral("commonSwitch"));
+    m_commonSwitch = commonSwitch;
+    m_countLbl = new QLabel(bar);
+    m_countLbl->setObjectName(QStringLiteral("countLbl"));
+    barLayout->addWidget(commonSwitch);
+    barLayout->addStretch(1);
+    barLayout->addWidget(m_countLbl);
+    layout->addWidget(bar);
+
+    auto *view = new DifferenceListView;
+    view->setObjectName(QStringLiteral("tableView"));
+    view->setFrameShape(QFrame::NoFrame);
+    view->setUniformItemSizes(true);
+    view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setMouseTracking(true);
+    m_model = new KZORVersionDifferenceModel(KZORModel::shared(), view);
+    view->setModel(m_model);
+    view->setItemDelegate(new KZORVersionDifferenceDelegate(view));
+    view->onOpen = [this](const QModelIndex &index) { openRow(index); };
+    connect(view, &QAbstractItemView::clicked, this,
+        [this](const QModelIndex &index) { openRow(index); });
+    m_tableView = view;
+    layout->addWidget(view, 1);
+
+    connect(commonSwitch, &QAbstractButton::toggled, this, [this](bool checked) {
+        m_model->setCommonOnly(checked);
+        updateCount();
+    });
+    updateCount();
+}
+
+void KZORVersionDifferenceViewController::updateCount()
+{
+    m_countLbl->setText(QStringLiteral("共 %1 字").arg(m_model->rowCount()));
+}
+
+void KZORVersionDifferenceViewController::openRow(const QModelIndex &index)
+{
+    kit::NavigationController *navigation = navigationController();
+    if (!navigation || navigation->isTransitioning() || navigation->topViewController() != this)
+        return;
+    const bool is86 = KZORUserDefaults::shared().isWubi86();
+    const WordRef record = m_model->record(index, is86);
+    if (!record)
+        return;
+    auto *detail = new KZORSearchDetailVC;
+    detail->setTitle(record->word());
+    detail->setIs86Word(is86);
+    detail->setQuestionModle(*record);
+    detail->setHidesBottomBarWhenPushed(true);
+    navigation->pushViewController(detail, true);
+}
