@@ -1,12 +1,15 @@
 // Qelvo: learn and look up Wubi codes.
+#include "search/KZORReverseRowsModel.h"
 #include "search/LookupCommand.h"
 #include "search/ReverseLookup.h"
 
 #include "support/BundleFixture.h"
 #include "support/PrivateHome.h"
 
+#include <QAbstractItemModelTester>
 #include <QBuffer>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QtTest/QtTest>
 
 #include <memory>
@@ -85,6 +88,10 @@ private slots:
     void codeMap_builtOnFirstCodeOnly();
 
     void realDataset_codesGiveTheirCharacters();
+
+    void rows_data();
+    void rows();
+    void rows_moreShowsTheRest();
 
     void command_data();
     void command();
@@ -266,6 +273,84 @@ void TestReverseLookup::realDataset_codesGiveTheirCharacters()
             codes.begin(), codes.end(), [](const QString &c) { return c.startsWith(u"wq"); });
     }
     QCOMPARE(wq.total, expected);
+}
+
+void TestReverseLookup::rows_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("is86");
+    QTest::addColumn<int>("cap");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QString>("title");
+
+    QTest::addRow("capped, with more")
+        << u"a"_s << true << 2 << QStringList { "甲", "乙", "更多…" } << u"编码 A"_s;
+    QTest::addRow("all fit") << u"Ab"_s << true << 5 << QStringList { "乙", "戊", "甲", "丙", "丁" }
+                             << u"编码 AB"_s;
+    QTest::addRow("98") << u"b"_s << false << 2 << QStringList { "甲" } << u"编码 B"_s;
+    QTest::addRow("no word has it") << u"xx"_s << true << 2 << QStringList {} << u"编码 XX"_s;
+    QTest::addRow("z") << u"z"_s << true << 2 << QStringList {} << QString();
+    QTest::addRow("five letters") << u"abcde"_s << true << 2 << QStringList {} << QString();
+    QTest::addRow("a character") << u"甲"_s << true << 2 << QStringList {} << QString();
+}
+
+void TestReverseLookup::rows()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, is86);
+    QFETCH(int, cap);
+    QFETCH(QStringList, shown);
+    QFETCH(QString, title);
+
+    KZORReverseRowsModel rows(*m_model);
+    QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    rows.setCap(cap);
+    rows.setQuery(text, is86);
+    QStringList texts;
+    for (int row = 0; row < rows.rowCount(); ++row)
+        texts.append(rows.index(row, 0).data().toString());
+    QCOMPARE(texts, shown);
+    QCOMPARE(rows.sectionTitle(), title);
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        const bool more = shown.at(row) == u"更多…";
+        QCOMPARE(rows.isMoreRow(row), more);
+        QCOMPARE(rows.index(row, 0).data(ReverseRole::IsMore).toBool(), more);
+        if (!more)
+            QCOMPARE(rows.record(row), m_model->record(shown.at(row), is86));
+    }
+}
+
+void TestReverseLookup::rows_moreShowsTheRest()
+{
+    KZORReverseRowsModel rows(*m_model);
+    QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    rows.setCap(2);
+    rows.setQuery(u"a"_s, true);
+    QCOMPARE(rows.rowCount(), 3);
+    QCOMPARE(rows.total(), 5);
+    QCOMPARE(rows.index(0, 0).data(ReverseRole::CodesText).toString(), u"A ABCD"_s);
+    QVERIFY(rows.index(0, 0).data(ReverseRole::IsExact).toBool());
+    QVERIFY(!rows.index(1, 0).data(ReverseRole::IsExact).toBool());
+    QCOMPARE(rows.index(0, 0).data(ReverseRole::Record).value<WordRecord>().word(), u"甲"_s);
+
+    // A word row hands its record to the caller to open.
+    QCOMPARE(rows.activate(1), m_model->record(u"乙", true));
+    QCOMPARE(rows.rowCount(), 3);
+
+    QSignalSpy reset(&rows, &QAbstractItemModel::modelReset);
+    QCOMPARE(rows.activate(2), nullptr);
+    QCOMPARE(reset.size(), 1);
+    QVERIFY(rows.isExpanded());
+    QStringList texts;
+    for (int row = 0; row < rows.rowCount(); ++row)
+        texts.append(rows.index(row, 0).data().toString());
+    QCOMPARE(texts, QStringList({ "甲", "乙", "丙", "丁", "戊" }));
+
+    // The version switched: the rows fold again, from the other version's map.
+    rows.setQuery(u"a"_s, false);
+    QVERIFY(!rows.isExpanded());
+    QCOMPARE(rows.rowCount(), 1);
+    QCOMPARE(rows.index(0, 0).data().toString(), u"丙"_s);
 }
 
 void TestReverseLookup::command_data()
