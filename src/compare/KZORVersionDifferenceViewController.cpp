@@ -66,6 +66,10 @@ void KZORVersionDifferenceViewController::viewDidLoad()
     m_commonSwitch = commonSwitch;
     m_countLbl = new QLabel(bar);
     m_countLbl->setObjectName(QStringLiteral("countLbl"));
+    QFont barFont = commonSwitch->font();
+    barFont.setPixelSize(15);
+    commonSwitch->setFont(barFont);
+    m_countLbl->setFont(barFont);
     barLayout->addWidget(commonSwitch);
     barLayout->addStretch(1);
     barLayout->addWidget(m_countLbl);
