@@ -21,11 +21,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// 好 is the same in both versions; 年 differs in its full and its short code; 上 has a
-// three-letter short code in 86 only; 乂 is in 86 only, 丌 in 98 only.
+// 好 is the same in both versions; 年 differs in its full and its short code, 为 in its full
+// code alone; 上 has a three-letter short code in 86 only; 乂 is in 86 only, 丌 in 98 only.
 const QByteArray dataset = R"({
-  "86": {"好": ["vb", "vbg"], "年": ["rh", "rhfk"], "上": ["h", "hhg", "hhgg"], "乂": ["qyi"]},
-  "98": {"好": ["vb", "vbg"], "年": ["tg", "tgj"], "上": ["h", "hhgg"], "丌": ["gjk"]}
+  "86": {"好": ["vb", "vbg"], "年": ["rh", "rhfk"], "上": ["h", "hhg", "hhgg"], "乂": ["qyi"],
+         "为": ["o", "ylyi"]},
+  "98": {"好": ["vb", "vbg"], "年": ["tg", "tgj"], "上": ["h", "hhgg"], "丌": ["gjk"],
+         "为": ["o", "YEYI"]}
 })";
 
 WordRecord recordOf(const QString &word, bool is86)
@@ -124,6 +126,9 @@ void TestOtherVersion::row_data()
         QTest::addRow("%s, seen from 98", from)
             << fromList << u"年"_s << false << QStringList { "RH", "RHFK" }
             << QStringList { "全码不同", "简码 TG 仅98版", "简码 RH 仅86版" } << true;
+        QTest::addRow("%s, the full code alone differs", from)
+            << fromList << u"为"_s << true << QStringList { "O", "YEYI" }
+            << QStringList { "全码不同" } << true;
         QTest::addRow("%s, a short code of 86 alone", from)
             << fromList << u"上"_s << false << QStringList { "H", "HHG", "HHGG" }
             << QStringList { "简码 HHG 仅86版" } << true;
