@@ -5,13 +5,15 @@
 #include "compare/KZORVersionDifferenceModel.h"
 #include "detail/KZORSearchDetailVC.h"
 #include "kit/NavigationController.h"
+#include "store/KZORConstants.h"
 #include "store/KZORUserDefaults.h"
 
-#include <QCheckBox>
+#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
+#include <QPainter>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -33,6 +35,56 @@ protected:
             return;
         }
         QListView::keyPressEvent(event);
+    }
+};
+
+// An on-off switch with its label after it: a pill in the theme colour while on, in a grey that
+// shows on light and dark bars alike while off. Space toggles it, as any check box.
+class SwitchButton : public QAbstractButton
+{
+public:
+    explicit SwitchButton(const QString &text, QWidget *parent = nullptr) : QAbstractButton(parent)
+    {
+        setText(text);
+        setCheckable(true);
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::StrongFocus);
+        setAttribute(Qt::WA_Hover);
+    }
+
+    QSize sizeHint() const override
+    {
+        return { trackWidth + 10 + fontMetrics().horizontalAdvance(text()) + 4, 32 };
+    }
+
+protected:
+    static constexpr int trackWidth = 40;
+    static constexpr int trackHeight = 22;
+
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF track(1, (height() - trackHeight) / 2.0, trackWidth, trackHeight);
+        QColor off(128, 128, 128);
+        off.setAlpha(underMouse() ? 170 : 130);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(isChecked() ? themeColor() : off);
+        painter.drawRoundedRect(track, trackHeight / 2.0, trackHeight / 2.0);
+        const qreal knob = trackHeight - 4;
+        const qreal x = isChecked() ? track.right() - 2 - knob : track.left() + 2;
+        painter.setBrush(Qt::white);
+        painter.drawEllipse(QRectF(x, track.top() + 2, knob, knob));
+        if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+            painter.setPen(QPen(palette().color(QPalette::Highlight), 1.5));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(
+                track.adjusted(-2, -2, 2, 2), trackHeight / 2.0 + 2, trackHeight / 2.0 + 2);
+        }
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.setFont(font());
+        painter.drawText(QRectF(track.right() + 10, 0, width() - track.right() - 10, height()),
+            Qt::AlignVCenter | Qt::AlignLeft, text());
     }
 };
 
@@ -60,7 +112,7 @@ void KZORVersionDifferenceViewController::viewDidLoad()
     bar->setObjectName(QStringLiteral("switchBar"));
     auto *barLayout = new QHBoxLayout(bar);
     barLayout->setContentsMargins(20, 10, 20, 10);
-    auto *commonSwitch = new QCheckBox(
+    auto *commonSwitch = new SwitchButton(
         QStringLiteral("只看最常用的%1字").arg(KZORVersionDifferenceModel::commonCount), bar);
     commonSwitch->setObjectName(QStringLiteral("commonSwitch"));
     m_commonSwitch = commonSwitch;

@@ -183,8 +183,12 @@ void TestVersionDifferences::switch_narrowsToTheMostUsed()
     QCOMPARE(shown.screen->countLbl()->text(), u"共 %1 字"_s.arg(expected.size()));
     QVERIFY(expected.size() < differing(m_codes).size());
 
-    QTest::mouseClick(toggle, Qt::LeftButton, {}, QPoint(8, toggle->height() / 2));
+    // Space turns it off again, from the keyboard.
+    toggle->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(toggle, Qt::Key_Space);
+    QVERIFY(!toggle->isChecked());
     QCOMPARE(shown.screen->listModel()->rowCount(), differing(m_codes).size());
+    QCOMPARE(shown.screen->countLbl()->text(), u"共 %1 字"_s.arg(differing(m_codes).size()));
 }
 
 void TestVersionDifferences::row_opensTheDetail_data()
