@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -32,6 +33,29 @@ std::optional<quint32> packCode(QStringView code)
     return packed;
 }
 
+// Sorts entries that were made in the order of their records by their packed code, keeping that
+// order within one code: two stable counting passes over ten bits of the code each, which on a
+// map of some sixty thousand entries is several times faster than a comparison sort.
+void sortByCode(std::vector<quint64> &entries)
+{
+    constexpr int bits = bitsPerLetter * maxCodeLength / 2;
+    constexpr size_t buckets = size_t(1) << bits;
+    std::vector<quint64> other(entries.size());
+    std::vector<size_t> counts(buckets);
+    for (int pass = 0; pass < 2; ++pass) {
+        const int shift = 32 + pass * bits;
+        std::fill(counts.begin(), counts.end(), 0);
+        for (const quint64 entry : entries)
+            ++counts[entry >> shift & (buckets - 1)];
+        size_t start = 0;
+        for (size_t &count : counts)
+            start += std::exchange(count, start);
+        for (const quint64 entry : entries)
+            other[counts[entry >> shift & (buckets - 1)]++] = entry;
+        entries.swap(other);
+    }
+}
+
 } // namespace
 
 bool CodeIndex::isCode(QStringView text)
@@ -55,7 +79,7 @@ CodeIndex::CodeIndex(const WordRecord *records, size_t count, const WordIndex &i
                 m_entries.push_back(quint64(*packed) << 32 | quint64(i));
         }
     }
-    std::sort(m_entries.begin(), m_entries.end());
+    sortByCode(m_entries);
     // A code given twice to one word counts once.
     m_entries.erase(std::unique(m_entries.begin(), m_entries.end()), m_entries.end());
 }
