@@ -1,4 +1,9 @@
 // Qelvo: learn and look up Wubi codes.
+//
+// The GUI part of the program: the window and the commands that draw, loaded by the executable
+// (launcher.cpp) for everything but `qelvo lookup`.
+#include "GuiPart.h"
+
 #include "app/AppDelegate.h"
 #include "app/CardCommand.h"
 #include "app/MainInterface.h"
@@ -6,7 +11,6 @@
 #include "kit/Window.h"
 #include "model/KZORModel.h"
 #include "search/DescriptorDevice.h"
-#include "search/LookupCommand.h"
 #include "strokes/StrokesCommand.h"
 
 #include <QApplication>
@@ -14,41 +18,14 @@
 #include <QTextStream>
 #include <QTimer>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
-
-// `qelvo lookup ...` answers in the terminal, without a display.
-int runLookup(int argc, char *argv[])
-{
-    // A standard stream that the caller closed (`>&-`) is held by /dev/null, so that no file
-    // opened later takes its number; the command is told that the stream is closed.
-    bool closed[3] = {};
-    for (int fd = 0; fd < 3; ++fd) {
-        closed[fd] = ::fcntl(fd, F_GETFD) == -1 && errno == EBADF;
-        if (closed[fd]) {
-            const int holder = ::open("/dev/null", O_RDWR | O_CLOEXEC);
-            if (holder >= 0 && holder != fd) {
-                ::dup2(holder, fd);
-                ::close(holder);
-            }
-        }
-    }
-    QCoreApplication app(argc, argv);
-    // The dataset's load messages go with the errors, so that the rows on standard output
-    // stay rows.
-    KZORModel::setMessageOutput(stderr);
-    search::DescriptorDevice input(closed[0] ? -1 : STDIN_FILENO, QIODevice::ReadOnly);
-    search::DescriptorDevice output(closed[1] ? -1 : STDOUT_FILENO, QIODevice::WriteOnly);
-    search::DescriptorDevice error(closed[2] ? -1 : STDERR_FILENO, QIODevice::WriteOnly);
-    return search::runLookupCommand(app.arguments().mid(2), &input, &output, &error);
-}
 
 // `qelvo strokes ...` draws its picture without a display.
 int runStrokes(int argc, char *argv[])
@@ -96,10 +73,9 @@ private:
 
 } // namespace
 
-int main(int argc, char *argv[])
+// Everything but `qelvo lookup`, which the executable answers itself (GuiPart.h).
+extern "C" Q_DECL_EXPORT int qelvoGuiMain(int argc, char *argv[])
 {
-    if (argc >= 2 && std::strcmp(argv[1], "lookup") == 0)
-        return runLookup(argc, argv);
     if (argc >= 2 && std::strcmp(argv[1], "strokes") == 0)
         return runStrokes(argc, argv);
     if (argc >= 2 && std::strcmp(argv[1], "card") == 0)
@@ -126,3 +102,6 @@ int main(int argc, char *argv[])
     window->show();
     return app.exec();
 }
+
+static_assert(std::is_same_v<decltype(&qelvoGuiMain), GuiPartMain>,
+    "the executable calls the entry point through this type");

@@ -19,6 +19,19 @@ QString Bundle::resourceDirectory()
     return QDir::cleanPath(appDir + QStringLiteral("/../resources"));
 }
 
+QString Bundle::pluginDirectory()
+{
+    const QString overridden = qEnvironmentVariable("QELVO_PLUGIN_DIR");
+    if (!overridden.isEmpty())
+        return QDir::cleanPath(overridden);
+    // Before the application object exists, the executable is found the way Qt finds it on
+    // Linux, through the process's own link.
+    const QString appDir = QCoreApplication::instance()
+        ? QCoreApplication::applicationDirPath()
+        : QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).path();
+    return QDir::cleanPath(appDir + QStringLiteral("/../plugins"));
+}
+
 QString Bundle::pathForResource(const QString &name, const QString &extension)
 {
     if (name.isEmpty())

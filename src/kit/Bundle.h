@@ -20,6 +20,13 @@ public:
 
     /** Full path of the resource `name.extension`, or an empty string when there is none. */
     static QString pathForResource(const QString &name, const QString &extension);
+
+    /**
+     * The folder of the program's parts that are loaded when first needed (the window, the web
+     * views): the one named by QELVO_PLUGIN_DIR, else `plugins/` beside the executable's folder.
+     * Needs Qt Core only, and works before any application object exists.
+     */
+    static QString pluginDirectory();
 };
 
 } // namespace kit

@@ -1,6 +1,7 @@
 // Qelvo: learn and look up Wubi codes.
 #include "kit/InAppBrowser.h"
 
+#include "kit/Bundle.h"
 #include "kit/WebViewPlugin.h"
 
 #include <QCoreApplication>
@@ -22,10 +23,7 @@ constexpr int barHeight = 48;
 
 QString InAppBrowser::pluginDirectory()
 {
-    const QString overridden = qEnvironmentVariable("QELVO_PLUGIN_DIR");
-    if (!overridden.isEmpty())
-        return QDir::cleanPath(overridden);
-    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../plugins"));
+    return Bundle::pluginDirectory();
 }
 
 WebViewPlugin *InAppBrowser::plugin()

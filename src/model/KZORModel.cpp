@@ -62,9 +62,11 @@ KZORModel &KZORModel::shared()
     return *model;
 }
 
-KZORModel::KZORModel() : m_defaultArray(titles(u"86")), m_tagsArray(titles(u"98"))
+KZORModel::KZORModel() : KZORModel(Contents {}) { }
+
+KZORModel::KZORModel(Contents contents) : m_defaultArray(titles(u"86")), m_tagsArray(titles(u"98"))
 {
-    load();
+    load(contents);
 }
 
 KZORModel::~KZORModel() = default;
@@ -154,7 +156,7 @@ void KZORModel::shuffleList(const QString &title)
     }
 }
 
-void KZORModel::load()
+void KZORModel::load(Contents contents)
 {
     const QString path
         = kit::Bundle::pathForResource(QStringLiteral("Qelvo_code"), QStringLiteral("json"));
@@ -162,7 +164,7 @@ void KZORModel::load()
         printLine(QStringLiteral("no find json file"));
         return;
     }
-    if (!loadFile(path)) {
+    if (!loadFile(path, contents)) {
         m_defaultDict.clear();
         m_tagsDict.clear();
         m_search86Dict.clear();
@@ -174,16 +176,20 @@ void KZORModel::load()
 // Builds the lists and maps of the versions while the scanner reads the file.
 struct KZORModel::Loader
 {
-    Loader(KZORModel &model, Storage &storage) : model(model), storage(storage) { }
+    Loader(KZORModel &model, Storage &storage, Contents contents)
+        : model(model), storage(storage), contents(contents)
+    { }
 
     KZORModel &model;
     Storage &storage;
+    const Contents contents;
     bool seen86 = false;
     bool seen98 = false;
     bool repeatedVersion = false;
     bool overlongCode = false;
 
     bool is86 = false;
+    bool building = false; // whether the version being read is one the model holds
     WordList lists[5];
     qsizetype listSizes[5] = {};
     size_t firstRecord = 0;
@@ -201,6 +207,9 @@ struct KZORModel::Loader
         bool &seen = is86 ? seen86 : seen98;
         repeatedVersion = repeatedVersion || seen;
         seen = true;
+        // A version the model does not hold is still read string by string, so that it is
+        // refused for what would refuse it in a whole load.
+        building = is86 ? contents.version86 : contents.version98;
         std::fill(std::begin(listSizes), std::end(listSizes), 0);
         firstRecord = storage.records.size();
         return true;
@@ -208,6 +217,8 @@ struct KZORModel::Loader
 
     void word(QStringView word)
     {
+        if (!building)
+            return;
         finishWord();
         pending = true;
         pendingWord = word;
@@ -217,17 +228,21 @@ struct KZORModel::Loader
 
     void code(QStringView code)
     {
+        if (code.size() > std::numeric_limits<quint16>::max())
+            overlongCode = true;
+        if (!building)
+            return;
         // The scanner writes every string right behind the one before, so a word's codes are
         // found from their lengths alone.
         Q_ASSERT(pending && code.constData() == nextCode);
         nextCode = code.constData() + code.size();
-        if (code.size() > std::numeric_limits<quint16>::max())
-            overlongCode = true;
         pendingLengths.push_back(code.size());
     }
 
     void entry(QStringView word, const unsigned char *codeLengths, int codeCount)
     {
+        if (!building)
+            return;
         finishWord();
         addRecord(word, codeLengths, codeCount);
     }
@@ -275,12 +290,19 @@ struct KZORModel::Loader
 
     void endVersion()
     {
+        if (!building)
+            return;
         finishWord();
         // The lists are filled once the version is read, each allocated at its final size and
         // written in place. A word given twice keeps its first entry, and the later one enters
         // no list, so a list may end up shorter than counted.
         WordIndex &index = is86 ? model.m_search86Dict : model.m_search98Dict;
         index.setRecords(storage.records.data());
+        if (!contents.categoryLists) {
+            for (size_t i = firstRecord; i < storage.records.size(); ++i)
+                index.insert(&storage.records[i]);
+            return;
+        }
         WordRef *next[5];
         for (int i = 0; i < 5; ++i) {
             lists[i].resize(listSizes[i]);
@@ -310,7 +332,7 @@ struct KZORModel::Loader
     }
 };
 
-bool KZORModel::loadFile(const QString &path)
+bool KZORModel::loadFile(const QString &path, Contents contents)
 {
     // Copied into memory rather than mapped: a file that an upgrade rewrites in place while it
     // is mapped would end the process with SIGBUS. What stands at the path must be a regular
@@ -333,7 +355,7 @@ bool KZORModel::loadFile(const QString &path)
     storage->text.resize(qsizetype(json.size()));
     storage->records.reserve(json.size() / 6);
 
-    Loader loader(*this, *storage);
+    Loader loader(*this, *storage, contents);
     DatasetScanner scanner(json, storage->text.data());
     if (!scanner.scan(loader)) {
         // Not the dataset's shape: a full parser tells whether it is JSON at all.

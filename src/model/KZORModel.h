@@ -29,8 +29,23 @@ public:
     /** The one model of the process, loaded on first use. */
     static KZORModel &shared();
 
+    /**
+     * What a load builds. The whole file is read and checked either way, so a load of a part
+     * fails exactly where the whole load would, with the same line.
+     */
+    struct Contents
+    {
+        bool version86 = true;
+        bool version98 = true;
+        bool categoryLists = true; // false: the search maps alone
+    };
+    /** The search map of one version alone, for looking words up in that version. */
+    static Contents searchMapOf(bool is86) { return { is86, !is86, false }; }
+
     /** A model loaded from the dataset file of kit::Bundle (for tests and tools). */
     KZORModel();
+    /** A model that loads only `contents`; the rest stays empty, as after a failed load. */
+    explicit KZORModel(Contents contents);
     ~KZORModel();
     KZORModel(const KZORModel &) = delete;
     KZORModel &operator=(const KZORModel &) = delete;
@@ -80,8 +95,8 @@ private:
     struct Storage;
     struct Loader;
 
-    void load();
-    bool loadFile(const QString &path);
+    void load(Contents contents);
+    bool loadFile(const QString &path, Contents contents);
 
     const QStringList m_defaultArray;
     const QStringList m_tagsArray;

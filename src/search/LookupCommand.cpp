@@ -485,8 +485,9 @@ int runLookupCommand(
         return 2;
     }
 
-    // The model is touched only now, so asking for help never loads the dataset.
-    const KZORModel &model = KZORModel::shared();
+    // The dataset is loaded only now, so asking for help never reads it; and only the search
+    // map of the version asked for is built, as that is all the command reads.
+    const KZORModel model(KZORModel::searchMapOf(!parser.isSet(version98)));
     if (!model.isLoaded()) {
         // The model has told why on its message output already.
         writeText(error, message(QStringLiteral("the dataset could not be loaded")));

@@ -31,8 +31,10 @@ namespace search {
  *
  * Output is UTF-8 in both formats; a lone surrogate in a query is written as U+FFFD.
  *
+ * The command loads the dataset of kit::Bundle itself, the search map of its version alone.
+ *
  * Returns 0 on success (also after `--help`, whose text goes to `output`); 1, with a message on
- * `error`, when the dataset of KZORModel::shared() could not be loaded, `input` failed (a read
+ * `error`, when the dataset could not be loaded, `input` failed (a read
  * error, as opposed to its end) or `output` refused to be written; 2 after an unknown option
  * or `--code` with `--phrase` (with the usage line on `error`).
  */

@@ -22,6 +22,10 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
+#include <dlfcn.h>
+
 class TestShell : public QObject
 {
     Q_OBJECT
@@ -35,6 +39,9 @@ private slots:
     void program_startsAndQuitsWhateverTheDataset();
     void program_keepsUnreadablePreferencesAside();
     void lookup_printsBuiltPhraseCode();
+    void lookup_runsWithoutGuiLibraries();
+    void program_withoutGuiPart_saysSoAndFails_data();
+    void program_withoutGuiPart_saysSoAndFails();
 
 private:
     std::unique_ptr<BundleFixture> m_emptyBundle;
@@ -228,6 +235,97 @@ void TestShell::lookup_printsBuiltPhraseCode()
     QCOMPARE(qelvo.exitCode(), 0);
     QCOMPARE(
         QString::fromUtf8(qelvo.readAllStandardOutput()), QStringLiteral("中华人民共和国\tKWWL\n"));
+}
+
+// The lookup answers from a process that has not loaded the GUI libraries, and needs no GUI
+// part at all.
+void TestShell::lookup_runsWithoutGuiLibraries()
+{
+    const PrivateHome home;
+    QTemporaryDir noPlugins;
+    QProcessEnvironment env = home.environment();
+    env.remove("QELVO_BUNDLE_DIR");
+    env.insert("QELVO_PLUGIN_DIR", noPlugins.path());
+    QProcess qelvo;
+    qelvo.setProcessEnvironment(env);
+    qelvo.start(QStringLiteral(QELVO_BIN_DIR "/qelvo"), { "lookup" });
+    QVERIFY(qelvo.waitForStarted());
+    qelvo.write("中\n");
+    QTRY_VERIFY_WITH_TIMEOUT(qelvo.canReadLine() || qelvo.state() != QProcess::Running, 30000);
+    QCOMPARE(QString::fromUtf8(qelvo.readLine()), QStringLiteral("中\tK KH KHK\n"));
+
+    // Still running, waiting for the next line: what it has loaded is all it will load.
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(qelvo.processId()));
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    QVERIFY(mapped.contains("libQt6Core.so"));
+    for (const char *library : { "libQt6Gui.so", "libQt6Widgets.so", "libqelvo_gui.so" })
+        QVERIFY2(!mapped.contains(library), library);
+
+    qelvo.closeWriteChannel();
+    QVERIFY(qelvo.waitForFinished(30000));
+    QCOMPARE(qelvo.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(qelvo.exitCode(), 0);
+}
+
+// Without its GUI part the program says what it could not load, on one line, and fails; the
+// lookup still works.
+void TestShell::program_withoutGuiPart_saysSoAndFails_data()
+{
+    QTest::addColumn<QString>("moduleSource"); // copied in as the GUI part; empty for none
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("reason");
+
+    // A text file, and a real shared library without the entry point: Qt Core, wherever this
+    // test loaded it from.
+    const QString notALibrary = QFINDTESTDATA("tst_shell.cpp");
+    Dl_info qtCore {};
+    QVERIFY(::dladdr(reinterpret_cast<void *>(&qVersion), &qtCore) && qtCore.dli_fname);
+    QTest::addRow("missing, window")
+        << QString() << QStringList { "--quit-after-first-paint" } << "No such file"_ba;
+    QTest::addRow("missing, strokes")
+        << QString() << QStringList { "strokes", "口", "-o", "x.png" } << "No such file"_ba;
+    QTest::addRow("missing, card")
+        << QString() << QStringList { "card", "--help" } << "No such file"_ba;
+    QTest::addRow("not a library")
+        << notALibrary << QStringList { "--quit-after-first-paint" } << "libqelvo_gui.so"_ba;
+    QTest::addRow("no entry point")
+        << QFile::decodeName(qtCore.dli_fname) << QStringList { "--quit-after-first-paint" }
+        << "qelvoGuiMain"_ba;
+}
+
+void TestShell::program_withoutGuiPart_saysSoAndFails()
+{
+    QFETCH(QString, moduleSource);
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, reason);
+
+    const PrivateHome home;
+    QTemporaryDir plugins;
+    if (!moduleSource.isEmpty())
+        QVERIFY(QFile::copy(moduleSource, plugins.filePath("libqelvo_gui.so")));
+    QProcessEnvironment env = home.environment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.remove("QELVO_BUNDLE_DIR");
+    env.insert("QELVO_PLUGIN_DIR", plugins.path());
+    QProcess qelvo;
+    qelvo.setProcessEnvironment(env);
+    qelvo.setWorkingDirectory(plugins.path());
+    qelvo.start(QStringLiteral(QELVO_BIN_DIR "/qelvo"), arguments);
+    QVERIFY(qelvo.waitForFinished(30000));
+    QCOMPARE(qelvo.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(qelvo.exitCode(), 1);
+    QCOMPARE(qelvo.readAllStandardOutput(), QByteArray());
+    const QByteArray error = qelvo.readAllStandardError();
+    QVERIFY2(error.startsWith("qelvo: cannot load the GUI part of the program: "), error);
+    QVERIFY2(error.count('\n') == 1 && error.endsWith('\n'), error);
+    QVERIFY2(error.contains(reason), error);
+    QVERIFY(!QFileInfo::exists(plugins.filePath("x.png")));
+
+    qelvo.start(QStringLiteral(QELVO_BIN_DIR "/qelvo"), { "lookup", "--98", "中" });
+    QVERIFY(qelvo.waitForFinished(30000));
+    QCOMPARE(qelvo.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(qelvo.readAllStandardOutput()), QStringLiteral("中\tK KHK\n"));
 }
 
 QTEST_MAIN(TestShell)

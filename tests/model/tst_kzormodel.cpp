@@ -38,6 +38,7 @@ private slots:
     void badDataset_printsLineAndStaysEmpty();
     void datasetRewrittenWhileLoading_loadsOrFails();
     void categories_followCodeLengths();
+    void searchMapOf_holdsThatVersionAlone();
     void entries_readAlikeInEveryLayout_data();
     void entries_readAlikeInEveryLayout();
     void records_sharedAcrossListsAndMap();
@@ -153,6 +154,16 @@ void TestKZORModel::badDataset_printsLineAndStaysEmpty()
     QVERIFY(model.search98Dict().isEmpty());
     QCOMPARE(model.defaultArray().size(), 5);
     QCOMPARE(model.tagsArray().size(), 5);
+
+    // A load of one version's search map refuses the same files with the same line, also for
+    // a fault in the version it does not keep.
+    for (const bool is86 : { true, false }) {
+        StdoutCapture partOut;
+        const KZORModel part(KZORModel::searchMapOf(is86));
+        QCOMPARE(partOut.text(), printed);
+        QVERIFY(!part.isLoaded());
+        QVERIFY(part.searchDict(is86).isEmpty());
+    }
 }
 
 void TestKZORModel::datasetRewrittenWhileLoading_loadsOrFails()
@@ -303,6 +314,34 @@ void TestKZORModel::entries_readAlikeInEveryLayout()
     QCOMPARE(model.record(word, true)->codeList(), codes);
     QCOMPARE(model.record(u"上", true)->codeList(), QStringList({ "h", "hhg" }));
     QCOMPARE(model.record(u"下", true)->codeList(), QStringList({ "gh", "ghi" }));
+}
+
+// The lookup's load: one version's map, with the records a whole load gives, and nothing else.
+void TestKZORModel::searchMapOf_holdsThatVersionAlone()
+{
+    BundleFixture bundle;
+    bundle.write(QStringLiteral("Qelvo_code.json"),
+        R"({"98": {"乙": ["nn"], "A": ["a", "ab"]}, "x": {"B": ["b"]},
+            "86": {"甲": ["lhnh", "l"], "AB": [], "甲": ["zz"], "C": ["c", "cccc"]}})");
+    StdoutCapture out;
+    const KZORModel whole;
+    for (const bool is86 : { true, false }) {
+        const KZORModel part(KZORModel::searchMapOf(is86));
+        QVERIFY(part.isLoaded());
+        QVERIFY(part.defaultDict().isEmpty());
+        QVERIFY(part.tagsDict().isEmpty());
+        QVERIFY(part.searchDict(!is86).isEmpty());
+        const WordIndex &map = part.searchDict(is86);
+        QCOMPARE(map.size(), whole.searchDict(is86).size());
+        // A word the version lacks reads as a list of its own, unlike any codes.
+        const auto codesOf = [is86](const KZORModel &model, QStringView word) {
+            const WordRef record = model.record(word, is86);
+            return record ? record->codeList() : QStringList { "(missing)" };
+        };
+        for (const char16_t *word : { u"甲", u"AB", u"C", u"乙", u"A", u"B" })
+            QCOMPARE(codesOf(part, word), codesOf(whole, word));
+    }
+    QCOMPARE(out.text(), QByteArray());
 }
 
 void TestKZORModel::records_sharedAcrossListsAndMap()

@@ -244,8 +244,7 @@ private:
 void TestSearch::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
-    // The bundle stays in force for the whole run: the command reads KZORModel::shared(),
-    // which loads it on first use.
+    // The bundle stays in force for the whole run: the command loads it each time it runs.
     m_bundle = std::make_unique<BundleFixture>();
     m_bundle->write(u"Qelvo_code.json"_s, QByteArray(fixtureDataset));
     m_model = std::make_unique<KZORModel>();

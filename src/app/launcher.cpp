@@ -1,0 +1,82 @@
+// Qelvo: learn and look up Wubi codes.
+//
+// The executable: `qelvo lookup ...` runs here on Qt Core alone; every other use of the
+// program goes to the GUI part, loaded from the plugin folder.
+#include "GuiPart.h"
+
+#include "kit/Bundle.h"
+#include "model/KZORModel.h"
+#include "search/DescriptorDevice.h"
+#include "search/LookupCommand.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// `qelvo lookup ...` answers in the terminal, without a display.
+int runLookup(int argc, char *argv[])
+{
+    // A standard stream that the caller closed (`>&-`) is held by /dev/null, so that no file
+    // opened later takes its number; the command is told that the stream is closed.
+    bool closed[3] = {};
+    for (int fd = 0; fd < 3; ++fd) {
+        closed[fd] = ::fcntl(fd, F_GETFD) == -1 && errno == EBADF;
+        if (closed[fd]) {
+            const int holder = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+            if (holder >= 0 && holder != fd) {
+                ::dup2(holder, fd);
+                ::close(holder);
+            }
+        }
+    }
+    QCoreApplication app(argc, argv);
+    // The dataset's load messages go with the errors, so that the rows on standard output
+    // stay rows.
+    KZORModel::setMessageOutput(stderr);
+    search::DescriptorDevice input(closed[0] ? -1 : STDIN_FILENO, QIODevice::ReadOnly);
+    search::DescriptorDevice output(closed[1] ? -1 : STDOUT_FILENO, QIODevice::WriteOnly);
+    search::DescriptorDevice error(closed[2] ? -1 : STDERR_FILENO, QIODevice::WriteOnly);
+    return search::runLookupCommand(app.arguments().mid(2), &input, &output, &error);
+}
+
+// Exit status when the GUI part cannot be had.
+constexpr int guiPartMissing = 1;
+
+// Loads the GUI part and runs the program in it. Its symbols are bound as they are first used,
+// so loading costs no more than linking the libraries did.
+int runGuiPart(int argc, char *argv[])
+{
+    const QByteArray path = QFile::encodeName(
+        QDir(kit::Bundle::pluginDirectory()).filePath(QLatin1String(guiPartFileName)));
+    void *const module = ::dlopen(path.constData(), RTLD_LAZY | RTLD_LOCAL);
+    const auto entry
+        = module ? reinterpret_cast<GuiPartMain>(::dlsym(module, guiPartEntryName)) : nullptr;
+    if (!entry) {
+        // dlerror() names the file and what is wrong with it.
+        const char *const why = ::dlerror();
+        std::fprintf(stderr, "qelvo: cannot load the GUI part of the program: %s\n",
+            why ? why : path.constData());
+        return guiPartMissing;
+    }
+    // The module stays loaded until the process ends: the window's objects live in it.
+    return entry(argc, argv);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc >= 2 && std::strcmp(argv[1], "lookup") == 0)
+        return runLookup(argc, argv);
+    return runGuiPart(argc, argv);
+}
