@@ -298,6 +298,10 @@ struct KZORModel::Loader
         // no list, so a list may end up shorter than counted.
         WordIndex &index = is86 ? model.m_search86Dict : model.m_search98Dict;
         index.setRecords(storage.records.data());
+        // The range serves the look-ups by code, which a load of the search map alone answers
+        // too.
+        storage.versionBegin[is86 ? 0 : 1] = firstRecord;
+        storage.versionEnd[is86 ? 0 : 1] = storage.records.size();
         if (!contents.categoryLists) {
             for (size_t i = firstRecord; i < storage.records.size(); ++i)
                 index.insert(&storage.records[i]);
@@ -321,8 +325,6 @@ struct KZORModel::Loader
                     *next[length]++ = record;
             }
         }
-        storage.versionBegin[is86 ? 0 : 1] = firstRecord;
-        storage.versionEnd[is86 ? 0 : 1] = storage.records.size();
         const QStringList &titles = is86 ? model.m_defaultArray : model.m_tagsArray;
         auto &dict = is86 ? model.m_defaultDict : model.m_tagsDict;
         for (int i = 0; i < 5; ++i) {
