@@ -104,7 +104,8 @@ private:
         if (tag == QLatin1String("data")) {
             QByteArray compact = text.toLatin1();
             compact.replace(' ', "").replace('\n', "").replace('\t', "").replace('\r', "");
-            auto decoded = QByteArray::fromBase64Encoding(compact);
+            auto decoded
+                = QByteArray::fromBase64Encoding(compact, QByteArray::AbortOnBase64DecodingErrors);
             if (!decoded)
                 return failed();
             return QVariant(*decoded);
