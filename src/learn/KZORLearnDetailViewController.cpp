@@ -25,6 +25,7 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTextFrame>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -144,7 +145,9 @@ void KZORLearnDetailViewController::setupTextBody(bool refresh)
 void KZORLearnDetailViewController::setupHtmlBody(bool refresh)
 {
     if (refresh) {
-        applyPageColours();
+        // The new look is shown before the choice that made it is stored; read the choice
+        // once the change is complete.
+        QTimer::singleShot(0, this, [this] { applyPageColours(); });
         return;
     }
     const QString name = m_dataDict.value(QStringLiteral("content")).toString();
@@ -160,7 +163,6 @@ void KZORLearnDetailViewController::setupHtmlBody(bool refresh)
         return;
     }
     QWidget *view = plugin->createArticleView(QUrl::fromLocalFile(path), this);
-    view->setContentsMargins(0, 15, 0, 20);
     layout()->addWidget(view);
     connect(view, SIGNAL(loadFinished(bool)), this, SLOT(applyPageColoursSlot()));
     connect(view, SIGNAL(linkActivated(QUrl)), this, SLOT(openLinkSlot(QUrl)));

@@ -62,11 +62,19 @@ signals:
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
     {
+        if (m_catcher) {
+            // A page for a link meant for a new window: it takes the address and goes.
+            if (isMainFrame && !url.isEmpty()) {
+                m_catcher->handOver(url);
+                deleteLater();
+            }
+            return false;
+        }
         if (type == NavigationTypeLinkClicked) {
             // A jump inside the page stays in it; every other link goes to the program.
             if (url.adjusted(QUrl::RemoveFragment) == m_file.adjusted(QUrl::RemoveFragment))
                 return true;
-            emit linkActivated(url);
+            handOver(url);
             return false;
         }
         return !isMainFrame || url.adjusted(QUrl::RemoveFragment) == m_file;
@@ -74,18 +82,22 @@ protected:
 
     QWebEnginePage *createWindow(WebWindowType) override
     {
-        // A link meant for a new window: take its address from a page that is never shown.
         auto *catcher = new ArticlePage(m_file, profile(), this);
-        connect(catcher, &ArticlePage::urlChanged, this, [this, catcher](const QUrl &url) {
-            if (!url.isEmpty())
-                emit linkActivated(url);
-            catcher->deleteLater();
-        });
+        catcher->m_catcher = this;
         return catcher;
     }
 
 private:
+    // Told once the navigation request is answered: what the program does with the link
+    // (open a browser, another web view) must not run inside the engine's request.
+    void handOver(const QUrl &url)
+    {
+        QMetaObject::invokeMethod(
+            this, [this, url] { emit linkActivated(url); }, Qt::QueuedConnection);
+    }
+
     QUrl m_file;
+    QPointer<ArticlePage> m_catcher; // set on a page that only takes a new window's address
 };
 
 class ArticleView : public QWebEngineView
