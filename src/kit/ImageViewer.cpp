@@ -48,8 +48,8 @@ ImageViewer::ImageViewer(int count, PictureSource picture, int startIndex, QWidg
     m_indicator->setObjectName(QStringLiteral("pageIndicator"));
     m_indicator->setAlignment(Qt::AlignCenter);
     m_indicator->setStyleSheet(QStringLiteral("color: white; font-size: 16px;"));
-    m_previous = makeButton(QStringLiteral("‹"), "previousButton", this);
-    m_next = makeButton(QStringLiteral("›"), "nextButton", this);
+    m_previous = makeButton(QStringLiteral("<"), "previousButton", this);
+    m_next = makeButton(QStringLiteral(">"), "nextButton", this);
     m_close = makeButton(QStringLiteral("关闭"), "closeButton", this);
     m_previous->setToolTip(QStringLiteral("上一张"));
     m_next->setToolTip(QStringLiteral("下一张"));

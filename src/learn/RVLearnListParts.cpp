@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScroller>
+#include <QScrollerProperties>
 #include <QStandardItemModel>
 #include <QTextBoundaryFinder>
 #include <QTreeView>
@@ -31,7 +32,13 @@ QTreeView *makeListView(QWidget *parent)
     view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view->setModel(new QStandardItemModel(view));
-    QScroller::grabGesture(view->viewport(), QScroller::TouchGesture);
+    // A drag with the pointer scrolls the list, as a finger does; a click still opens a row.
+    QScroller::grabGesture(view->viewport(), QScroller::LeftMouseButtonGesture);
+    QScrollerProperties properties = QScroller::scroller(view->viewport())->scrollerProperties();
+    properties.setScrollMetric(QScrollerProperties::MousePressEventDelay, 0);
+    properties.setScrollMetric(
+        QScrollerProperties::HorizontalOvershootPolicy, QScrollerProperties::OvershootAlwaysOff);
+    QScroller::scroller(view->viewport())->setScrollerProperties(properties);
     return view;
 }
 
