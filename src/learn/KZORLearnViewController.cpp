@@ -57,7 +57,7 @@ QVariantList KZORLearnViewController::loadSections(const QString &path)
     const QVariant root = PropertyList::readFile(path);
     if (root.typeId() != QMetaType::QVariantList)
         return {};
-    const QVariantList sections = root.toList();
+    QVariantList sections = root.toList();
     for (const QVariant &section : sections) {
         if (section.typeId() != QMetaType::QVariantMap)
             return {};
@@ -100,7 +100,7 @@ void KZORLearnViewController::viewDidLoad()
     for (const QVariant &section : dataArray()) {
         const QVariantMap map = section.toMap();
         // Exactly one key: the section's title, leading to its entries.
-        const QString title = map.firstKey();
+        const QString &title = map.firstKey();
         QStandardItem *header = RVLearnList::appendSection(m_tableView, title);
         for (const QVariant &value : map.first().toList()) {
             const QVariantMap entry = value.toMap();

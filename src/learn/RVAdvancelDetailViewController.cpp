@@ -42,6 +42,7 @@ RVAdvancelDetailViewController::RVAdvancelDetailViewController(QWidget *parent)
     : kit::ViewController(parent)
 {
     setObjectName(QStringLiteral("advancelDetail"));
+    setTitle(QStringLiteral("更多学习"));
 }
 
 QString RVAdvancelDetailViewController::listName(RVAdvancelType type)
@@ -81,17 +82,18 @@ QVariantList RVAdvancelDetailViewController::loadList(const QString &name)
     }
     const QJsonArray sections = document.array();
     bool valid = document.isArray();
-    for (const QJsonValue &section : sections)
+    for (const auto &section : sections)
         valid = valid && section.isObject();
     if (!valid) {
         printLine(QStringLiteral("JSON is invalid"));
         return noFile();
     }
     QVariantList records;
-    for (const QJsonValue &value : sections) {
+    for (const auto &value : sections) {
         const QJsonObject section = value.toObject();
         QVariantList entries;
-        for (const QJsonValue &entry : section.value(QLatin1String("issue_list")).toArray()) {
+        const QJsonArray list = section.value(QLatin1String("issue_list")).toArray();
+        for (const auto &entry : list) {
             // Entries are maps of strings; a value of another kind reads as absent.
             QVariantMap strings;
             const QJsonObject object = entry.toObject();

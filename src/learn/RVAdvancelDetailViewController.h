@@ -20,6 +20,7 @@ class RVAdvancelDetailViewController : public kit::ViewController
     Q_OBJECT
 
 public:
+    /** A screen titled "更多学习", ready to be pushed. */
     explicit RVAdvancelDetailViewController(QWidget *parent = nullptr);
 
     RVAdvancelType advancelType() const { return m_advancelType; }

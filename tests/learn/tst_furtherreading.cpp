@@ -1,6 +1,7 @@
 // Qelvo: learn and look up Wubi codes.
 #include "detail/TableHeaderView.h"
 #include "kit/Device.h"
+#include "kit/NavigationBar.h"
 #include "kit/NavigationController.h"
 #include "kit/Window.h"
 #include "learn/RVAdvancelDetailViewController.h"
@@ -149,6 +150,7 @@ void TestFurtherReading::sections_headersAndRows()
     ])");
     ReadingScreen reading;
     QCOMPARE(reading.printed, QByteArray());
+    QCOMPARE(reading.screen->navigationController()->navigationBar()->title(), u"更多学习"_qs);
     QCOMPARE(reading.shownRows(),
         QStringList(
             { "[五笔/来历]", "五笔字型输入法|维基百科", "无作者|", "[框架/]", "|只有作者" }));
