@@ -20,9 +20,22 @@ public:
     virtual ~WebViewPlugin() = default;
     /** A new view showing `url`, owned by `parent`. */
     virtual QWidget *createWebView(const QUrl &url, QWidget *parent) = 0;
+
+    /**
+     * A new view showing the local page `file`, owned by `parent`, for pages that ship with the
+     * program. The page may read that one file and nothing else, local or remote; JavaScript
+     * runs. A link the user follows is not opened in the view: the view emits
+     * linkActivated(QUrl) and the caller decides.
+     *
+     * The view emits loadFinished(bool) when the page has loaded, and has the slots
+     * runJavaScript(QString), which runs a script in the page, and
+     * evaluateJavaScript(QString), which runs one and emits javaScriptResult(QVariant) with
+     * its value.
+     */
+    virtual QWidget *createArticleView(const QUrl &file, QWidget *parent) = 0;
 };
 
 } // namespace kit
 
-#define QelvoWebViewPlugin_iid "app.qelvo.WebViewPlugin/1"
+#define QelvoWebViewPlugin_iid "app.qelvo.WebViewPlugin/2"
 Q_DECLARE_INTERFACE(kit::WebViewPlugin, QelvoWebViewPlugin_iid)

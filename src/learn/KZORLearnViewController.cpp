@@ -1,4 +1,171 @@
 // Qelvo: learn and look up Wubi codes.
 #include "learn/KZORLearnViewController.h"
 
+#include "kit/Bundle.h"
+#include "kit/ImageViewer.h"
+#include "kit/NavigationController.h"
+#include "learn/KZORLearnDetailViewController.h"
+#include "learn/PropertyList.h"
+#include "learn/RVLearnListParts.h"
+#include "store/KZORConstants.h"
+
+#include <QAction>
+#include <QImageReader>
+#include <QStandardItemModel>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int detailLength = 20;
+constexpr qreal headerHeight = 40;
+
+// A picture of the bundle by name; the name may carry its extension or leave it to us.
+QImage bundleImage(const QString &name)
+{
+    if (name.isEmpty())
+        return {};
+    QString path;
+    if (name.contains(QLatin1Char('.'))) {
+        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+        path = kit::Bundle::pathForResource(name.left(dot), name.mid(dot + 1));
+    }
+    for (const char *extension : { "png", "jpg", "ppm" }) {
+        if (!path.isEmpty())
+            break;
+        path = kit::Bundle::pathForResource(name, QLatin1String(extension));
+    }
+    if (path.isEmpty())
+        return {};
+    QImageReader reader(path);
+    return reader.read();
+}
+
+QVariantMap entryAt(const QVariantList &entries, int row)
+{
+    return row >= 0 && row < entries.size() ? entries.at(row).toMap() : QVariantMap();
+}
+
+} // namespace
+
 KZORLearnViewController::KZORLearnViewController(QWidget *parent) : kit::ViewController(parent) { }
+
+QVariantList KZORLearnViewController::loadSections(const QString &path)
+{
+    if (path.isEmpty())
+        return {};
+    const QVariant root = PropertyList::readFile(path);
+    if (root.typeId() != QMetaType::QVariantList)
+        return {};
+    QVariantList sections = root.toList();
+    for (const QVariant &section : sections) {
+        if (section.typeId() != QMetaType::QVariantMap)
+            return {};
+        const QVariantMap map = section.toMap();
+        if (map.isEmpty())
+            return {};
+        for (const QVariant &value : map)
+            if (value.typeId() != QMetaType::QVariantList)
+                return {};
+    }
+    return sections;
+}
+
+QString KZORLearnViewController::detailText(const QString &content)
+{
+    return RVLearnList::leadingCharacters(content, detailLength);
+}
+
+const QVariantList &KZORLearnViewController::dataArray()
+{
+    if (!m_dataLoaded) {
+        m_dataLoaded = true;
+        m_dataArray = loadSections(kit::Bundle::pathForResource(
+            QStringLiteral("Qelvo_learning"), QStringLiteral("plist")));
+    }
+    return m_dataArray;
+}
+
+void KZORLearnViewController::viewDidLoad()
+{
+    kit::ViewController::viewDidLoad();
+    m_tableView = RVLearnList::makeListView(this);
+    const bool pad = isPad();
+    m_tableView->setItemDelegate(
+        new RVLearnRowDelegate(headerHeight, pad ? 20 : 16.5, pad ? 16 : 12.5, m_tableView));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_tableView);
+
+    for (const QVariant &section : dataArray()) {
+        const QVariantMap map = section.toMap();
+        // Exactly one key: the section's title, leading to its entries.
+        const QString &title = map.firstKey();
+        QStandardItem *header = RVLearnList::appendSection(m_tableView, title);
+        for (const QVariant &value : map.first().toList()) {
+            const QVariantMap entry = value.toMap();
+            RVLearnList::appendEntry(header, entry.value(QStringLiteral("title")).toString(),
+                detailText(entry.value(QStringLiteral("content")).toString()));
+        }
+    }
+    m_tableView->expandAll();
+    connect(m_tableView, &QTreeView::clicked, this, &KZORLearnViewController::rowClicked);
+    // Return opens the current row, as a click does.
+    auto *open = new QAction(m_tableView);
+    open->setShortcuts({ QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter) });
+    open->setShortcutContext(Qt::WidgetShortcut);
+    connect(open, &QAction::triggered, this, [this] { rowClicked(m_tableView->currentIndex()); });
+    m_tableView->addAction(open);
+}
+
+void KZORLearnViewController::rowClicked(const QModelIndex &index)
+{
+    if (!index.isValid() || !index.parent().isValid())
+        return;
+    selectRow(index.parent().row(), index.row());
+}
+
+void KZORLearnViewController::selectRow(int section, int row)
+{
+    if (m_tableView)
+        m_tableView->clearSelection();
+    const QVariantList &sections = dataArray();
+    if (section < 0 || section >= sections.size())
+        return;
+    const QVariantList entries = sections.at(section).toMap().first().toList();
+    if (row < 0 || row >= entries.size())
+        return;
+    const QVariantMap entry = entryAt(entries, row);
+    if (entry.value(QStringLiteral("type")).toString() == QLatin1String("image")) {
+        openImages(entries, row);
+        return;
+    }
+    kit::NavigationController *navigation = navigationController();
+    if (!navigation)
+        return;
+    auto *detail = new KZORLearnDetailViewController;
+    detail->setTitle(entry.value(QStringLiteral("title")).toString());
+    detail->setDataDict(entry);
+    detail->setHidesBottomBarWhenPushed(true);
+    navigation->pushViewController(detail, true);
+}
+
+void KZORLearnViewController::openImages(const QVariantList &entries, int row)
+{
+    // Every entry of the section is a page, whatever its kind; one that names no picture
+    // shows an empty page.
+    QStringList names;
+    for (const QVariant &value : entries)
+        names.append(value.toMap().value(QStringLiteral("content")).toString());
+    auto *viewer = new kit::ImageViewer(
+        int(names.size()), [names](int index) { return bundleImage(names.value(index)); }, row);
+    if (m_tableView) {
+        const QModelIndex index = m_tableView->currentIndex();
+        if (index.isValid()) {
+            const QRect rect = m_tableView->visualRect(index);
+            viewer->setZoomSource(m_tableView->viewport(), rect);
+        }
+    }
+    m_imageViewer = viewer;
+    present(viewer, true);
+}

@@ -1,13 +1,55 @@
 // Qelvo: learn and look up Wubi codes.
 #pragma once
 
+#include "kit/ImageViewer.h"
 #include "kit/ViewController.h"
 
-/** The learning tab: the list of learning articles. */
+#include <QPointer>
+#include <QVariantList>
+
+class QModelIndex;
+class QTreeView;
+
+/**
+ * The learning tab: the learning articles as a grouped list, read from the bundled
+ * "Qelvo_learning.plist" when the screen is first shown. A row opens its article, or the
+ * image viewer over the pictures of its section.
+ */
 class KZORLearnViewController : public kit::ViewController
 {
     Q_OBJECT
 
 public:
     explicit KZORLearnViewController(QWidget *parent = nullptr);
+
+    /**
+     * The sections, each a map from its title to its list of entries; read once, on first
+     * call. A missing or malformed file gives none.
+     */
+    const QVariantList &dataArray();
+
+    /** The list; nullptr until the screen has loaded. */
+    QTreeView *tableView() const { return m_tableView; }
+    /** The image viewer last opened from this list, while it is shown. */
+    kit::ImageViewer *imageViewer() const { return m_imageViewer; }
+
+    /** The learning file read from `path` as sections; empty unless it has the right shape. */
+    static QVariantList loadSections(const QString &path);
+    /** The text a row shows beside the title: the first 20 characters of `content`. */
+    static QString detailText(const QString &content);
+
+    /** Opens the row `row` of section `section`, as a tap on it does. */
+    void selectRow(int section, int row);
+
+protected:
+    void viewDidLoad() override;
+
+private:
+    void rowClicked(const QModelIndex &index);
+    void openImages(const QVariantList &entries, int row);
+
+    QVariantList m_dataArray;
+    bool m_dataLoaded = false;
+    QTreeView *m_tableView = nullptr;
+    QPointer<kit::ImageViewer> m_imageViewer;
 };

@@ -2,12 +2,152 @@
 #include "kit/WebViewPlugin.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QUrl>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInfo>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 
 #include <unistd.h>
 
 namespace {
+
+void allowRunningAsRoot()
+{
+    // Chromium's sandbox refuses to start as root; users are not root, a build machine may be.
+    if (::geteuid() == 0) {
+        QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+        if (!flags.contains("--no-sandbox"))
+            qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags + " --no-sandbox");
+    }
+}
+
+// Lets an article's profile load its own file and nothing else: no other local file, no
+// network.
+class OneFileInterceptor : public QWebEngineUrlRequestInterceptor
+{
+public:
+    OneFileInterceptor(const QUrl &file, QObject *parent)
+        : QWebEngineUrlRequestInterceptor(parent), m_file(file.adjusted(QUrl::RemoveFragment))
+    { }
+
+    void interceptRequest(QWebEngineUrlRequestInfo &info) override
+    {
+        const QUrl url = info.requestUrl();
+        if (url.scheme() == QLatin1String("data"))
+            return;
+        if (url.adjusted(QUrl::RemoveFragment | QUrl::RemoveQuery) != m_file)
+            info.block(true);
+    }
+
+private:
+    QUrl m_file;
+};
+
+class ArticlePage : public QWebEnginePage
+{
+    Q_OBJECT
+
+public:
+    ArticlePage(const QUrl &file, QWebEngineProfile *profile, QObject *parent)
+        : QWebEnginePage(profile, parent), m_file(file)
+    { }
+
+signals:
+    void linkActivated(const QUrl &url);
+
+protected:
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
+    {
+        if (m_catcher) {
+            // A page for a link meant for a new window: it takes the address and goes.
+            if (isMainFrame && !url.isEmpty()) {
+                m_catcher->handOver(url);
+                deleteLater();
+            }
+            return false;
+        }
+        if (type == NavigationTypeLinkClicked) {
+            // A jump inside the page stays in it; every other link goes to the program.
+            if (url.adjusted(QUrl::RemoveFragment) == m_file.adjusted(QUrl::RemoveFragment))
+                return true;
+            handOver(url);
+            return false;
+        }
+        return !isMainFrame || url.adjusted(QUrl::RemoveFragment) == m_file;
+    }
+
+    QWebEnginePage *createWindow(WebWindowType) override
+    {
+        auto *catcher = new ArticlePage(m_file, profile(), this);
+        catcher->m_catcher = this;
+        return catcher;
+    }
+
+private:
+    // Told once the navigation request is answered: what the program does with the link
+    // (open a browser, another web view) must not run inside the engine's request.
+    void handOver(const QUrl &url)
+    {
+        QMetaObject::invokeMethod(
+            this, [this, url] { emit linkActivated(url); }, Qt::QueuedConnection);
+    }
+
+    QUrl m_file;
+    QPointer<ArticlePage> m_catcher; // set on a page that only takes a new window's address
+};
+
+class ArticleView : public QWebEngineView
+{
+    Q_OBJECT
+
+public:
+    ArticleView(const QUrl &file, QWidget *parent)
+        : QWebEngineView(parent), m_profile(new QWebEngineProfile(this))
+    {
+        setObjectName(QStringLiteral("webView"));
+        m_profile->setUrlRequestInterceptor(new OneFileInterceptor(file, m_profile));
+        m_profile->setHttpCacheType(QWebEngineProfile::NoCache);
+        m_page = new ArticlePage(file, m_profile, this);
+        QWebEngineSettings *settings = m_page->settings();
+        settings->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
+        settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+        settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+        settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+        connect(m_page, &ArticlePage::linkActivated, this, &ArticleView::linkActivated);
+        setPage(m_page);
+        setContextMenuPolicy(Qt::NoContextMenu);
+        m_page->load(file);
+    }
+
+    ~ArticleView() override
+    {
+        // The page goes before the profile it was made in.
+        delete m_page;
+    }
+
+public slots:
+    void runJavaScript(const QString &script) { m_page->runJavaScript(script); }
+    void evaluateJavaScript(const QString &script)
+    {
+        QPointer<ArticleView> self(this);
+        m_page->runJavaScript(script, [self](const QVariant &result) {
+            if (self)
+                emit self->javaScriptResult(result);
+        });
+    }
+
+signals:
+    void linkActivated(const QUrl &url);
+    void javaScriptResult(const QVariant &result);
+
+private:
+    QWebEngineProfile *m_profile;
+    ArticlePage *m_page = nullptr;
+};
 
 class QelvoWebViewPlugin : public QObject, public kit::WebViewPlugin
 {
@@ -18,17 +158,17 @@ class QelvoWebViewPlugin : public QObject, public kit::WebViewPlugin
 public:
     QWidget *createWebView(const QUrl &url, QWidget *parent) override
     {
-        // Chromium's sandbox refuses to start as root; users are not root, a build machine
-        // may be.
-        if (::geteuid() == 0) {
-            QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-            if (!flags.contains("--no-sandbox"))
-                qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags + " --no-sandbox");
-        }
+        allowRunningAsRoot();
         auto *view = new QWebEngineView(parent);
         view->setObjectName(QStringLiteral("webView"));
         view->load(url);
         return view;
+    }
+
+    QWidget *createArticleView(const QUrl &file, QWidget *parent) override
+    {
+        allowRunningAsRoot();
+        return new ArticleView(file, parent);
     }
 };
 

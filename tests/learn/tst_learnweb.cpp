@@ -1,0 +1,278 @@
+// Qelvo: learn and look up Wubi codes.
+//
+// The web articles, in real web views from the plugin: their page colours in each appearance,
+// links handed to the program, and a page kept to its own file.
+#include "LearnFixture.h"
+
+#include "kit/InAppBrowser.h"
+#include "kit/NavigationBar.h"
+#include "kit/ShareSheet.h"
+#include "learn/KZORLearnDetailViewController.h"
+#include "store/KZORInterfaceStyle.h"
+#include "support/BundleFixture.h"
+#include "support/StoreFixture.h"
+#include "support/UrlCatcher.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QtTest/QtTest>
+
+namespace {
+
+const QByteArray page = QByteArrayLiteral(
+    "<!DOCTYPE html>\n"
+    "<html><head><meta charset='utf-8'><title>页</title></head>\n"
+    "<body>\n"
+    "<p>五笔字型</p>\n"
+    "<a id='out' href='https://qelvo.invalid/wubi'>外部链接</a>\n"
+    "<a id='mail' href='mailto:someone@example.org'>邮件</a>\n"
+    "<a id='blank' href='https://qelvo.invalid/new' target='_blank'>新窗口</a>\n"
+    "<img id='near' src='near.png'>\n"
+    "<img id='inline' "
+    "src='data:image/gif;base64,R0lGODlhAQABAIAAAP///wAAACwAAAAAAQABAAACAkQBADs='>\n"
+    "<div style='height: 4000px'></div>\n"
+    "</body></html>\n");
+
+// Runs `script` in the article's page and gives its value.
+QVariant evaluate(QWidget *view, const QString &script)
+{
+    QSignalSpy result(view, SIGNAL(javaScriptResult(QVariant)));
+    QMetaObject::invokeMethod(view, "evaluateJavaScript", Q_ARG(QString, script));
+    if (!result.wait(10000))
+        return {};
+    return result.first().first();
+}
+
+QString bodyColours(QWidget *view)
+{
+    return evaluate(view,
+        QStringLiteral("getComputedStyle(document.body).backgroundColor + ' ' + "
+                       "getComputedStyle(document.body).color"))
+        .toString();
+}
+
+// Clicks the link `id` of the page with the pointer, as a user does.
+void clickLink(QWidget *view, const QString &id)
+{
+    const QVariantList box = evaluate(view,
+        QStringLiteral(
+            "(function() { const r = document.getElementById('%1')"
+            ".getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; })()")
+            .arg(id))
+                                 .toList();
+    QCOMPARE(box.size(), 2);
+    const QPoint point(box[0].toInt(), box[1].toInt());
+    QWidget *target = view->focusProxy() ? view->focusProxy() : view;
+    QTest::mouseMove(target, point);
+    QTest::mouseClick(target, Qt::LeftButton, {}, point);
+}
+
+const QString lightColours = QStringLiteral("rgb(255, 255, 255) rgb(0, 0, 0)");
+const QString darkColours = QStringLiteral("rgb(43, 44, 46) rgb(255, 255, 255)");
+
+} // namespace
+
+class TestLearnWeb : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void colours_byAppearance_data();
+    void colours_byAppearance();
+    void colours_followTheSystemAsItChanges();
+    void links_leaveTheArticle();
+    void page_readsOnlyItsOwnFile();
+    void share_visiblePartOnly();
+
+private:
+    KZORLearnDetailViewController *openArticle();
+
+    StoreFixture m_store;
+    bool m_systemDark = false;
+    std::unique_ptr<BundleFixture> m_bundle;
+    std::unique_ptr<LearnTab> m_tab;
+};
+
+void TestLearnWeb::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    qputenv("QELVO_PLUGIN_DIR", QELVO_PLUGIN_DIR);
+    QVERIFY2(kit::InAppBrowser::plugin(), "the web view plugin loads");
+    KZORUserDefaults::setShared(&m_store.open());
+    KZORInterfaceStyle::setSystemPaletteReader([this] {
+        return m_systemDark ? KZORInterfaceStyle::darkPalette()
+                            : KZORInterfaceStyle::lightPalette();
+    });
+}
+
+void TestLearnWeb::init()
+{
+    m_systemDark = false;
+    m_bundle = std::make_unique<BundleFixture>();
+    m_bundle->write(QStringLiteral("Qelvo_learning.plist"),
+        learningPlist("<array>" + sectionXml("s", entryXml("网页文章", "html", "article.html"))
+            + "</array>"));
+    m_bundle->write(QStringLiteral("article.html"), page);
+    QImage near(40, 30, QImage::Format_RGB32);
+    near.fill(Qt::red);
+    QVERIFY(near.save(m_bundle->path(QStringLiteral("near.png"))));
+}
+
+void TestLearnWeb::cleanup()
+{
+    m_tab.reset();
+    m_bundle.reset();
+}
+
+KZORLearnDetailViewController *TestLearnWeb::openArticle()
+{
+    m_tab = std::make_unique<LearnTab>();
+    m_tab->select();
+    m_tab->tap(0, 0);
+    KZORLearnDetailViewController *article = nullptr;
+    [&] {
+        QTRY_VERIFY((article = qobject_cast<KZORLearnDetailViewController *>(
+                         m_tab->navigation->topViewController())));
+        QTRY_VERIFY(article->webView() && article->webView()->isVisible());
+    }();
+    return article;
+}
+
+void TestLearnWeb::colours_byAppearance_data()
+{
+    QTest::addColumn<KZORAppearance>("appearance");
+    QTest::addColumn<bool>("systemDark");
+    QTest::addColumn<QString>("colours");
+    QTest::addRow("light") << KZORAppearance::lightStyle << true << lightColours;
+    QTest::addRow("dark") << KZORAppearance::darkStyle << false << darkColours;
+    QTest::addRow("system light") << KZORAppearance::followSystem << false << lightColours;
+    QTest::addRow("system dark") << KZORAppearance::followSystem << true << darkColours;
+}
+
+void TestLearnWeb::colours_byAppearance()
+{
+    QFETCH(KZORAppearance, appearance);
+    QFETCH(bool, systemDark);
+    QFETCH(QString, colours);
+    m_systemDark = systemDark;
+    KZORLearnDetailViewController *article = openArticle();
+    QVERIFY(article);
+    QSignalSpy applied(article, &KZORLearnDetailViewController::pageColoursApplied);
+    KZORUserDefaults::shared().applyAppearance(appearance);
+    // Loaded with the colours of the appearance; a change after loading gives them again.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !applied.isEmpty() || bodyColours(article->webView()) == colours, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(bodyColours(article->webView()), colours, 15000);
+}
+
+void TestLearnWeb::colours_followTheSystemAsItChanges()
+{
+    KZORLearnDetailViewController *article = openArticle();
+    QVERIFY(article);
+    KZORUserDefaults::shared().applyAppearance(KZORAppearance::followSystem);
+    QTRY_COMPARE_WITH_TIMEOUT(bodyColours(article->webView()), lightColours, 15000);
+
+    // The desktop turns dark, then light again; the page follows each time.
+    m_systemDark = true;
+    QEvent themeChange(QEvent::ThemeChange);
+    QCoreApplication::sendEvent(&m_tab->window, &themeChange);
+    QTRY_COMPARE_WITH_TIMEOUT(bodyColours(article->webView()), darkColours, 15000);
+    m_systemDark = false;
+    QCoreApplication::sendEvent(&m_tab->window, &themeChange);
+    QTRY_COMPARE_WITH_TIMEOUT(bodyColours(article->webView()), lightColours, 15000);
+}
+
+void TestLearnWeb::links_leaveTheArticle()
+{
+    KZORUserDefaults::shared().applyAppearance(KZORAppearance::lightStyle);
+    KZORLearnDetailViewController *article = openArticle();
+    QVERIFY(article);
+    QWidget *view = article->webView();
+    QTRY_COMPARE_WITH_TIMEOUT(
+        evaluate(view, QStringLiteral("document.readyState")).toString(), u"complete"_qs, 15000);
+    const QUrl articleUrl = view->property("url").toUrl();
+    QVERIFY(articleUrl.isLocalFile());
+
+    // A link to something that is not a web page opens nothing, anywhere.
+    UrlCatcher catcher;
+    evaluate(view, QStringLiteral("document.getElementById('mail').click(); 1"));
+    QTest::qWait(300);
+    QVERIFY(!m_tab->window.findChild<kit::InAppBrowser *>());
+
+    // A web link opens in the in-app browser, over the article; the article stays.
+    clickLink(view, QStringLiteral("out"));
+    kit::InAppBrowser *browser = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((browser = m_tab->window.findChild<kit::InAppBrowser *>()), 15000);
+    QCOMPARE(browser->url(), QUrl(QStringLiteral("https://qelvo.invalid/wubi")));
+    QCOMPARE(view->property("url").toUrl(), articleUrl);
+    QVERIFY(catcher.urls.isEmpty());
+    QPointer<kit::InAppBrowser> shown = browser;
+    QTRY_COMPARE(browser->appearance(), kit::ViewController::Appearance::Appeared);
+    QTest::mouseClick(browser->closeButton(), Qt::LeftButton);
+    QTRY_VERIFY(!shown);
+
+    // A link meant for a new window does the same.
+    clickLink(view, QStringLiteral("blank"));
+    QTRY_VERIFY_WITH_TIMEOUT((browser = m_tab->window.findChild<kit::InAppBrowser *>()), 15000);
+    QCOMPARE(browser->url(), QUrl(QStringLiteral("https://qelvo.invalid/new")));
+    QCOMPARE(view->property("url").toUrl(), articleUrl);
+}
+
+void TestLearnWeb::page_readsOnlyItsOwnFile()
+{
+    KZORLearnDetailViewController *article = openArticle();
+    QVERIFY(article);
+    QWidget *view = article->webView();
+    QTRY_COMPARE_WITH_TIMEOUT(
+        evaluate(view, QStringLiteral("document.readyState")).toString(), u"complete"_qs, 15000);
+    // The picture inside the page shows; the file beside it is not read.
+    QCOMPARE(
+        evaluate(view, QStringLiteral("document.getElementById('inline').naturalWidth")).toInt(),
+        1);
+    QCOMPARE(
+        evaluate(view, QStringLiteral("document.getElementById('near').naturalWidth")).toInt(), 0);
+}
+
+void TestLearnWeb::share_visiblePartOnly()
+{
+    KZORUserDefaults::shared().applyAppearance(KZORAppearance::darkStyle);
+    KZORLearnDetailViewController *article = openArticle();
+    QVERIFY(article);
+    QWidget *view = article->webView();
+    QTRY_COMPARE_WITH_TIMEOUT(bodyColours(view), darkColours, 15000);
+    QTest::qWait(300);
+    QAbstractButton *share
+        = m_tab->navigation->navigationBar()->buttonForAction(article->shareItem());
+    QVERIFY(share);
+    QTest::mouseClick(share, Qt::LeftButton);
+    auto *sheet = m_tab->window.findChild<kit::ShareSheet *>();
+    QVERIFY(sheet);
+    const QImage picture = sheet->picture();
+    const qreal ratio = picture.devicePixelRatio();
+    const qreal height = picture.height() / ratio;
+    const int bar = m_tab->navigation->navigationBar()->height();
+    // The bar, the page as far as it is in sight (not its 4000 points), the footer.
+    QVERIFY(height > bar + view->height());
+    QVERIFY2(height < bar + view->height() + 1000, qPrintable(QString::number(height)));
+    // The body is the page as shown: dark.
+    const QColor seen
+        = picture.pixelColor(QPoint(view->width() / 2, bar + view->height() * 3 / 4) * ratio);
+    QCOMPARE(seen, QColor(43, 44, 46));
+}
+
+// The program shares its OpenGL contexts before the application starts, as QtWebEngine needs.
+int main(int argc, char *argv[])
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    TestLearnWeb test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_learnweb.moc"
