@@ -117,6 +117,7 @@ int main(int argc, char *argv[])
 
     SceneDelegate sceneDelegate;
     const std::unique_ptr<kit::Window> window(MainInterface::makeWindow());
+    AppDelegate::buildMenu(window.get());
     sceneDelegate.window = window.get();
     sceneDelegate.sceneWillConnect();
 
