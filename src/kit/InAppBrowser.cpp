@@ -1,6 +1,7 @@
 // Qelvo: learn and look up Wubi codes.
 #include "kit/InAppBrowser.h"
 
+#include "kit/InstallLayout.h"
 #include "kit/WebViewPlugin.h"
 
 #include <QCoreApplication>
@@ -25,7 +26,8 @@ QString InAppBrowser::pluginDirectory()
     const QString overridden = qEnvironmentVariable("QELVO_PLUGIN_DIR");
     if (!overridden.isEmpty())
         return QDir::cleanPath(overridden);
-    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../plugins"));
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QLatin1Char('/')
+        + QLatin1String(installLayout::pluginsFromProgram));
 }
 
 WebViewPlugin *InAppBrowser::plugin()
