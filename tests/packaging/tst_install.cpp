@@ -93,10 +93,10 @@ QImage settledScreen()
     QImage previous;
     for (int round = 0; round < 80; ++round) {
         QTest::qWait(250);
-        const QImage grab = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        QImage grab = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
         if (!grab.isNull() && showsOrangeBar(grab) && grab == previous)
             return grab;
-        previous = grab;
+        previous = std::move(grab);
     }
     return {};
 }
