@@ -144,8 +144,13 @@ ShortcutOverview *ShortcutOverview::showFor(QWidget *window)
     if (!focus || focus->window() != window)
         focus = window->focusWidget() ? window->focusWidget() : window;
     auto *overview = window->findChild<ShortcutOverview *>(QString(), Qt::FindDirectChildrenOnly);
-    if (!overview)
+    if (!overview) {
         overview = new ShortcutOverview(window);
+        // Over the middle of the window, where a window manager would put a dialog.
+        QRect frame(QPoint(), overview->size());
+        frame.moveCenter(window->geometry().center());
+        overview->move(frame.topLeft());
+    }
     overview->setGroups(commandsFor(focus));
     overview->show();
     overview->raise();
