@@ -113,6 +113,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Qelvo"));
     QApplication::setOrganizationName(QStringLiteral("Qelvo"));
     QApplication::setOrganizationDomain(QStringLiteral("qelvo.app"));
+    // Wayland compositors and X11 docks match the window to its launcher entry by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("app.qelvo.Qelvo"));
 
     AppDelegate appDelegate;
     appDelegate.applicationDidFinishLaunching();

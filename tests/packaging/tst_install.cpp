@@ -101,6 +101,27 @@ QImage settledScreen()
     return {};
 }
 
+// The class in WM_CLASS of the top-level window named `title`, through the X tools; empty when
+// there is none.
+QString classOfWindow(const QString &title)
+{
+    const Run tree
+        = run(QStringLiteral("xwininfo"), { QStringLiteral("-root"), QStringLiteral("-tree") });
+    for (const QString &line : QString::fromUtf8(tree.output).split(QLatin1Char('\n'))) {
+        const QString trimmed = line.trimmed();
+        if (!trimmed.contains(QLatin1Char('"') + title + QLatin1Char('"')))
+            continue;
+        const Run property = run(QStringLiteral("xprop"),
+            { QStringLiteral("-id"), trimmed.section(QLatin1Char(' '), 0, 0),
+                QStringLiteral("WM_CLASS") });
+        // WM_CLASS(STRING) = "qelvo", "Qelvo"
+        const QStringList parts = QString::fromUtf8(property.output).split(QLatin1Char('"'));
+        if (parts.size() >= 4)
+            return parts.at(3);
+    }
+    return {};
+}
+
 int differingPixels(const QImage &a, const QImage &b)
 {
     if (a.size() != b.size())
@@ -229,6 +250,7 @@ void TestInstall::installedProgram_startsAndShowsData()
     PrivateHome home;
     QTemporaryDir empty;
     QVERIFY(empty.isValid());
+    QString windowClass;
     auto start = [&](bool withData, QImage *screen, QByteArray *errors) {
         QProcessEnvironment environment = home.environment();
         environment.remove(QStringLiteral("QELVO_BUNDLE_DIR"));
@@ -251,6 +273,8 @@ void TestInstall::installedProgram_startsAndShowsData()
         });
         *screen = settledScreen();
         QVERIFY2(!screen->isNull(), "the program's window did not come up");
+        if (withData)
+            windowClass = classOfWindow(QStringLiteral("Qelvo"));
         QCOMPARE(program.state(), QProcess::Running);
         program.terminate();
         QVERIFY(program.waitForFinished(10000));
@@ -263,6 +287,11 @@ void TestInstall::installedProgram_startsAndShowsData()
     start(true, &withData, &errors);
     start(false, &withoutData, &emptyErrors);
     QVERIFY2(!errors.contains("no find json file"), errors.constData());
+    // The dock and the window list find the launcher entry of the window by its class.
+    const auto entry
+        = desktopGroup(installed(QStringLiteral("share/applications/app.qelvo.Qelvo.desktop")),
+            QStringLiteral("Desktop Entry"));
+    QCOMPARE(windowClass, entry.value(QStringLiteral("StartupWMClass")));
     QVERIFY2(emptyErrors.contains("no find json file"), emptyErrors.constData());
     // The word list fills the window only when the installed data was found.
     QVERIFY2(differingPixels(withData, withoutData) > withData.width() * withData.height() / 400,
