@@ -260,10 +260,7 @@ void TestInstall::installedProgram_startsAndShowsData()
         QProcess program;
         program.setProcessChannelMode(QProcess::MergedChannels);
         program.setProcessEnvironment(environment);
-        // Unbuffered, so that what it printed is there when it is stopped.
-        program.start(QStringLiteral("stdbuf"),
-            { QStringLiteral("-o0"), QStringLiteral("-e0"),
-                installed(QStringLiteral("bin/qelvo")) });
+        program.start(installed(QStringLiteral("bin/qelvo")), {});
         QVERIFY(program.waitForStarted());
         const auto stop = qScopeGuard([&program] {
             if (program.state() != QProcess::NotRunning) {
