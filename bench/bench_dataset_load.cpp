@@ -73,9 +73,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     // The build's own resource folder, unless one is named.
     if (qEnvironmentVariableIsEmpty("QELVO_BUNDLE_DIR"))
-        qputenv("QELVO_BUNDLE_DIR",
-            QFile::encodeName(
-                QCoreApplication::applicationDirPath() + QStringLiteral("/../resources")));
+        qputenv("QELVO_BUNDLE_DIR", QFile::encodeName(QStringLiteral(QELVO_RESOURCE_DIR)));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

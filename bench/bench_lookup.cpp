@@ -251,9 +251,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     // The build's own resource folder, unless one is named.
     if (qEnvironmentVariableIsEmpty("QELVO_BUNDLE_DIR"))
-        qputenv("QELVO_BUNDLE_DIR",
-            QFile::encodeName(
-                QCoreApplication::applicationDirPath() + QStringLiteral("/../resources")));
+        qputenv("QELVO_BUNDLE_DIR", QFile::encodeName(QStringLiteral(QELVO_RESOURCE_DIR)));
     // The rounds of the programs take turns in random order, so that a slow spell of the
     // machine does not fall on one side only.
     std::vector<char *> args(argv, argv + argc);

@@ -69,9 +69,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     // The build's own resource folder, unless one is named.
     if (qEnvironmentVariableIsEmpty("QELVO_BUNDLE_DIR"))
-        qputenv("QELVO_BUNDLE_DIR",
-            QFile::encodeName(
-                QCoreApplication::applicationDirPath() + QStringLiteral("/../resources")));
+        qputenv("QELVO_BUNDLE_DIR", QFile::encodeName(QStringLiteral(QELVO_RESOURCE_DIR)));
     if (!strokes::StrokePack::shared().glyph(character)) {
         std::fprintf(stderr, "no stroke data: fetch the stroke package (scripts/dev) and build\n");
         return 1;

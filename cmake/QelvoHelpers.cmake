@@ -78,7 +78,8 @@ function(qelvo_add_test name)
     target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
     target_compile_definitions(${name} PRIVATE
         QELVO_FIXTURE_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"
-        QELVO_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
+        QELVO_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}"
+        QELVO_RESOURCE_DIR="${QELVO_RESOURCE_DIR}")
     qelvo_target_defaults(${name})
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES

@@ -2,8 +2,16 @@
 #include "app/AppDelegate.h"
 
 #include "kit/BarAppearance.h"
+#include "kit/ShortcutOverview.h"
+#include "kit/TabBarController.h"
+#include "kit/Window.h"
+#include "me/IAppleServiceUtil.h"
+#include "store/KZORConstants.h"
+#include "store/KZORLinks.h"
 
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QStyleFactory>
 
 bool AppDelegate::applicationDidFinishLaunching()
@@ -34,4 +42,53 @@ bool AppDelegate::applicationDidFinishLaunching()
     tabTitle.setPixelSize(18);
     kit::BarAppearance::tabBarItem().titleFont = tabTitle;
     return true;
+}
+
+void AppDelegate::buildMenu(kit::Window *window)
+{
+    QMenuBar *bar = window->menuBar();
+
+    QMenu *file = bar->addMenu(QStringLiteral("文件(&F)"));
+    QAction *search = file->addAction(QStringLiteral("搜索"));
+    search->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    QObject::connect(search, &QAction::triggered, window, [window] {
+        if (auto *tabs = qobject_cast<kit::TabBarController *>(window->rootViewController()))
+            tabs->showSearch();
+    });
+    file->addSeparator();
+    QAction *quit = file->addAction(QStringLiteral("退出"));
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    quit->setMenuRole(QAction::QuitRole);
+    QObject::connect(quit, &QAction::triggered, window, &QWidget::close);
+
+    QMenu *help = bar->addMenu(QStringLiteral("帮助(&H)"));
+    QAction *source = help->addAction(QStringLiteral("Qelvo 源代码"));
+    QObject::connect(source, &QAction::triggered, window, &AppDelegate::showHelp);
+    QAction *keys = help->addAction(QStringLiteral("键盘快捷键"));
+    keys->setShortcuts({ QKeySequence(Qt::CTRL | Qt::Key_Slash), QKeySequence(Qt::Key_F1) });
+    QObject::connect(keys, &QAction::triggered, window, &AppDelegate::showShortcutOverview);
+}
+
+void AppDelegate::showHelp()
+{
+    // The key window may be a window of the program's own over the main one (the shortcut
+    // overview); the page goes over the main window that holds it.
+    QWidget *key = currentKeyWindow();
+    while (key && !qobject_cast<kit::Window *>(key))
+        key = key->parentWidget() ? key->parentWidget()->window() : nullptr;
+    auto *window = static_cast<kit::Window *>(key);
+    kit::ViewController *host = window ? window->rootViewController() : nullptr;
+    if (!host)
+        return;
+    IAppleServiceUtil::openWebPage(KZORLinks::shared().sourceRepositoryAddress, themeColor(), host);
+}
+
+void AppDelegate::showShortcutOverview()
+{
+    QWidget *window = QApplication::activeWindow();
+    if (window && window->objectName() == QStringLiteral("kit.shortcutOverview"))
+        window = window->parentWidget();
+    if (!window)
+        window = currentKeyWindow();
+    kit::ShortcutOverview::showFor(window);
 }

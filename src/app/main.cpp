@@ -8,6 +8,8 @@
 #include "app/CardCommand.h"
 #include "app/MainInterface.h"
 #include "app/SceneDelegate.h"
+#include "app/WindowState.h"
+#include "kit/UserDefaults.h"
 #include "kit/Window.h"
 #include "model/KZORModel.h"
 #include "search/DescriptorDevice.h"
@@ -87,12 +89,16 @@ extern "C" Q_DECL_EXPORT int qelvoGuiMain(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Qelvo"));
     QApplication::setOrganizationName(QStringLiteral("Qelvo"));
     QApplication::setOrganizationDomain(QStringLiteral("qelvo.app"));
+    // Wayland compositors and X11 docks match the window to its launcher entry by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("app.qelvo.Qelvo"));
 
     AppDelegate appDelegate;
     appDelegate.applicationDidFinishLaunching();
 
     SceneDelegate sceneDelegate;
     const std::unique_ptr<kit::Window> window(MainInterface::makeWindow());
+    AppDelegate::buildMenu(window.get());
+    WindowState::restoreGeometry(window.get(), kit::UserDefaults::standard());
     sceneDelegate.window = window.get();
     sceneDelegate.sceneWillConnect();
 
@@ -100,6 +106,11 @@ extern "C" Q_DECL_EXPORT int qelvoGuiMain(int argc, char *argv[])
     if (app.arguments().contains(QStringLiteral("--quit-after-first-paint")))
         app.installEventFilter(&quitter);
     window->show();
+    // After the first screen's own choice of tab at its first appearance, queued during show().
+    QTimer::singleShot(0, window.get(),
+        [&window] { WindowState::selectStoredTab(window.get(), kit::UserDefaults::standard()); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, window.get(),
+        [&window] { WindowState::save(window.get(), kit::UserDefaults::standard()); });
     return app.exec();
 }
 

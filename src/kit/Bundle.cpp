@@ -1,6 +1,8 @@
 // Qelvo: learn and look up Wubi codes.
 #include "kit/Bundle.h"
 
+#include "kit/InstallLayout.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -16,7 +18,8 @@ QString Bundle::resourceDirectory()
     // the working directory.
     const QString appDir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
                                                         : QDir::currentPath();
-    return QDir::cleanPath(appDir + QStringLiteral("/../resources"));
+    return QDir::cleanPath(
+        appDir + QLatin1Char('/') + QLatin1String(installLayout::resourcesFromProgram));
 }
 
 QString Bundle::pluginDirectory()
@@ -29,7 +32,8 @@ QString Bundle::pluginDirectory()
     const QString appDir = QCoreApplication::instance()
         ? QCoreApplication::applicationDirPath()
         : QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).path();
-    return QDir::cleanPath(appDir + QStringLiteral("/../plugins"));
+    return QDir::cleanPath(
+        appDir + QLatin1Char('/') + QLatin1String(installLayout::pluginsFromProgram));
 }
 
 QString Bundle::pathForResource(const QString &name, const QString &extension)

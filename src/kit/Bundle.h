@@ -9,8 +9,8 @@ namespace kit {
  * The folder of read-only resources that ships with the program.
  *
  * Looked up in this order: the folder named by the environment variable QELVO_BUNDLE_DIR
- * (tests use it to hand the program a missing or broken resource), then `resources/` beside
- * the executable's folder, where the build puts them.
+ * (tests use it to hand the program a missing or broken resource), then the resource folder
+ * beside the program's own (share/qelvo under the prefix, in the build tree and installed).
  */
 class Bundle
 {

@@ -37,7 +37,8 @@ public:
 
     /** The web view plugin, loaded on first call; nullptr when it cannot be had. */
     static WebViewPlugin *plugin();
-    /** Where the plugin is looked for: QELVO_PLUGIN_DIR, else plugins/ beside the program. */
+    /** Where the plugin is looked for: QELVO_PLUGIN_DIR, else the plugin folder beside the
+     * program's own (lib/qelvo/plugins under the prefix). */
     static QString pluginDirectory();
 
     QUrl url() const { return m_url; }

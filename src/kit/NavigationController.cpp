@@ -4,6 +4,7 @@
 #include "kit/NavigationBar.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QParallelAnimationGroup>
@@ -70,6 +71,14 @@ NavigationController::NavigationController(ViewController *root, QWidget *parent
     m_container->setAutoFillBackground(true);
     m_container->hide();
     connect(m_bar, &NavigationBar::backClicked, this, [this] { popViewController(true); });
+    // Escape goes back, offered only while there is a screen to go back to; a root screen
+    // leaves Escape to whatever holds it (a sheet closes).
+    m_backCommand = new QAction(QStringLiteral("返回"), this);
+    m_backCommand->setShortcut(QKeySequence(Qt::Key_Escape));
+    m_backCommand->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    m_backCommand->setEnabled(false);
+    connect(m_backCommand, &QAction::triggered, this, [this] { popViewController(true); });
+    addAction(m_backCommand);
     if (root)
         pushViewController(root, false);
 }
@@ -201,6 +210,8 @@ void NavigationController::transition(
     const bool showing
         = appearance() == Appearance::Appeared || appearance() == Appearance::Appearing;
     m_busy = true;
+    m_running.stack = stack;
+    updateBackCommand();
     adoptChild(to);
     if (showing)
         to->loadViewIfNeeded();
@@ -307,6 +318,7 @@ void NavigationController::finishTransition(bool finished)
         controller->deleteLater();
     }
     m_busy = false;
+    updateBackCommand();
     if (!m_pending.isEmpty())
         QMetaObject::invokeMethod(this, &NavigationController::runPending, Qt::QueuedConnection);
 }
@@ -340,15 +352,17 @@ ViewController *NavigationController::childForAppearance() const
     return m_busy && m_running.to ? m_running.to : topViewController();
 }
 
-void NavigationController::keyPressEvent(QKeyEvent *event)
+QAction *NavigationController::backCommand() const
 {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier
-        && (m_stack.size() > 1 || m_busy)) {
-        popViewController(true);
-        event->accept();
-        return;
-    }
-    ViewController::keyPressEvent(event);
+    return m_backCommand;
+}
+
+void NavigationController::updateBackCommand()
+{
+    // While a push runs the stack it leads to counts, so that Escape pressed during the slide
+    // goes back once it has settled.
+    const qsizetype depth = qMax(m_stack.size(), m_busy ? m_running.stack.size() : 0);
+    m_backCommand->setEnabled(depth > 1);
 }
 
 bool NavigationController::eventFilter(QObject *watched, QEvent *event)

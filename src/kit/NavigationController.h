@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QAction;
 class QPropertyAnimation;
 
 namespace kit {
@@ -44,6 +45,9 @@ public:
     /** Whether a push or pop is under way. */
     bool isTransitioning() const;
 
+    /** Escape, "返回": pops the top screen; enabled only while the stack holds two or more. */
+    QAction *backCommand() const;
+
     NavigationControllerDelegate *delegate() const;
     /** Not owned. A QObject delegate is dropped when it is destroyed. */
     void setDelegate(NavigationControllerDelegate *delegate);
@@ -55,7 +59,6 @@ signals:
 
 protected:
     ViewController *childForAppearance() const override;
-    void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -77,6 +80,7 @@ private:
     void finishTransition(bool finished);
     void runPending();
     void showBarItems(ViewController *top, ViewController *previous);
+    void updateBackCommand();
 
     NavigationBar *m_bar;
     QWidget *m_content;
@@ -90,6 +94,7 @@ private:
     QList<QMetaObject::Connection> m_itemConnections;
     QPointer<QPropertyAnimation> m_barAnimation;
     bool m_barHidden = false;
+    QAction *m_backCommand = nullptr;
 };
 
 } // namespace kit

@@ -6,6 +6,7 @@
 #include "kit/NavigationController.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -19,6 +20,30 @@ namespace {
 constexpr int minimumBarHeight = 50;
 constexpr int iconExtent = 24;
 constexpr int minimumTabWidth = 120;
+
+// The slot behind lastTabKeyCommand(): empty until the first tab command, then never cleared.
+QKeySequence &lastTabCommandSlot()
+{
+    static QKeySequence slot;
+    return slot;
+}
+
+// The position a tab command names, from its shortcut ("Ctrl+2" is 2; "Ctrl+1, Ctrl+2" for a
+// twelfth tab is 12); 0 when the shortcut names none.
+int tabPosition(const QKeySequence &shortcut)
+{
+    QString digits;
+    for (int i = 0; i < shortcut.count(); ++i) {
+        const QKeyCombination key = shortcut[i];
+        if (key.keyboardModifiers() != Qt::ControlModifier || key.key() < Qt::Key_0
+            || key.key() > Qt::Key_9)
+            return 0;
+        digits += QChar(u'0' + (key.key() - Qt::Key_0));
+    }
+    bool ok = false;
+    const int position = digits.toInt(&ok);
+    return ok && position > 0 ? position : 0;
+}
 
 class TabButton : public QAbstractButton
 {
@@ -195,7 +220,7 @@ TabBarController::TabBarController(QWidget *parent)
     layout->setSpacing(0);
     layout->addWidget(m_pages, 1);
     layout->addWidget(m_tabBar);
-    connect(m_tabBar, &TabBar::tabClicked, this, &TabBarController::setSelectedIndex);
+    connect(m_tabBar, &TabBar::tabClicked, this, &TabBarController::tabClicked);
 }
 
 QList<ViewController *> TabBarController::viewControllers() const
@@ -235,6 +260,7 @@ void TabBarController::setViewControllers(const QList<ViewController *> &control
         }
     }
     m_tabBar->setItems(titles, icons);
+    rebuildTabCommands();
 
     int index = m_selected >= 0 && m_selected < list.size() ? m_selected : 0;
     if (list.isEmpty())
@@ -315,8 +341,89 @@ ViewController *TabBarController::childForAppearance() const
 void TabBarController::refreshItem(ViewController *controller)
 {
     const int index = int(m_controllers.indexOf(controller));
-    if (index >= 0)
+    if (index >= 0) {
         m_tabBar->setItem(index, controller->tabBarTitle(), controller->tabBarIcon());
+        rebuildTabCommands();
+    }
+}
+
+void TabBarController::rebuildTabCommands()
+{
+    // Made anew from the tabs as they are now, so that no command outlives its tab.
+    qDeleteAll(m_tabCommands);
+    m_tabCommands.clear();
+    for (int i = 0; i < m_controllers.size(); ++i) {
+        const QString position = QString::number(i + 1);
+        QString title = m_controllers.at(i)->tabBarTitle();
+        if (title.isEmpty())
+            title = QStringLiteral("Tab ") + position;
+        auto *command = new QAction(title, this);
+        QStringList keys;
+        for (QChar digit : position)
+            keys.append(QStringLiteral("Ctrl+") + digit);
+        command->setShortcut(QKeySequence::fromString(keys.join(QStringLiteral(", "))));
+        command->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        connect(command, &QAction::triggered, this, [this, command] {
+            if (canPerform(command))
+                selectTab(command);
+        });
+        addAction(command);
+        m_tabCommands.append(command);
+    }
+}
+
+QList<QAction *> TabBarController::tabCommands() const
+{
+    return m_tabCommands;
+}
+
+QKeySequence TabBarController::lastTabKeyCommand()
+{
+    return lastTabCommandSlot();
+}
+
+void TabBarController::selectTab(QAction *command)
+{
+    if (!command)
+        return;
+    lastTabCommandSlot() = command->shortcut();
+    const int position = tabPosition(command->shortcut());
+    if (position > 0 && position <= m_controllers.size())
+        setSelectedIndex(position - 1);
+}
+
+bool TabBarController::canPerform(QAction *command) const
+{
+    if (!command || !m_tabCommands.contains(command))
+        return true;
+    const QKeySequence &last = lastTabCommandSlot();
+    // A repeat of the last command is refused only while its tab is still the selected one:
+    // after a click has moved elsewhere, the same keys must take the user back.
+    if (last.isEmpty() || command->shortcut() != last)
+        return true;
+    return tabPosition(last) - 1 != m_selected;
+}
+
+void TabBarController::showSearch()
+{
+    emit searchRequested();
+}
+
+void TabBarController::searchCommandWithSender(QObject *)
+{
+    emit searchRequested();
+}
+
+void TabBarController::tabClicked(int index)
+{
+    // The selected tab clicked again goes back to its first screen.
+    if (index == m_selected) {
+        m_tabBar->setCurrentIndex(m_selected);
+        if (auto *navigation = qobject_cast<NavigationController *>(selectedViewController()))
+            navigation->popToRootViewController(true);
+        return;
+    }
+    setSelectedIndex(index);
 }
 
 void TabBarController::updateTabBarVisibility(ViewController *shownTop)

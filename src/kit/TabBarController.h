@@ -5,9 +5,11 @@
 
 #include <QColor>
 #include <QFont>
+#include <QKeySequence>
 #include <QList>
 
 class QAbstractButton;
+class QAction;
 class QButtonGroup;
 class QStackedWidget;
 
@@ -59,6 +61,9 @@ private:
 /**
  * Screens side by side under a bottom tab bar; the selected one is shown. The tab bar hides
  * while the selected navigation controller's top screen asks for it (hidesBottomBarWhenPushed).
+ *
+ * Ctrl and a tab's position select it (Command on macOS), one command per tab titled with the
+ * tab's title; clicking the selected tab again takes its stack back to the root screen.
  */
 class TabBarController : public ViewController
 {
@@ -79,19 +84,42 @@ public:
     QColor selectedTintColor() const;
     void setSelectedTintColor(const QColor &color);
 
+    /** The tab commands, in tab order: Ctrl+1 for the first tab and so on. */
+    QList<QAction *> tabCommands() const;
+
+    /**
+     * The last tab command handed to selectTab() in this process, empty before the first. A
+     * command equal to it is refused while the tab it names is selected.
+     */
+    static QKeySequence lastTabKeyCommand();
+
+public slots:
+    /** Selects the tab named by `command`'s shortcut: Ctrl+n selects tab n. */
+    void selectTab(QAction *command);
+    /** Whether `command` may run now; other actions than tab commands always may. */
+    bool canPerform(QAction *command) const;
+    /** Asks for the search screen (searchRequested()). */
+    void showSearch();
+    void searchCommandWithSender(QObject *sender);
+
 signals:
     void selectedIndexChanged(int index);
+    /** The search screen should be shown over this tab bar's window. */
+    void searchRequested();
 
 protected:
     ViewController *childForAppearance() const override;
 
 private:
     void refreshItem(ViewController *controller);
+    void rebuildTabCommands();
+    void tabClicked(int index);
     void updateTabBarVisibility(ViewController *shownTop = nullptr);
 
     QStackedWidget *m_pages;
     TabBar *m_tabBar;
     QList<ViewController *> m_controllers;
+    QList<QAction *> m_tabCommands;
     int m_selected = -1;
 };
 

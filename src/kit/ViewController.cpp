@@ -4,8 +4,10 @@
 #include "kit/NavigationController.h"
 #include "kit/TabBarController.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QPropertyAnimation>
 #include <QVBoxLayout>
@@ -32,6 +34,17 @@ public:
         m_area = mainWindow && mainWindow->centralWidget() ? mainWindow->centralWidget() : host;
         m_area->installEventFilter(this);
         place();
+
+        // Escape closes the sheet, as the desktop closes a dialog.
+        m_close = new QAction(QStringLiteral("关闭"), this);
+        m_close->setShortcut(QKeySequence(Qt::Key_Escape));
+        m_close->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        QPointer<ViewController> shown = content;
+        connect(m_close, &QAction::triggered, this, [shown] {
+            if (shown && !shown->presentedViewController())
+                shown->dismiss(true);
+        });
+        addAction(m_close);
     }
 
     QRect area() const { return m_area == parentWidget() ? m_area->rect() : m_area->geometry(); }
@@ -39,6 +52,18 @@ public:
     void setSliding(bool sliding) { m_sliding = sliding; }
 
 protected:
+    bool event(QEvent *event) override
+    {
+        // Asked before a shortcut is looked up: an Escape command inside the sheet (a stack's
+        // "返回") goes first, and two commands on one key would each refuse to run.
+        if (event->type() == QEvent::ShortcutOverride) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier)
+                m_close->setEnabled(!escapeTakenInside());
+        }
+        return QWidget::event(event);
+    }
+
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (watched == m_area && !m_sliding
@@ -48,7 +73,21 @@ protected:
     }
 
 private:
+    bool escapeTakenInside() const
+    {
+        const QKeySequence escape(Qt::Key_Escape);
+        for (QWidget *w = QApplication::focusWidget(); w && w != this; w = w->parentWidget()) {
+            const auto actions = w->actions();
+            for (const QAction *action : actions) {
+                if (action->isEnabled() && action->shortcuts().contains(escape))
+                    return true;
+            }
+        }
+        return false;
+    }
+
     QPointer<QWidget> m_area;
+    QAction *m_close = nullptr;
     bool m_sliding = false;
 };
 

@@ -1,6 +1,7 @@
 // Qelvo: learn and look up Wubi codes.
 #include "store/KZORInterfaceStyle.h"
 
+#include "kit/DesktopColorScheme.h"
 #include "store/KZORConstants.h"
 
 #include <QApplication>
@@ -62,6 +63,11 @@ public:
             if (state().applied == KZORAppearance::followSystem)
                 applyFollowingSystem();
         });
+        connect(
+            &kit::DesktopColorScheme::shared(), &kit::DesktopColorScheme::changed, this, [this] {
+                if (state().applied == KZORAppearance::followSystem)
+                    m_settle.start();
+            });
     }
 
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -98,9 +104,12 @@ void show(const QPalette &palette)
 
 void applyFollowingSystem()
 {
-    show(KZORInterfaceStyle::isDark(KZORInterfaceStyle::systemPalette())
-            ? KZORInterfaceStyle::darkPalette()
-            : KZORInterfaceStyle::lightPalette());
+    // The portal's choice when the desktop states one (GNOME's dark setting lives only there),
+    // else the scheme of the platform theme's palette.
+    const std::optional<bool> portal = kit::DesktopColorScheme::shared().prefersDark();
+    const bool dark
+        = portal ? *portal : KZORInterfaceStyle::isDark(KZORInterfaceStyle::systemPalette());
+    show(dark ? KZORInterfaceStyle::darkPalette() : KZORInterfaceStyle::lightPalette());
 }
 
 } // namespace

@@ -10,8 +10,9 @@
 
 /**
  * The look of the three appearances: the Fusion style with a light or a dark palette of our
- * own. Following the system means taking the scheme (light or dark) of the desktop's own
- * palette and switching with it while the program runs.
+ * own. Following the system means taking the scheme (light or dark) that the desktop portal
+ * states (kit::DesktopColorScheme), else the scheme of the desktop's own palette, and
+ * switching with either while the program runs.
  *
  * Screens that draw their own colours read the palette (isDark(widget->palette())) and
  * repaint on QEvent::PaletteChange; nothing else announces a change of appearance.

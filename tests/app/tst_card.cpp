@@ -65,8 +65,8 @@ void TestCard::initTestCase()
 {
     QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty(),
         "zbarimg (Debian zbar-tools) is needed");
-    m_storePage = KZORLinks::read(QStringLiteral(QELVO_BIN_DIR "/../resources/Qelvo-links.json"))
-                      .storePageAddress;
+    m_storePage
+        = KZORLinks::read(QStringLiteral(QELVO_RESOURCE_DIR "/Qelvo-links.json")).storePageAddress;
     QVERIFY(m_storePage.startsWith(QStringLiteral("https://")));
 }
 

@@ -215,8 +215,11 @@ void TestShell::program_keepsUnreadablePreferencesAside()
     const QByteArray errors = qelvo.readAllStandardError();
     QCOMPARE(errors.count(kept.first().toUtf8()), 1);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(QJsonDocument::fromJson(file.readAll()).object(),
-        QJsonObject({ { "KZORAppAppearanceKey", "FollowSystem" } }));
+    // The new file holds what this run stored: the appearance, and the window as it quit.
+    QJsonObject stored = QJsonDocument::fromJson(file.readAll()).object();
+    QVERIFY(stored.take("MainWindowGeometry").isString());
+    QCOMPARE(stored.take("MainWindowSelectedTab"), QJsonValue(0));
+    QCOMPARE(stored, QJsonObject({ { "KZORAppAppearanceKey", "FollowSystem" } }));
 }
 
 void TestShell::lookup_printsBuiltPhraseCode()

@@ -272,7 +272,7 @@ void TestStrokeDetail::badPack_noPanelAndOneLine()
 
 void TestStrokeDetail::realData_good_hasSixStrokes()
 {
-    const QString real = QStringLiteral(QELVO_BIN_DIR "/../resources/Qelvo_strokes.bin");
+    const QString real = QStringLiteral(QELVO_RESOURCE_DIR "/Qelvo_strokes.bin");
     if (!QFile::exists(real))
         QSKIP("The stroke package was not fetched (scripts/dev fetches it), so the build has no "
               "Qelvo_strokes.bin to test 好 against");

@@ -343,7 +343,7 @@ void TestKZORImgModel::undersizedPicture_dropsKeysThatDoNotFit()
 
 void TestKZORImgModel::builtPictures_holdEveryKey()
 {
-    const QString resources = QDir::cleanPath(QStringLiteral(QELVO_BIN_DIR "/../resources"));
+    const QString resources = QDir::cleanPath(QStringLiteral(QELVO_RESOURCE_DIR));
     qputenv("QELVO_BUNDLE_DIR", QFile::encodeName(resources));
 
     KZORImgModel model;

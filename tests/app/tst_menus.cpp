@@ -1,0 +1,158 @@
+// Qelvo: learn and look up Wubi codes.
+#include "app/AppDelegate.h"
+#include "app/MainInterface.h"
+#include "kit/NavigationController.h"
+#include "kit/ShortcutOverview.h"
+#include "kit/TabBarController.h"
+#include "kit/Window.h"
+#include "store/KZORLinks.h"
+
+#include "support/UrlCatcher.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest/QtTest>
+
+#include <memory>
+
+namespace {
+
+QStringList menuTitles(const QMenuBar *bar)
+{
+    QStringList titles;
+    for (const QAction *entry : bar->actions())
+        titles.append(entry->text().remove(QLatin1Char('&')));
+    return titles;
+}
+
+QStringList overviewRows(const QWidget *window)
+{
+    QStringList rows;
+    const auto *overview = window->findChild<kit::ShortcutOverview *>();
+    const auto *list = overview ? overview->findChild<QTreeWidget *>() : nullptr;
+    for (int i = 0; list && i < list->topLevelItemCount(); ++i) {
+        if (!list->topLevelItem(i)->text(1).isEmpty())
+            rows.append(
+                list->topLevelItem(i)->text(0) + QLatin1Char('=') + list->topLevelItem(i)->text(1));
+    }
+    return rows;
+}
+
+} // namespace
+
+class TestMenus : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void menuBar_holdsNoEditFormatOrToolbarMenu();
+    void ctrlF_asksTabsForSearch();
+    void help_opensSourceRepositoryPage();
+    void overview_opensFromKeysAndMenu_data();
+    void overview_opensFromKeysAndMenu();
+
+private:
+    QTemporaryDir m_noPlugins;
+    std::unique_ptr<kit::Window> m_window;
+};
+
+void TestMenus::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    qunsetenv("QELVO_CLOUD_DIR");
+    // Web pages go to the user's browser (caught below) rather than to the browser plugin.
+    QVERIFY(m_noPlugins.isValid());
+    qputenv("QELVO_PLUGIN_DIR", QFile::encodeName(m_noPlugins.path()));
+    AppDelegate delegate;
+    QVERIFY(delegate.applicationDidFinishLaunching());
+}
+
+void TestMenus::init()
+{
+    m_window.reset(MainInterface::makeWindow());
+    AppDelegate::buildMenu(m_window.get());
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+}
+
+void TestMenus::cleanup()
+{
+    m_window.reset();
+}
+
+void TestMenus::menuBar_holdsNoEditFormatOrToolbarMenu()
+{
+    const QStringList titles = menuTitles(m_window->menuBar());
+    QCOMPARE(titles, QStringList({ "文件(F)", "帮助(H)" }));
+    QVERIFY(m_window->menuBar()->isVisible());
+    for (const char *absent : { "编辑", "格式", "工具栏", "Edit", "Format", "Toolbar" }) {
+        for (const QString &title : titles)
+            QVERIFY2(!title.contains(QString::fromUtf8(absent)), qPrintable(title));
+    }
+}
+
+void TestMenus::ctrlF_asksTabsForSearch()
+{
+    auto *tabs = qobject_cast<kit::TabBarController *>(m_window->rootViewController());
+    QVERIFY(tabs);
+    QSignalSpy asked(tabs, &kit::TabBarController::searchRequested);
+    tabs->selectedViewController()->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
+    QCOMPARE(asked.size(), 1);
+
+    // The menu item does the same from another tab.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_3, Qt::ControlModifier);
+    QCOMPARE(tabs->selectedIndex(), 2);
+    QMenu *file = m_window->menuBar()->actions().first()->menu();
+    file->actions().first()->trigger();
+    QCOMPARE(asked.size(), 2);
+}
+
+void TestMenus::help_opensSourceRepositoryPage()
+{
+    UrlCatcher catcher;
+    QMenu *help = m_window->menuBar()->actions().last()->menu();
+    QAction *source = help->actions().first();
+    QCOMPARE(source->text(), QStringLiteral("Qelvo 源代码"));
+    source->trigger();
+    QTRY_COMPARE(catcher.urls.size(), 1);
+    QCOMPARE(catcher.urls.first(), QUrl(KZORLinks::shared().sourceRepositoryAddress));
+}
+
+void TestMenus::overview_opensFromKeysAndMenu_data()
+{
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addRow("F1") << QKeySequence(Qt::Key_F1);
+    QTest::addRow("Ctrl+/") << QKeySequence(Qt::CTRL | Qt::Key_Slash);
+    QTest::addRow("menu item") << QKeySequence();
+}
+
+void TestMenus::overview_opensFromKeysAndMenu()
+{
+    QFETCH(QKeySequence, keys);
+
+    auto *tabs = qobject_cast<kit::TabBarController *>(m_window->rootViewController());
+    tabs->selectedViewController()->setFocus(Qt::OtherFocusReason);
+    if (keys.isEmpty())
+        m_window->menuBar()->actions().last()->menu()->actions().last()->trigger();
+    else
+        QTest::keyClick(QApplication::focusWidget(), keys[0].key(), keys[0].keyboardModifiers());
+    auto *overview = m_window->findChild<kit::ShortcutOverview *>();
+    QVERIFY(overview);
+    QTRY_VERIFY(overview->isVisible());
+    const QStringList rows = overviewRows(m_window.get());
+    for (const char *row :
+        { "86版=Ctrl+1", "98版=Ctrl+2", "学习=Ctrl+3", "我的=Ctrl+4", "搜索=Ctrl+F" })
+        QVERIFY2(rows.contains(QString::fromUtf8(row)), qPrintable(rows.join(u' ')));
+    QVERIFY(!rows.contains(QStringLiteral("返回=Esc")));
+    QVERIFY(std::none_of(rows.begin(), rows.end(),
+        [](const QString &row) { return row.endsWith(QStringLiteral("Ctrl+5")); }));
+}
+
+QTEST_MAIN(TestMenus)
+#include "tst_menus.moc"
