@@ -1,6 +1,7 @@
 // Qelvo: learn and look up Wubi codes.
 #include "learn/KZORLearnViewController.h"
 
+#include "compare/KZORVersionDifferenceViewController.h"
 #include "kit/Bundle.h"
 #include "kit/ImageViewer.h"
 #include "kit/NavigationController.h"
@@ -97,6 +98,10 @@ void KZORLearnViewController::viewDidLoad()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_tableView);
 
+    // The program's own comparison tools come first, above the articles.
+    QStandardItem *tools = RVLearnList::appendSection(m_tableView, QStringLiteral("对照"));
+    RVLearnList::appendEntry(tools, differenceRowTitle(), QStringLiteral("全码不同的字"));
+
     for (const QVariant &section : dataArray()) {
         const QVariantMap map = section.toMap();
         // Exactly one key: the section's title, leading to its entries.
@@ -122,7 +127,28 @@ void KZORLearnViewController::rowClicked(const QModelIndex &index)
 {
     if (!index.isValid() || !index.parent().isValid())
         return;
-    selectRow(index.parent().row(), index.row());
+    if (index.parent().row() == 0) {
+        openVersionDifferences();
+        return;
+    }
+    selectRow(index.parent().row() - 1, index.row());
+}
+
+QString KZORLearnViewController::differenceRowTitle()
+{
+    return QStringLiteral("86版与98版的差异");
+}
+
+void KZORLearnViewController::openVersionDifferences()
+{
+    if (m_tableView)
+        m_tableView->clearSelection();
+    kit::NavigationController *navigation = navigationController();
+    if (!navigation)
+        return;
+    auto *differences = new KZORVersionDifferenceViewController;
+    differences->setHidesBottomBarWhenPushed(true);
+    navigation->pushViewController(differences, true);
 }
 
 void KZORLearnViewController::selectRow(int section, int row)

@@ -38,8 +38,15 @@ public:
     /** The text a row shows beside the title: the first 20 characters of `content`. */
     static QString detailText(const QString &content);
 
-    /** Opens the row `row` of section `section`, as a tap on it does. */
+    /**
+     * Opens the row `row` of section `section` of the learning file, as a tap on it does. The
+     * list shows these sections under its first one, which holds the comparison tools.
+     */
     void selectRow(int section, int row);
+    /** The first row's title; it opens the characters whose code differs between 86 and 98. */
+    static QString differenceRowTitle();
+    /** Opens the list of the characters whose full code differs between the versions. */
+    void openVersionDifferences();
 
 protected:
     void viewDidLoad() override;

@@ -71,12 +71,21 @@ struct LearnTab
 
     QTreeView *table() const { return list->tableView(); }
 
-    /** The section titles and, under each, its rows' "title|detail", as the list shows them. */
-    QStringList shownRows() const
+    /**
+     * The list opens with one section of the program's own tools; the sections of the learning
+     * file follow it. The helpers below count sections of the learning file.
+     */
+    static constexpr int toolSections = 1;
+
+    /**
+     * The learning file's section titles and, under each, its rows' "title|detail", as the list
+     * shows them.
+     */
+    QStringList shownRows(int firstSection = toolSections) const
     {
         QStringList rows;
         const QAbstractItemModel *model = table()->model();
-        for (int s = 0; s < model->rowCount(); ++s) {
+        for (int s = firstSection; s < model->rowCount(); ++s) {
             const QModelIndex section = model->index(s, 0);
             rows.append(QStringLiteral("[%1]").arg(section.data().toString()));
             for (int r = 0; r < model->rowCount(section); ++r) {
@@ -91,13 +100,14 @@ struct LearnTab
     QModelIndex rowIndex(int section, int row) const
     {
         const QAbstractItemModel *model = table()->model();
-        return model->index(row, 0, model->index(section, 0));
+        return model->index(row, 0, model->index(section + toolSections, 0));
     }
 
     /** Clicks the row as a user does, scrolling it into sight first. */
-    void tap(int section, int row)
+    void tap(int section, int row) { tapIndex(rowIndex(section, row)); }
+
+    void tapIndex(const QModelIndex &index)
     {
-        const QModelIndex index = rowIndex(section, row);
         table()->scrollTo(index);
         const QRect rect = table()->visualRect(index);
         QVERIFY(table()->viewport()->rect().contains(rect.center()));

@@ -1,6 +1,7 @@
 // Qelvo: learn and look up Wubi codes.
 #include "LearnFixture.h"
 
+#include "compare/KZORVersionDifferenceViewController.h"
 #include "kit/Device.h"
 #include "kit/ImageViewer.h"
 #include "kit/NavigationBar.h"
@@ -60,6 +61,7 @@ private slots:
     void list_detailCut();
     void list_builtOnFirstShowing();
 
+    void tools_differenceListOpensFromTheFirstRow();
     void image_tapOpensViewerOnItsPage();
     void image_pagingZoomAndEscape();
 
@@ -192,7 +194,8 @@ void TestLearnList::list_sectionsRowsAndHeaders()
     QCOMPARE(tab.shownRows(),
         QStringList({ "[入门]", "五笔是什么|按字形输入汉字", "|没有标题", "[图解]", "键盘|k" }));
     // The headers are 40 high, and the rows under them are in sight.
-    const QRect header = tab.table()->visualRect(tab.table()->model()->index(1, 0));
+    const QRect header
+        = tab.table()->visualRect(tab.table()->model()->index(1 + LearnTab::toolSections, 0));
     QCOMPARE(header.height(), 40);
     const QRect row = tab.table()->visualRect(tab.rowIndex(0, 1));
     QVERIFY(tab.table()->viewport()->rect().contains(row));
@@ -244,6 +247,22 @@ void TestLearnList::list_builtOnFirstShowing()
     QVERIFY(!tab.list->tableView());
     tab.select();
     QCOMPARE(tab.shownRows().size(), 2);
+}
+
+void TestLearnList::tools_differenceListOpensFromTheFirstRow()
+{
+    // The tools stay when the learning file is missing.
+    BundleFixture bundle;
+    LearnTab tab;
+    tab.select();
+    QCOMPARE(tab.shownRows(0),
+        QStringList({ "[对照]", KZORLearnViewController::differenceRowTitle() + "|全码不同的字" }));
+    tab.tapIndex(tab.table()->model()->index(0, 0, tab.table()->model()->index(0, 0)));
+    KZORVersionDifferenceViewController *top = nullptr;
+    QTRY_VERIFY((top = qobject_cast<KZORVersionDifferenceViewController *>(
+                     tab.navigation->topViewController())));
+    QTRY_VERIFY(top->isVisible());
+    QCOMPARE(top->title(), KZORLearnViewController::differenceRowTitle());
 }
 
 void TestLearnList::image_tapOpensViewerOnItsPage()
