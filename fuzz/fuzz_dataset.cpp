@@ -116,6 +116,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // The loader skips a byte-order mark; Qt's parser does not know one.
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes = bytes.mid(3);
+    // Qt's parser drops a U+FEFF that opens a string, which the loader keeps; it reads the
+    // same text with that character escaped.
+    bytes.replace("\xEF\xBB\xBF", "\\ufeff");
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     std::optional<QList<dataset::Word>> words86;
@@ -131,9 +134,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
     }
 
-    // Qt's parser drops a U+FEFF that opens a string, which the loader keeps; it reads the
-    // same text with that character escaped.
-    bytes.replace("\xEF\xBB\xBF", "\\ufeff");
     if (model.isLoaded()) {
         // Qt must read it too, with the same words and codes; the order of a parsed object is
         // Qt's, not the file's, so only the content is compared.
