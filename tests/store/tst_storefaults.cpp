@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
@@ -116,6 +117,8 @@ class TestStoreFaults : public QObject
 private slots:
     void writerKilledAtAnyMomentLeavesOldOrNewList();
     void fullDiskFailsVisiblyAndLosesNothing();
+    void readOnlyCloudFolderKeepsLocalCopyAndResyncs();
+    void cloudFolderThatGoesAndComesBackResyncs();
 };
 
 void TestStoreFaults::writerKilledAtAnyMomentLeavesOldOrNewList()
@@ -203,6 +206,76 @@ void TestStoreFaults::fullDiskFailsVisiblyAndLosesNothing()
     QCOMPARE(::prlimit(pid_t(peer.process().processId()), RLIMIT_FSIZE, &unlimited, nullptr), 0);
     QVERIFY(peer.add(QStringLiteral("third")));
     const QStringList all { "first", longWord, "third" };
+    QCOMPARE(storedList(cloudFile(device), favoritesKey), all);
+    QCOMPARE(storedList(device.settings, localKey), all);
+}
+
+void TestStoreFaults::readOnlyCloudFolderKeepsLocalCopyAndResyncs()
+{
+    QTemporaryDir dir;
+    const Device device = deviceIn(dir);
+    QVERIFY(QDir().mkpath(device.cloud) && QDir().mkpath(QFileInfo(device.settings).path()));
+    // Permissions do not hold for root: the writer then runs as nobody, in folders it may use.
+    const bool asRoot = ::geteuid() == 0;
+    if (asRoot) {
+        const auto all = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+            | QFile::WriteOther | QFile::ExeOther;
+        for (const QString &folder :
+            { dir.path(), device.cloud, QFileInfo(device.settings).path() })
+            QVERIFY(QFile::setPermissions(folder, all));
+    }
+    const QFile::Permissions writable = QFileInfo(device.cloud).permissions();
+    auto peer = std::make_unique<Peer>(device, [asRoot] {
+        if (asRoot && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(70);
+    });
+    QVERIFY(peer->waitFor("ready"));
+    QVERIFY(peer->add(QStringLiteral("a")));
+    QCOMPARE(storedList(cloudFile(device), favoritesKey), QStringList { "a" });
+
+    QVERIFY(QFile::setPermissions(
+        device.cloud, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
+    QVERIFY(peer->add(QStringLiteral("b")));
+    // The cloud copy stays as it was; the local copy has the new favourite.
+    QCOMPARE(storedList(cloudFile(device), favoritesKey), QStringList { "a" });
+    QCOMPARE(storedList(device.settings, localKey), QStringList({ "a", "b" }));
+
+    // Writable again: what could not be written reaches the cloud, at the latest as the
+    // program ends.
+    QVERIFY(QFile::setPermissions(device.cloud, writable));
+    peer.reset();
+    QCOMPARE(storedList(cloudFile(device), favoritesKey), QStringList({ "a", "b" }));
+    QCOMPARE(storedList(device.settings, localKey), QStringList({ "a", "b" }));
+}
+
+void TestStoreFaults::cloudFolderThatGoesAndComesBackResyncs()
+{
+    // The cloud folder is a sync tool's mount: while it is unmounted its path is an empty
+    // folder, and what is written there is hidden once the mount is back.
+    QTemporaryDir dir;
+    const Device device = deviceIn(dir);
+    const QString mounted = dir.filePath("mounted");
+    QVERIFY(QDir().mkpath(mounted));
+    QVERIFY(QFile::link(mounted, device.cloud));
+    auto peer = std::make_unique<Peer>(device);
+    QVERIFY(peer->waitFor("ready"));
+    QVERIFY(peer->add(QStringLiteral("a")));
+    QCOMPARE(storedList(cloudFile(device), favoritesKey), QStringList { "a" });
+
+    // Unmounted: an empty folder at the path.
+    QVERIFY(QFile::remove(device.cloud));
+    QVERIFY(QDir().mkpath(device.cloud));
+    QVERIFY(peer->add(QStringLiteral("b")));
+    QCOMPARE(storedList(device.settings, localKey), QStringList({ "a", "b" }));
+
+    // Mounted again: the folder's file is the one from before, without "b".
+    QVERIFY(QDir(device.cloud).removeRecursively());
+    QVERIFY(QFile::link(mounted, device.cloud));
+    // The store sees the file change, keeps "b" and writes it back by itself.
+    QTRY_COMPARE_WITH_TIMEOUT(
+        storedList(cloudFile(device), favoritesKey), QStringList({ "a", "b" }), 10000);
+    QVERIFY(peer->add(QStringLiteral("c")));
+    const QStringList all { "a", "b", "c" };
     QCOMPARE(storedList(cloudFile(device), favoritesKey), all);
     QCOMPARE(storedList(device.settings, localKey), all);
 }
