@@ -86,7 +86,6 @@ private:
     QRandomGenerator m_random;
     QSet<const QObject *> m_alive; // every screen seen, until it is destroyed
     int m_shares = 0;
-    int m_done = 0;
 };
 
 void TestSoak::initTestCase()
