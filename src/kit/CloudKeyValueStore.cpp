@@ -448,9 +448,23 @@ void CloudKeyValueStore::reloadIfChangedElsewhere()
         return;
     m_knownFileBytes = file.bytes;
     m_knownFileExists = file.state != State::missing;
-    m_data = mergedWithPending(file.object);
-    // A save that waited for a half-written file goes ahead once the file reads whole.
-    if (m_retry->isActive() && file.state == State::object)
+    // A file that comes back older than what we knew (a sync tool's folder mounted again over
+    // what was written while it was away, a restored copy) must not undo the list changes made
+    // since: the lists merge text by text with ours, the later change winning, and what the
+    // file lacks is written back to it.
+    QJsonObject content = file.object;
+    if (file.state == State::object)
+        MergingList::mergeLists(content, m_data);
+    const bool behind = content != file.object;
+    if (behind) {
+        const QJsonObject lists = content.value(MergingList::stateKey()).toObject();
+        m_pendingSets.insert(MergingList::stateKey(), content.value(MergingList::stateKey()));
+        for (auto it = lists.begin(); it != lists.end(); ++it)
+            m_pendingSets.insert(it.key(), content.value(it.key()));
+    }
+    m_data = mergedWithPending(content);
+    // So does a save that waited for a half-written file, once the file reads whole.
+    if (behind || (m_retry->isActive() && file.state == State::object))
         save(false);
     emit didChangeExternally();
 }

@@ -3,10 +3,12 @@
 
 #include "kit/RegularFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QSaveFile>
+#include <QtDebug>
 
 namespace kit {
 
@@ -79,9 +81,22 @@ QByteArray JsonObjectFile::write(const QString &path, const QJsonObject &object)
 {
     QByteArray bytes = layout(object);
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return bytes;
-    return {};
+    // Unbuffered, so that a write the disk refuses (no space left, a file size limit) fails
+    // here: a buffered one fails only in commit()'s flush, which commits the cut-short file.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
+        || file.write(bytes) != bytes.size() || !file.flush()
+        || file.error() != QFileDevice::NoError) {
+        qWarning().noquote() << QStringLiteral("The file %1 cannot be written: %2")
+                                    .arg(QDir::toNativeSeparators(path), file.errorString());
+        file.cancelWriting();
+        return {};
+    }
+    if (!file.commit()) {
+        qWarning().noquote() << QStringLiteral("The file %1 cannot be written: %2")
+                                    .arg(QDir::toNativeSeparators(path), file.errorString());
+        return {};
+    }
+    return bytes;
 }
 
 } // namespace kit

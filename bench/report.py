@@ -1,0 +1,100 @@
+"""The table of bench/report: each figure beside its reference, from Google Benchmark's JSON."""
+import json
+import os
+import platform
+import sys
+import time
+
+# Program, figure, reference, budget (the largest ratio allowed; None where none is set).
+# A new benchmark adds its rows here.
+PAIRS = [
+    ("bench_startup", "BM_QelvoStart", "BM_ReferenceMinimalTabs", 1.3),
+    ("bench_dataset_load", "BM_KZORModelLoad", "BM_ReferenceSimdjsonParse", None),
+    ("bench_lookup", "BM_QelvoLookupText", "BM_ReferenceLookupLines", 1.5),
+    ("bench_lookup", "BM_QelvoLookupOneLine", "BM_ReferenceLookupOneLine", 1.5),
+    ("bench_lookup", "BM_QelvoLookupJson", "BM_ReferenceLookupLines", None),
+    ("bench_lookup", "BM_QelvoLookupEmpty", "BM_ReferenceLookupEmpty", None),
+    ("bench_grapheme_split", "BM_MatcherLongText", "BM_ReferenceIcuLongText", None),
+    ("bench_grapheme_split", "BM_MatcherShortTexts", "BM_ReferenceIcuShortTexts", None),
+    ("bench_word_rows", "BM_OpenAndScrollWordRows", "BM_ReferenceOpenAndScrollPlainRows", None),
+    ("bench_word_rows", "BM_PaintScreenWordRows", "BM_ReferencePaintScreenPlainRows", None),
+    ("bench_strokes", "BM_DecodeCharacter", "BM_ReferencePaintDetailRow", None),
+    ("bench_strokes", "BM_DrawFrame300", "BM_ReferencePaintDetailRow", None),
+    ("bench_share_picture", "BM_SharePicture", "BM_ReferencePaintRowsOnScreen", None),
+]
+
+UNIT_NS = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}
+
+
+def times(path):
+    """Each benchmark's time in nanoseconds, by its function name: the median of its
+    repetitions, else the middle of its runs. The time is the one the benchmark itself reports:
+    wall-clock time where it asks for it (a program started, say), else CPU time."""
+    with open(path, encoding="utf-8") as file:
+        runs = json.load(file)["benchmarks"]
+    found = {}
+    medians = {}
+    for run in runs:
+        full = run.get("run_name", run["name"])
+        name = full.split("/")[0]
+        wall = "/real_time" in full or "/manual_time" in full
+        value = run["real_time" if wall else "cpu_time"] * UNIT_NS[run.get("time_unit", "ns")]
+        if run.get("run_type") == "aggregate":
+            if run.get("aggregate_name") == "median":
+                medians[name] = value
+        else:
+            found.setdefault(name, []).append(value)
+    result = {name: sorted(values)[len(values) // 2] for name, values in found.items()}
+    result.update(medians)
+    return result
+
+
+def shown(nanoseconds):
+    if nanoseconds >= 1e6:
+        return "%.2f ms" % (nanoseconds / 1e6)
+    return "%.1f µs" % (nanoseconds / 1e3)
+
+
+def main():
+    folder, report = sys.argv[1], sys.argv[2]
+    rows = []
+    missing = []
+    for program, figure, reference, budget in PAIRS:
+        path = os.path.join(folder, program + ".json")
+        measured = times(path) if os.path.exists(path) else {}
+        if figure not in measured or reference not in measured:
+            missing.append("%s %s" % (program, figure))
+            continue
+        ratio = measured[figure] / measured[reference]
+        within = "no budget" if budget is None else ("yes" if ratio <= budget else "NO")
+        rows.append((figure.removeprefix("BM_"), shown(measured[figure]),
+                     reference.removeprefix("BM_"), shown(measured[reference]),
+                     "%.2f" % ratio, "—" if budget is None else "≤ %.1f" % budget, within))
+
+    header = ("Figure", "Time", "Reference", "Time", "Ratio", "Budget", "Within")
+    widths = [max(len(str(row[i])) for row in rows + [header]) for i in range(len(header))]
+    for row in [header] + rows:
+        print("  ".join(str(cell).ljust(widths[i]) for i, cell in enumerate(row)))
+    for name in missing:
+        print("not measured: " + name)
+
+    with open(report, "w", encoding="utf-8") as out:
+        out.write("# Benchmark report\n\n")
+        out.write("Written by `bench/report` on %s (%s, %d cores), release build. Each figure is "
+                  "the median time of its benchmark (wall-clock where the benchmark measures "
+                  "it so, else CPU time) beside that of its reference, measured in the same "
+                  "run; the ratio is what the budget bounds.\n\n"
+                  % (time.strftime("%Y-%m-%d %H:%M UTC", time.gmtime()), platform.machine(),
+                     os.cpu_count() or 0))
+        out.write("| " + " | ".join(header) + " |\n")
+        out.write("|" + "---|" * len(header) + "\n")
+        for row in rows:
+            out.write("| " + " | ".join(row) + " |\n")
+        for name in missing:
+            out.write("\nNot measured: %s\n" % name)
+    failed = [row for row in rows if row[-1] == "NO"]
+    return 1 if failed or missing else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

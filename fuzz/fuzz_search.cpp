@@ -1,0 +1,100 @@
+// Qelvo: learn and look up Wubi codes.
+//
+// Search matching on arbitrary text (UTF-8, or raw UTF-16 with lone surrogates and all): one
+// row per user-perceived character in single-character mode, as ICU splits the text, the rows
+// spelling the text again; one row holding the text as typed in phrase mode, with a phrase code
+// of at most four letters.
+#include "FuzzSupport.h"
+
+#include "model/KZORModel.h"
+#include "search/KZORSearchMatcher.h"
+
+#include <unicode/brkiter.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
+#include <memory>
+
+namespace {
+
+qsizetype icuCharacterCount(const QString &text)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    static std::unique_ptr<icu::BreakIterator> breaks(
+        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    FUZZ_CHECK(U_SUCCESS(status));
+    const icu::UnicodeString unicode(
+        reinterpret_cast<const UChar *>(text.utf16()), int32_t(text.size()));
+    breaks->setText(unicode);
+    qsizetype count = 0;
+    breaks->first();
+    while (breaks->next() != icu::BreakIterator::DONE)
+        ++count;
+    return count;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    fuzz::initialize(argc, argv);
+    fuzz::useSmallDataset();
+    if (!KZORModel::shared().isLoaded())
+        fuzz::fail("the small dataset loads", __FILE__, __LINE__);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    const uint8_t flags = data[0];
+    const QByteArray rest = fuzz::bytesOf(data + 1, size - 1);
+    const QString text = (flags & 4)
+        ? QString(reinterpret_cast<const QChar *>(rest.constData()), rest.size() / 2)
+        : QString::fromUtf8(rest);
+    const bool is86 = !(flags & 2);
+    const KZORModel &model = KZORModel::shared();
+
+    KZORSearchMatcher matcher(model);
+    matcher.setIs86Word(is86);
+    matcher.setSingleWord(!(flags & 1));
+    matcher.refreshSearch(text);
+    const QList<WordRecord> rows = matcher.searchArray();
+
+    QList<WordRecord> streamed;
+    matcher.matchRows(text, [&](const WordRecord &row) { streamed.append(row); });
+    FUZZ_CHECK(streamed == rows);
+
+    const qsizetype characters = icuCharacterCount(text);
+    if (matcher.isSingleWord()) {
+        FUZZ_CHECK(rows.size() == characters);
+        QString spelled;
+        for (const WordRecord &row : rows) {
+            spelled += row.word();
+            FUZZ_CHECK(icuCharacterCount(row.word()) == 1);
+            const WordRef known = model.record(row.wordView(), is86);
+            FUZZ_CHECK(known ? row == *known : !row.hasCodes());
+        }
+        FUZZ_CHECK(spelled == text);
+        return 0;
+    }
+
+    if (text.isEmpty()) {
+        FUZZ_CHECK(rows.isEmpty());
+        return 0;
+    }
+    FUZZ_CHECK(rows.size() == 1);
+    const WordRecord &row = rows.front();
+    FUZZ_CHECK(row.word() == text);
+    if (characters == 1) {
+        const WordRef known = model.record(text, is86);
+        FUZZ_CHECK(known ? row == *known : !row.hasCodes());
+    } else {
+        const QStringList codes = row.codeList();
+        FUZZ_CHECK(codes.size() == 1);
+        // Every code of the small dataset has a letter at least, so a phrase code has two.
+        FUZZ_CHECK(codes.front().size() >= 2 && codes.front().size() <= 4);
+    }
+    return 0;
+}

@@ -1,0 +1,336 @@
+// Qelvo: learn and look up Wubi codes.
+//
+// The whole window driven by a long run of random user actions from a fixed seed, while a
+// second process keeps changing the favourites in the cloud folder. Under the sanitizers (the
+// asan preset) any memory fault ends the run; at the end no screen that was closed is still
+// alive, and both copies of the favourites are whole and equal.
+//
+// QELVO_SOAK_ACTIONS sets the number of actions (default 250), QELVO_SOAK_SEED the seed.
+#include "app/AppDelegate.h"
+#include "app/MainInterface.h"
+#include "browse/KZORVersionHomeViewController.h"
+#include "browse/KZORWordListViewController.h"
+#include "browse/RVPageContentView.h"
+#include "browse/RVPageTitleView.h"
+#include "browse/RVQuestionListView.h"
+#include "detail/KZORWordDetailViewController.h"
+#include "kit/CloudKeyValueStore.h"
+#include "kit/JsonObjectFile.h"
+#include "kit/NavigationController.h"
+#include "kit/ShareSheet.h"
+#include "kit/TabBarController.h"
+#include "kit/UserDefaults.h"
+#include "kit/ViewController.h"
+#include "kit/Window.h"
+#include "store/KZORUserDefaults.h"
+
+#include <QAbstractButton>
+#include <QFileDialog>
+#include <QJsonArray>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest/QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+std::optional<QStringList> storedList(const QString &path, const QString &key)
+{
+    const kit::JsonObjectFile file = kit::JsonObjectFile::read(path);
+    if (file.state != kit::JsonObjectFile::State::object || !file.object.value(key).isArray())
+        return std::nullopt;
+    QStringList items;
+    for (const QJsonValue item : file.object.value(key).toArray()) {
+        if (!item.isString())
+            return std::nullopt;
+        items.append(item.toString());
+    }
+    return items;
+}
+
+} // namespace
+
+class TestSoak : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void randomActionsLeaveNothingBehind();
+    void cleanupTestCase();
+
+private:
+    struct Action
+    {
+        const char *name;
+        int weight; // how often it is drawn, against the others
+        // Does the action if it can be done on what is shown; false when it cannot.
+        std::function<bool()> run;
+    };
+    QList<Action> actions();
+
+    kit::NavigationController *shownNavigation() const;
+    KZORVersionHomeViewController *shownHome() const;
+    KZORWordDetailViewController *shownDetail() const;
+    void track();
+    bool settle();
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<kit::Window> m_window;
+    kit::TabBarController *m_tabs = nullptr;
+    QRandomGenerator m_random;
+    QSet<const QObject *> m_alive; // every screen seen, until it is destroyed
+    int m_shares = 0;
+};
+
+void TestSoak::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QStandardPaths::setTestModeEnabled(true);
+    qputenv("QELVO_CLOUD_DIR", QFile::encodeName(m_dir.filePath("cloud")));
+    QFile::remove(kit::UserDefaults::standard().fileName());
+    AppDelegate delegate;
+    QVERIFY(delegate.applicationDidFinishLaunching());
+    m_window.reset(MainInterface::makeWindow());
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_tabs = qobject_cast<kit::TabBarController *>(m_window->rootViewController());
+    QVERIFY(m_tabs);
+    const int seed = qEnvironmentVariableIntValue("QELVO_SOAK_SEED");
+    m_random.seed(quint32(seed > 0 ? seed : 1));
+}
+
+void TestSoak::cleanupTestCase()
+{
+    m_window.reset();
+}
+
+kit::NavigationController *TestSoak::shownNavigation() const
+{
+    return qobject_cast<kit::NavigationController *>(m_tabs->selectedViewController());
+}
+
+KZORVersionHomeViewController *TestSoak::shownHome() const
+{
+    kit::NavigationController *navigation = shownNavigation();
+    return navigation
+        ? qobject_cast<KZORVersionHomeViewController *>(navigation->topViewController())
+        : nullptr;
+}
+
+KZORWordDetailViewController *TestSoak::shownDetail() const
+{
+    kit::NavigationController *navigation = shownNavigation();
+    return navigation
+        ? qobject_cast<KZORWordDetailViewController *>(navigation->topViewController())
+        : nullptr;
+}
+
+void TestSoak::track()
+{
+    for (kit::ViewController *screen : m_window->findChildren<kit::ViewController *>()) {
+        if (m_alive.contains(screen))
+            continue;
+        m_alive.insert(screen);
+        connect(screen, &QObject::destroyed, this, [this, screen] { m_alive.remove(screen); });
+    }
+}
+
+bool TestSoak::settle()
+{
+    // Transitions run on timers; what they leave behind goes with the deferred deletes.
+    for (int i = 0; i < 3; ++i) {
+        QTest::qWait(1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    track();
+    return true;
+}
+
+QList<TestSoak::Action> TestSoak::actions()
+{
+    // One row per thing a user does; a new screen adds its rows here.
+    return {
+        { "switch tab", 2,
+            [this] {
+                const int index = int(m_random.bounded(m_tabs->tabBar()->count()));
+                QAbstractButton *button = m_tabs->tabBar()->button(index);
+                QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+                return m_tabs->selectedIndex() == index;
+            } },
+        { "turn page", 2,
+            [this] {
+                KZORVersionHomeViewController *home = shownHome();
+                if (!home)
+                    return false;
+                const QList<QLabel *> titles = home->pageTitleView()->titleLabels();
+                QLabel *title = titles.at(int(m_random.bounded(titles.size())));
+                QTest::mouseClick(title, Qt::LeftButton, {}, title->rect().center());
+                return true;
+            } },
+        { "open detail", 5,
+            [this] {
+                KZORVersionHomeViewController *home = shownHome();
+                if (!home)
+                    return false;
+                auto *list = qobject_cast<KZORWordListViewController *>(
+                    home->pageContentView()->currentViewController());
+                if (!list || list->tableView()->model()->rowCount() == 0)
+                    return false;
+                RVQuestionListView *table = list->tableView();
+                const int rows = std::min(table->model()->rowCount(), 8);
+                const QRect row
+                    = table->visualRect(table->model()->index(int(m_random.bounded(rows)), 0));
+                if (!table->viewport()->rect().contains(row.center()))
+                    return false;
+                QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, row.center());
+                return QTest::qWaitFor([this] { return shownDetail() != nullptr; }, 3000);
+            } },
+        { "close detail", 3,
+            [this] {
+                if (!shownDetail())
+                    return false;
+                shownNavigation()->popViewController(m_random.bounded(2) == 0);
+                return QTest::qWaitFor([this] { return shownDetail() == nullptr; }, 3000);
+            } },
+        { "star", 5,
+            [this] {
+                KZORWordDetailViewController *detail = shownDetail();
+                if (!detail || !detail->favoritesButton())
+                    return false;
+                QAbstractButton *star = detail->favoritesButton();
+                const bool was = star->isChecked();
+                QTest::mouseClick(star, Qt::LeftButton, {}, star->rect().center());
+                return star->isChecked() != was;
+            } },
+        { "appearance", 1,
+            [this] {
+                const KZORAppearance appearances[] = { KZORAppearance::followSystem,
+                    KZORAppearance::lightStyle, KZORAppearance::darkStyle };
+                KZORUserDefaults::shared().applyAppearance(appearances[m_random.bounded(3)]);
+                return true;
+            } },
+        { "share and save", 2,
+            [this] {
+                KZORWordDetailViewController *detail = shownDetail();
+                if (!detail || !detail->shareItem())
+                    return false;
+                detail->shareItem()->trigger();
+                kit::ShareSheet *sheet = nullptr;
+                if (!QTest::qWaitFor(
+                        [&] {
+                            sheet = m_window->findChild<kit::ShareSheet *>();
+                            return sheet && sheet->isVisible();
+                        },
+                        3000))
+                    return false;
+                const QString path = m_dir.filePath(QStringLiteral("share-%1.png").arg(m_shares));
+                QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
+                QFileDialog *dialog = nullptr;
+                (void)QTest::qWaitFor(
+                    [&] {
+                        dialog
+                            = m_window->findChild<QFileDialog *>(QStringLiteral("shareSaveDialog"));
+                        return dialog && dialog->isVisible();
+                    },
+                    3000);
+                if (!dialog)
+                    return false;
+                dialog->selectFile(path);
+                QMetaObject::invokeMethod(dialog, "accept");
+                const bool saved = QTest::qWaitFor([&] { return QFile::exists(path); }, 3000);
+                sheet->close();
+                (void)QTest::qWaitFor([&] { return !sheet || !sheet->isVisible(); }, 3000);
+                m_shares += saved;
+                return saved;
+            } },
+    };
+}
+
+void TestSoak::randomActionsLeaveNothingBehind()
+{
+    const int count = qEnvironmentVariableIntValue("QELVO_SOAK_ACTIONS") > 0
+        ? qEnvironmentVariableIntValue("QELVO_SOAK_ACTIONS")
+        : 250;
+    // The other device: saves the favourites over and over, a new list each time.
+    QProcess peer;
+    peer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    peer.start(QStringLiteral(QELVO_BIN_DIR "/cloudpeer"),
+        { QStringLiteral("save"), m_dir.filePath("cloud"), m_dir.filePath("peer/Qelvo.json"),
+            QString::number(count * 4), QStringLiteral("peer-") });
+    QVERIFY(peer.waitForStarted());
+
+    const QList<Action> table = actions();
+    int weights = 0;
+    for (const Action &action : table)
+        weights += action.weight;
+    QHash<QByteArray, int> done;
+    // Each step draws actions until one can be done on what is shown.
+    for (int i = 0; i < count; ++i) {
+        const char *name = "nothing";
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            int draw = int(m_random.bounded(weights));
+            qsizetype pick = 0;
+            while (draw >= table.at(pick).weight)
+                draw -= table.at(pick++).weight;
+            const Action &action = table.at(pick);
+            name = action.name;
+            if (action.run()) {
+                ++done[action.name];
+                break;
+            }
+        }
+        settle();
+        QVERIFY2(m_window->isVisible(), name);
+    }
+    peer.kill();
+    peer.waitForFinished();
+
+    // Back to the root of every tab: every detail opened is closed.
+    for (int tab = 0; tab < m_tabs->viewControllers().size(); ++tab) {
+        if (auto *navigation
+            = qobject_cast<kit::NavigationController *>(m_tabs->viewControllers().at(tab)))
+            navigation->popToRootViewController(false);
+    }
+    settle();
+    QTest::qWait(200);
+    settle();
+    QStringList leftBehind;
+    const QList<kit::ViewController *> shown = m_window->findChildren<kit::ViewController *>();
+    for (const QObject *screen : std::as_const(m_alive)) {
+        if (!shown.contains(static_cast<const kit::ViewController *>(screen)))
+            leftBehind.append(QString::fromLatin1(screen->metaObject()->className()));
+    }
+    QVERIFY2(leftBehind.isEmpty(), qPrintable(leftBehind.join(u',')));
+    QVERIFY(m_window->findChildren<KZORWordDetailViewController *>().isEmpty());
+
+    // One more save after the other device stopped: both copies whole and equal.
+    KZORUserDefaults &store = KZORUserDefaults::shared();
+    store.addFavorite(QStringLiteral("\u672b"));
+    const std::optional<QStringList> cloud
+        = storedList(kit::CloudKeyValueStore::defaultStore().filePath(), store.favoritesKey());
+    const std::optional<QStringList> local
+        = storedList(kit::UserDefaults::standard().fileName(), store.favoritesItemsKey());
+    QVERIFY(cloud && local);
+    QCOMPARE(*local, *cloud);
+    QVERIFY(cloud->contains(QStringLiteral("\u672b")));
+
+    QStringList summary;
+    for (auto it = done.begin(); it != done.end(); ++it)
+        summary.append(QStringLiteral("%1 %2").arg(QString::fromLatin1(it.key())).arg(it.value()));
+    summary.sort();
+    qInfo("%d actions, seed %u; done: %s; %lld screens alive at the end", count,
+        qEnvironmentVariableIntValue("QELVO_SOAK_SEED") > 0
+            ? quint32(qEnvironmentVariableIntValue("QELVO_SOAK_SEED"))
+            : 1u,
+        qPrintable(summary.join(QStringLiteral(", "))), qlonglong(shown.size()));
+    QVERIFY(done.value("open detail") > 0 && done.value("star") > 0);
+}
+
+QTEST_MAIN(TestSoak)
+#include "tst_soak.moc"
