@@ -11,6 +11,7 @@
 #include "detail/RVBarIcons.h"
 #include "detail/RVCopyLabel.h"
 #include "detail/RVLongPress.h"
+#include "kit/Accessibility.h"
 #include "kit/Bundle.h"
 #include "kit/Device.h"
 #include "kit/NavigationController.h"
@@ -31,6 +32,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWidgetAction>
+
+#include <utility>
 
 namespace {
 
@@ -115,6 +118,7 @@ QTreeView *KZORWordDetailParts::tableView()
     m_model = new KZORWordDetailModel(view);
     m_delegate = new KZORWordDetailDelegate(view);
     view->setModel(m_model);
+    kit::exposeRowsAsCells(view);
     view->setItemDelegate(m_delegate);
     QObject::connect(m_model, &QAbstractItemModel::modelReset, view, &QTreeView::expandAll);
 
@@ -179,6 +183,15 @@ QWidgetAction *KZORWordDetailParts::favoritesItem()
     button->setCursor(Qt::PointingHandCursor);
     button->setToolTip(QStringLiteral("收藏"));
     button->setAccessibleName(QStringLiteral("收藏"));
+    // On while the word is a favourite; pressing it from a screen reader is a click, which
+    // stores the change (Qt's own toggle would only flip the star).
+    kit::AccessibleTraits traits;
+    traits.role = QAccessible::Button;
+    traits.checked = [button] { return button->isChecked(); };
+    traits.press = [button] { button->click(); };
+    kit::setAccessibleTraits(button, std::move(traits));
+    QObject::connect(button, &QAbstractButton::toggled, button,
+        [button] { kit::notifyAccessibleStateChanged(button); });
     const QString word = m_questionModle ? m_questionModle->word() : QString();
     button->setChecked(
         !word.isEmpty() && KZORUserDefaults::shared().favoritesItems().contains(word));

@@ -1,6 +1,7 @@
 // Qelvo: learn and look up Wubi codes.
 #include "kit/ShareSheet.h"
 
+#include "kit/Accessibility.h"
 #include "kit/Device.h"
 
 #include <QApplication>
@@ -21,6 +22,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace kit {
 
 namespace {
@@ -40,6 +43,11 @@ public:
         : QWidget(window), m_sheet(sheet), m_anchor(anchorInWindow)
     {
         setObjectName(QStringLiteral("sharePopover"));
+        // A screen reader announces it as a dialog named by the sheet's title.
+        AccessibleTraits traits;
+        traits.role = QAccessible::Dialog;
+        traits.name = [this] { return m_sheet ? m_sheet->title() : QString(); };
+        setAccessibleTraits(this, std::move(traits));
         setGeometry(window->rect());
         sheet->setParent(this);
         window->installEventFilter(this);
