@@ -237,6 +237,8 @@ void KZORWordDetailParts::reloadData()
     for (int row = 0; row < count; ++row)
         rows.append(makeRowCell(row));
     m_model->setContent(header, rows, header.wordLbl.text);
+    // A screen reader names the rows by their word.
+    m_tableView->setAccessibleName(header.wordLbl.text);
     showFacts();
 }
 

@@ -47,6 +47,15 @@ QString plainText(QString text)
     return text;
 }
 
+// Qt calls a widget shown while it is visible; a page slid aside or a title scrolled out of
+// the strip is visible and yet out of sight.
+QAccessible::State visibleState(const QWidget *widget, QAccessible::State state)
+{
+    if (widget->isVisible() && widget->visibleRegion().isEmpty())
+        state.offscreen = true;
+    return state;
+}
+
 // A drawn control: Qt's widget interface with the traits' role, states, name and action.
 class TraitsInterface : public QAccessibleWidget
 {
@@ -61,7 +70,7 @@ public:
 
     QAccessible::State state() const override
     {
-        QAccessible::State state = QAccessibleWidget::state();
+        QAccessible::State state = visibleState(widget(), QAccessibleWidget::state());
         if (const AccessibleTraits *t = traits()) {
             if (t->selected) {
                 state.selectable = true;
@@ -177,8 +186,9 @@ public:
             state.invalid = true;
             return state;
         }
+        // Off screen also when the view itself is scrolled or slid out of sight.
         const QRect area = m_view->visualRect(m_index);
-        if (area.isEmpty() || !m_view->viewport()->rect().intersects(area))
+        if (area.isEmpty() || !m_view->viewport()->visibleRegion().intersects(area))
             state.offscreen = true;
         if (!m_view->isVisible())
             state.invisible = true;
@@ -262,6 +272,11 @@ public:
         if (type == QAccessible::TableInterface)
             return static_cast<QAccessibleTableInterface *>(this);
         return QAccessibleWidget::interface_cast(type);
+    }
+
+    QAccessible::State state() const override
+    {
+        return visibleState(widget(), QAccessibleWidget::state());
     }
 
     int childCount() const override { return rowCount() * columnCount(); }

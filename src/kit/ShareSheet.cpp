@@ -146,6 +146,7 @@ ShareSheet::ShareSheet(const QImage &picture, const QString &suggestedName, QWid
     shown.setDevicePixelRatio(ratio);
     preview->setPixmap(shown);
     preview->setFixedHeight(previewHeight);
+    preview->setAccessibleName(QStringLiteral("分享图片"));
     layout->addWidget(preview);
 
     auto makeButton = [this, layout](const QString &text, const char *name) {
@@ -286,6 +287,11 @@ ShareSheet *presentShareSheet(
     QWidget *window = host->window();
     const QPoint anchor = host->mapTo(window, ShareSheet::popoverAnchor(host));
     auto *popover = new Popover(window, sheet, anchor);
+    // The keyboard goes back where it was once the popover closes.
+    if (QWidget *before = QApplication::focusWidget()) {
+        QObject::connect(popover, &QObject::destroyed, before,
+            [before] { before->setFocus(Qt::PopupFocusReason); });
+    }
     popover->show();
     popover->raise();
     sheet->setFocus(Qt::PopupFocusReason);
