@@ -47,11 +47,23 @@ QString plainText(QString text)
     return text;
 }
 
+// The part of `area` (in `widget`'s coordinates) that its ancestors leave in sight, in the
+// coordinates of its window. Unlike visibleRegion(), covering children do not count.
+QRect areaInSight(const QWidget *widget, QRect area)
+{
+    for (const QWidget *w = widget; w && !w->isWindow(); w = w->parentWidget()) {
+        area.translate(w->pos());
+        if (const QWidget *parent = w->parentWidget())
+            area &= parent->rect();
+    }
+    return area;
+}
+
 // Qt calls a widget shown while it is visible; a page slid aside or a title scrolled out of
 // the strip is visible and yet out of sight.
 QAccessible::State visibleState(const QWidget *widget, QAccessible::State state)
 {
-    if (widget->isVisible() && widget->visibleRegion().isEmpty())
+    if (widget->isVisible() && areaInSight(widget, widget->rect()).isEmpty())
         state.offscreen = true;
     return state;
 }
@@ -127,6 +139,45 @@ private:
 
 class RowsInterface;
 
+// A tree view announces its rows counting its header first, shown or not: the header's
+// places among the children are taken by these, which are never shown.
+class HiddenHeaderInterface : public QAccessibleInterface
+{
+public:
+    HiddenHeaderInterface(QAbstractItemView *view, int column) : m_view(view), m_column(column) { }
+
+    bool isValid() const override { return m_view != nullptr; }
+    QObject *object() const override { return nullptr; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface *parent() const override
+    {
+        return QAccessible::queryAccessibleInterface(m_view.data());
+    }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind != QAccessible::Name || !m_view || !m_view->model())
+            return {};
+        return m_view->model()->headerData(m_column, Qt::Horizontal).toString();
+    }
+    void setText(QAccessible::Text, const QString &) override { }
+    QRect rect() const override { return {}; }
+    QAccessible::Role role() const override { return QAccessible::ColumnHeader; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.invisible = true;
+        state.offscreen = true;
+        return state;
+    }
+
+private:
+    QPointer<QAbstractItemView> m_view;
+    int m_column;
+};
+
 // One row (or one column of a row) of a view given exposeRowsAsCells().
 class CellInterface : public QAccessibleInterface,
                       public QAccessibleTableCellInterface,
@@ -188,7 +239,8 @@ public:
         }
         // Off screen also when the view itself is scrolled or slid out of sight.
         const QRect area = m_view->visualRect(m_index);
-        if (area.isEmpty() || !m_view->viewport()->visibleRegion().intersects(area))
+        const QWidget *viewport = m_view->viewport();
+        if (area.isEmpty() || areaInSight(viewport, area & viewport->rect()).isEmpty())
             state.offscreen = true;
         if (!m_view->isVisible())
             state.invisible = true;
@@ -279,23 +331,53 @@ public:
         return visibleState(widget(), QAccessibleWidget::state());
     }
 
-    int childCount() const override { return rowCount() * columnCount(); }
+    // A tree's hidden header, the cells row by row, then the widgets placed over rows (a
+    // detail's facts and stroke panel).
+    int childCount() const override
+    {
+        return (headerRows() + rowCount()) * columnCount() + int(placedWidgets().size());
+    }
 
     QAccessibleInterface *child(int position) const override
     {
         const int columns = columnCount();
+        const int header = headerRows() * columns;
+        const int cells = rowCount() * columns;
         if (position < 0 || columns == 0)
             return nullptr;
+        if (position < header)
+            return headerAt(position);
+        position -= header;
+        if (position >= cells) {
+            const QList<QWidget *> placed = placedWidgets();
+            return position - cells < placed.size()
+                ? QAccessible::queryAccessibleInterface(placed.at(position - cells))
+                : nullptr;
+        }
         return cellAt(position / columns, position % columns);
     }
 
     int indexOfChild(const QAccessibleInterface *child) const override
     {
+        const int header = headerRows() * columnCount();
         if (const auto *cell = dynamic_cast<const CellInterface *>(child)) {
             if (cell->isValid() && cell->parent() == this)
-                return cell->rowIndex() * columnCount() + cell->columnIndex();
+                return header + cell->rowIndex() * columnCount() + cell->columnIndex();
+            return -1;
         }
-        return QAccessibleWidget::indexOfChild(child);
+        for (int i = 0; i < header; ++i) {
+            if (m_header.value(i) && QAccessible::accessibleInterface(m_header.value(i)) == child)
+                return i;
+        }
+        const auto *widget = child ? qobject_cast<const QWidget *>(child->object()) : nullptr;
+        const qsizetype placed = widget ? placedWidgets().indexOf(widget) : -1;
+        return placed < 0 ? -1 : header + rowCount() * columnCount() + int(placed);
+    }
+
+    /** Where the cell at `row`, `column` is among the children. */
+    int childPosition(int row, int column) const
+    {
+        return (headerRows() + row) * columnCount() + column;
     }
 
     QAccessibleInterface *childAt(int x, int y) const override
@@ -424,6 +506,28 @@ public:
 
 private:
     bool isTree() const { return qobject_cast<const QTreeView *>(view()) != nullptr; }
+    int headerRows() const { return isTree() ? 1 : 0; }
+
+    QAccessibleInterface *headerAt(int column) const
+    {
+        if (const QAccessible::Id id = m_header.value(column))
+            return QAccessible::accessibleInterface(id);
+        auto *header = new HiddenHeaderInterface(view(), column);
+        m_header.insert(column, QAccessible::registerAccessibleInterface(header));
+        return header;
+    }
+
+    QList<QWidget *> placedWidgets() const
+    {
+        QList<QWidget *> placed;
+        const auto children
+            = view()->viewport()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+        for (QWidget *child : children) {
+            if (!child->isHidden() && !child->isWindow())
+                placed.append(child);
+        }
+        return placed;
+    }
 
     QModelIndex indexAt(int row, int column) const
     {
@@ -462,9 +566,13 @@ private:
         for (const QAccessible::Id id : std::as_const(m_cells))
             QAccessible::deleteAccessibleInterface(id);
         m_cells.clear();
+        for (const QAccessible::Id id : std::as_const(m_header))
+            QAccessible::deleteAccessibleInterface(id);
+        m_header.clear();
     }
 
     mutable QHash<int, QAccessible::Id> m_cells;
+    mutable QHash<int, QAccessible::Id> m_header;
 };
 
 QAccessibleInterface *accessibleFactory(const QString &, QObject *object)
@@ -545,7 +653,7 @@ void notifyAccessibleCurrentRow(QAbstractItemView *view, const QModelIndex &inde
     if (row < 0)
         return;
     QAccessibleEvent event(view, QAccessible::Focus);
-    event.setChild(row * rows->columnCount() + index.column());
+    event.setChild(rows->childPosition(row, index.column()));
     QAccessible::updateAccessibility(&event);
 }
 

@@ -294,7 +294,8 @@ ShareSheet *presentShareSheet(
     }
     popover->show();
     popover->raise();
-    sheet->setFocus(Qt::PopupFocusReason);
+    // The keyboard starts on the first choice, which a screen reader then announces.
+    sheet->saveButton()->setFocus(Qt::PopupFocusReason);
     return sheet;
 }
 
