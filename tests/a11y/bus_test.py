@@ -21,6 +21,7 @@ import tempfile
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 TIMEOUT = float(os.environ.get("QELVO_A11Y_TIMEOUT", "30"))
 
@@ -59,15 +60,21 @@ def walk(node, shown_only=True):
         current = stack.pop()
         if current is None:
             continue
+        try:
+            count = current.childCount
+            if current.getRole() == pyatspi.ROLE_TABLE:
+                count = min(count, ROWS_LOOKED_AT)
+        except GLib.GError:
+            continue  # gone while the walk went by
         yield current
-        count = current.childCount
-        if current.getRole() == pyatspi.ROLE_TABLE:
-            count = min(count, ROWS_LOOKED_AT)
         children = []
         for i in range(count):
-            child = current.getChildAtIndex(i)
-            if child is not None and (not shown_only or showing(child)):
-                children.append(child)
+            try:
+                child = current.getChildAtIndex(i)
+                if child is not None and (not shown_only or showing(child)):
+                    children.append(child)
+            except GLib.GError:
+                pass  # a row made anew while the walk went by
         stack.extend(reversed(children))
 
 
@@ -129,7 +136,10 @@ def dump(app, title):
             child = node.getChildAtIndex(i)
             if child is not None:
                 depth[child] = level + 1
-        print("  " * level + describe(node))
+        try:
+            print("  " * level + describe(node))
+        except GLib.GError:
+            pass  # gone while the walk went by
 
 
 # What must be seen: (role, name, states it has, states it has not). A name ending in '*'
@@ -228,6 +238,112 @@ def press_tab(name):
 def press_first_cell(app):
     cell = wait_for("a word row", lambda: first_cell(app))
     press(cell)
+
+
+
+
+remembered = {}
+keyboard = {}
+
+
+def xdotool(*arguments):
+    env = dict(os.environ, DISPLAY=keyboard["display"])
+    done = subprocess.run(["xdotool", *arguments], env=env, timeout=TIMEOUT,
+                          stdout=subprocess.DEVNULL)
+    if done.returncode != 0:
+        raise Failure(f"xdotool {' '.join(arguments)} failed")
+
+
+def focus_window():
+    xdotool("search", "--sync", "--onlyvisible", "--pid", str(keyboard["pid"]), "--name",
+            "^Qelvo$", "windowfocus", "--sync")
+
+
+def keys(*names):
+    """Presses keys as a person does, on the window that has the keyboard."""
+    for name in names:
+        xdotool("key", "--clearmodifiers", name)
+
+
+def focused_node(app):
+    """The focused control: the innermost, as a table's focused row is inside the table."""
+    found = None
+    for node in walk(app):
+        if pyatspi.STATE_FOCUSED in states(node):
+            found = node
+    return found
+
+
+def focused(app):
+    node = focused_node(app)
+    return (node.getRoleName(), node.name) if node is not None else None
+
+
+def where(node):
+    """What tells two controls apart that share a role and a name: their place."""
+    if node is None:
+        return None
+    box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return (node.getRoleName(), node.name, box.x, box.y, box.width, box.height)
+
+
+def in_tab_bar(node):
+    parent = node.parent
+    return parent is not None and any(
+        parent.getChildAtIndex(i).name == "我的" for i in range(parent.childCount)
+    )
+
+
+def tab_until(role, name, inside=None, limit=40):
+    """Presses Tab until the focus is on `role` `name` (a trailing '*' matches the start),
+    and `inside(node)` holds when given."""
+
+    def act(app):
+        for _ in range(limit):
+            before = where(focused_node(app))
+            keys("Tab")
+            wait_for("the focus to move", lambda: where(focused_node(app)) not in (None, before), 10)
+            node = focused_node(app)
+            if matches(node, role, name) and (inside is None or inside(node)):
+                return
+        raise Failure(f"Tab never reached {role} '{name}'")
+
+    return act
+
+
+def then(*acts):
+    def act(app):
+        for step in acts:
+            step(app)
+
+    return act
+
+
+def key(*names):
+    return lambda app: keys(*names)
+
+
+def remember_focus(app):
+    remembered["focus"] = wait_for("a focused control", lambda: focused(app))
+
+
+def focus_is(app, wanted):
+    now = focused(app)
+    return None if now == wanted else f"the focus is on {now}, not on {wanted}"
+
+
+def focus_inside(app, role, parent_ok):
+    node = focused_node(app)
+    if node is not None and node.getRoleName() == role and parent_ok(node.parent.name):
+        return None
+    return f"the focus is on {focused(app)}"
+
+
+def first_named(app, role, start):
+    for node in walk(app):
+        if node.getRoleName() == role and node.name.startswith(start):
+            return node
+    return None
 
 
 SCREENS = [
@@ -329,53 +445,56 @@ SCREENS = [
         ],
         "hides": [("push button", "收藏")],
     },
+    # The same ways through the program with the keyboard alone.
+    {
+        "title": "keyboard: Tab reaches the tab bar, an arrow opens the next tab",
+        "go": then(tab_until("page tab", "86版", inside=in_tab_bar), key("Right")),
+        "shows": [expect("page tab", "98版", has=[SELECTED]), expect("label", "五笔98版")],
+        "hides": [("label", "五笔86版")],
+        "focus": lambda app: focus_is(app, ("page tab", "98版")),
+    },
+    {
+        "title": "keyboard: on to the me tab",
+        "go": key("Right", "Right"),
+        "shows": [expect("page tab", "我的", has=[SELECTED]), expect("label", "我的")],
+        "hides": [("label", "五笔98版")],
+        "focus": lambda app: focus_is(app, ("page tab", "我的")),
+    },
+    {
+        "title": "keyboard: back to the 86 tab with the arrows",
+        "go": key("Left", "Left", "Left"),
+        "shows": [expect("page tab", "86版", has=[SELECTED]), expect("label", "五笔86版")],
+        "hides": [("label", "我的")],
+    },
+    {
+        "title": "keyboard: the title strip's next category",
+        "go": then(tab_until("page tab", "86一级简码"), key("Right")),
+        "shows": [
+            expect("page tab", "86二级简码", has=[SELECTED]),
+            expect("table", "86二级简码"),
+        ],
+        "hides": [("table", "86一级简码")],
+        "focus": lambda app: focus_is(app, ("page tab", "86二级简码")),
+    },
+    {
+        "title": "keyboard: down into the list, Return opens the word",
+        # The list makes its first row current as it takes the focus.
+        "go": then(
+            tab_until("table cell", "*", inside=lambda node: node.parent.name == "86二级简码"),
+            key("Down", "Return"),
+        ),
+        "shows": [expect("push button", "返回 *"), expect("push button", "收藏")],
+        "hides": [("table", "86二级简码")],
+        # The keyboard lands on the detail's first row once it is in place.
+        "focus": lambda app: focus_inside(app, "table cell", lambda table: table != "86二级简码"),
+    },
+    {
+        "title": "keyboard: Tab to the back button, Return goes back",
+        "go": then(tab_until("push button", "返回 *"), key("Return")),
+        "shows": [expect("table", "86二级简码"), expect("page tab", "86二级简码", has=[SELECTED])],
+        "hides": [("push button", "收藏")],
+    },
 ]
-
-
-remembered = {}
-keyboard = {}
-
-
-def xdotool(*arguments):
-    env = dict(os.environ, DISPLAY=keyboard["display"])
-    done = subprocess.run(["xdotool", *arguments], env=env, timeout=TIMEOUT,
-                          stdout=subprocess.DEVNULL)
-    if done.returncode != 0:
-        raise Failure(f"xdotool {' '.join(arguments)} failed")
-
-
-def focus_window():
-    xdotool("search", "--sync", "--onlyvisible", "--pid", str(keyboard["pid"]), "--name",
-            "^Qelvo$", "windowfocus", "--sync")
-
-
-def keys(*names):
-    """Presses keys as a person does, on the window that has the keyboard."""
-    for name in names:
-        xdotool("key", "--clearmodifiers", name)
-
-
-def focused(app):
-    for node in walk(app):
-        if pyatspi.STATE_FOCUSED in states(node):
-            return (node.getRoleName(), node.name)
-    return None
-
-
-def remember_focus(app):
-    remembered["focus"] = wait_for("a focused control", lambda: focused(app))
-
-
-def focus_is(app, wanted):
-    now = focused(app)
-    return None if now == wanted else f"the focus is on {now}, not on {wanted}"
-
-
-def first_named(app, role, start):
-    for node in walk(app):
-        if node.getRoleName() == role and node.name.startswith(start):
-            return node
-    return None
 
 
 def hidden_failure(app, hides):
