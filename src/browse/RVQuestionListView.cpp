@@ -235,7 +235,9 @@ void RVQuestionListView::wheelEvent(QWheelEvent *event)
 
 void RVQuestionListView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
-    // QTableView's own would announce the row by a position that counts its hidden headers.
+    // QTableView's own would announce the row by a position that counts its hidden headers;
+    // it adds nothing else.
+    // NOLINTNEXTLINE(bugprone-parent-virtual-call)
     QAbstractItemView::currentChanged(current, previous);
     if (hasFocus())
         kit::notifyAccessibleCurrentRow(this, current);
@@ -245,6 +247,7 @@ void RVQuestionListView::selectionChanged(
     const QItemSelection &selected, const QItemSelection &deselected)
 {
     // The same: the focus announcement above says which row is chosen.
+    // NOLINTNEXTLINE(bugprone-parent-virtual-call)
     QAbstractItemView::selectionChanged(selected, deselected);
 }
 
