@@ -190,7 +190,8 @@ void RVPageTitleView::buildTitleLabels()
         // On the strip's base-coloured background the default would be the Text role.
         label->setForegroundRole(QPalette::WindowText);
         label->setCursor(Qt::PointingHandCursor);
-        label->setFocusPolicy(Qt::TabFocus);
+        // Tab stops at the current title only, as in the tab bar; the arrows go along.
+        label->setFocusPolicy(i == m_currentIndex ? Qt::TabFocus : Qt::NoFocus);
         label->installEventFilter(this);
         // Each title is a page tab; pressing it does what a tap does.
         kit::AccessibleTraits traits;
@@ -357,6 +358,10 @@ void RVPageTitleView::setCurrent(int index)
         return;
     const int previous = m_currentIndex;
     m_currentIndex = index;
+    if (QLabel *before = m_titleLabels.value(previous))
+        before->setFocusPolicy(Qt::NoFocus);
+    if (QLabel *now = m_titleLabels.value(index))
+        now->setFocusPolicy(Qt::TabFocus);
     kit::notifyAccessibleStateChanged(m_titleLabels.value(previous));
     kit::notifyAccessibleStateChanged(m_titleLabels.value(index));
 }
