@@ -183,10 +183,10 @@ QWidgetAction *KZORWordDetailParts::favoritesItem()
     button->setCursor(Qt::PointingHandCursor);
     button->setToolTip(QStringLiteral("收藏"));
     button->setAccessibleName(QStringLiteral("收藏"));
-    // On while the word is a favourite; pressing it from a screen reader is a click, which
-    // stores the change (Qt's own toggle would only flip the star).
+    // On while the word is a favourite, said as a check box's state; pressing it from a screen
+    // reader is a click, which stores the change (Qt's own toggle would only flip the star).
     kit::AccessibleTraits traits;
-    traits.role = QAccessible::Button;
+    traits.role = QAccessible::CheckBox;
     traits.checked = [button] { return button->isChecked(); };
     traits.press = [button] { button->click(); };
     kit::setAccessibleTraits(button, std::move(traits));

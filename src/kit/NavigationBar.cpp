@@ -141,11 +141,12 @@ protected:
     }
 
 private:
-    // Its action clicks; an item whose action can be switched on says whether it is.
+    // Its action clicks; an item whose action can be switched on says whether it is, as a
+    // check box, the role whose state screen readers speak (Qt has no toggle button role).
     AccessibleTraits accessibleTraits(bool checkable)
     {
         AccessibleTraits traits;
-        traits.role = QAccessible::Button;
+        traits.role = checkable ? QAccessible::CheckBox : QAccessible::Button;
         traits.press = [this] { click(); };
         if (checkable)
             traits.checked = [this] { return m_action && m_action->isChecked(); };

@@ -30,7 +30,7 @@ ROLE = {
     "page tab list": pyatspi.ROLE_PAGE_TAB_LIST,
     "page tab": pyatspi.ROLE_PAGE_TAB,
     "push button": pyatspi.ROLE_PUSH_BUTTON,
-    "toggle button": pyatspi.ROLE_TOGGLE_BUTTON,
+    "check box": pyatspi.ROLE_CHECK_BOX,
     "table": pyatspi.ROLE_TABLE,
     "table cell": pyatspi.ROLE_TABLE_CELL,
     "label": pyatspi.ROLE_LABEL,
@@ -195,8 +195,6 @@ def check_names(app):
                 return f"a shown {node.getRoleName()} without a name"
             if node.getRoleName() not in ROLE:
                 return f"'{node.name}' has the role {node.getRoleName()}"
-            if node.getRoleName() == "check box":
-                return f"'{node.name}' is a check box"
     return None
 
 
@@ -332,6 +330,20 @@ def focus_is(app, wanted):
     return None if now == wanted else f"the focus is on {now}, not on {wanted}"
 
 
+def stored_favourite(word):
+    """None once a preference file under the private home lists `word` among the favourites."""
+    for folder, _, files in os.walk(keyboard["home"]):
+        for name in files:
+            try:
+                with open(os.path.join(folder, name), encoding="utf-8") as stored:
+                    text = stored.read()
+            except (OSError, UnicodeDecodeError):
+                continue
+            if "Favorites" in text and word in text:
+                return None
+    return f"no stored favourite {word}"
+
+
 def focus_inside(app, role, parent_ok):
     node = focused_node(app)
     if node is not None and node.getRoleName() == role and parent_ok(node.parent.name):
@@ -408,15 +420,17 @@ SCREENS = [
             expect("push button", "返回 *"),
             # The key pictures, each letter with its key's root.
             expect("table cell", "编码：H", description="H 目"),
-            expect("push button", "收藏", has_not=[CHECKED]),
+            expect("check box", "收藏", has_not=[CHECKED]),
             expect("push button", "在线词典"),
         ],
         "hides": [("page tab", "86一级简码")],
     },
     {
         "title": "the star, pressed",
-        "go": press_named("push button", "收藏"),
-        "shows": [expect("push button", "收藏", has=[CHECKED])],
+        "go": press_named("check box", "收藏"),
+        "shows": [expect("check box", "收藏", has=[CHECKED])],
+        # Stored as a favourite, not only drawn as one.
+        "focus": lambda app: stored_favourite("上"),
     },
     {
         "title": "share sheet",
@@ -430,7 +444,7 @@ SCREENS = [
     {
         "title": "share sheet closed, the keyboard back where it was",
         "go": press_named("push button", "关闭"),
-        "shows": [expect("push button", "收藏", has=[CHECKED])],
+        "shows": [expect("check box", "收藏", has=[CHECKED])],
         "hides": [("dialog", "分享")],
         "focus": lambda app: focus_is(app, remembered["focus"]),
     },
@@ -443,7 +457,7 @@ SCREENS = [
             expect("page tab", "86一级简码", has=[SELECTED]),
             expect("table", "86一级简码", rows=25),
         ],
-        "hides": [("push button", "收藏")],
+        "hides": [("check box", "收藏")],
     },
     # The same ways through the program with the keyboard alone.
     {
@@ -483,7 +497,7 @@ SCREENS = [
             tab_until("table cell", "*", inside=lambda node: node.parent.name == "86二级简码"),
             key("Down", "Return"),
         ),
-        "shows": [expect("push button", "返回 *"), expect("push button", "收藏")],
+        "shows": [expect("push button", "返回 *"), expect("check box", "收藏")],
         "hides": [("table", "86二级简码")],
         # The keyboard lands on the detail's first row once it is in place.
         "focus": lambda app: focus_inside(app, "table cell", lambda table: table != "86二级简码"),
@@ -492,7 +506,7 @@ SCREENS = [
         "title": "keyboard: Tab to the back button, Return goes back",
         "go": then(tab_until("push button", "返回 *"), key("Return")),
         "shows": [expect("table", "86二级简码"), expect("page tab", "86二级简码", has=[SELECTED])],
-        "hides": [("push button", "收藏")],
+        "hides": [("check box", "收藏")],
     },
 ]
 
@@ -562,7 +576,7 @@ def main():
     try:
         app = wait_for("Qelvo on the accessibility bus", lambda: find_application("Qelvo"))
         # No window manager runs to give the window the keyboard: the test gives it.
-        keyboard.update(display=display, pid=app_process.pid)
+        keyboard.update(display=display, pid=app_process.pid, home=home.name)
         focus_window()
         for screen in SCREENS:
             if screen["go"]:
@@ -584,7 +598,7 @@ def main():
                 raise Failure(f"{screen['title']}: {problem}")
             if "focus" in screen:
                 try:
-                    wait_for("the focus", lambda: screen["focus"](app) is None, 10)
+                    wait_for("the focus", lambda: screen["focus"](app) is None)
                 except Failure:
                     raise Failure(f"{screen['title']}: {screen['focus'](app)}")
             problem = check_names(app)

@@ -114,6 +114,8 @@ void TestAccessibility::barButton_saysWhetherItsActionIsOn()
         = accessible(navigation->navigationBar()->buttonForAction(share));
     QVERIFY(starButton && shareButton);
     QCOMPARE(starButton->text(QAccessible::Name), QStringLiteral("收藏"));
+    QCOMPARE(starButton->role(), QAccessible::CheckBox);
+    QCOMPARE(shareButton->role(), QAccessible::Button);
     QVERIFY(starButton->state().checkable);
     QVERIFY(!starButton->state().checked);
     QVERIFY(!shareButton->state().checkable);
