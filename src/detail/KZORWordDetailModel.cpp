@@ -2,30 +2,14 @@
 #include "detail/KZORWordDetailModel.h"
 
 #include "detail/DetailRoles.h"
+#include "model/KZORImgModel.h"
 
 namespace {
 
-// The key-name root of each letter key, which both versions share; Z has none.
-QString keyRoot(QChar letter)
+// The code shown after the row's "编码：".
+QString rowCode(const QString &codeText)
 {
-    static const QString letters = QStringLiteral("GFDSAHJKLMTREWQYUIOPNBVCX");
-    static const QString roots
-        = QStringLiteral("王土大木工目日口田山禾白月人金言立水火之已子女又纟");
-    const qsizetype at = letters.indexOf(letter);
-    return at < 0 ? QString() : roots.mid(at, 1);
-}
-
-// What the key pictures of a row show: each letter with its key's root ("H 目，G 王").
-QString describeKeys(const QString &codeText)
-{
-    QStringList keys;
-    const qsizetype colon = codeText.lastIndexOf(QChar(0xFF1A));
-    const QString code = codeText.mid(colon + 1).trimmed();
-    for (const QChar letter : code.left(4)) {
-        const QString root = keyRoot(letter);
-        keys.append(root.isEmpty() ? QString(letter) : QStringLiteral("%1 %2").arg(letter, root));
-    }
-    return keys.join(QChar(0xFF0C));
+    return codeText.mid(codeText.lastIndexOf(QChar(0xFF1A)) + 1).trimmed();
 }
 
 } // namespace
@@ -108,7 +92,8 @@ QVariant KZORWordDetailModel::data(const QModelIndex &index, int role) const
         return parts.join(QLatin1Char(' '));
     }
     case Qt::AccessibleDescriptionRole:
-        return isHeader ? QVariant() : describeKeys(m_rows.at(index.row()).num2Lbl.text);
+        return isHeader ? QVariant()
+                        : KZORImgModel::describeKeys(rowCode(m_rows.at(index.row()).num2Lbl.text));
     case DetailRole::Cell:
         return isHeader ? QVariant::fromValue(*m_header)
                         : QVariant::fromValue(m_rows.at(index.row()));

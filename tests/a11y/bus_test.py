@@ -370,7 +370,9 @@ SCREENS = [
             expect("label", "五笔86版"),
             expect("page tab", "86一级简码", has_not=[SELECTED]),
             expect("table", "86版"),
-            expect("table cell", "上 H HHG HHGG"),
+            # The word and its codes, then what its key pictures show.
+            expect("table cell", "上 H HHG HHGG", description="H 目"),
+            expect("table cell", "您 WQIN", description="W 人，Q 金，I 水，N 已"),
             expect("push button", "随机排序"),
         ],
     },
