@@ -179,6 +179,8 @@ RVQuestionListView *KZORWordListViewController::tableView()
     m_delegate = new RVQuestionListDelegate(view);
     view->setModel(m_model);
     view->setItemDelegate(m_delegate);
+    // A screen reader names the list by its category.
+    view->setAccessibleName(title());
     view->setRefreshControl(m_refreshControl);
     connect(m_refreshControl, &RVRefreshControl::valueChanged, this,
         &KZORWordListViewController::randomRefreshWithSender);

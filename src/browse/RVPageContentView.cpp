@@ -204,9 +204,12 @@ void RVPageContentView::layoutPages()
     for (int i = 0; i < m_childVcs.size(); ++i) {
         kit::ViewController *child = m_childVcs.at(i);
         // A page's view is made when the page first comes into view, like a cell of a
-        // collection view; a neighbour made before stays ready beside the visible pages.
+        // collection view. A neighbour made before stays ready beside the visible pages while
+        // they move; at rest it hides, so that neither Tab nor a screen reader reaches into a
+        // page out of sight.
         const bool visible = w > 0 && i * w < m_offsetX + w && (i + 1) * w > m_offsetX;
-        if (i < first || i > last || (!visible && !child->isViewLoaded())) {
+        const bool atRest = m_scroller->state() == kit::KineticScroller::State::Inactive;
+        if (i < first || i > last || (!visible && (!child->isViewLoaded() || atRest))) {
             child->hide();
             continue;
         }
@@ -278,6 +281,8 @@ void RVPageContentView::scrollerStateChanged(kit::KineticScroller::State state)
         // A press that stopped a flick may leave the pages between two rests.
         if (!m_relayout && w > 0 && std::fmod(m_offsetX, w) != 0)
             animateToPage(int(std::round(m_offsetX / w)));
+        else
+            layoutPages();
         break;
     case kit::KineticScroller::State::Pressed:
     case kit::KineticScroller::State::Scrolling:

@@ -1,8 +1,11 @@
 // Qelvo: learn and look up Wubi codes.
 #include "browse/RVPageTitleView.h"
 
+#include "kit/Accessibility.h"
+
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -13,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -66,6 +70,37 @@ private:
     QColor m_color;
 };
 
+// The ring around the title that has the keyboard focus; labels draw none of their own.
+class FocusRing : public QWidget
+{
+public:
+    explicit FocusRing(QWidget *parent) : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
+    }
+
+    void follow(QWidget *target)
+    {
+        if (!target) {
+            hide();
+            return;
+        }
+        setGeometry(target->geometry());
+        raise();
+        show();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(colorFromRGB(RVPageTitleView::selectedTitleRGB), 1.5));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(2, 4, -2, -4), 6, 6);
+    }
+};
+
 } // namespace
 
 RVPageTitleView::RVPageTitleView(const QRect &frame, const QStringList &titles, QWidget *parent)
@@ -77,11 +112,17 @@ RVPageTitleView::RVPageTitleView(const QRect &frame, const QStringList &titles, 
 
     m_scrollView = new QScrollArea(this);
     m_scrollView->setFrameShape(QFrame::NoFrame);
+    // The titles take the focus, not the area that scrolls them.
+    m_scrollView->setFocusPolicy(Qt::NoFocus);
     m_scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scrollView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scrollView->setWidgetResizable(false);
     m_content = new QWidget;
     m_scrollView->setWidget(m_content);
+    m_focusRing = new FocusRing(m_content);
+    kit::AccessibleTraits traits;
+    traits.role = QAccessible::PageTabList;
+    kit::setAccessibleTraits(this, std::move(traits));
     // The strip paints the background; the scrolling parts stay transparent over it.
     m_scrollView->viewport()->setAutoFillBackground(false);
     m_content->setAutoFillBackground(false);
@@ -149,7 +190,15 @@ void RVPageTitleView::buildTitleLabels()
         // On the strip's base-coloured background the default would be the Text role.
         label->setForegroundRole(QPalette::WindowText);
         label->setCursor(Qt::PointingHandCursor);
+        // Tab stops at the current title only, as in the tab bar; the arrows go along.
+        label->setFocusPolicy(i == m_currentIndex ? Qt::TabFocus : Qt::NoFocus);
         label->installEventFilter(this);
+        // Each title is a page tab; pressing it does what a tap does.
+        kit::AccessibleTraits traits;
+        traits.role = QAccessible::PageTab;
+        traits.selected = [this, i] { return m_currentIndex == i; };
+        traits.press = [this, i] { titleLabelClicked(i); };
+        kit::setAccessibleTraits(label, std::move(traits));
         // The unrounded text width plus the padding, so the indicator can sit exactly inside.
         const qreal width = metrics.horizontalAdvance(m_titles.at(i)) + titlePadding;
         m_titleFrames.append(QRectF(x, 0, width, 0));
@@ -190,6 +239,7 @@ void RVPageTitleView::layoutStrip()
     m_scrollView->setGeometry(0, 0, scrollWidth, height());
     m_hairline->setGeometry(0, height() - 1, width(), 1);
     m_hairline->raise();
+    showFocusRing();
     if (m_scrollLine->parent()) {
         m_indicatorFrame.moveTop(stripHeight - indicatorHeight);
         m_indicatorFrame.setHeight(indicatorHeight);
@@ -224,6 +274,21 @@ bool RVPageTitleView::eventFilter(QObject *watched, QEvent *event)
     auto *label = qobject_cast<QLabel *>(watched);
     if (!label || !m_titleLabels.contains(label))
         return QWidget::eventFilter(watched, event);
+    const int index = label->property("tag").toInt();
+    switch (event->type()) {
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+        showFocusRing();
+        if (event->type() == QEvent::FocusIn)
+            centreTitleLabel(index);
+        break;
+    case QEvent::KeyPress:
+        if (handleKey(index, static_cast<QKeyEvent *>(event)))
+            return true;
+        break;
+    default:
+        break;
+    }
     // Touch taps arrive here as the mouse events the platform makes of them.
     if (event->type() == QEvent::MouseButtonPress) {
         if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
@@ -239,6 +304,66 @@ bool RVPageTitleView::eventFilter(QObject *watched, QEvent *event)
             titleLabelClicked(label->property("tag").toInt());
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool RVPageTitleView::handleKey(int index, QKeyEvent *event)
+{
+    if (event->modifiers() & ~Qt::KeypadModifier)
+        return false;
+    int target = index;
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        titleLabelClicked(index);
+        return true;
+    // The arrows go along the strip and open the title they reach, as in the tab bar.
+    case Qt::Key_Left:
+        target = index - 1;
+        break;
+    case Qt::Key_Right:
+        target = index + 1;
+        break;
+    case Qt::Key_Home:
+        target = 0;
+        break;
+    case Qt::Key_End:
+        target = int(m_titleLabels.size()) - 1;
+        break;
+    default:
+        return false;
+    }
+    if (target >= 0 && target < m_titleLabels.size() && target != index) {
+        window()->setAttribute(Qt::WA_KeyboardFocusChange);
+        m_titleLabels.at(target)->setFocus(Qt::TabFocusReason);
+        titleLabelClicked(target);
+    }
+    return true;
+}
+
+void RVPageTitleView::showFocusRing()
+{
+    QLabel *focused = nullptr;
+    for (QLabel *label : std::as_const(m_titleLabels)) {
+        if (label->hasFocus())
+            focused = label;
+    }
+    const bool keyboard = window()->testAttribute(Qt::WA_KeyboardFocusChange);
+    static_cast<FocusRing *>(m_focusRing)->follow(keyboard ? focused : nullptr);
+}
+
+void RVPageTitleView::setCurrent(int index)
+{
+    if (index == m_currentIndex)
+        return;
+    const int previous = m_currentIndex;
+    m_currentIndex = index;
+    if (QLabel *before = m_titleLabels.value(previous))
+        before->setFocusPolicy(Qt::NoFocus);
+    if (QLabel *now = m_titleLabels.value(index))
+        now->setFocusPolicy(Qt::TabFocus);
+    kit::notifyAccessibleStateChanged(m_titleLabels.value(previous));
+    kit::notifyAccessibleStateChanged(m_titleLabels.value(index));
 }
 
 void RVPageTitleView::titleLabelClicked(int index)
@@ -263,7 +388,7 @@ void RVPageTitleView::selectTitle(int index)
     m_indicatorAnimation->setEndValue(target);
     m_indicatorAnimation->start();
     centreTitleLabel(index);
-    m_currentIndex = index;
+    setCurrent(index);
 }
 
 void RVPageTitleView::centreTitleLabel(int index)
@@ -318,7 +443,7 @@ void RVPageTitleView::followContentScroll(qreal progress, int sourceIndex, int t
     setTitleBlend(sourceIndex, 1 - progress);
     setTitleBlend(targetIndex, progress);
 
-    m_currentIndex = targetIndex;
+    setCurrent(targetIndex);
 }
 
 void RVPageTitleView::setIndicatorFrame(const QRectF &frame)

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QWidget>
 
+class QKeyEvent;
 class QLabel;
 class QScrollArea;
 class QVariantAnimation;
@@ -91,6 +92,9 @@ private:
     void buildLines();
     void layoutStrip();
     void titleLabelClicked(int index);
+    bool handleKey(int index, QKeyEvent *event);
+    void showFocusRing();
+    void setCurrent(int index);
     void selectTitle(int index);
     void centreTitleLabel(int index);
     void setIndicatorFrame(const QRectF &frame);
@@ -111,6 +115,7 @@ private:
     QWidget *m_content = nullptr;
     QWidget *m_scrollLine = nullptr;
     QWidget *m_hairline = nullptr;
+    QWidget *m_focusRing = nullptr;
     QRectF m_indicatorFrame;
     QVariantAnimation *m_indicatorAnimation = nullptr;
     QPointer<QLabel> m_pressedLabel;

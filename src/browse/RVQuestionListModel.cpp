@@ -2,6 +2,7 @@
 #include "browse/RVQuestionListModel.h"
 
 #include "browse/BrowseRoles.h"
+#include "model/KZORImgModel.h"
 
 RVQuestionListModel::RVQuestionListModel(CellFiller filler, QObject *parent)
     : QAbstractListModel(parent), m_filler(std::move(filler))
@@ -40,6 +41,11 @@ QVariant RVQuestionListModel::data(const QModelIndex &index, int role) const
         for (const QString &code : record->codes())
             parts.append(code.toUpper());
         return parts.join(QLatin1Char(' '));
+    }
+    case Qt::AccessibleDescriptionRole: {
+        // The row pictures the keys of its first code.
+        const auto codes = record->codes();
+        return codes.empty() ? QString() : KZORImgModel::describeKeys(codes.front());
     }
     case BrowseRole::Codes:
         return record->codeList();

@@ -5,6 +5,7 @@
 #include "browse/RVRefreshControl.h"
 #include "detail/RVCopyLabel.h"
 #include "detail/RVLongPress.h"
+#include "kit/Accessibility.h"
 #include "kit/KineticScroller.h"
 
 #include <QHeaderView>
@@ -36,6 +37,9 @@ RVQuestionListView::RVQuestionListView(QWidget *parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     // Rows move with the pointer; a held button never scrolls on its own near an edge.
     setAutoScroll(false);
+    // The rows reach a screen reader as cells named by their word and codes, and pressing one
+    // opens it, as Return does.
+    kit::exposeRowsAsCells(this);
 
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, &RVQuestionListView::showCopyMenu);
@@ -227,6 +231,24 @@ void RVQuestionListView::wheelEvent(QWheelEvent *event)
     if (m_scroller->state() == kit::KineticScroller::State::Scrolling && m_pull <= 0)
         m_scroller->stop();
     QTableView::wheelEvent(event);
+}
+
+void RVQuestionListView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    // QTableView's own would announce the row by a position that counts its hidden headers;
+    // it adds nothing else.
+    // NOLINTNEXTLINE(bugprone-parent-virtual-call)
+    QAbstractItemView::currentChanged(current, previous);
+    if (hasFocus())
+        kit::notifyAccessibleCurrentRow(this, current);
+}
+
+void RVQuestionListView::selectionChanged(
+    const QItemSelection &selected, const QItemSelection &deselected)
+{
+    // The same: the focus announcement above says which row is chosen.
+    // NOLINTNEXTLINE(bugprone-parent-virtual-call)
+    QAbstractItemView::selectionChanged(selected, deselected);
 }
 
 void RVQuestionListView::keyPressEvent(QKeyEvent *event)

@@ -2,6 +2,17 @@
 #include "detail/KZORWordDetailModel.h"
 
 #include "detail/DetailRoles.h"
+#include "model/KZORImgModel.h"
+
+namespace {
+
+// The code shown after the row's "编码：".
+QString rowCode(const QString &codeText)
+{
+    return codeText.mid(codeText.lastIndexOf(QChar(0xFF1A)) + 1).trimmed();
+}
+
+} // namespace
 
 void KZORWordDetailModel::setContent(const RVListTitleViewCell &header,
     const QList<KZORWuBiWordViewCell> &rows, const QString &copyText)
@@ -80,6 +91,9 @@ QVariant KZORWordDetailModel::data(const QModelIndex &index, int role) const
         parts.append(m_header->versionLbl.text.trimmed());
         return parts.join(QLatin1Char(' '));
     }
+    case Qt::AccessibleDescriptionRole:
+        return isHeader ? QVariant()
+                        : KZORImgModel::describeKeys(rowCode(m_rows.at(index.row()).num2Lbl.text));
     case DetailRole::Cell:
         return isHeader ? QVariant::fromValue(*m_header)
                         : QVariant::fromValue(m_rows.at(index.row()));

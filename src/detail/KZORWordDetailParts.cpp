@@ -12,6 +12,7 @@
 #include "detail/RVBarIcons.h"
 #include "detail/RVCopyLabel.h"
 #include "detail/RVLongPress.h"
+#include "kit/Accessibility.h"
 #include "kit/Bundle.h"
 #include "kit/Device.h"
 #include "kit/NavigationController.h"
@@ -32,6 +33,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWidgetAction>
+
+#include <utility>
 
 namespace {
 
@@ -116,6 +119,7 @@ QTreeView *KZORWordDetailParts::tableView()
     m_model = new KZORWordDetailModel(view);
     m_delegate = new KZORWordDetailDelegate(view);
     view->setModel(m_model);
+    kit::exposeRowsAsCells(view);
     view->setItemDelegate(m_delegate);
     QObject::connect(m_model, &QAbstractItemModel::modelReset, view, &QTreeView::expandAll);
 
@@ -180,6 +184,15 @@ QWidgetAction *KZORWordDetailParts::favoritesItem()
     button->setCursor(Qt::PointingHandCursor);
     button->setToolTip(QStringLiteral("收藏"));
     button->setAccessibleName(QStringLiteral("收藏"));
+    // On while the word is a favourite, said as a check box's state; pressing it from a screen
+    // reader is a click, which stores the change (Qt's own toggle would only flip the star).
+    kit::AccessibleTraits traits;
+    traits.role = QAccessible::CheckBox;
+    traits.checked = [button] { return button->isChecked(); };
+    traits.press = [button] { button->click(); };
+    kit::setAccessibleTraits(button, std::move(traits));
+    QObject::connect(button, &QAbstractButton::toggled, button,
+        [button] { kit::notifyAccessibleStateChanged(button); });
     const QString word = m_questionModle ? m_questionModle->word() : QString();
     button->setChecked(
         !word.isEmpty() && KZORUserDefaults::shared().favoritesItems().contains(word));
@@ -225,6 +238,8 @@ void KZORWordDetailParts::reloadData()
     for (int row = 0; row < count; ++row)
         rows.append(makeRowCell(row));
     m_model->setContent(header, rows, header.wordLbl.text);
+    // A screen reader names the rows by their word.
+    m_tableView->setAccessibleName(header.wordLbl.text);
     showFacts();
 }
 

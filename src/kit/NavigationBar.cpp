@@ -1,17 +1,20 @@
 // Qelvo: learn and look up Wubi codes.
 #include "kit/NavigationBar.h"
 
+#include "kit/Accessibility.h"
 #include "kit/BarPainting.h"
 #include "kit/ViewController.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QWidgetAction>
 
 #include <algorithm>
+#include <utility>
 
 namespace kit {
 
@@ -42,6 +45,7 @@ public:
         setAttribute(Qt::WA_Hover);
         setFocusPolicy(Qt::TabFocus);
         setCursor(Qt::PointingHandCursor);
+        setAccessibleTraits(this, accessibleTraits(false));
     }
 
     void setAction(QAction *action)
@@ -49,6 +53,11 @@ public:
         m_action = action;
         connect(action, &QAction::changed, this, &BarButton::sync);
         connect(this, &QAbstractButton::clicked, action, &QAction::trigger);
+        if (action->isCheckable()) {
+            setAccessibleTraits(this, accessibleTraits(true));
+            connect(
+                action, &QAction::toggled, this, [this] { notifyAccessibleStateChanged(this); });
+        }
         sync();
     }
 
@@ -74,6 +83,16 @@ public:
     }
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        // Return presses a bar button as Space does.
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && isEnabled()) {
+            click();
+            return;
+        }
+        QAbstractButton::keyPressEvent(event);
+    }
+
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
@@ -122,6 +141,18 @@ protected:
     }
 
 private:
+    // Its action clicks; an item whose action can be switched on says whether it is, as a
+    // check box, the role whose state screen readers speak (Qt has no toggle button role).
+    AccessibleTraits accessibleTraits(bool checkable)
+    {
+        AccessibleTraits traits;
+        traits.role = checkable ? QAccessible::CheckBox : QAccessible::Button;
+        traits.press = [this] { click(); };
+        if (checkable)
+            traits.checked = [this] { return m_action && m_action->isChecked(); };
+        return traits;
+    }
+
     void sync()
     {
         if (!m_action)
@@ -131,6 +162,7 @@ private:
         setToolTip(m_action->toolTip());
         setAccessibleName(
             plainText(m_action).isEmpty() ? m_action->toolTip() : plainText(m_action));
+
         setEnabled(m_action->isEnabled());
         setVisible(m_action->isVisible());
         updateGeometry();
@@ -149,7 +181,12 @@ private:
 class NavigationBarTitle : public QWidget
 {
 public:
-    explicit NavigationBarTitle(QWidget *bar) : QWidget(bar) { }
+    explicit NavigationBarTitle(QWidget *bar) : QWidget(bar)
+    {
+        AccessibleTraits traits;
+        traits.role = QAccessible::StaticText;
+        setAccessibleTraits(this, std::move(traits));
+    }
 
     QString text() const { return m_text; }
     void setText(const QString &text)
@@ -361,7 +398,10 @@ void NavigationBar::relayout()
         m_back->setText(m_backTitle);
         if (m_back->sizeHint().width() > width() / 3)
             m_back->setText(fallbackBackTitle());
-        m_back->setAccessibleName(m_back->text());
+        // Said in full even when the bar shows the short fallback.
+        m_back->setAccessibleName(m_backTitle == fallbackBackTitle()
+                ? m_backTitle
+                : QStringLiteral("%1 %2").arg(fallbackBackTitle(), m_backTitle));
     }
 
     int left = margin;

@@ -15,6 +15,19 @@ namespace kit {
 
 namespace {
 
+// Where the keyboard starts on a screen shown for the first time: its first control that
+// Tab reaches, so that a screen reader announces it; the screen itself when it has none.
+QWidget *firstFocusable(QWidget *screen)
+{
+    for (QWidget *next = screen->nextInFocusChain(); next && next != screen;
+         next = next->nextInFocusChain()) {
+        if ((next->focusPolicy() & Qt::TabFocus) && next->isVisibleTo(screen) && next->isEnabled()
+            && screen->isAncestorOf(next))
+            return next;
+    }
+    return screen;
+}
+
 constexpr int barSlideDuration = 200;
 
 // The standard transition: the new screen slides in from the right over the old one, which
@@ -306,7 +319,7 @@ void NavigationController::finishTransition(bool finished)
 
     ViewController *shown = finished ? running.to : running.from;
     if (moveFocus && shown && isVisible()) {
-        QWidget *target = shown->focusWidget() ? shown->focusWidget() : shown;
+        QWidget *target = shown->focusWidget() ? shown->focusWidget() : firstFocusable(shown);
         target->setFocus(Qt::OtherFocusReason);
     }
     if (NavigationControllerDelegate *d = delegate())

@@ -1,6 +1,7 @@
 // Qelvo: learn and look up Wubi codes.
 #include "kit/ShareSheet.h"
 
+#include "kit/Accessibility.h"
 #include "kit/Device.h"
 
 #include <QApplication>
@@ -21,6 +22,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace kit {
 
 namespace {
@@ -40,6 +43,11 @@ public:
         : QWidget(window), m_sheet(sheet), m_anchor(anchorInWindow)
     {
         setObjectName(QStringLiteral("sharePopover"));
+        // A screen reader announces it as a dialog named by the sheet's title.
+        AccessibleTraits traits;
+        traits.role = QAccessible::Dialog;
+        traits.name = [this] { return m_sheet ? m_sheet->title() : QString(); };
+        setAccessibleTraits(this, std::move(traits));
         setGeometry(window->rect());
         sheet->setParent(this);
         window->installEventFilter(this);
@@ -138,6 +146,7 @@ ShareSheet::ShareSheet(const QImage &picture, const QString &suggestedName, QWid
     shown.setDevicePixelRatio(ratio);
     preview->setPixmap(shown);
     preview->setFixedHeight(previewHeight);
+    preview->setAccessibleName(QStringLiteral("分享图片"));
     layout->addWidget(preview);
 
     auto makeButton = [this, layout](const QString &text, const char *name) {
@@ -278,9 +287,15 @@ ShareSheet *presentShareSheet(
     QWidget *window = host->window();
     const QPoint anchor = host->mapTo(window, ShareSheet::popoverAnchor(host));
     auto *popover = new Popover(window, sheet, anchor);
+    // The keyboard goes back where it was once the popover closes.
+    if (QWidget *before = QApplication::focusWidget()) {
+        QObject::connect(popover, &QObject::destroyed, before,
+            [before] { before->setFocus(Qt::PopupFocusReason); });
+    }
     popover->show();
     popover->raise();
-    sheet->setFocus(Qt::PopupFocusReason);
+    // The keyboard starts on the first choice, which a screen reader then announces.
+    sheet->saveButton()->setFocus(Qt::PopupFocusReason);
     return sheet;
 }
 

@@ -1,6 +1,7 @@
 // Qelvo: learn and look up Wubi codes.
 #include "kit/TabBarController.h"
 
+#include "kit/Accessibility.h"
 #include "kit/BarAppearance.h"
 #include "kit/BarPainting.h"
 #include "kit/NavigationController.h"
@@ -9,9 +10,12 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace kit {
 
@@ -54,6 +58,12 @@ public:
         setAttribute(Qt::WA_Hover);
         setFocusPolicy(Qt::TabFocus);
         setCursor(Qt::PointingHandCursor);
+        // A page tab, selected while checked; its action clicks, so that the page follows.
+        AccessibleTraits traits;
+        traits.role = QAccessible::PageTab;
+        traits.selected = [this] { return isChecked(); };
+        traits.press = [this] { click(); };
+        setAccessibleTraits(this, std::move(traits));
     }
 
     QSize sizeHint() const override
@@ -65,6 +75,16 @@ public:
     }
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        // Return opens the focused tab as Space does; the arrows move along the bar.
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            click();
+            return;
+        }
+        QAbstractButton::keyPressEvent(event);
+    }
+
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
@@ -111,6 +131,9 @@ TabBar::TabBar(QWidget *parent)
       m_titleFont(BarAppearance::tabBarItem().titleFont.value_or(font()))
 {
     setObjectName(QStringLiteral("kit.tabBar"));
+    AccessibleTraits traits;
+    traits.role = QAccessible::PageTabList;
+    setAccessibleTraits(this, std::move(traits));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(8, 0, 8, 0);
@@ -138,10 +161,16 @@ int TabBar::currentIndex() const
 
 void TabBar::setCurrentIndex(int index)
 {
+    QAbstractButton *before = m_group->checkedButton();
     if (QAbstractButton *selected = button(index))
         selected->setChecked(true);
     for (QAbstractButton *other : std::as_const(m_buttons))
         other->update();
+    QAbstractButton *after = m_group->checkedButton();
+    if (after != before) {
+        notifyAccessibleStateChanged(before);
+        notifyAccessibleStateChanged(after);
+    }
 }
 
 QColor TabBar::selectedTintColor() const

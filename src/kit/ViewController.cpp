@@ -1,6 +1,7 @@
 // Qelvo: learn and look up Wubi codes.
 #include "kit/ViewController.h"
 
+#include "kit/Accessibility.h"
 #include "kit/NavigationController.h"
 #include "kit/TabBarController.h"
 
@@ -11,6 +12,8 @@
 #include <QMainWindow>
 #include <QPropertyAnimation>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace kit {
 
@@ -26,6 +29,13 @@ public:
     Sheet(QWidget *host, ViewController *content) : QWidget(host)
     {
         setObjectName(QStringLiteral("kit.sheet"));
+        // Announced as a dialog named by the screen it holds.
+        AccessibleTraits traits;
+        traits.role = QAccessible::Dialog;
+        traits.name = [content = QPointer<ViewController>(content)] {
+            return content ? content->title() : QString();
+        };
+        setAccessibleTraits(this, std::move(traits));
         setAutoFillBackground(true);
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);

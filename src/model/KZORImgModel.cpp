@@ -27,6 +27,19 @@ const QHash<QString, QImage> &KZORImgModel::image98Dict() const
     return *m_image98Dict;
 }
 
+QString KZORImgModel::describeKeys(const QString &code)
+{
+    static const QString letters = QStringLiteral("GFDSAHJKLMTREWQYUIOPNBVCX");
+    static const QString roots
+        = QStringLiteral("王土大木工目日口田山禾白月人金言立水火之已子女又纟");
+    QStringList keys;
+    for (const QChar letter : code.toUpper().left(4)) {
+        const qsizetype at = letters.indexOf(letter);
+        keys.append(at < 0 ? QString(letter) : QStringLiteral("%1 %2").arg(letter, roots.at(at)));
+    }
+    return keys.join(QChar(0xFF0C));
+}
+
 QImage KZORImgModel::image(const QString &letter, bool is86) const
 {
     return (is86 ? image86Dict() : image98Dict()).value(letter);

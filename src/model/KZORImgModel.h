@@ -86,6 +86,12 @@ public:
     /** The one instance of the process; creating it cuts nothing. Never released. */
     static KZORImgModel &shared();
 
+    /**
+     * What the pictures of a code's first four keys show, for a screen reader: each letter
+     * with its key's key-name root, which both versions share ("H 目，G 王"; Z has none).
+     */
+    static QString describeKeys(const QString &code);
+
     /** A model of its own that reads the bundle afresh (the program uses shared()). */
     KZORImgModel() = default;
     KZORImgModel(const KZORImgModel &) = delete;

@@ -29,13 +29,28 @@ public:
     {
         setFixedSize(canvasSize, canvasSize);
         setFocusPolicy(Qt::NoFocus);
+        // The square shows when the panel has the keyboard.
+        panel->installEventFilter(this);
     }
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+            update();
+        return QWidget::eventFilter(watched, event);
+    }
+
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
         m_panel->paintFrame(painter, QRectF(rect()));
+        if (m_panel->hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
+        }
     }
 
     void mousePressEvent(QMouseEvent *event) override

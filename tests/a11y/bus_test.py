@@ -1,0 +1,626 @@
+#!/usr/bin/python3
+# Qelvo: learn and look up Wubi codes.
+"""Drives Qelvo as a screen reader does, through the real AT-SPI bus.
+
+Run it inside a private D-Bus session (dbus-run-session); it starts its own X server (Xvfb)
+and the program with accessibility on, then walks the accessible tree, invokes actions and
+checks what the window shows afterwards.
+
+    bus_test.py PATH/TO/qelvo [--dump]
+
+--dump prints the tree of each screen (what a screen reader can reach) and runs no checks.
+
+Each screen is one entry of SCREENS: how to reach it from the previous one, and what must then
+be shown. A new screen is one more entry.
+"""
+
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+TIMEOUT = float(os.environ.get("QELVO_A11Y_TIMEOUT", "30"))
+
+# The roles a listener meets; anything shown that is not one of these needs a look.
+ROLE = {
+    "page tab list": pyatspi.ROLE_PAGE_TAB_LIST,
+    "page tab": pyatspi.ROLE_PAGE_TAB,
+    "push button": pyatspi.ROLE_PUSH_BUTTON,
+    "check box": pyatspi.ROLE_CHECK_BOX,
+    "table": pyatspi.ROLE_TABLE,
+    "table cell": pyatspi.ROLE_TABLE_CELL,
+    "label": pyatspi.ROLE_LABEL,
+    "dialog": pyatspi.ROLE_DIALOG,
+}
+
+# Tables may hold thousands of rows: a walk looks at the first few.
+ROWS_LOOKED_AT = 40
+
+
+class Failure(Exception):
+    pass
+
+
+def states(node):
+    return set(node.getState().getStates())
+
+
+def showing(node):
+    return pyatspi.STATE_SHOWING in states(node)
+
+
+def walk(node, shown_only=True):
+    """Every node under `node`, depth first; hidden branches are skipped when asked."""
+    stack = [node]
+    while stack:
+        current = stack.pop()
+        if current is None:
+            continue
+        try:
+            count = current.childCount
+            if current.getRole() == pyatspi.ROLE_TABLE:
+                count = min(count, ROWS_LOOKED_AT)
+        except GLib.GError:
+            continue  # gone while the walk went by
+        yield current
+        children = []
+        for i in range(count):
+            try:
+                child = current.getChildAtIndex(i)
+                if child is not None and (not shown_only or showing(child)):
+                    children.append(child)
+            except GLib.GError:
+                pass  # a row made anew while the walk went by
+        stack.extend(reversed(children))
+
+
+def wait_for(what, condition, timeout=TIMEOUT):
+    """Waits until `condition()` gives something true and returns it; fails after `timeout`."""
+    deadline = time.monotonic() + timeout
+    last_error = None
+    while time.monotonic() < deadline:
+        try:
+            result = condition()
+            if result:
+                return result
+        except Exception as error:  # a node may go away while it is read
+            last_error = error
+        time.sleep(0.05)
+    raise Failure(f"timed out waiting for {what}" + (f" ({last_error})" if last_error else ""))
+
+
+def find(app, role, name, shown_only=True):
+    for node in walk(app, shown_only):
+        if node.getRoleName() == role and node.name == name:
+            return node
+    return None
+
+
+def press(node, action="Press"):
+    actions = node.queryAction()
+    for i in range(actions.nActions):
+        if actions.getName(i) == action:
+            if not actions.doAction(i):
+                raise Failure(f"{action} on {node.getRoleName()} '{node.name}' was refused")
+            return
+    names = [actions.getName(i) for i in range(actions.nActions)]
+    raise Failure(f"{node.getRoleName()} '{node.name}' has no {action} action, only {names}")
+
+
+def describe(node):
+    marks = []
+    st = states(node)
+    for state, word in (
+        (pyatspi.STATE_SELECTED, "selected"),
+        (pyatspi.STATE_CHECKED, "checked"),
+        (pyatspi.STATE_FOCUSED, "focused"),
+    ):
+        if state in st:
+            marks.append(word)
+    text = f"{node.getRoleName()} '{node.name}'"
+    if node.description:
+        text += f" ({node.description})"
+    return text + (" [" + ", ".join(marks) + "]" if marks else "")
+
+
+def dump(app, title):
+    print(f"== {title}")
+    depth = {app: 0}
+    for node in walk(app):
+        level = depth.get(node, 0)
+        for i in range(min(node.childCount, ROWS_LOOKED_AT)):
+            child = node.getChildAtIndex(i)
+            if child is not None:
+                depth[child] = level + 1
+        try:
+            print("  " * level + describe(node))
+        except GLib.GError:
+            pass  # gone while the walk went by
+
+
+# What must be seen: (role, name, states it has, states it has not). A name ending in '*'
+# matches by its start.
+def expect(role, name, has=(), has_not=(), rows=None, description=None):
+    return (role, name, set(has), set(has_not), rows, description)
+
+
+SELECTED = pyatspi.STATE_SELECTED
+CHECKED = pyatspi.STATE_CHECKED
+
+
+def matches(node, role, name):
+    if node.getRoleName() != role:
+        return False
+    if name.endswith("*"):
+        return node.name.startswith(name[:-1])
+    return node.name == name
+
+
+def check_screen(app, expectations):
+    """Fails naming the first expectation that the shown tree does not meet."""
+    nodes = list(walk(app))
+    for role, name, has, has_not, rows, description in expectations:
+        found = [n for n in nodes if matches(n, role, name)]
+        if not found:
+            return f"no shown {role} '{name}'"
+        good = [
+            n
+            for n in found
+            if has <= states(n)
+            and not (has_not & states(n))
+            and (rows is None or n.childCount == rows)
+            and (description is None or n.description == description)
+        ]
+        if not good and rows is not None:
+            return f"{role} '{name}' has {found[0].childCount} rows, not {rows}"
+        if not good:
+            return f"{role} '{name}' is shown as {describe(found[0])}"
+    return None
+
+
+def check_names(app):
+    """Every shown control that a listener can act on has a name and a known role."""
+    for node in walk(app):
+        try:
+            actions = node.queryAction()
+            acts = {actions.getName(i) for i in range(actions.nActions)}
+        except NotImplementedError:
+            acts = set()
+        if "Press" in acts or "Toggle" in acts:
+            if not node.name:
+                return f"a shown {node.getRoleName()} without a name"
+            if node.getRoleName() not in ROLE:
+                return f"'{node.name}' has the role {node.getRoleName()}"
+    return None
+
+
+def first_cell(app):
+    for node in walk(app):
+        if node.getRole() == pyatspi.ROLE_TABLE_CELL:
+            return node
+    return None
+
+
+# Actions that lead from one screen to the next: each takes the application and returns
+# nothing; what follows is checked by the screen's expectations.
+def press_named(role, name):
+    def act(app):
+        node = wait_for(f"{role} '{name}'", lambda: find(app, role, name))
+        press(node)
+
+    return act
+
+
+def tab_bar(app):
+    """The window's tab bar: the list of page tabs that holds the me tab."""
+    for node in walk(app):
+        if node.getRole() == pyatspi.ROLE_PAGE_TAB_LIST:
+            if any(node.getChildAtIndex(i).name == "我的" for i in range(node.childCount)):
+                return node
+    return None
+
+
+def press_tab(name):
+    def act(app):
+        bar = wait_for("the tab bar", lambda: tab_bar(app))
+        tab = wait_for(f"the tab '{name}'", lambda: find(bar, "page tab", name))
+        press(tab)
+
+    return act
+
+
+def press_first_cell(app):
+    cell = wait_for("a word row", lambda: first_cell(app))
+    press(cell)
+
+
+
+
+remembered = {}
+keyboard = {}
+
+
+def xdotool(*arguments):
+    env = dict(os.environ, DISPLAY=keyboard["display"])
+    done = subprocess.run(["xdotool", *arguments], env=env, timeout=TIMEOUT,
+                          stdout=subprocess.DEVNULL)
+    if done.returncode != 0:
+        raise Failure(f"xdotool {' '.join(arguments)} failed")
+
+
+def focus_window():
+    xdotool("search", "--sync", "--onlyvisible", "--pid", str(keyboard["pid"]), "--name",
+            "^Qelvo$", "windowfocus", "--sync")
+
+
+def keys(*names):
+    """Presses keys as a person does, on the window that has the keyboard."""
+    for name in names:
+        xdotool("key", "--clearmodifiers", name)
+
+
+def focused_node(app):
+    """The focused control: the innermost, as a table's focused row is inside the table."""
+    found = None
+    for node in walk(app):
+        if pyatspi.STATE_FOCUSED in states(node):
+            found = node
+    return found
+
+
+def focused(app):
+    node = focused_node(app)
+    return (node.getRoleName(), node.name) if node is not None else None
+
+
+def where(node):
+    """What tells two controls apart that share a role and a name: their place."""
+    if node is None:
+        return None
+    box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return (node.getRoleName(), node.name, box.x, box.y, box.width, box.height)
+
+
+def in_tab_bar(node):
+    parent = node.parent
+    return parent is not None and any(
+        parent.getChildAtIndex(i).name == "我的" for i in range(parent.childCount)
+    )
+
+
+def tab_until(role, name, inside=None, limit=40):
+    """Presses Tab until the focus is on `role` `name` (a trailing '*' matches the start),
+    and `inside(node)` holds when given."""
+
+    def act(app):
+        for _ in range(limit):
+            before = where(focused_node(app))
+            keys("Tab")
+            wait_for("the focus to move", lambda: where(focused_node(app)) not in (None, before), 10)
+            node = focused_node(app)
+            if matches(node, role, name) and (inside is None or inside(node)):
+                return
+        raise Failure(f"Tab never reached {role} '{name}'")
+
+    return act
+
+
+def then(*acts):
+    def act(app):
+        for step in acts:
+            step(app)
+
+    return act
+
+
+def key(*names):
+    return lambda app: keys(*names)
+
+
+def remember_focus(app):
+    remembered["focus"] = wait_for("a focused control", lambda: focused(app))
+
+
+def focus_is(app, wanted):
+    now = focused(app)
+    return None if now == wanted else f"the focus is on {now}, not on {wanted}"
+
+
+def stored_favourite(word):
+    """None once a preference file under the private home lists `word` among the favourites."""
+    for folder, _, files in os.walk(keyboard["home"]):
+        for name in files:
+            try:
+                with open(os.path.join(folder, name), encoding="utf-8") as stored:
+                    text = stored.read()
+            except (OSError, UnicodeDecodeError):
+                continue
+            if "Favorites" in text and word in text:
+                return None
+    return f"no stored favourite {word}"
+
+
+def focus_inside(app, role, parent_ok):
+    node = focused_node(app)
+    if node is not None and node.getRoleName() == role and parent_ok(node.parent.name):
+        return None
+    return f"the focus is on {focused(app)}"
+
+
+def first_named(app, role, start):
+    for node in walk(app):
+        if node.getRoleName() == role and node.name.startswith(start):
+            return node
+    return None
+
+
+SCREENS = [
+    {
+        "title": "86 home screen",
+        "go": None,
+        "shows": [
+            expect("page tab", "86版", has=[SELECTED]),
+            expect("page tab", "98版", has_not=[SELECTED]),
+            expect("page tab", "学习", has_not=[SELECTED]),
+            expect("page tab", "我的", has_not=[SELECTED]),
+            expect("label", "五笔86版"),
+            expect("page tab", "86一级简码", has_not=[SELECTED]),
+            expect("table", "86版"),
+            # The word and its codes, then what its key pictures show.
+            expect("table cell", "上 H HHG HHGG", description="H 目"),
+            expect("table cell", "您 WQIN", description="W 人，Q 金，I 水，N 已"),
+            expect("push button", "随机排序"),
+        ],
+    },
+    {
+        "title": "me tab, chosen through its action",
+        "go": press_tab("我的"),
+        "shows": [
+            expect("page tab", "我的", has=[SELECTED]),
+            expect("page tab", "86版", has_not=[SELECTED]),
+            expect("label", "我的"),
+        ],
+        "hides": [("label", "五笔86版"), ("table cell", "上 H HHG HHGG")],
+    },
+    {
+        "title": "98 tab",
+        "go": press_tab("98版"),
+        "shows": [
+            expect("page tab", "98版", has=[SELECTED]),
+            expect("page tab", "我的", has_not=[SELECTED]),
+            expect("label", "五笔98版"),
+            expect("page tab", "98一级简码", has_not=[SELECTED]),
+        ],
+        "hides": [("label", "我的")],
+    },
+    {
+        "title": "86 tab again",
+        "go": press_tab("86版"),
+        "shows": [expect("page tab", "86版", has=[SELECTED]), expect("label", "五笔86版")],
+        "hides": [("label", "五笔98版")],
+    },
+    {
+        "title": "86 one-letter codes, chosen in the title strip",
+        "go": press_named("page tab", "86一级简码"),
+        "shows": [
+            expect("page tab", "86一级简码", has=[SELECTED]),
+            expect("page tab", "86版", has=[SELECTED]),  # the tab bar's
+            # One word for each letter key but Z.
+            expect("table", "86一级简码", rows=25),
+        ],
+        "hides": [("table", "86版")],
+    },
+    {
+        "title": "word detail, opened through a row's action",
+        "go": press_first_cell,
+        "shows": [
+            expect("label", "上"),
+            expect("push button", "返回 *"),
+            # The key pictures, each letter with its key's root.
+            expect("table cell", "编码：H", description="H 目"),
+            expect("check box", "收藏", has_not=[CHECKED]),
+            expect("push button", "在线词典"),
+        ],
+        "hides": [("page tab", "86一级简码")],
+    },
+    {
+        "title": "the star, pressed",
+        "go": press_named("check box", "收藏"),
+        "shows": [expect("check box", "收藏", has=[CHECKED])],
+        # Stored as a favourite, not only drawn as one.
+        "focus": lambda app: stored_favourite("上"),
+    },
+    {
+        "title": "share sheet",
+        "go": lambda app: (remember_focus(app), press_named("push button", "分享")(app)),
+        "shows": [
+            expect("dialog", "分享"),
+            expect("push button", "拷贝图片"),
+            expect("push button", "关闭"),
+        ],
+    },
+    {
+        "title": "share sheet closed, the keyboard back where it was",
+        "go": press_named("push button", "关闭"),
+        "shows": [expect("check box", "收藏", has=[CHECKED])],
+        "hides": [("dialog", "分享")],
+        "focus": lambda app: focus_is(app, remembered["focus"]),
+    },
+    {
+        "title": "back on the list",
+        "go": lambda app: press(
+            wait_for("the back button", lambda: first_named(app, "push button", "返回 "))
+        ),
+        "shows": [
+            expect("page tab", "86一级简码", has=[SELECTED]),
+            expect("table", "86一级简码", rows=25),
+        ],
+        "hides": [("check box", "收藏")],
+    },
+    # The same ways through the program with the keyboard alone.
+    {
+        "title": "keyboard: Tab reaches the tab bar, an arrow opens the next tab",
+        "go": then(tab_until("page tab", "86版", inside=in_tab_bar), key("Right")),
+        "shows": [expect("page tab", "98版", has=[SELECTED]), expect("label", "五笔98版")],
+        "hides": [("label", "五笔86版")],
+        "focus": lambda app: focus_is(app, ("page tab", "98版")),
+    },
+    {
+        "title": "keyboard: on to the me tab",
+        "go": key("Right", "Right"),
+        "shows": [expect("page tab", "我的", has=[SELECTED]), expect("label", "我的")],
+        "hides": [("label", "五笔98版")],
+        "focus": lambda app: focus_is(app, ("page tab", "我的")),
+    },
+    {
+        "title": "keyboard: back to the 86 tab with the arrows",
+        "go": key("Left", "Left", "Left"),
+        "shows": [expect("page tab", "86版", has=[SELECTED]), expect("label", "五笔86版")],
+        "hides": [("label", "我的")],
+    },
+    {
+        "title": "keyboard: the title strip's next category",
+        "go": then(tab_until("page tab", "86一级简码"), key("Right")),
+        "shows": [
+            expect("page tab", "86二级简码", has=[SELECTED]),
+            expect("table", "86二级简码"),
+        ],
+        "hides": [("table", "86一级简码")],
+        "focus": lambda app: focus_is(app, ("page tab", "86二级简码")),
+    },
+    {
+        "title": "keyboard: down into the list, Return opens the word",
+        # The list makes its first row current as it takes the focus.
+        "go": then(
+            tab_until("table cell", "*", inside=lambda node: node.parent.name == "86二级简码"),
+            key("Down", "Return"),
+        ),
+        "shows": [expect("push button", "返回 *"), expect("check box", "收藏")],
+        "hides": [("table", "86二级简码")],
+        # The keyboard lands on the detail's first row once it is in place.
+        "focus": lambda app: focus_inside(app, "table cell", lambda table: table != "86二级简码"),
+    },
+    {
+        "title": "keyboard: Tab to the back button, Return goes back",
+        "go": then(tab_until("push button", "返回 *"), key("Return")),
+        "shows": [expect("table", "86二级简码"), expect("page tab", "86二级简码", has=[SELECTED])],
+        "hides": [("check box", "收藏")],
+    },
+]
+
+
+def hidden_failure(app, hides):
+    for role, name in hides:
+        for node in walk(app):
+            if matches(node, role, name):
+                return f"{role} '{name}' is still shown"
+    return None
+
+
+def find_application(name):
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        app = desktop.getChildAtIndex(i)
+        if app is not None and app.name == name and app.childCount > 0:
+            return app
+    return None
+
+
+def start_display():
+    """An X server of our own; returns (process, display name)."""
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x900x24", "-nolisten", "tcp"],
+        pass_fds=(write_end,),
+        stderr=subprocess.DEVNULL,
+    )
+    os.close(write_end)
+    number = b""
+    deadline = time.monotonic() + TIMEOUT
+    while not number.endswith(b"\n") and time.monotonic() < deadline:
+        chunk = os.read(read_end, 16)
+        if not chunk:
+            break
+        number += chunk
+    os.close(read_end)
+    if not number.strip():
+        server.kill()
+        raise Failure("Xvfb did not start")
+    return server, ":" + number.decode().strip()
+
+
+def main():
+    program = sys.argv[1]
+    dumping = "--dump" in sys.argv[2:]
+    if not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
+        print("run inside dbus-run-session", file=sys.stderr)
+        return 2
+    server, display = start_display()
+    home = tempfile.TemporaryDirectory(prefix="qelvo-a11y-")
+    env = dict(os.environ)
+    env.update(
+        {
+            "DISPLAY": display,
+            "QT_QPA_PLATFORM": "xcb",
+            "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+            "HOME": home.name,
+            "XDG_CONFIG_HOME": os.path.join(home.name, ".config"),
+            "XDG_DATA_HOME": os.path.join(home.name, ".local/share"),
+            "XDG_CACHE_HOME": os.path.join(home.name, ".cache"),
+        }
+    )
+    app_process = subprocess.Popen([program], env=env)
+    failures = []
+    try:
+        app = wait_for("Qelvo on the accessibility bus", lambda: find_application("Qelvo"))
+        # No window manager runs to give the window the keyboard: the test gives it.
+        keyboard.update(display=display, pid=app_process.pid, home=home.name)
+        focus_window()
+        for screen in SCREENS:
+            if screen["go"]:
+                screen["go"](app)
+            if dumping:
+                wait_for(screen["title"], lambda: check_screen(app, screen["shows"]) is None, 10)
+                dump(app, screen["title"])
+                continue
+            try:
+                wait_for(
+                    f"{screen['title']}",
+                    lambda: check_screen(app, screen["shows"]) is None
+                    and hidden_failure(app, screen.get("hides", [])) is None,
+                )
+            except Failure:
+                problem = check_screen(app, screen["shows"]) or hidden_failure(
+                    app, screen.get("hides", [])
+                )
+                raise Failure(f"{screen['title']}: {problem}")
+            if "focus" in screen:
+                try:
+                    wait_for("the focus", lambda: screen["focus"](app) is None)
+                except Failure:
+                    raise Failure(f"{screen['title']}: {screen['focus'](app)}")
+            problem = check_names(app)
+            if problem:
+                failures.append(f"{screen['title']}: {problem}")
+            print(f"ok - {screen['title']}")
+    except Failure as failure:
+        failures.append(str(failure))
+    finally:
+        app_process.terminate()
+        try:
+            app_process.wait(10)
+        except subprocess.TimeoutExpired:
+            app_process.kill()
+        server.terminate()
+        server.wait()
+    for failure in failures:
+        print(f"FAIL: {failure}", file=sys.stderr)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
