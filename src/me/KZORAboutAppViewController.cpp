@@ -2,6 +2,7 @@
 #include "me/KZORAboutAppViewController.h"
 
 #include "kit/Bundle.h"
+#include "me/KZORSettingsRow.h"
 #include "me/RVCommonAPI.h"
 
 #include <QEvent>
@@ -125,12 +126,9 @@ void KZORAboutAppViewController::viewDidLoad()
     m_rights = makeLabel("copylightLbl", Qt::AlignHCenter);
     m_credits = makeLabel("creditsLbl", Qt::AlignHCenter);
 
-    auto *scroll = new QScrollArea(this);
+    auto *scroll = new KZORDragScrollArea(this);
     scroll->setObjectName(QStringLiteral("aboutScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(page);
+    scroll->setContent(page);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll);

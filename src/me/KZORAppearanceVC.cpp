@@ -27,10 +27,8 @@ void KZORAppearanceVC::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
     setTitle(QStringLiteral("设置主题"));
-    auto *scroll = new QScrollArea(this);
+    auto *scroll = new KZORDragScrollArea(this);
     scroll->setObjectName(QStringLiteral("tableView"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
     m_list = new KZORSettingsList;
     const QList<KZORSettingsRow *> rows = m_list->addSection(int(m_language.size()));
     for (int row = 0; row < rows.size(); ++row) {
@@ -38,7 +36,7 @@ void KZORAppearanceVC::viewDidLoad()
         rows.at(row)->setAccessibleName(m_language.at(row));
         connect(rows.at(row), &QAbstractButton::clicked, this, [this, row] { didSelectRow(row); });
     }
-    scroll->setWidget(m_list);
+    scroll->setContent(m_list);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll);

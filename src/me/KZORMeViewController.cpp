@@ -83,11 +83,9 @@ QScrollArea *KZORMeViewController::tableView()
 {
     if (m_tableView)
         return m_tableView;
-    m_tableView = new QScrollArea(this);
+    auto *scroll = new KZORDragScrollArea(this);
+    m_tableView = scroll;
     m_tableView->setObjectName(QStringLiteral("tableView"));
-    m_tableView->setFrameShape(QFrame::NoFrame);
-    m_tableView->setWidgetResizable(true);
-    m_tableView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list = new KZORSettingsList;
     const qreal titleSize = isPad() ? 20 : 16.5;
     const qreal detailSize = isPad() ? 16 : 12.5;
@@ -103,7 +101,7 @@ QScrollArea *KZORMeViewController::tableView()
     }
     if (KZORSettingsRow *further = m_list->row(2, 5))
         further->setEnabled(canOpenFurtherReading());
-    m_tableView->setWidget(m_list);
+    scroll->setContent(m_list);
     reloadData();
     return m_tableView;
 }

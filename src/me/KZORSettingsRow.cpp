@@ -1,12 +1,14 @@
 // Qelvo: learn and look up Wubi codes.
 #include "me/KZORSettingsRow.h"
 
+#include "kit/KineticScroller.h"
 #include "store/KZORConstants.h"
 #include "store/KZORInterfaceStyle.h"
 
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QtMath>
 
@@ -201,5 +203,58 @@ void KZORSettingsList::paintEvent(QPaintEvent *)
             continue;
         const QRect group = section.first()->geometry().united(section.last()->geometry());
         painter.drawRoundedRect(group, groupRadius, groupRadius);
+    }
+}
+
+KZORDragScrollArea::KZORDragScrollArea(QWidget *parent)
+    : QScrollArea(parent), m_scroller(new kit::KineticScroller(Qt::Vertical, this))
+{
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    connect(m_scroller, &kit::KineticScroller::positionChanged, this,
+        [this](qreal position) { verticalScrollBar()->setValue(qRound(position)); });
+}
+
+void KZORDragScrollArea::setContent(QWidget *content)
+{
+    setWidget(content);
+    content->installEventFilter(this);
+    for (QWidget *child : content->findChildren<QWidget *>())
+        child->installEventFilter(this);
+}
+
+bool KZORDragScrollArea::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove
+        && type != QEvent::MouseButtonRelease)
+        return QScrollArea::eventFilter(watched, event);
+    auto *mouse = static_cast<QMouseEvent *>(event);
+    if (kit::KineticScroller::isCancelledPress(mouse))
+        return false;
+    const QPointF at = mouse->globalPosition();
+    switch (type) {
+    case QEvent::MouseButtonPress:
+        if (mouse->button() != Qt::LeftButton)
+            return false;
+        m_scroller->setRange(0, verticalScrollBar()->maximum());
+        m_scroller->setPosition(verticalScrollBar()->value());
+        // A press that stops a fling only holds the content.
+        return m_scroller->press(at);
+    case QEvent::MouseMove: {
+        if (!(mouse->buttons() & Qt::LeftButton))
+            return false;
+        const bool wasDragging = m_scroller->state() == kit::KineticScroller::State::Dragging;
+        if (!m_scroller->move(at))
+            return false;
+        // The drag is no click on the row where it began.
+        if (!wasDragging)
+            if (auto *target = qobject_cast<QWidget *>(watched))
+                kit::KineticScroller::cancelPress(target);
+        return true;
+    }
+    default:
+        return mouse->button() == Qt::LeftButton && m_scroller->release(at);
     }
 }

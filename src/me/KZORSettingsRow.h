@@ -2,8 +2,13 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QScrollArea>
 
 class QVBoxLayout;
+
+namespace kit {
+class KineticScroller;
+}
 
 /**
  * A row of a grouped settings list: its title on the left, a detail text on the right in a
@@ -65,4 +70,26 @@ protected:
 private:
     QVBoxLayout *m_layout;
     QList<QList<KZORSettingsRow *>> m_sections;
+};
+
+/**
+ * A scroll area whose content also follows a drag of the pointer (a finger, or the mouse), and
+ * flings on when let go, as on a touch screen. A press that does not become a drag reaches the
+ * row beneath, so rows stay buttons.
+ */
+class KZORDragScrollArea : public QScrollArea
+{
+    Q_OBJECT
+
+public:
+    explicit KZORDragScrollArea(QWidget *parent = nullptr);
+
+    /** Shows `content`, made with all its children, and lets drags on any of them scroll. */
+    void setContent(QWidget *content);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    kit::KineticScroller *m_scroller;
 };

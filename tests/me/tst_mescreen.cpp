@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QUrlQuery>
 #include <QtTest/QtTest>
 
@@ -181,6 +182,7 @@ private slots:
     void linkRows_data();
     void linkRows();
     void furtherReadingRow();
+    void dragScrollsWithoutChoosing();
 
 private:
     std::unique_ptr<WordFixture> m_fixture;
@@ -658,6 +660,31 @@ void TestMeScreen::furtherReadingRow()
     kit::ViewController *top = shown.pushed<kit::ViewController>();
     QCOMPARE(top->title(), QStringLiteral("更多学习"));
     QVERIFY(top->hidesBottomBarWhenPushed());
+}
+
+void TestMeScreen::dragScrollsWithoutChoosing()
+{
+    FavoritesFixture favorites;
+    Shown shown;
+    shown.window.resize(700, 480);
+    QScrollBar *bar = shown.me->tableView()->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0);
+    QCOMPARE(bar->value(), 0);
+    // A hand's slow drag up from the favourites row, through the window.
+    KZORSettingsRow *first = shown.row(0, 0);
+    QWindow *handle = shown.window.windowHandle();
+    const QPoint start = first->mapTo(&shown.window, first->rect().center());
+    QTest::mousePress(handle, Qt::LeftButton, {}, start);
+    for (int dy = 10; dy <= 200; dy += 10)
+        QTest::mouseMove(handle, start - QPoint(0, dy), 20);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, start - QPoint(0, 200), 200);
+    QTRY_VERIFY(bar->value() >= 150);
+    QTest::qWait(50);
+    QCOMPARE(shown.navigation->topViewController(), shown.me);
+    QVERIFY(!first->isDown());
+    // Rows are still taps.
+    shown.tap(2, 6);
+    QTRY_VERIFY(shown.navigation->topViewController() != shown.me);
 }
 
 QTEST_MAIN(TestMeScreen)
