@@ -231,7 +231,9 @@ bool KZORDragScrollArea::eventFilter(QObject *watched, QEvent *event)
         && type != QEvent::MouseButtonRelease)
         return QScrollArea::eventFilter(watched, event);
     auto *mouse = static_cast<QMouseEvent *>(event);
-    if (kit::KineticScroller::isCancelledPress(mouse))
+    // The release that takes the press back from the row, also where it passes on to the
+    // row's parents, is none of the scroller's business.
+    if (m_cancelling || kit::KineticScroller::isCancelledPress(mouse))
         return false;
     const QPointF at = mouse->globalPosition();
     switch (type) {
@@ -250,8 +252,11 @@ bool KZORDragScrollArea::eventFilter(QObject *watched, QEvent *event)
             return false;
         // The drag is no click on the row where it began.
         if (!wasDragging)
-            if (auto *target = qobject_cast<QWidget *>(watched))
+            if (auto *target = qobject_cast<QWidget *>(watched)) {
+                m_cancelling = true;
                 kit::KineticScroller::cancelPress(target);
+                m_cancelling = false;
+            }
         return true;
     }
     default:

@@ -92,4 +92,5 @@ protected:
 
 private:
     kit::KineticScroller *m_scroller;
+    bool m_cancelling = false;
 };

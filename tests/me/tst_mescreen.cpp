@@ -682,9 +682,18 @@ void TestMeScreen::dragScrollsWithoutChoosing()
     QTest::qWait(50);
     QCOMPARE(shown.navigation->topViewController(), shown.me);
     QVERIFY(!first->isDown());
-    // Rows are still taps.
-    shown.tap(2, 6);
-    QTRY_VERIFY(shown.navigation->topViewController() != shown.me);
+    // And back down again, from wherever the finger lands.
+    const int scrolled = bar->value();
+    const QPoint again(start.x(), 200);
+    QTest::mousePress(handle, Qt::LeftButton, {}, again);
+    for (int dy = 10; dy <= 150; dy += 10)
+        QTest::mouseMove(handle, again + QPoint(0, dy), 20);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, again + QPoint(0, 150), 200);
+    QTRY_VERIFY(bar->value() <= scrolled - 100);
+    QTRY_COMPARE(bar->value(), bar->minimum());
+    QCOMPARE(shown.navigation->topViewController(), shown.me);
+    // Rows are still taps; a tap while the list still moves only stops it, as on a phone.
+    QTRY_VERIFY((shown.tap(2, 6), shown.navigation->topViewController() != shown.me));
 }
 
 QTEST_MAIN(TestMeScreen)
