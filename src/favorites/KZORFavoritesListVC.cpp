@@ -29,7 +29,8 @@ QString favoritesTitle()
 
 KZORFavoritesListVC::KZORFavoritesListVC(QWidget *parent)
     : kit::ViewController(parent), m_is86Word(KZORUserDefaults::shared().isWubi86()),
-      m_refreshControl(new RVRefreshControl(this)), m_removeAction(new QAction(this))
+      m_refreshControl(new RVRefreshControl(this)), m_removeAction(new QAction(this)),
+      m_refreshAction(new QAction(this))
 {
     setObjectName(QStringLiteral("KZORFavoritesListVC"));
     m_removeAction->setText(KZORFavoritesTableView::deleteConfirmationTitle());
@@ -40,6 +41,13 @@ KZORFavoritesListVC::KZORFavoritesListVC(QWidget *parent)
             askToRemove(m_tableView->currentIndex().row());
     });
     addAction(m_removeAction);
+
+    m_refreshAction->setText(QStringLiteral("刷新"));
+    m_refreshAction->setShortcuts({ QKeySequence::Refresh, QKeySequence(Qt::CTRL | Qt::Key_R) });
+    m_refreshAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(
+        m_refreshAction, &QAction::triggered, this, &KZORFavoritesListVC::randomRefreshWithSender);
+    addAction(m_refreshAction);
 }
 
 KZORFavoritesListVC::~KZORFavoritesListVC() = default;

@@ -44,6 +44,8 @@ public:
     QAction *wordVersionItem();
     /** Uncovers the removal of the current row (shortcut Delete). */
     QAction *removeAction() const { return m_removeAction; }
+    /** Reads the favourites again, as the pull-down does (shortcuts F5 and Ctrl+R). */
+    QAction *refreshAction() const { return m_refreshAction; }
     /** The cell of the row last tapped. */
     const std::optional<RVQuestionListViewCell> &selectedCell() const { return m_selectedCell; }
 
@@ -79,6 +81,7 @@ private:
     RVQuestionListDelegate *m_delegate = nullptr;
     QAction *m_wordVersionItem = nullptr;
     QAction *m_removeAction;
+    QAction *m_refreshAction;
     std::optional<RVQuestionListViewCell> m_selectedCell;
     // Our own removal writes the store; its echo must not rebuild the rows.
     bool m_removing = false;

@@ -111,6 +111,7 @@ private slots:
     void rows_data();
     void rows();
     void versionButton_showsTheOtherVersion();
+    void pullDown_readsAgainInStoredOrder_data();
     void pullDown_readsAgainInStoredOrder();
     void tapOpensDetail_andReturnReadsAgain();
     void removal_data();
@@ -203,8 +204,17 @@ void TestFavorites::versionButton_showsTheOtherVersion()
     QCOMPARE(badgeTexts(shown.cell(0)), (QStringList { "VB   ", "VBG   ", "-", "-" }));
 }
 
+void TestFavorites::pullDown_readsAgainInStoredOrder_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addRow("pull down") << "pull";
+    QTest::addRow("F5") << "F5";
+    QTest::addRow("Ctrl+R") << "Ctrl+R";
+}
+
 void TestFavorites::pullDown_readsAgainInStoredOrder()
 {
+    QFETCH(QString, how);
     FavoritesFixture favorites;
     favorites.store.saveFavorites({ "干", "好", "国" });
     Shown shown;
@@ -215,12 +225,18 @@ void TestFavorites::pullDown_readsAgainInStoredOrder()
 
     QWindow *handle = shown.window.windowHandle();
     for (int pulls = 0; pulls < 2; ++pulls) {
-        const QPoint origin = shown.inWindow(QPoint(300, 30));
-        QTest::mousePress(handle, Qt::LeftButton, {}, origin);
-        for (int dy = 10; dy <= 220; dy += 10)
-            QTest::mouseMove(handle, origin + QPoint(0, dy), 5);
-        QTest::mouseRelease(handle, Qt::LeftButton, {}, origin + QPoint(0, 220));
-        QTRY_COMPARE(shown.view()->pullDistance(), 0.0);
+        if (how == "pull") {
+            const QPoint origin = shown.inWindow(QPoint(300, 30));
+            QTest::mousePress(handle, Qt::LeftButton, {}, origin);
+            for (int dy = 10; dy <= 220; dy += 10)
+                QTest::mouseMove(handle, origin + QPoint(0, dy), 5);
+            QTest::mouseRelease(handle, Qt::LeftButton, {}, origin + QPoint(0, 220));
+            QTRY_COMPARE(shown.view()->pullDistance(), 0.0);
+        } else {
+            shown.view()->setFocus();
+            QTest::keyClick(&shown.window, how == "F5" ? Qt::Key_F5 : Qt::Key_R,
+                how == "F5" ? Qt::NoModifier : Qt::ControlModifier);
+        }
         QCOMPARE(shown.words(), (QStringList { "国", "干" }));
         QCOMPARE(shown.screen->title(), QStringLiteral("收藏夹(2)"));
         QVERIFY(!shown.screen->refreshControl()->isRefreshing());
