@@ -5,7 +5,9 @@
 #include "kit/MailComposer.h"
 #include "kit/NavigationController.h"
 #include "kit/ShareSheet.h"
+#include "kit/StoreReview.h"
 #include "kit/TabBarController.h"
+#include "kit/UserDefaults.h"
 #include "kit/Window.h"
 #include "me/KZORAboutAppViewController.h"
 #include "me/KZORAppearanceVC.h"
@@ -183,6 +185,7 @@ private slots:
     void linkRows();
     void furtherReadingRow();
     void dragScrollsWithoutChoosing();
+    void ratingRow_asksForARatingInPlace();
 
 private:
     std::unique_ptr<WordFixture> m_fixture;
@@ -694,6 +697,25 @@ void TestMeScreen::dragScrollsWithoutChoosing()
     QCOMPARE(shown.navigation->topViewController(), shown.me);
     // Rows are still taps; a tap while the list still moves only stops it, as on a phone.
     QTRY_VERIFY((shown.tap(2, 6), shown.navigation->topViewController() != shown.me));
+}
+
+void TestMeScreen::ratingRow_asksForARatingInPlace()
+{
+    FavoritesFixture favorites;
+    // The prompt counts its showings in the standard preferences (the test mode's folder);
+    // earlier runs of this test must not use up its allowance.
+    kit::UserDefaults::standard().setObject({}, kit::StoreReview::promptDatesKey());
+    kit::UserDefaults::standard().synchronize();
+    Opened opened;
+    Shown shown;
+    shown.tap(1, 0);
+    QPushButton *later = nullptr;
+    QTRY_VERIFY((later = shown.window.findChild<QPushButton *>(QStringLiteral("notNowButton")))
+        && later->isVisible());
+    // The prompt, never the store page.
+    QCOMPARE(opened.urls, QList<QUrl> {});
+    QTest::mouseClick(later, Qt::LeftButton);
+    QTRY_VERIFY(!shown.window.findChild<QPushButton *>(QStringLiteral("notNowButton")));
 }
 
 QTEST_MAIN(TestMeScreen)
