@@ -212,6 +212,7 @@ void KZORFavoritesListVC::commitDelete(int row)
     KZORUserDefaults::shared().removeFavorite(word);
     m_removing = false;
     // The title keeps its count until the rows are next read.
+    tableView()->fadeOutRow(row);
     m_model->removeRecord(row);
 }
 

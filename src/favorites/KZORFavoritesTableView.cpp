@@ -1,8 +1,11 @@
 // Qelvo: learn and look up Wubi codes.
 #include "favorites/KZORFavoritesTableView.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
@@ -19,6 +22,7 @@ namespace {
 constexpr qreal swipeThreshold = 10;
 constexpr qreal acrossOverDown = 2;
 constexpr int revealDuration = 180;
+constexpr int fadeDuration = 250;
 // Trackpad scrolling sideways: how far two fingers go to uncover the button, and the pause
 // that ends one gesture.
 constexpr qreal wheelThreshold = 40;
@@ -97,6 +101,30 @@ void KZORFavoritesTableView::hideDeleteButton(bool animated)
     }
     if (hadFocus)
         setFocus(Qt::OtherFocusReason);
+}
+
+void KZORFavoritesTableView::fadeOutRow(int row)
+{
+    if (!model() || row < 0 || row >= model()->rowCount() || !isVisible())
+        return;
+    const QRect area = visualRect(model()->index(row, 0)).intersected(viewport()->rect());
+    if (area.isEmpty())
+        return;
+    auto *picture = new QLabel(viewport());
+    picture->setObjectName(QStringLiteral("removedRowPicture"));
+    picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+    picture->setPixmap(viewport()->grab(area));
+    picture->setGeometry(area);
+    auto *opacity = new QGraphicsOpacityEffect(picture);
+    picture->setGraphicsEffect(opacity);
+    picture->show();
+    picture->raise();
+    auto *fade = new QPropertyAnimation(opacity, "opacity", picture);
+    fade->setStartValue(1.0);
+    fade->setEndValue(0.0);
+    fade->setDuration(fadeDuration);
+    connect(fade, &QPropertyAnimation::finished, picture, &QObject::deleteLater);
+    fade->start();
 }
 
 void KZORFavoritesTableView::setReveal(qreal width)

@@ -36,6 +36,11 @@ public:
 
     void revealDeleteButton(int row, bool animated = true);
     void hideDeleteButton(bool animated = true);
+    /**
+     * Lets the picture of `row` as shown now fade out where it stood, over whatever moves into
+     * its place; call it just before the row is taken out.
+     */
+    void fadeOutRow(int row);
 
     /** Rows rebuilt or removed cover the button at once: it stood for a row now gone. */
     void setModel(QAbstractItemModel *model) override;

@@ -17,6 +17,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemModelTester>
+#include <QLabel>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
@@ -347,6 +348,11 @@ void TestFavorites::removal()
     QCOMPARE(favorites.local(), (QStringList { "国", "干" }));
     QCOMPARE(favorites.inCloud(), (QStringList { "国", "干" }));
     QVERIFY(!shown.view()->deleteButton()->isVisible());
+    // The removed row fades out where it stood, and is gone.
+    auto *fading = shown.viewport()->findChild<QLabel *>(QStringLiteral("removedRowPicture"));
+    QVERIFY(fading && fading->isVisible());
+    QCOMPARE(fading->geometry(), rect);
+    QTRY_VERIFY(!shown.viewport()->findChild<QLabel *>(QStringLiteral("removedRowPicture")));
     // The count stays until the rows are read again.
     QCOMPARE(shown.screen->title(), QStringLiteral("收藏夹(3)"));
     QCOMPARE(shown.navigation->topViewController(), shown.screen);
