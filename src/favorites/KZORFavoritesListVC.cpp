@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QString favoritesTitle()
@@ -214,6 +216,9 @@ void KZORFavoritesListVC::commitDelete(int row)
     // The title keeps its count until the rows are next read.
     tableView()->fadeOutRow(row);
     m_model->removeRecord(row);
+    // The keyboard goes on from the row that took the removed one's place.
+    if (const int rows = m_model->rowCount(); rows > 0)
+        m_tableView->setCurrentIndex(m_model->index(std::min(row, rows - 1), 0));
 }
 
 void KZORFavoritesListVC::addRemovalToMenu(const QPoint &position)

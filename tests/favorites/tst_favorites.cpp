@@ -353,6 +353,8 @@ void TestFavorites::removal()
     QVERIFY(fading && fading->isVisible());
     QCOMPARE(fading->geometry(), rect);
     QTRY_VERIFY(!shown.viewport()->findChild<QLabel *>(QStringLiteral("removedRowPicture")));
+    // The keyboard goes on from the row that took its place.
+    QCOMPARE(shown.view()->currentIndex().row(), row);
     // The count stays until the rows are read again.
     QCOMPARE(shown.screen->title(), QStringLiteral("收藏夹(3)"));
     QCOMPARE(shown.navigation->topViewController(), shown.screen);
