@@ -198,6 +198,12 @@ QWidgetAction *KZORWordDetailParts::favoritesItem()
         !word.isEmpty() && KZORUserDefaults::shared().favoritesItems().contains(word));
     QObject::connect(button, &QAbstractButton::clicked, m_screen,
         [this, button] { showWordFavoritesWithItem(button); });
+    // The star follows the favourites wherever they change: another screen, another device.
+    if (!word.isEmpty()) {
+        KZORUserDefaults &store = KZORUserDefaults::shared();
+        QObject::connect(&store, &KZORUserDefaults::favoritesChanged, button,
+            [button, word, &store] { button->setChecked(store.favoritesItems().contains(word)); });
+    }
 
     m_favoritesItem = new QWidgetAction(m_screen);
     m_favoritesItem->setObjectName(QStringLiteral("favoritesItem"));

@@ -126,9 +126,11 @@ QString fileDialogFolder()
 
 } // namespace
 
-ShareSheet::ShareSheet(const QImage &picture, const QString &suggestedName, QWidget *parent)
+ShareSheet::ShareSheet(
+    const QImage &picture, const QString &suggestedName, QWidget *parent, const QString &text)
     : ViewController(parent), m_picture(picture),
-      m_suggestedName(suggestedName.isEmpty() ? QStringLiteral("Qelvo.png") : suggestedName)
+      m_suggestedName(suggestedName.isEmpty() ? QStringLiteral("Qelvo.png") : suggestedName),
+      m_text(text)
 {
     setObjectName(QStringLiteral("shareSheet"));
     setTitle(QStringLiteral("分享"));
@@ -162,6 +164,10 @@ ShareSheet::ShareSheet(const QImage &picture, const QString &suggestedName, QWid
     connect(m_save, &QPushButton::clicked, this, &ShareSheet::save);
     connect(m_copy, &QPushButton::clicked, this, &ShareSheet::copy);
     connect(m_open, &QPushButton::clicked, this, &ShareSheet::openInViewer);
+    if (!m_text.isEmpty()) {
+        m_copyText = makeButton(QStringLiteral("拷贝文字和链接"), "copyTextButton");
+        connect(m_copyText, &QPushButton::clicked, this, &ShareSheet::copyText);
+    }
 
     auto *done = makeButton(QStringLiteral("关闭"), "closeButton");
     connect(done, &QPushButton::clicked, this, &ShareSheet::close);
@@ -233,6 +239,12 @@ void ShareSheet::copy()
     report(true, QStringLiteral("图片已拷贝到剪贴板"));
 }
 
+void ShareSheet::copyText()
+{
+    QApplication::clipboard()->setText(m_text);
+    report(true, QStringLiteral("文字已拷贝到剪贴板"));
+}
+
 void ShareSheet::openInViewer()
 {
     // The viewer reads the file after we hand it over, so the file outlives this sheet; it lies
@@ -275,11 +287,11 @@ void ShareSheet::close()
 }
 
 ShareSheet *presentShareSheet(
-    const QImage &picture, ViewController *host, const QString &suggestedName)
+    const QImage &picture, ViewController *host, const QString &suggestedName, const QString &text)
 {
     if (!host || picture.isNull() || !host->window())
         return nullptr;
-    auto *sheet = new ShareSheet(picture, suggestedName);
+    auto *sheet = new ShareSheet(picture, suggestedName, nullptr, text);
     if (Device::interfaceIdiom() == InterfaceIdiom::phone) {
         host->present(sheet, true);
         return sheet;

@@ -24,8 +24,12 @@ class ShareSheet : public ViewController
     Q_OBJECT
 
 public:
-    /** `suggestedName` is the file name the save dialog offers. */
-    ShareSheet(const QImage &picture, const QString &suggestedName, QWidget *parent = nullptr);
+    /**
+     * `suggestedName` is the file name the save dialog offers. With a `text` (a message with an
+     * address, say) the sheet also offers to copy that text.
+     */
+    ShareSheet(const QImage &picture, const QString &suggestedName, QWidget *parent = nullptr,
+        const QString &text = {});
 
     QImage picture() const { return m_picture; }
     QString suggestedName() const { return m_suggestedName; }
@@ -33,6 +37,9 @@ public:
     QPushButton *saveButton() const { return m_save; }
     QPushButton *copyButton() const { return m_copy; }
     QPushButton *openButton() const { return m_open; }
+    /** Copies the shared text; nullptr when the sheet shares a picture alone. */
+    QPushButton *copyTextButton() const { return m_copyText; }
+    QString text() const { return m_text; }
     /** The line that tells how the last choice went. */
     QLabel *feedbackLabel() const { return m_feedback; }
 
@@ -52,6 +59,7 @@ signals:
 private:
     void save();
     void copy();
+    void copyText();
     void openInViewer();
     void report(bool ok, const QString &message);
 
@@ -60,6 +68,8 @@ private:
     QPushButton *m_save = nullptr;
     QPushButton *m_copy = nullptr;
     QPushButton *m_open = nullptr;
+    QPushButton *m_copyText = nullptr;
+    QString m_text;
     QLabel *m_feedback = nullptr;
 };
 
@@ -67,7 +77,7 @@ private:
  * Shows a share sheet for `picture` from `host`; the sheet, owned by the host's window, or
  * nullptr when there is no host or no picture.
  */
-ShareSheet *presentShareSheet(
-    const QImage &picture, ViewController *host, const QString &suggestedName = {});
+ShareSheet *presentShareSheet(const QImage &picture, ViewController *host,
+    const QString &suggestedName = {}, const QString &text = {});
 
 } // namespace kit

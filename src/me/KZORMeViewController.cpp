@@ -1,4 +1,250 @@
 // Qelvo: learn and look up Wubi codes.
 #include "me/KZORMeViewController.h"
 
-KZORMeViewController::KZORMeViewController(QWidget *parent) : kit::ViewController(parent) { }
+#include "favorites/KZORFavoritesListVC.h"
+#include "kit/AlertController.h"
+#include "kit/Bundle.h"
+#include "kit/NavigationController.h"
+#include "kit/ShareSheet.h"
+#include "me/IAppleServiceUtil.h"
+#include "me/KZORAboutAppViewController.h"
+#include "me/KZORAppearanceVC.h"
+#include "me/KZORSettingsRow.h"
+#include "me/RVCommonAPI.h"
+#include "store/KZORConstants.h"
+#include "store/KZORLinks.h"
+#include "store/KZORUserDefaults.h"
+
+#include <QImage>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#if __has_include("learn/RVAdvancelDetailViewController.h")
+#include "learn/RVAdvancelDetailViewController.h"
+#define QELVO_HAS_FURTHER_READING 1
+#else
+#define QELVO_HAS_FURTHER_READING 0
+#endif
+
+namespace {
+
+QString rowPart(const QString &rows, int row, int piece)
+{
+    return rows.split(u',').value(row).split(u':').value(piece);
+}
+
+} // namespace
+
+KZORMeViewController::KZORMeViewController(QWidget *parent) : kit::ViewController(parent)
+{
+    setObjectName(QStringLiteral("KZORMeViewController"));
+}
+
+int KZORMeViewController::numberOfSections() const
+{
+    return int(m_titles.size());
+}
+
+int KZORMeViewController::numberOfRows(int section) const
+{
+    const QString rows = m_titles.value(QString::number(section));
+    return rows.isEmpty() ? 0 : int(rows.split(u',').size());
+}
+
+void KZORMeViewController::viewDidLoad()
+{
+    kit::ViewController::viewDidLoad();
+    const QString name = RVCommonAPI::displayName();
+    m_titles = {
+        { QStringLiteral("0"),
+            QStringLiteral("收藏夹:收藏的字,五笔版本:86版或98版,主题外观:暗黑or浅色") },
+        { QStringLiteral("1"),
+            QStringLiteral("应用内评分:欢迎给") + name
+                + QStringLiteral("打评分！,AppStore评价:欢迎给") + name
+                + QStringLiteral("写评论!,分享给朋友:与身边的好友一起学习！") },
+        { QStringLiteral("2"),
+            QStringLiteral("意见反馈:欢迎到AppStore提需求或bug问题,邮件联系:如有问题欢迎来信,"
+                           "隐私条款:用户使用服务协议,开源地址:现已开源代码，欢迎关注,"
+                           "更多关注:欢迎访问作者博客,更多学习:更多开发者内容推荐,关于应用:")
+                + name },
+    };
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(tableView());
+}
+
+void KZORMeViewController::viewWillAppear(bool animated)
+{
+    kit::ViewController::viewWillAppear(animated);
+    reloadData();
+}
+
+QScrollArea *KZORMeViewController::tableView()
+{
+    if (m_tableView)
+        return m_tableView;
+    auto *scroll = new KZORDragScrollArea(this);
+    m_tableView = scroll;
+    m_tableView->setObjectName(QStringLiteral("tableView"));
+    m_list = new KZORSettingsList;
+    const qreal titleSize = isPad() ? 20 : 16.5;
+    const qreal detailSize = isPad() ? 16 : 12.5;
+    for (int section = 0; section < numberOfSections(); ++section) {
+        const QList<KZORSettingsRow *> rows = m_list->addSection(numberOfRows(section));
+        for (int row = 0; row < rows.size(); ++row) {
+            KZORSettingsRow *cell = rows.at(row);
+            cell->setFontSizes(titleSize, detailSize);
+            cell->setAccessoryType(KZORSettingsRow::Accessory::DisclosureIndicator);
+            connect(cell, &QAbstractButton::clicked, this,
+                [this, section, row] { didSelectRow(section, row); });
+        }
+    }
+    if (KZORSettingsRow *further = m_list->row(2, 5))
+        further->setEnabled(canOpenFurtherReading());
+    scroll->setContent(m_list);
+    reloadData();
+    return m_tableView;
+}
+
+KZORSettingsRow *KZORMeViewController::cell(int section, int row) const
+{
+    return m_list ? m_list->row(section, row) : nullptr;
+}
+
+void KZORMeViewController::reloadData()
+{
+    if (!m_list)
+        return;
+    KZORUserDefaults &store = KZORUserDefaults::shared();
+    for (int section = 0; section < numberOfSections(); ++section) {
+        const QString rows = m_titles.value(QString::number(section));
+        for (int row = 0; row < numberOfRows(section); ++row) {
+            KZORSettingsRow *shown = m_list->row(section, row);
+            if (!shown)
+                continue;
+            shown->setText(rowPart(rows, row, 0));
+            QString detail = rowPart(rows, row, 1);
+            if (section == 0 && row == 1)
+                detail = store.isWubi86() ? QStringLiteral("86版") : QStringLiteral("98版");
+            if (section == 0 && row == 2) {
+                switch (store.appAppearance()) {
+                case KZORAppearance::followSystem:
+                    detail = QStringLiteral("跟随系统");
+                    break;
+                case KZORAppearance::lightStyle:
+                    detail = QStringLiteral("浅色主题");
+                    break;
+                case KZORAppearance::darkStyle:
+                    detail = QStringLiteral("深色主题");
+                    break;
+                }
+            }
+            shown->setDetailText(detail);
+            shown->setAccessibleName(shown->text());
+        }
+    }
+}
+
+void KZORMeViewController::didSelectRow(int section, int row)
+{
+    const KZORLinks &links = KZORLinks::shared();
+    switch (section * 10 + row) {
+    case 0:
+        push(new KZORFavoritesListVC);
+        break;
+    case 1:
+        showVersionAlert();
+        break;
+    case 2:
+        push(new KZORAppearanceVC);
+        break;
+    case 10:
+        IAppleServiceUtil::requestStoreReview();
+        break;
+    case 11:
+        IAppleServiceUtil::openStorePage(links.storePageAddress, false);
+        break;
+    case 12:
+        shareApplication();
+        break;
+    case 20:
+        IAppleServiceUtil::openStorePage(links.storePageAddress, true);
+        break;
+    case 21:
+        RVCommonAPI::shared().sendFeedbackMail(this);
+        break;
+    case 22:
+        IAppleServiceUtil::openWebPage(links.licenceAddress, themeColor(), this);
+        break;
+    case 23:
+        IAppleServiceUtil::openWebPage(links.sourceRepositoryAddress, themeColor(), this);
+        break;
+    case 24:
+        IAppleServiceUtil::openWebPage(links.authorWebSiteAddress, themeColor(), this);
+        break;
+    case 25:
+        openFurtherReading();
+        break;
+    case 26:
+        push(new KZORAboutAppViewController);
+        break;
+    default:
+        break;
+    }
+}
+
+void KZORMeViewController::push(kit::ViewController *screen)
+{
+    kit::NavigationController *navigation = navigationController();
+    // One push at a time: a second tap while the first screen slides in opens nothing more.
+    if (!navigation || navigation->isTransitioning() || navigation->topViewController() != this) {
+        delete screen;
+        return;
+    }
+    screen->setHidesBottomBarWhenPushed(true);
+    navigation->pushViewController(screen, true);
+}
+
+void KZORMeViewController::showVersionAlert()
+{
+    if (m_versionAlert)
+        return;
+    auto *alert = new kit::AlertController(QStringLiteral("选择五笔版本"),
+        QStringLiteral("选择五笔版本，用于App显示默认的版本，以便更好的用户体验。"));
+    const auto choose = [this](bool is86) {
+        KZORUserDefaults::shared().saveValue(is86, KZORUserDefaults::wubiVersionKey());
+        reloadData();
+    };
+    alert->addAction(QStringLiteral("86版"), kit::AlertController::ActionStyle::Default,
+        [choose] { choose(true); });
+    alert->addAction(QStringLiteral("98版"), kit::AlertController::ActionStyle::Default,
+        [choose] { choose(false); });
+    alert->addAction(QStringLiteral("取消"), kit::AlertController::ActionStyle::Cancel);
+    m_versionAlert = kit::AlertController::present(alert, this);
+}
+
+void KZORMeViewController::shareApplication()
+{
+    const QImage picture(
+        kit::Bundle::pathForResource(QStringLiteral("App-share-Icon"), QStringLiteral("png")));
+    if (picture.isNull()) {
+        qWarning("no share picture App-share-Icon.png in the resources");
+        return;
+    }
+    kit::presentShareSheet(picture, this, RVCommonAPI::displayName() + QStringLiteral(".png"),
+        RVCommonAPI::appShareText());
+}
+
+bool KZORMeViewController::canOpenFurtherReading()
+{
+    return QELVO_HAS_FURTHER_READING != 0;
+}
+
+void KZORMeViewController::openFurtherReading()
+{
+#if QELVO_HAS_FURTHER_READING
+    auto *screen = new RVAdvancelDetailViewController;
+    screen->setTitle(QStringLiteral("更多学习"));
+    push(screen);
+#endif
+}

@@ -4,6 +4,7 @@
 #include "kit/CloudKeyValueStore.h"
 #include "kit/UserDefaults.h"
 
+#include <QMetaMethod>
 #include <QVariantList>
 
 #include <algorithm>
@@ -123,6 +124,18 @@ void KZORUserDefaults::saveFavorites(const QStringList &items)
     m_keyValueStore.setList(items, favoritesKey());
     m_keyValueStore.synchronize();
     saveValue(items, favoritesItemsKey());
+    emit favoritesChanged();
+}
+
+void KZORUserDefaults::connectNotify(const QMetaMethod &signal)
+{
+    // Watching the cloud folder starts with the first listener, not with the store: the
+    // program makes the store at start-up and should not read the cloud file then.
+    if (m_followsCloud || signal != QMetaMethod::fromSignal(&KZORUserDefaults::favoritesChanged))
+        return;
+    m_followsCloud = true;
+    connect(&m_keyValueStore, &kit::CloudKeyValueStore::didChangeExternally, this,
+        &KZORUserDefaults::favoritesChanged);
 }
 
 void KZORUserDefaults::addFavorite(const QString &word)

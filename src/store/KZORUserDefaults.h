@@ -1,6 +1,7 @@
 // Qelvo: learn and look up Wubi codes.
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -23,9 +24,14 @@ QString rawValue(KZORAppearance appearance);
  * the cloud key-value store (shared between the user's devices) with a copy in the user
  * defaults that is read only when the cloud holds no usable list. Nothing is cached: every
  * read asks the stores.
+ *
+ * favoritesChanged() tells the screens that show favourites when the list may have changed,
+ * through this store or from another device.
  */
-class KZORUserDefaults
+class KZORUserDefaults : public QObject
 {
+    Q_OBJECT
+
 public:
     /**
      * The program-wide instance over kit::UserDefaults::standard() and
@@ -87,7 +93,19 @@ public:
     /** Saves the favourites without any occurrence of `word`, also when there was none. */
     void removeFavorite(const QString &word);
 
+signals:
+    /**
+     * The favourites were saved here, or another process or device changed the cloud store;
+     * favoritesItems() now gives the new list. The cloud store is watched from the first
+     * connection on, so a store nobody listens to reads nothing.
+     */
+    void favoritesChanged();
+
+protected:
+    void connectNotify(const QMetaMethod &signal) override;
+
 private:
     kit::UserDefaults &m_df;
     kit::CloudKeyValueStore &m_keyValueStore;
+    bool m_followsCloud = false;
 };

@@ -108,6 +108,8 @@ private slots:
     void barItems_rightToLeft();
     void star_data();
     void star();
+    void star_followsChangesElsewhere_data();
+    void star_followsChangesElsewhere();
     void copyMenu_data();
     void copyMenu();
     void searchDetail_showsBar();
@@ -284,6 +286,33 @@ void TestWordDetail::star()
     QCOMPARE(star->isChecked(), startsSelected);
     QCOMPARE(favorites.local(), afterTwoTaps);
     QCOMPARE(favorites.inCloud(), afterTwoTaps);
+}
+
+void TestWordDetail::star_followsChangesElsewhere_data()
+{
+    QTest::addColumn<Screen>("screen");
+    QTest::addRow("word detail") << Screen::wordDetail;
+    QTest::addRow("search detail") << Screen::searchDetail;
+}
+
+void TestWordDetail::star_followsChangesElsewhere()
+{
+    QFETCH(Screen, screen);
+    FavoritesFixture favorites;
+    Shown shown(screen, WordRecord(QStringLiteral("好"), { QStringLiteral("vb") }), true);
+    QAbstractButton *star = shown.detail->favoritesButton();
+    QVERIFY(!star->isChecked());
+
+    // Another screen of this program adds the word.
+    favorites.store.addFavorite(QStringLiteral("好"));
+    QVERIFY(star->isChecked());
+
+    // Another device removes it through the shared cloud folder.
+    QTemporaryDir otherConfig;
+    kit::UserDefaults otherDefaults(otherConfig.filePath(QStringLiteral("Qelvo.json")));
+    kit::CloudKeyValueStore otherCloud(favorites.cloud.folder());
+    KZORUserDefaults(otherDefaults, otherCloud).removeFavorite(QStringLiteral("好"));
+    QTRY_VERIFY_WITH_TIMEOUT(!star->isChecked(), 10000);
 }
 
 void TestWordDetail::copyMenu_data()

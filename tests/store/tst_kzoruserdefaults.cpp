@@ -52,6 +52,7 @@ private slots:
     void unusableCloudKeepsLocalCopy_data();
     void unusableCloudKeepsLocalCopy();
     void favoritesOfTwoDevicesMeetInAConflictCopy();
+    void listenersHearLocalAndCloudChanges();
 };
 
 void TestKZORUserDefaults::initTestCase()
@@ -310,6 +311,28 @@ void TestKZORUserDefaults::favoritesOfTwoDevicesMeetInAConflictCopy()
         QJsonValue(QJsonArray::fromStringList(expected)));
     QCOMPARE(QDir(laptop.cloudFolder()).entryList(QDir::Files),
         QStringList { kit::CloudKeyValueStore::fileNameInFolder() });
+}
+
+void TestKZORUserDefaults::listenersHearLocalAndCloudChanges()
+{
+    StoreFixture fixture;
+    KZORUserDefaults &store = fixture.open();
+    QSignalSpy changes(&store, &KZORUserDefaults::favoritesChanged);
+    store.addFavorite("好");
+    QCOMPARE(changes.size(), 1);
+    store.addFavorite("好"); // already there: nothing written, nothing to hear
+    QCOMPARE(changes.size(), 1);
+    store.removeFavorite("好");
+    QCOMPARE(changes.size(), 2);
+
+    // Another program of the same user, sharing the cloud folder.
+    QTemporaryDir otherConfig;
+    kit::UserDefaults otherDefaults(otherConfig.filePath("Qelvo.json"));
+    kit::CloudKeyValueStore otherCloud(fixture.cloudFolder());
+    KZORUserDefaults other(otherDefaults, otherCloud);
+    other.addFavorite("中国");
+    QVERIFY(changes.wait(10000));
+    QCOMPARE(store.favoritesItems(), QStringList { "中国" });
 }
 
 QTEST_GUILESS_MAIN(TestKZORUserDefaults)

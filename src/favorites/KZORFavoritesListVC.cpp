@@ -1,0 +1,244 @@
+// Qelvo: learn and look up Wubi codes.
+#include "favorites/KZORFavoritesListVC.h"
+
+#include "browse/KZORWordListViewController.h"
+#include "browse/RVQuestionListDelegate.h"
+#include "browse/RVRefreshControl.h"
+#include "detail/KZORSearchDetailVC.h"
+#include "detail/RVLongPress.h"
+#include "favorites/KZORFavoritesModel.h"
+#include "favorites/KZORFavoritesTableView.h"
+#include "kit/NavigationController.h"
+#include "model/KZORModel.h"
+#include "store/KZORUserDefaults.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+QString favoritesTitle()
+{
+    return QStringLiteral("收藏夹");
+}
+
+} // namespace
+
+KZORFavoritesListVC::KZORFavoritesListVC(QWidget *parent)
+    : kit::ViewController(parent), m_is86Word(KZORUserDefaults::shared().isWubi86()),
+      m_refreshControl(new RVRefreshControl(this)), m_removeAction(new QAction(this)),
+      m_refreshAction(new QAction(this))
+{
+    setObjectName(QStringLiteral("KZORFavoritesListVC"));
+    m_removeAction->setText(KZORFavoritesTableView::deleteConfirmationTitle());
+    m_removeAction->setShortcuts({ QKeySequence(Qt::Key_Delete), QKeySequence(Qt::Key_Backspace) });
+    m_removeAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(m_removeAction, &QAction::triggered, this, [this] {
+        if (m_tableView)
+            askToRemove(m_tableView->currentIndex().row());
+    });
+    addAction(m_removeAction);
+
+    m_refreshAction->setText(QStringLiteral("刷新"));
+    m_refreshAction->setShortcuts({ QKeySequence::Refresh, QKeySequence(Qt::CTRL | Qt::Key_R) });
+    m_refreshAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(
+        m_refreshAction, &QAction::triggered, this, &KZORFavoritesListVC::randomRefreshWithSender);
+    addAction(m_refreshAction);
+}
+
+KZORFavoritesListVC::~KZORFavoritesListVC() = default;
+
+QList<WordRecord> KZORFavoritesListVC::listModel() const
+{
+    return m_model ? m_model->records() : QList<WordRecord>();
+}
+
+RVQuestionListViewCell KZORFavoritesListVC::makeCell(
+    const WordRecord &record, bool is86, bool withPictures)
+{
+    // The same row as the category lists: disclosure, word in bold 55, badges, key pictures.
+    return KZORWordListViewController::makeCell(record, is86, withPictures);
+}
+
+KZORFavoritesTableView *KZORFavoritesListVC::tableView()
+{
+    if (m_tableView)
+        return m_tableView;
+    auto *view = new KZORFavoritesTableView(this);
+    view->setObjectName(QStringLiteral("tableView"));
+    view->setFrameShape(QFrame::NoFrame);
+    view->setSelectionMode(QAbstractItemView::NoSelection);
+    view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view->verticalScrollBar()->setSingleStep(40);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setMouseTracking(true);
+
+    m_model = new KZORFavoritesModel(
+        [this](const WordRecord &record, bool withPictures) {
+            return makeCell(record, m_is86Word, withPictures);
+        },
+        view);
+    m_delegate = new RVQuestionListDelegate(view);
+    view->setModel(m_model);
+    view->setItemDelegate(m_delegate);
+    view->setRefreshControl(m_refreshControl);
+    connect(m_refreshControl, &RVRefreshControl::valueChanged, this,
+        &KZORFavoritesListVC::randomRefreshWithSender);
+    connect(view, &QAbstractItemView::clicked, this,
+        [this](const QModelIndex &index) { didSelectRow(index.row()); });
+    connect(view, &QAbstractItemView::activated, this,
+        [this](const QModelIndex &index) { didSelectRow(index.row()); });
+    connect(view, &KZORFavoritesTableView::commitDelete, this, &KZORFavoritesListVC::commitDelete);
+
+    // The list's own menu offers Copy; these connections come after its own, so the menu is
+    // open when they run and the removal joins it.
+    connect(
+        view, &QWidget::customContextMenuRequested, this, &KZORFavoritesListVC::addRemovalToMenu);
+    if (auto *longPress = view->viewport()->findChild<RVLongPress *>())
+        connect(longPress, &RVLongPress::longPressed, this, &KZORFavoritesListVC::addRemovalToMenu);
+
+    m_tableView = view;
+    return view;
+}
+
+QAction *KZORFavoritesListVC::wordVersionItem()
+{
+    if (m_wordVersionItem)
+        return m_wordVersionItem;
+    m_wordVersionItem = new QAction(this);
+    m_wordVersionItem->setObjectName(QStringLiteral("wordVersionItem"));
+    m_wordVersionItem->setCheckable(true);
+    m_wordVersionItem->setChecked(!m_is86Word);
+    m_wordVersionItem->setText(m_is86Word ? QStringLiteral("86版") : QStringLiteral("98版"));
+    connect(
+        m_wordVersionItem, &QAction::triggered, this, &KZORFavoritesListVC::showWordChangeWithBtn);
+    return m_wordVersionItem;
+}
+
+void KZORFavoritesListVC::viewDidLoad()
+{
+    kit::ViewController::viewDidLoad();
+    setTitle(favoritesTitle());
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(tableView());
+    setRightBarActions({ wordVersionItem() });
+    connect(&KZORUserDefaults::shared(), &KZORUserDefaults::favoritesChanged, this,
+        &KZORFavoritesListVC::favoritesChanged);
+}
+
+void KZORFavoritesListVC::viewWillAppear(bool animated)
+{
+    kit::ViewController::viewWillAppear(animated);
+    rebuildRows();
+}
+
+void KZORFavoritesListVC::favoritesChanged()
+{
+    if (!m_removing)
+        rebuildRows();
+}
+
+void KZORFavoritesListVC::rebuildRows()
+{
+    tableView();
+    const QStringList words = KZORUserDefaults::shared().favoritesItems();
+    const KZORModel &model = KZORModel::shared();
+    QList<WordRecord> rows;
+    rows.reserve(words.size());
+    // One row per stored text, duplicates included; a text the dataset lacks shows alone.
+    for (const QString &word : words) {
+        const WordRef record = model.record(word, m_is86Word);
+        rows.append(record ? *record : WordRecord(word));
+    }
+    if (!rows.isEmpty())
+        setTitle(favoritesTitle() + u'(' + QString::number(rows.size()) + u')');
+    m_model->setRecords(rows);
+}
+
+void KZORFavoritesListVC::randomRefreshWithSender()
+{
+    rebuildRows();
+    m_refreshControl->endRefreshing();
+}
+
+void KZORFavoritesListVC::showWordChangeWithBtn()
+{
+    QAction *item = wordVersionItem();
+    m_is86Word = !item->isChecked();
+    item->setText(m_is86Word ? QStringLiteral("86版") : QStringLiteral("98版"));
+    rebuildRows();
+}
+
+void KZORFavoritesListVC::didSelectRow(int row)
+{
+    if (!m_model || row < 0 || row >= m_model->rowCount())
+        return;
+    kit::NavigationController *navigation = navigationController();
+    if (!navigation)
+        return;
+    // A click that both clicks and activates, or a tap during the push, opens one detail.
+    const kit::ViewController *top = navigation->topViewController();
+    if (navigation->isTransitioning() || !top || (top != this && !top->isAncestorOf(this)))
+        return;
+    const WordRecord record = m_model->records().at(row);
+    m_selectedCell = makeCell(record, m_is86Word);
+
+    auto *detail = new KZORSearchDetailVC;
+    detail->setTitle(record.word());
+    detail->setIs86Word(m_is86Word);
+    detail->setQuestionModle(record);
+    detail->setHidesBottomBarWhenPushed(true);
+    navigation->pushViewController(detail, true);
+}
+
+void KZORFavoritesListVC::askToRemove(int row)
+{
+    if (!m_model || row < 0 || row >= m_model->rowCount())
+        return;
+    tableView()->revealDeleteButton(row);
+}
+
+void KZORFavoritesListVC::commitDelete(int row)
+{
+    if (!m_model || row < 0 || row >= m_model->rowCount())
+        return;
+    const QString word = m_model->records().at(row).word();
+    m_removing = true;
+    KZORUserDefaults::shared().removeFavorite(word);
+    m_removing = false;
+    // The title keeps its count until the rows are next read.
+    tableView()->fadeOutRow(row);
+    m_model->removeRecord(row);
+    // The keyboard goes on from the row that took the removed one's place.
+    if (const int rows = m_model->rowCount(); rows > 0)
+        m_tableView->setCurrentIndex(m_model->index(std::min(row, rows - 1), 0));
+}
+
+void KZORFavoritesListVC::addRemovalToMenu(const QPoint &position)
+{
+    const int row = m_tableView->indexAt(position).row();
+    if (row < 0)
+        return;
+    const QList<QMenu *> menus = m_tableView->viewport()->findChildren<QMenu *>(
+        QStringLiteral("RVCopyMenu"), Qt::FindDirectChildrenOnly);
+    QMenu *menu = nullptr;
+    for (QMenu *candidate : menus) {
+        if (candidate->isVisible())
+            menu = candidate;
+    }
+    if (!menu)
+        return;
+    menu->addSeparator();
+    QAction *remove = menu->addAction(KZORFavoritesTableView::deleteConfirmationTitle());
+    remove->setObjectName(QStringLiteral("removeFavoriteAction"));
+    // Uncovered once the menu has gone, so the confirmation takes the focus.
+    connect(remove, &QAction::triggered, this,
+        [this, row] { QTimer::singleShot(0, this, [this, row] { askToRemove(row); }); });
+}
