@@ -2,7 +2,9 @@
 #include "app/AppDelegate.h"
 #include "app/CardCommand.h"
 #include "app/MainInterface.h"
+#include "app/QuickActions.h"
 #include "app/SceneDelegate.h"
+#include "app/SingleInstance.h"
 #include "kit/Window.h"
 #include "model/KZORModel.h"
 #include "search/DescriptorDevice.h"
@@ -112,6 +114,20 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QStringLiteral("Qelvo"));
     QApplication::setOrganizationDomain(QStringLiteral("qelvo.app"));
 
+    // One Qelvo per user: a later start (a launcher action, an address) hands what it names to
+    // the running one and ends.
+    const QStringList launch = launchArguments(app.arguments().mid(1));
+    SingleInstance instance;
+    switch (instance.handOver(launch)) {
+    case SingleInstance::HandOver::Taken:
+        return 0;
+    case SingleInstance::HandOver::NoAnswer:
+        return 1;
+    case SingleInstance::HandOver::NoInstance:
+        instance.listen();
+        break;
+    }
+
     AppDelegate appDelegate;
     appDelegate.applicationDidFinishLaunching();
 
@@ -124,5 +140,25 @@ int main(int argc, char *argv[])
     if (app.arguments().contains(QStringLiteral("--quit-after-first-paint")))
         app.installEventFilter(&quitter);
     window->show();
+
+    // What a later start names is opened over the window, raised for it.
+    kit::Window *shown = window.get();
+    QObject::connect(&instance, &SingleInstance::argumentsReceived, shown,
+        [shown](const QStringList &arguments) {
+            if (shown->isMinimized())
+                shown->setWindowState(shown->windowState() & ~Qt::WindowMinimized);
+            shown->show();
+            shown->raise();
+            shown->activateWindow();
+            for (const QString &argument : arguments)
+                openLaunchArgument(argument);
+        });
+    // What this start names (a launcher action starting the program) waits for the window.
+    if (!launch.isEmpty()) {
+        QTimer::singleShot(0, shown, [launch] {
+            for (const QString &argument : launch)
+                openLaunchArgument(argument);
+        });
+    }
     return app.exec();
 }

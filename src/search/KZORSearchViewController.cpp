@@ -16,11 +16,15 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <memory>
+
+// Off unless asked for (QT_LOGGING_RULES="qelvo.search.debug=true"): when the search shows.
+Q_LOGGING_CATEGORY(lcSearchScreen, "qelvo.search", QtWarningMsg)
 
 namespace {
 
@@ -195,6 +199,10 @@ void KZORSearchViewController::viewWillAppear(bool animated)
 void KZORSearchViewController::viewDidAppear(bool animated)
 {
     kit::ViewController::viewDidAppear(animated);
+    qCDebug(lcSearchScreen).noquote()
+        << QStringLiteral("search shown%1, %2, %3")
+               .arg(presentingViewController() ? QStringLiteral(" modally") : QString(),
+                   m_versionItem->text(), m_optionItem->text());
     if (std::exchange(m_focusOnAppear, false))
         m_searchBar->setFocus(Qt::OtherFocusReason);
 }
