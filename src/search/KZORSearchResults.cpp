@@ -7,6 +7,7 @@
 #include "detail/KZORWordDetailParts.h"
 #include "detail/KZORWuBiWordViewCell.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 
 namespace {
@@ -44,6 +45,13 @@ QVariant KZORSearchResultModel::cell(const WordRecord &record, bool withPictures
     const WordCodes codes = record.codes();
     KZORWuBiWordViewCell phrase = KZORWordDetailParts::makeCodeRow(
         record.word(), codes.empty() ? QString() : codes.front(), m_is86, phraseWordHeight);
+    // The tile is square: a longer phrase starts from a smaller type, so that the shrinking to
+    // fit shows it whole rather than cut.
+    const qsizetype length = qMax<qsizetype>(1, record.wordView().size());
+    QFont tileFont = QGuiApplication::font();
+    tileFont.setWeight(QFont::Bold);
+    tileFont.setPixelSize(qBound(10, int(84 / length), 56));
+    phrase.num1Lbl.font = tileFont;
     if (!withPictures) {
         for (int i = 0; i < 4; ++i)
             phrase.image(i).image = QImage();

@@ -6,6 +6,7 @@
 #include "detail/KZORShareFooterView.h"
 #include "detail/RVBarIcons.h"
 #include "detail/RVSharePicture.h"
+#include "kit/BarPainting.h"
 #include "kit/NavigationBar.h"
 #include "kit/NavigationController.h"
 #include "kit/ShareSheet.h"
@@ -132,7 +133,8 @@ void KZORSearchViewController::viewDidLoad()
     m_searchBar->setObjectName(QStringLiteral("searchBar"));
     m_searchBar->setPlaceholderText(QStringLiteral("输入汉字或词组"));
     m_searchBar->setClearButtonEnabled(true);
-    m_searchBar->addAction(RVBarIcons::searchIcon(), QLineEdit::LeadingPosition);
+    m_searchGlass = m_searchBar->addAction(QIcon(), QLineEdit::LeadingPosition);
+    tintSearchGlass();
     m_searchBar->setAccessibleName(QStringLiteral("搜索"));
     QFont fieldFont = m_searchBar->font();
     fieldFont.setPixelSize(18);
@@ -205,6 +207,25 @@ void KZORSearchViewController::viewDidAppear(bool animated)
                    m_versionItem->text(), m_optionItem->text());
     if (std::exchange(m_focusOnAppear, false))
         m_searchBar->setFocus(Qt::OtherFocusReason);
+}
+
+void KZORSearchViewController::changeEvent(QEvent *event)
+{
+    kit::ViewController::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        tintSearchGlass();
+}
+
+void KZORSearchViewController::tintSearchGlass()
+{
+    // The glass in the field's placeholder colour, so that it reads in either appearance.
+    if (!m_searchGlass)
+        return;
+    const QColor ink = m_searchBar->palette().color(QPalette::PlaceholderText);
+    QColor opaque = ink;
+    opaque.setAlpha(qMax(ink.alpha(), 170));
+    m_searchGlass->setIcon(QIcon(
+        kit::tintedIcon(RVBarIcons::searchIcon(), QSize(18, 18), opaque, devicePixelRatioF())));
 }
 
 bool KZORSearchViewController::eventFilter(QObject *watched, QEvent *event)

@@ -92,8 +92,10 @@ protected:
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    void tintSearchGlass();
     void showResults();
     /** The field gives up the focus: the rows take it, so the keys move through them. */
     void resignSearchBar();
@@ -106,6 +108,7 @@ private:
     QAction *m_shareItem;
     QAction *m_cancelItem;
     QLineEdit *m_searchBar = nullptr;
+    QAction *m_searchGlass = nullptr;
     RVQuestionListView *m_tableView = nullptr;
     KZORSearchResultModel *m_model = nullptr;
     KZORSearchResultDelegate *m_delegate = nullptr;

@@ -395,11 +395,19 @@ void TestSearchScreen::returnAndWheel_takeFocusFromField()
     QApplication::sendEvent(viewport, &wheel);
     QVERIFY(!search->searchBar()->hasFocus());
     QVERIFY(search->tableView()->verticalScrollBar()->value() > 0);
-    // Typing in the field never takes the focus from it, even when the rows move.
+    // Typing or pasting in the field never takes the focus from it, even when the rows move
+    // and outgrow the table.
     QTest::mouseClick(search->searchBar(), Qt::LeftButton);
     QTest::keyClick(search->searchBar(), Qt::Key_Backspace);
     QTest::keyClick(search->searchBar(), Qt::Key_Backspace);
     QVERIFY(search->searchBar()->hasFocus());
+    search->searchBar()->clear();
+    typeText(search->searchBar(), u"中华人民共和国中华人民共和国中华人民共和国"_s);
+    QApplication::clipboard()->setText(u"中华人民共和国中华人民共和国"_s);
+    QTest::keyClick(search->searchBar(), Qt::Key_V, Qt::ControlModifier);
+    QTest::qWait(100);
+    QVERIFY(search->tableView()->verticalScrollBar()->maximum() > 0);
+    QCOMPARE(QApplication::focusWidget(), search->searchBar());
 }
 
 void TestSearchScreen::rowClick_opensDetailAndBackKeepsResults()
