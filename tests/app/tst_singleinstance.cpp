@@ -274,12 +274,16 @@ void TestSingleInstance::socket_isTheUsersAlone()
     QVERIFY(QFile::setPermissions(m_home->runtimeFolder(),
         QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
             | QFile::ExeOther));
-    QProcess open;
-    QProcessEnvironment env = environment();
-    open.setProcessEnvironment(env);
-    open.start(program, { u"--quit-after-first-paint"_s });
-    QVERIFY(open.waitForFinished(15000));
-    QCOMPARE(open.exitCode(), 0);
+    // The ended Qelvo's socket is still there; a start that trusted the folder would remove it
+    // and listen anew.
+    QVERIFY(QFile::remove(socketPath()));
+    m_first = std::make_unique<QProcess>();
+    m_first->setProcessEnvironment(environment());
+    m_first->start(program, { u"Qelvo://search"_s });
+    m_firstErrors.clear();
+    // Once its search shows, it would long have been listening.
+    QVERIFY(waitForFirst("search shown").contains("search shown modally"));
+    QVERIFY(!QFileInfo::exists(socketPath()));
 }
 
 QTEST_MAIN(TestSingleInstance)
