@@ -4,7 +4,9 @@
 #include "browse/KZORVersionHomeViewController.h"
 #include "detail/KZORSearchDetailVC.h"
 #include "kit/NavigationController.h"
+#include "kit/StoreReview.h"
 #include "kit/TabBarController.h"
+#include "kit/UserDefaults.h"
 #include "kit/Window.h"
 #include "search/KZORSearchViewController.h"
 #include "store/KZORLinks.h"
@@ -12,6 +14,7 @@
 #include "support/StoreFixture.h"
 #include "support/UrlCatcher.h"
 
+#include <QDialog>
 #include <QLineEdit>
 #include <QtTest/QtTest>
 
@@ -31,6 +34,7 @@ private slots:
     void searchAction_opens86SearchOverCurrentTab_data();
     void searchAction_opens86SearchOverCurrentTab();
     void searchAndLove_searchNowStorePageLater();
+    void starAction_asksForRating();
     void wordAddress_opensDetailOverCurrentScreen_data();
     void wordAddress_opensDetailOverCurrentScreen();
     void unknown_doesNothingAndSaysSoOnce_data();
@@ -131,6 +135,24 @@ void TestQuickActions::searchAndLove_searchNowStorePageLater()
     // Once only.
     QTest::qWait(300);
     QCOMPARE(browser.urls.size(), 1);
+}
+
+void TestQuickActions::starAction_asksForRating()
+{
+    // No earlier run's prompts count against this one (the prompt shows a few times a year).
+    kit::UserDefaults::standard().removeObject(kit::StoreReview::promptDatesKey());
+    build();
+    UrlCatcher browser;
+    QVERIFY(performQuickAction(u"Qelvo://star"_s));
+    QDialog *prompt = nullptr;
+    QTRY_VERIFY(
+        (prompt = m_window->findChild<QDialog *>(u"storeReviewPrompt"_s)) && prompt->isVisible());
+    // Over the window, and nothing else happens: no search, no store page.
+    QCOMPARE(prompt->parentWidget(), m_window.get());
+    QVERIFY(!m_tabs->presentedViewController());
+    QTest::qWait(1700);
+    QVERIFY(browser.urls.isEmpty());
+    prompt->reject();
 }
 
 void TestQuickActions::wordAddress_opensDetailOverCurrentScreen_data()
