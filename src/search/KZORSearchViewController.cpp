@@ -15,7 +15,6 @@
 
 #include <QAction>
 #include <QEvent>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QScrollBar>
@@ -23,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include <memory>
+#include <utility>
 
 // Off unless asked for (QT_LOGGING_RULES="qelvo.search.debug=true"): when the search shows.
 Q_LOGGING_CATEGORY(lcSearchScreen, "qelvo.search", QtWarningMsg)
