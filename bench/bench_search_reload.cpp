@@ -18,6 +18,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
+
 namespace {
 
 const QSize windowSize(1180, 820);
@@ -37,6 +39,13 @@ QString pastedText()
             text += words.at(i % words.size())->word();
     }
     return text.left(pastedCharacters);
+}
+
+qint64 processCpuNanoseconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
 void BM_PasteAndPaintSearchRows(benchmark::State &state)
@@ -61,11 +70,13 @@ void BM_PasteAndPaintSearchRows(benchmark::State &state)
     search->searchBar()->insert(text);
     rows->render(&frame);
 
+    qint64 cpu = 0;
     for ([[maybe_unused]] auto _ : state) {
         search->searchBar()->clear();
         QCoreApplication::processEvents();
         QElapsedTimer timer;
         timer.start();
+        const qint64 cpuStart = processCpuNanoseconds();
         search->searchBar()->insert(text);
         // The layout the table would do before its next frame, then that frame.
         search->tableView()->doItemsLayout();
@@ -74,9 +85,12 @@ void BM_PasteAndPaintSearchRows(benchmark::State &state)
             rows->render(&painter);
         }
         state.SetIterationTime(timer.nsecsElapsed() / 1e9);
+        cpu += processCpuNanoseconds() - cpuStart;
         benchmark::DoNotOptimize(frame.constBits());
     }
     state.counters["rows"] = search->tableView()->model()->rowCount();
+    // Wall time counts other processes' turns on a shared machine; CPU time does not.
+    state.counters["cpu_ms"] = cpu / 1e6 / double(state.iterations());
 }
 
 void BM_ReferenceModelLookups(benchmark::State &state)
