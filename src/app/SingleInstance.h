@@ -4,12 +4,12 @@
 #include <QObject>
 #include <QStringList>
 
-class QLocalServer;
-class QLocalSocket;
+class QSocketNotifier;
 
 /**
  * One Qelvo per user: the first start listens on a local socket in the user's runtime folder,
- * which only that user can reach; a later start hands its arguments to it and ends.
+ * which only that user can reach; a later start hands its arguments to it and ends. Plain
+ * POSIX sockets under a socket notifier, so that the start-up loads no network library.
  *
  * A message is the magic "QLV1", the payload's length as four bytes (big-endian) and the
  * payload: the arguments in UTF-8, each ended by a zero byte. The receiver answers "ok" once it
@@ -66,9 +66,10 @@ signals:
     void argumentsReceived(const QStringList &arguments);
 
 private:
+    class Connection;
     void acceptConnections();
-    void readFrom(QLocalSocket *socket);
 
     QString m_name;
-    QLocalServer *m_server = nullptr;
+    int m_listener = -1;
+    QSocketNotifier *m_notifier = nullptr;
 };
