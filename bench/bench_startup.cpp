@@ -23,6 +23,9 @@ void startUntilFirstPaint(
     env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
     env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
     env.insert(QStringLiteral("QELVO_CLOUD_DIR"), home.filePath(QStringLiteral("cloud")));
+    // A runtime folder of its own: the starts never hand over to a Qelvo the user runs. The
+    // temporary folder is the user's alone, as a session's runtime folder is.
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
     if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     const QString path = QCoreApplication::applicationDirPath() + QLatin1Char('/') + program;

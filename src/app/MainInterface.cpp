@@ -1,6 +1,7 @@
 // Qelvo: learn and look up Wubi codes.
 #include "app/MainInterface.h"
 
+#include "app/QuickActions.h"
 #include "browse/AppLaunchScreen.h"
 #include "browse/KZORVersionHomeViewController.h"
 #include "kit/NavigationController.h"
@@ -34,6 +35,9 @@ kit::Window *MainInterface::makeWindow()
         tab(new KZORLearnViewController, QStringLiteral("学习"), QStringLiteral("学习")),
         tab(new KZORMeViewController, QStringLiteral("我的"), QStringLiteral("我的")),
     });
+
+    // The menu's search item and the tab bar's search commands open a search over the window.
+    QObject::connect(tabs, &kit::TabBarController::searchRequested, tabs, &presentSearchScreen);
 
     auto *window = new kit::Window;
     window->setWindowTitle(QStringLiteral("Qelvo"));

@@ -7,7 +7,9 @@
 #include "app/AppDelegate.h"
 #include "app/CardCommand.h"
 #include "app/MainInterface.h"
+#include "app/QuickActions.h"
 #include "app/SceneDelegate.h"
+#include "app/SingleInstance.h"
 #include "app/WindowState.h"
 #include "kit/UserDefaults.h"
 #include "kit/Window.h"
@@ -92,6 +94,20 @@ extern "C" Q_DECL_EXPORT int qelvoGuiMain(int argc, char *argv[])
     // Wayland compositors and X11 docks match the window to its launcher entry by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("app.qelvo.Qelvo"));
 
+    // One Qelvo per user: a later start (a launcher action, an address) hands what it names to
+    // the running one and ends.
+    const QStringList launch = launchArguments(app.arguments().mid(1));
+    SingleInstance instance;
+    switch (instance.handOver(launch)) {
+    case SingleInstance::HandOver::Taken:
+        return 0;
+    case SingleInstance::HandOver::NoAnswer:
+        return 1;
+    case SingleInstance::HandOver::NoInstance:
+        instance.listen();
+        break;
+    }
+
     AppDelegate appDelegate;
     appDelegate.applicationDidFinishLaunching();
 
@@ -111,6 +127,26 @@ extern "C" Q_DECL_EXPORT int qelvoGuiMain(int argc, char *argv[])
         [&window] { WindowState::selectStoredTab(window.get(), kit::UserDefaults::standard()); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, window.get(),
         [&window] { WindowState::save(window.get(), kit::UserDefaults::standard()); });
+
+    // What a later start names is opened over the window, raised for it.
+    kit::Window *shown = window.get();
+    QObject::connect(&instance, &SingleInstance::argumentsReceived, shown,
+        [shown](const QStringList &arguments) {
+            if (shown->isMinimized())
+                shown->setWindowState(shown->windowState() & ~Qt::WindowMinimized);
+            shown->show();
+            shown->raise();
+            shown->activateWindow();
+            for (const QString &argument : arguments)
+                openLaunchArgument(argument);
+        });
+    // What this start names (a launcher action starting the program) waits for the window.
+    if (!launch.isEmpty()) {
+        QTimer::singleShot(0, shown, [launch] {
+            for (const QString &argument : launch)
+                openLaunchArgument(argument);
+        });
+    }
     return app.exec();
 }
 

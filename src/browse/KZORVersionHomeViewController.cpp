@@ -3,11 +3,14 @@
 
 #include "browse/AppLaunchScreen.h"
 #include "browse/KZORWordListViewController.h"
+#include "detail/RVBarIcons.h"
 #include "kit/TabBarController.h"
 #include "model/KZORModel.h"
+#include "search/KZORSearchViewController.h"
 #include "store/KZORConstants.h"
 #include "store/KZORUserDefaults.h"
 
+#include <QAction>
 #include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
 #include <QTimer>
@@ -79,9 +82,21 @@ void KZORVersionHomeViewController::pageContentViewDidScroll(
     setSelectTitleIndex(targetIndex);
 }
 
+void KZORVersionHomeViewController::clickedSearchItem()
+{
+    KZORSearchViewController::presentFrom(
+        this, qobject_cast<KZOR98WordViewController *>(this) == nullptr);
+}
+
 void KZORVersionHomeViewController::viewDidLoad()
 {
     RVBasePushTransitionVC::viewDidLoad();
+    m_searchItem = new QAction(RVBarIcons::searchIcon(), QStringLiteral("搜索"), this);
+    m_searchItem->setObjectName(QStringLiteral("searchItem"));
+    m_searchItem->setToolTip(QStringLiteral("搜索"));
+    connect(
+        m_searchItem, &QAction::triggered, this, &KZORVersionHomeViewController::clickedSearchItem);
+    setRightBarActions(QList<QAction *> { m_searchItem } + rightBarActions());
     prepareView();
     pageTitleView()->show();
     pageContentView()->show();

@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QStringList>
 
+class QAction;
+
 /**
  * What the two version home screens share: the version's five category titles in a strip over
  * pages of word lists, one per category. A tapped title shows its page; paging moves the strip.
@@ -29,6 +31,11 @@ public:
 
     QList<kit::ViewController *> transitionChildScreens() const override;
 
+    /** The search button of the bar; made with the screen's view. */
+    QAction *searchItem() const { return m_searchItem; }
+    /** Opens the search over this screen, in this screen's version. */
+    void clickedSearchItem();
+
     void pageTitleViewDidSelectTitle(RVPageTitleView *titleView, int index) override;
     void pageContentViewDidScroll(
         RVPageContentView *contentView, qreal progress, int sourceIndex, int targetIndex) override;
@@ -47,6 +54,7 @@ private:
     QRect pageContentFrame() const;
 
     const QStringList m_titles;
+    QAction *m_searchItem = nullptr;
     RVPageTitleView *m_pageTitleView = nullptr;
     RVPageContentView *m_pageContentView = nullptr;
 };

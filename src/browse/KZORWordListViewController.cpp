@@ -9,13 +9,11 @@
 #include "detail/RVBarIcons.h"
 #include "kit/BarPainting.h"
 #include "kit/NavigationController.h"
-#include "model/KZORImgModel.h"
 #include "model/KZORModel.h"
 #include "store/KZORConstants.h"
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -71,14 +69,6 @@ protected:
     }
 };
 
-QFont wordFont()
-{
-    QFont font = QGuiApplication::font();
-    font.setPixelSize(55);
-    font.setWeight(QFont::Bold);
-    return font;
-}
-
 } // namespace
 
 KZORWordListViewController::KZORWordListViewController(const QString &title, QWidget *parent)
@@ -129,33 +119,7 @@ WordList KZORWordListViewController::rows() const
 RVQuestionListViewCell KZORWordListViewController::makeCell(
     const WordRecord &record, bool is86, bool withPictures)
 {
-    RVQuestionListViewCell cell;
-    cell.accessoryType = RVCellAccessory::DisclosureIndicator;
-    cell.selectionStyle = RVCellSelectionStyle::None;
-    for (int i = 0; i < 4; ++i)
-        applyCodeBadgeStyle(cell.badge(i), codeColor(i));
-    cell.wordHeightConstraint = 90;
-    cell.wordLbl.font = wordFont();
-    cell.wordLbl.text = record.word();
-
-    const auto codes = record.codes();
-    for (int i = 0; i < 4; ++i) {
-        RVCellLabel &badge = cell.badge(i);
-        badge.hidden = size_t(i) >= codes.size();
-        if (!badge.hidden)
-            badge.text = codeBadgeText(codes[size_t(i)]);
-    }
-
-    // A word without codes shows alone: no badges, no pictures.
-    const QString first = codes.empty() ? QString() : codes.front().toUpper();
-    const KZORImgModel &pictures = KZORImgModel::shared();
-    for (int i = 0; i < 4; ++i) {
-        RVCellImage &image = cell.image(i);
-        image.hidden = i >= first.size();
-        if (!image.hidden && withPictures)
-            image.image = pictures.image(first.at(i), is86);
-    }
-    return cell;
+    return makeQuestionListCell(record, is86, withPictures);
 }
 
 RVQuestionListView *KZORWordListViewController::tableView()

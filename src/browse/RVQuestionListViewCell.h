@@ -2,6 +2,7 @@
 #pragma once
 
 #include "detail/RVCellParts.h"
+#include "model/WordRecord.h"
 
 #include <QMetaType>
 
@@ -36,3 +37,12 @@ struct RVQuestionListViewCell
 };
 
 Q_DECLARE_METATYPE(RVQuestionListViewCell)
+
+/**
+ * The row of `record` in the version `is86`: the word, a badge per code (at most four), the key
+ * pictures of the first code's letters and the disclosure chevron. Without `withPictures` the
+ * pictures are left out (their views keep their shown or hidden state), for when only the
+ * row's layout is wanted.
+ */
+RVQuestionListViewCell makeQuestionListCell(
+    const WordRecord &record, bool is86, bool withPictures = true);

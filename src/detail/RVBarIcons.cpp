@@ -115,4 +115,15 @@ QIcon shuffleIcon()
     }));
 }
 
+QIcon searchIcon()
+{
+    return QIcon(new PathIconEngine([](QPainter &p) {
+        p.setPen(line(2.0));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QPointF(10.5, 10.5), 6.5, 6.5);
+        p.setPen(line(2.4));
+        p.drawLine(QPointF(15.4, 15.4), QPointF(20.5, 20.5));
+    }));
+}
+
 } // namespace RVBarIcons

@@ -15,5 +15,7 @@ QIcon shareIcon();
 QIcon infoIcon();
 /** Two crossing arrows: shuffle. */
 QIcon shuffleIcon();
+/** A magnifying glass: search. */
+QIcon searchIcon();
 
 } // namespace RVBarIcons

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDir>
+#include <QFile>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
@@ -16,14 +17,20 @@ public:
     PrivateHome()
     {
         QVERIFY(m_dir.isValid());
-        for (const char *folder : { "home", "config", "data", "cache", "state", "cloud" })
+        for (const char *folder :
+            { "home", "config", "data", "cache", "state", "cloud", "runtime" })
             QVERIFY(QDir(m_dir.path()).mkpath(QString::fromLatin1(folder)));
+        // The runtime folder must be the user's alone, as the session's is.
+        QVERIFY(QFile::setPermissions(
+            runtimeFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     }
 
     QString path(const QString &relative) const { return m_dir.filePath(relative); }
     /** Where the program keeps its preferences file. */
     QString preferencesPath() const { return path(QStringLiteral("config/Qelvo/Qelvo.json")); }
     QString cloudFolder() const { return path(QStringLiteral("cloud")); }
+    /** The runtime folder, where a running program is found by later starts. */
+    QString runtimeFolder() const { return path(QStringLiteral("runtime")); }
 
     /** The system environment with every place the program writes moved into the folder. */
     QProcessEnvironment environment() const
@@ -35,6 +42,8 @@ public:
         env.insert(QStringLiteral("XDG_CACHE_HOME"), path(QStringLiteral("cache")));
         env.insert(QStringLiteral("XDG_STATE_HOME"), path(QStringLiteral("state")));
         env.insert(QStringLiteral("QELVO_CLOUD_DIR"), cloudFolder());
+        // A program started here never meets one that the user (or another test) runs.
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder());
         return env;
     }
 

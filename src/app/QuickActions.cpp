@@ -1,0 +1,140 @@
+// Qelvo: learn and look up Wubi codes.
+#include "app/QuickActions.h"
+
+#include "detail/KZORSearchDetailVC.h"
+#include "kit/NavigationController.h"
+#include "kit/TabBarController.h"
+#include "kit/Window.h"
+#include "me/IAppleServiceUtil.h"
+#include "search/KZORSearchMatcher.h"
+#include "search/KZORSearchViewController.h"
+#include "store/KZORConstants.h"
+#include "store/KZORLinks.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+
+// The store page waits this long after the action, as the touch toolkit's launcher does.
+constexpr int storePageDelay = 1500;
+// Longer words are no word of the dataset; they are refused rather than shown as a title.
+constexpr qsizetype longestAddressWord = 256;
+
+kit::ViewController *keyWindowRoot()
+{
+    auto *window = qobject_cast<kit::Window *>(currentKeyWindow());
+    return window ? window->rootViewController() : nullptr;
+}
+
+// The navigation stack on top: that of the screen presented last, else the selected tab's.
+kit::NavigationController *shownNavigation()
+{
+    kit::ViewController *shown = keyWindowRoot();
+    if (!shown)
+        return nullptr;
+    while (kit::ViewController *presented = shown->presentedViewController()) {
+        if (presented == shown)
+            break;
+        shown = presented;
+    }
+    if (auto *tabs = qobject_cast<kit::TabBarController *>(shown))
+        shown = tabs->selectedViewController();
+    return qobject_cast<kit::NavigationController *>(shown);
+}
+
+void refuse(const QString &argument)
+{
+    // The argument may be anything at all: it is shown escaped and cut short.
+    QString shown = argument.left(200);
+    for (QChar &c : shown) {
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
+            c = QChar(u'?');
+    }
+    qWarning().noquote() << QStringLiteral("qelvo: cannot open \"%1\"").arg(shown);
+}
+
+bool openWordAddress(const QUrl &address)
+{
+    QString word = address.path(QUrl::FullyDecoded);
+    if (word.startsWith(QLatin1Char('/')))
+        word.remove(0, 1);
+    kit::NavigationController *navigation = shownNavigation();
+    if (word.isEmpty() || word.size() > longestAddressWord || !navigation)
+        return false;
+    // The word's own record, or for a phrase the record with its built code.
+    KZORSearchMatcher matcher;
+    matcher.setSingleWord(false);
+    matcher.refreshSearch(word);
+    if (matcher.searchArray().isEmpty())
+        return false;
+    auto *detail = new KZORSearchDetailVC;
+    detail->setTitle(word);
+    detail->setIs86Word(true);
+    detail->setQuestionModle(matcher.searchArray().constFirst());
+    detail->setHidesBottomBarWhenPushed(true);
+    navigation->pushViewController(detail, true);
+    return true;
+}
+
+} // namespace
+
+void presentSearchScreen()
+{
+    KZORSearchViewController::presentFrom(keyWindowRoot(), true);
+}
+
+bool performQuickAction(const QString &type)
+{
+    bool matched = false;
+    if (type.contains(QLatin1String("Qelvo://search"))) {
+        matched = true;
+        presentSearchScreen();
+    }
+    if (type.contains(QLatin1String("Qelvo://star"))) {
+        matched = true;
+        IAppleServiceUtil::requestStoreReview();
+    }
+    if (type.contains(QLatin1String("Qelvo://love"))) {
+        matched = true;
+        QTimer::singleShot(storePageDelay, QCoreApplication::instance(),
+            [] { IAppleServiceUtil::openStorePage(KZORLinks::shared().storePageAddress, false); });
+    }
+    if (!matched)
+        refuse(type);
+    return matched;
+}
+
+bool openLaunchArgument(const QString &argument)
+{
+    for (const char *type : { "Qelvo://search", "Qelvo://star", "Qelvo://love" }) {
+        if (argument.contains(QLatin1String(type)))
+            return performQuickAction(argument);
+    }
+    const QUrl address(argument, QUrl::StrictMode);
+    bool opened = false;
+    if (address.isValid() && address.scheme().compare(u"qelvo", Qt::CaseInsensitive) == 0) {
+        const QString host = address.host();
+        const QString path = address.path();
+        if (host == QLatin1String("search") && (path.isEmpty() || path == QLatin1String("/"))) {
+            presentSearchScreen();
+            opened = true;
+        } else if (host == QLatin1String("word")) {
+            opened = openWordAddress(address);
+        }
+    }
+    if (!opened)
+        refuse(argument);
+    return opened;
+}
+
+QStringList launchArguments(const QStringList &arguments)
+{
+    QStringList named;
+    for (const QString &argument : arguments) {
+        if (!argument.startsWith(QLatin1String("--")))
+            named.append(argument);
+    }
+    return named;
+}

@@ -1,0 +1,69 @@
+// Qelvo: learn and look up Wubi codes.
+#pragma once
+
+#include "browse/RVQuestionListDelegate.h"
+#include "model/WordRecord.h"
+
+#include <QAbstractListModel>
+#include <QList>
+
+class KZORWordDetailDelegate;
+
+/**
+ * The rows of the search screen, one per result record. In single-character mode a row is an
+ * RVQuestionListViewCell (the word, its code badges and the key pictures of its first code);
+ * in phrase mode a KZORWuBiWordViewCell (the phrase on a badge, "编码：" with its built code
+ * and that code's key pictures). Cells are filled only when the view asks for a row, so a
+ * long pasted text lays out at once.
+ */
+class KZORSearchResultModel : public QAbstractListModel
+{
+    Q_OBJECT
+
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    /** Replaces every row (a model reset) with `rows`, shown in the mode and version given. */
+    void setResults(const QList<WordRecord> &rows, bool singleWord, bool is86);
+
+    const QList<WordRecord> &results() const { return m_rows; }
+    bool isSingleWord() const { return m_singleWord; }
+    bool is86Word() const { return m_is86; }
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    /**
+     * DetailRole::Cell: the row's filled cell; BrowseRole::CellLayout: the same without key
+     * pictures; DetailRole::CopyText and Qt::DisplayRole: the word.
+     */
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+private:
+    QVariant cell(const WordRecord &record, bool withPictures) const;
+
+    QList<WordRecord> m_rows;
+    bool m_singleWord = true;
+    bool m_is86 = true;
+};
+
+/**
+ * Paints both kinds of search row: the word-list rows as the lists paint them, the phrase rows
+ * as the word detail paints its code rows.
+ */
+class KZORSearchResultDelegate : public RVQuestionListDelegate
+{
+    Q_OBJECT
+
+public:
+    explicit KZORSearchResultDelegate(QObject *parent = nullptr);
+
+    /** Space above and below a phrase row's badge. */
+    static constexpr int phraseRowPadding = 12;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+        const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+private:
+    KZORWordDetailDelegate *m_phraseRows;
+};

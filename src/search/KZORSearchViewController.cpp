@@ -1,0 +1,343 @@
+// Qelvo: learn and look up Wubi codes.
+#include "search/KZORSearchViewController.h"
+
+#include "browse/RVQuestionListView.h"
+#include "detail/KZORSearchDetailVC.h"
+#include "detail/KZORShareFooterView.h"
+#include "detail/RVBarIcons.h"
+#include "detail/RVSharePicture.h"
+#include "kit/BarPainting.h"
+#include "kit/NavigationBar.h"
+#include "kit/NavigationController.h"
+#include "kit/ShareSheet.h"
+#include "search/KZORSearchResults.h"
+#include "store/KZORConstants.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <memory>
+#include <utility>
+
+// Off unless asked for (QT_LOGGING_RULES="qelvo.search.debug=true"): when the search shows.
+Q_LOGGING_CATEGORY(lcSearchScreen, "qelvo.search", QtWarningMsg)
+
+namespace {
+
+const QString singleWordTitle = QStringLiteral("单字");
+const QString phraseTitle = QStringLiteral("词组");
+const QString v86Title = QStringLiteral("86版");
+const QString v98Title = QStringLiteral("98版");
+
+} // namespace
+
+KZORSearchViewController::KZORSearchViewController(QWidget *parent)
+    : kit::ViewController(parent), m_optionItem(new QAction(singleWordTitle, this)),
+      m_versionItem(new QAction(v86Title, this)),
+      m_shareItem(new QAction(RVBarIcons::shareIcon(), QStringLiteral("分享"), this)),
+      m_cancelItem(new QAction(QStringLiteral("取消"), this))
+{
+    setTitle(QStringLiteral("查询"));
+    m_optionItem->setObjectName(QStringLiteral("optionItem"));
+    m_versionItem->setObjectName(QStringLiteral("versionItem"));
+    m_shareItem->setObjectName(QStringLiteral("shareItem"));
+    m_cancelItem->setObjectName(QStringLiteral("cancelItem"));
+    m_optionItem->setToolTip(QStringLiteral("单字或词组 (Ctrl+T)"));
+    m_versionItem->setToolTip(QStringLiteral("86版或98版 (Ctrl+8, Ctrl+9)"));
+    m_shareItem->setToolTip(QStringLiteral("分享"));
+    connect(m_optionItem, &QAction::triggered, this, [this] { clickedOptionItem(m_optionItem); });
+    connect(
+        m_versionItem, &QAction::triggered, this, [this] { clickedVersionItem(m_versionItem); });
+    connect(m_shareItem, &QAction::triggered, this, &KZORSearchViewController::clickedShareItem);
+    connect(m_cancelItem, &QAction::triggered, this, &KZORSearchViewController::clickedCancelItem);
+    setLeftBarActions({ m_cancelItem });
+    // Right to left: share at the edge, then the version and the mode.
+    setRightBarActions({ m_shareItem, m_versionItem, m_optionItem });
+
+    connect(addKeyCommand(QStringLiteral("Dismiss"), QKeySequence(Qt::Key_Escape)),
+        &QAction::triggered, this, &KZORSearchViewController::backCommand);
+    connect(addKeyCommand(QStringLiteral("v86版"), QKeySequence(Qt::CTRL | Qt::Key_8)),
+        &QAction::triggered, this, &KZORSearchViewController::v86Command);
+    connect(addKeyCommand(QStringLiteral("v98版"), QKeySequence(Qt::CTRL | Qt::Key_9)),
+        &QAction::triggered, this, &KZORSearchViewController::v98Command);
+    connect(addKeyCommand(QStringLiteral("单词或词组"), QKeySequence(Qt::CTRL | Qt::Key_T)),
+        &QAction::triggered, this, &KZORSearchViewController::wordCommand);
+
+    connect(&m_matcher, &KZORSearchMatcher::reloadRequested, this,
+        &KZORSearchViewController::showResults);
+}
+
+KZORSearchViewController::~KZORSearchViewController() = default;
+
+KZORSearchViewController *KZORSearchViewController::presentFrom(
+    kit::ViewController *presenter, bool is86)
+{
+    if (!presenter)
+        return nullptr;
+    auto *search = new KZORSearchViewController;
+    search->setIs86Word(is86);
+    auto *navigation = new kit::NavigationController(search);
+    navigation->setNavigationBarHidden(true);
+    presenter->present(navigation, true);
+    return search;
+}
+
+QAction *KZORSearchViewController::addKeyCommand(const QString &title, const QKeySequence &key)
+{
+    auto *command = new QAction(title, this);
+    command->setShortcut(key);
+    command->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(command);
+    m_keyCommands.append(command);
+    return command;
+}
+
+QList<QAction *> KZORSearchViewController::keyCommands() const
+{
+    return m_keyCommands;
+}
+
+void KZORSearchViewController::setIs86Word(bool is86)
+{
+    m_matcher.setIs86Word(is86);
+    m_versionItem->setText(is86 ? v86Title : v98Title);
+}
+
+void KZORSearchViewController::viewDidLoad()
+{
+    kit::ViewController::viewDidLoad();
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    m_naviBar = new kit::NavigationBar(this);
+    m_naviBar->setObjectName(QStringLiteral("naviBar"));
+    m_naviBar->showItems(this, nullptr);
+    connect(this, &kit::ViewController::navigationItemChanged, m_naviBar,
+        [this] { m_naviBar->showItems(this, nullptr); });
+    layout->addWidget(m_naviBar);
+
+    // The field sits on a strip of the window colour between the bar and the rows.
+    auto *strip = new QWidget(this);
+    strip->setObjectName(QStringLiteral("searchStrip"));
+    strip->setBackgroundRole(QPalette::Window);
+    strip->setAutoFillBackground(true);
+    auto *stripLayout = new QVBoxLayout(strip);
+    stripLayout->setContentsMargins(12, 8, 12, 8);
+    m_searchBar = new QLineEdit(strip);
+    m_searchBar->setObjectName(QStringLiteral("searchBar"));
+    m_searchBar->setPlaceholderText(QStringLiteral("输入汉字或词组"));
+    m_searchBar->setClearButtonEnabled(true);
+    m_searchGlass = m_searchBar->addAction(QIcon(), QLineEdit::LeadingPosition);
+    tintSearchGlass();
+    m_searchBar->setAccessibleName(QStringLiteral("搜索"));
+    QFont fieldFont = m_searchBar->font();
+    fieldFont.setPixelSize(18);
+    m_searchBar->setFont(fieldFont);
+    m_searchBar->setMinimumHeight(40);
+    // The tint: the cursor's selection and the focus frame in the theme colour; every other
+    // colour follows the appearance.
+    QPalette tint = m_searchBar->palette();
+    tint.setColor(QPalette::Highlight, themeColor());
+    m_searchBar->setPalette(tint);
+    stripLayout->addWidget(m_searchBar);
+    layout->addWidget(strip);
+    connect(m_searchBar, &QLineEdit::textChanged, this, &KZORSearchViewController::refreshSearch);
+    connect(m_searchBar, &QLineEdit::returnPressed, this, [this] {
+        refreshSearch(m_searchBar->text());
+        resignSearchBar();
+    });
+
+    m_tableView = new RVQuestionListView(this);
+    m_tableView->setObjectName(QStringLiteral("tableView"));
+    m_tableView->setFrameShape(QFrame::NoFrame);
+    m_tableView->setSelectionMode(QAbstractItemView::NoSelection);
+    m_tableView->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_tableView->verticalScrollBar()->setSingleStep(40);
+    m_tableView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_tableView->setMouseTracking(true);
+    // The grouped background of the touch toolkit's secondary colour, which is the window's.
+    m_tableView->viewport()->setBackgroundRole(QPalette::Window);
+    m_model = new KZORSearchResultModel(m_tableView);
+    m_delegate = new KZORSearchResultDelegate(m_tableView);
+    m_tableView->setModel(m_model);
+    m_tableView->setItemDelegate(m_delegate);
+    connect(m_tableView, &QAbstractItemView::clicked, this,
+        [this](const QModelIndex &index) { didSelectRow(index.row()); });
+    connect(m_tableView, &QAbstractItemView::activated, this,
+        [this](const QModelIndex &index) { didSelectRow(index.row()); });
+    // Scrolling the rows (wheel or scroll bar; a drag presses on them first) is done with
+    // typing for now.
+    m_tableView->viewport()->installEventFilter(this);
+    connect(m_tableView->verticalScrollBar(), &QScrollBar::actionTriggered, this,
+        [this] { resignSearchBar(); });
+    layout->addWidget(m_tableView, 1);
+
+    m_versionItem->setText(is86Word() ? v86Title : v98Title);
+    m_focusOnAppear = true;
+}
+
+void KZORSearchViewController::viewWillAppear(bool animated)
+{
+    kit::ViewController::viewWillAppear(animated);
+    // A detail pushed from here showed the bar; this screen draws its own.
+    if (kit::NavigationController *navigation = navigationController())
+        navigation->setNavigationBarHidden(true, animated);
+    if (m_focusOnAppear) {
+        // The presentation gives its sheet the focus once this returns; the field takes it
+        // from there, so typing can start while the sheet still slides in.
+        QTimer::singleShot(0, m_searchBar, [this] {
+            if (m_focusOnAppear)
+                m_searchBar->setFocus(Qt::OtherFocusReason);
+        });
+    }
+}
+
+void KZORSearchViewController::viewDidAppear(bool animated)
+{
+    kit::ViewController::viewDidAppear(animated);
+    qCDebug(lcSearchScreen).noquote()
+        << QStringLiteral("search shown%1, %2, %3")
+               .arg(presentingViewController() ? QStringLiteral(" modally") : QString(),
+                   m_versionItem->text(), m_optionItem->text());
+    if (std::exchange(m_focusOnAppear, false))
+        m_searchBar->setFocus(Qt::OtherFocusReason);
+}
+
+void KZORSearchViewController::changeEvent(QEvent *event)
+{
+    kit::ViewController::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        tintSearchGlass();
+}
+
+void KZORSearchViewController::tintSearchGlass()
+{
+    // The glass in the field's placeholder colour, so that it reads in either appearance.
+    if (!m_searchGlass)
+        return;
+    const QColor ink = m_searchBar->palette().color(QPalette::PlaceholderText);
+    QColor opaque = ink;
+    opaque.setAlpha(qMax(ink.alpha(), 170));
+    m_searchGlass->setIcon(QIcon(
+        kit::tintedIcon(RVBarIcons::searchIcon(), QSize(18, 18), opaque, devicePixelRatioF())));
+}
+
+bool KZORSearchViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_tableView && watched == m_tableView->viewport() && event->type() == QEvent::Wheel)
+        resignSearchBar();
+    return kit::ViewController::eventFilter(watched, event);
+}
+
+void KZORSearchViewController::resignSearchBar()
+{
+    if (!m_searchBar || !m_searchBar->hasFocus())
+        return;
+    m_focusOnAppear = false;
+    if (m_model->rowCount() > 0 && !m_tableView->currentIndex().isValid())
+        m_tableView->setCurrentIndex(m_model->index(0, 0));
+    m_tableView->setFocus(Qt::OtherFocusReason);
+}
+
+void KZORSearchViewController::refreshSearch(const QString &text)
+{
+    m_matcher.refreshSearch(text);
+}
+
+void KZORSearchViewController::showResults()
+{
+    if (!m_model)
+        return;
+    m_model->setResults(m_matcher.searchArray(), m_matcher.isSingleWord(), m_matcher.is86Word());
+}
+
+void KZORSearchViewController::clickedCancelItem()
+{
+    dismiss(true);
+}
+
+void KZORSearchViewController::backCommand()
+{
+    dismiss(true);
+}
+
+void KZORSearchViewController::clickedOptionItem(QAction *item)
+{
+    const bool toPhrase = item && item->text() == singleWordTitle;
+    m_matcher.setSingleWord(!toPhrase);
+    if (item)
+        item->setText(toPhrase ? phraseTitle : singleWordTitle);
+    refreshSearch(m_searchBar ? m_searchBar->text() : QString());
+}
+
+void KZORSearchViewController::wordCommand()
+{
+    clickedOptionItem(m_optionItem);
+}
+
+void KZORSearchViewController::clickedVersionItem(QAction *item)
+{
+    const bool to98 = item && item->text() == v86Title;
+    m_matcher.setIs86Word(!to98);
+    if (item)
+        item->setText(to98 ? v98Title : v86Title);
+    refreshSearch(m_searchBar ? m_searchBar->text() : QString());
+}
+
+void KZORSearchViewController::v86Command()
+{
+    m_versionItem->setText(v86Title);
+    QAction fresh(v98Title);
+    clickedVersionItem(&fresh);
+}
+
+void KZORSearchViewController::v98Command()
+{
+    m_versionItem->setText(v98Title);
+    QAction fresh(v86Title);
+    clickedVersionItem(&fresh);
+}
+
+void KZORSearchViewController::didSelectRow(int row)
+{
+    kit::NavigationController *navigation = navigationController();
+    const QList<WordRecord> &rows = searchArray();
+    if (!navigation || row < 0 || row >= rows.size())
+        return;
+    // A click that also activates, or a second click while the detail slides in, would open
+    // the word twice: only a search on top of its stack opens one.
+    if (navigation->isTransitioning() || navigation->topViewController() != this)
+        return;
+    const WordRecord &record = rows.at(row);
+    auto *detail = new KZORSearchDetailVC;
+    detail->setTitle(record.word());
+    detail->setIs86Word(is86Word());
+    detail->setQuestionModle(record);
+    detail->setHidesBottomBarWhenPushed(true);
+    navigation->setNavigationBarHidden(false, true);
+    navigation->pushViewController(detail, true);
+}
+
+void KZORSearchViewController::clickedShareItem()
+{
+    if (!m_searchBar)
+        return;
+    resignSearchBar();
+    const QImage header = RVSharePicture::screenshot(m_searchBar);
+    QImage body = RVSharePicture::screenshot(m_tableView);
+    if (body.isNull())
+        body = appShareIcon();
+    const std::unique_ptr<KZORShareFooterView> footer(
+        shareFooterView(shareQRCodeImage(), shareQRCodeTitle(), shareSubTitleText()));
+    const QImage footerPicture = RVSharePicture::screenshot(footer.get());
+    const QImage picture = RVSharePicture::joinShareImages(body, header, footerPicture);
+    const QString name
+        = QStringLiteral("Qelvo-") + (is86Word() ? v86Title : v98Title) + QStringLiteral(".png");
+    kit::presentShareSheet(picture, this, name);
+}
