@@ -276,6 +276,30 @@ void KZORFavoritesTableView::wheelEvent(QWheelEvent *event)
     event->accept();
 }
 
+namespace {
+
+// While the confirmation shows, Escape withdraws it: the key goes to the list as a key press
+// instead of to a command further out, such as the stack's "返回".
+bool takesEscape(QEvent *event, int revealedRow)
+{
+    if (event->type() != QEvent::ShortcutOverride || revealedRow < 0)
+        return false;
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier)
+        return false;
+    event->accept();
+    return true;
+}
+
+} // namespace
+
+bool KZORFavoritesTableView::event(QEvent *event)
+{
+    if (takesEscape(event, m_revealedRow))
+        return true;
+    return RVQuestionListView::event(event);
+}
+
 void KZORFavoritesTableView::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape && m_revealedRow >= 0) {
@@ -290,6 +314,8 @@ void KZORFavoritesTableView::keyPressEvent(QKeyEvent *event)
 
 bool KZORFavoritesTableView::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_deleteButton && takesEscape(event, m_revealedRow))
+        return true;
     if (watched == m_deleteButton && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

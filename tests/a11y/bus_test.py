@@ -190,11 +190,17 @@ def check_names(app):
             acts = {actions.getName(i) for i in range(actions.nActions)}
         except NotImplementedError:
             acts = set()
+        except GLib.GError:
+            continue  # gone while the walk went by
         if "Press" in acts or "Toggle" in acts:
-            if not node.name:
-                return f"a shown {node.getRoleName()} without a name"
-            if node.getRoleName() not in ROLE:
-                return f"'{node.name}' has the role {node.getRoleName()}"
+            try:
+                name, role = node.name, node.getRoleName()
+            except GLib.GError:
+                continue
+            if not name:
+                return f"a shown {role} without a name"
+            if role not in ROLE:
+                return f"'{name}' has the role {role}"
     return None
 
 

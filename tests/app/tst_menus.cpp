@@ -5,12 +5,14 @@
 #include "kit/ShortcutOverview.h"
 #include "kit/TabBarController.h"
 #include "kit/Window.h"
+#include "search/KZORSearchViewController.h"
 #include "store/KZORLinks.h"
 
 #include "support/UrlCatcher.h"
 
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest/QtTest>
@@ -51,7 +53,7 @@ private slots:
     void init();
     void cleanup();
     void menuBar_holdsNoEditFormatOrToolbarMenu();
-    void ctrlF_asksTabsForSearch();
+    void search_opensFromKeysAndMenu();
     void help_opensSourceRepositoryPage();
     void overview_opensFromKeysAndMenu_data();
     void overview_opensFromKeysAndMenu();
@@ -96,21 +98,45 @@ void TestMenus::menuBar_holdsNoEditFormatOrToolbarMenu()
     }
 }
 
-void TestMenus::ctrlF_asksTabsForSearch()
+void TestMenus::search_opensFromKeysAndMenu()
 {
     auto *tabs = qobject_cast<kit::TabBarController *>(m_window->rootViewController());
     QVERIFY(tabs);
-    QSignalSpy asked(tabs, &kit::TabBarController::searchRequested);
     tabs->selectedViewController()->setFocus(Qt::OtherFocusReason);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
-    QCOMPARE(asked.size(), 1);
+    const auto keyTarget = [this]() -> QWidget * {
+        QWidget *focus = QApplication::focusWidget();
+        return focus ? focus : m_window.get();
+    };
+    QTest::keyClick(keyTarget(), Qt::Key_F, Qt::ControlModifier);
+    QPointer<KZORSearchViewController> search;
+    QTRY_VERIFY(
+        (search = m_window->findChild<KZORSearchViewController *>()) && search->isVisible());
+    QVERIFY(search->is86Word());
+    QTRY_VERIFY(search->isAncestorOf(QApplication::focusWidget()));
 
-    // The menu item does the same from another tab.
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_3, Qt::ControlModifier);
+    // While the search is shown, the overview lists its own commands too.
+    QTest::keyClick(keyTarget(), Qt::Key_F1);
+    auto *overview = m_window->findChild<kit::ShortcutOverview *>();
+    QVERIFY(overview);
+    QTRY_VERIFY(overview->isVisible());
+    const QStringList rows = overviewRows(m_window.get());
+    for (const char *row : { "Dismiss=Esc", "v86版=Ctrl+8", "v98版=Ctrl+9", "单词或词组=Ctrl+T" })
+        QVERIFY2(rows.contains(QString::fromUtf8(row)), qPrintable(rows.join(u' ')));
+    overview->close();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+
+    // Escape closes the search, and the menu item opens a new one from another tab.
+    QTRY_VERIFY(search->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(keyTarget(), Qt::Key_Escape);
+    QTRY_VERIFY(!search || !search->isVisible());
+    QTest::keyClick(keyTarget(), Qt::Key_3, Qt::ControlModifier);
     QCOMPARE(tabs->selectedIndex(), 2);
     QMenu *file = m_window->menuBar()->actions().first()->menu();
     file->actions().first()->trigger();
-    QCOMPARE(asked.size(), 2);
+    QTRY_VERIFY(
+        (search = m_window->findChild<KZORSearchViewController *>()) && search->isVisible());
+    QVERIFY(search->is86Word());
 }
 
 void TestMenus::help_opensSourceRepositoryPage()

@@ -307,7 +307,8 @@ void TestSoak::randomActionsLeaveNothingBehind()
             leftBehind.append(QString::fromLatin1(screen->metaObject()->className()));
     }
     QVERIFY2(leftBehind.isEmpty(), qPrintable(leftBehind.join(u',')));
-    QVERIFY(m_window->findChildren<KZORWordDetailViewController *>().isEmpty());
+    // A detail closed while its push was still moving goes once that animation ends.
+    QTRY_VERIFY(m_window->findChildren<KZORWordDetailViewController *>().isEmpty());
 
     // One more save after the other device stopped: both copies whole and equal.
     KZORUserDefaults &store = KZORUserDefaults::shared();
