@@ -6,6 +6,7 @@
 #include "kit/Bundle.h"
 #include "kit/NavigationController.h"
 #include "kit/ShareSheet.h"
+#include "learn/RVAdvancelDetailViewController.h"
 #include "me/IAppleServiceUtil.h"
 #include "me/KZORAboutAppViewController.h"
 #include "me/KZORAppearanceVC.h"
@@ -18,13 +19,6 @@
 #include <QImage>
 #include <QScrollArea>
 #include <QVBoxLayout>
-
-#if __has_include("learn/RVAdvancelDetailViewController.h")
-#include "learn/RVAdvancelDetailViewController.h"
-#define QELVO_HAS_FURTHER_READING 1
-#else
-#define QELVO_HAS_FURTHER_READING 0
-#endif
 
 namespace {
 
@@ -99,8 +93,6 @@ QScrollArea *KZORMeViewController::tableView()
                 [this, section, row] { didSelectRow(section, row); });
         }
     }
-    if (KZORSettingsRow *further = m_list->row(2, 5))
-        further->setEnabled(canOpenFurtherReading());
     scroll->setContent(m_list);
     reloadData();
     return m_tableView;
@@ -235,16 +227,9 @@ void KZORMeViewController::shareApplication()
         RVCommonAPI::appShareText());
 }
 
-bool KZORMeViewController::canOpenFurtherReading()
-{
-    return QELVO_HAS_FURTHER_READING != 0;
-}
-
 void KZORMeViewController::openFurtherReading()
 {
-#if QELVO_HAS_FURTHER_READING
     auto *screen = new RVAdvancelDetailViewController;
     screen->setTitle(QStringLiteral("更多学习"));
     push(screen);
-#endif
 }

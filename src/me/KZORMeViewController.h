@@ -44,8 +44,6 @@ public:
 
     /** The version alert while it is shown. */
     kit::AlertController *versionAlert() const { return m_versionAlert; }
-    /** Whether the further-reading list is part of this build. */
-    static bool canOpenFurtherReading();
 
 public slots:
     /** What a tap on `row` of `section` does. */

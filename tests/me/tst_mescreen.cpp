@@ -9,6 +9,7 @@
 #include "kit/TabBarController.h"
 #include "kit/UserDefaults.h"
 #include "kit/Window.h"
+#include "learn/RVAdvancelDetailViewController.h"
 #include "me/KZORAboutAppViewController.h"
 #include "me/KZORAppearanceVC.h"
 #include "me/KZORMeViewController.h"
@@ -654,13 +655,11 @@ void TestMeScreen::furtherReadingRow()
     Shown shown;
     KZORSettingsRow *row = shown.row(2, 5);
     QCOMPARE(row->text(), QStringLiteral("更多学习"));
-    // Offered only where the list is part of the build; never a row that does nothing.
-    QCOMPARE(row->isEnabled(), KZORMeViewController::canOpenFurtherReading());
-    if (!row->isEnabled())
-        return;
+    QVERIFY(row->isEnabled());
     shown.tap(2, 5);
     QTRY_VERIFY(shown.navigation->topViewController() != shown.me);
-    kit::ViewController *top = shown.pushed<kit::ViewController>();
+    auto *top = shown.pushed<RVAdvancelDetailViewController>();
+    QVERIFY(top);
     QCOMPARE(top->title(), QStringLiteral("更多学习"));
     QVERIFY(top->hidesBottomBarWhenPushed());
 }
