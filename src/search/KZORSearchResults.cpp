@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qelvo: learn and look up Wubi codes.
 #include "search/KZORSearchResults.h"
 
@@ -6,6 +7,8 @@
 #include "detail/KZORWordDetailDelegate.h"
 #include "detail/KZORWordDetailParts.h"
 #include "detail/KZORWuBiWordViewCell.h"
+
+#include "store/KZORConstants.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -17,18 +20,55 @@ constexpr qreal phraseWordHeight = 120;
 
 } // namespace
 
-void KZORSearchResultModel::setResults(const QList<WordRecord> &rows, bool singleWord, bool is86)
+KZORSearchResultModel::KZORSearchResultModel(QObject *parent)
+    : QAbstractListModel(parent), m_codes(KZORModel::shared())
+{ }
+
+void KZORSearchResultModel::setResults(
+    const QList<WordRecord> &rows, bool singleWord, bool is86, const QString &text)
 {
     beginResetModel();
     m_rows = rows;
     m_singleWord = singleWord;
     m_is86 = is86;
+    m_codes.setQuery(text, is86);
     endResetModel();
+}
+
+void KZORSearchResultModel::showAllCodes()
+{
+    for (int row = 0; row < m_codes.rowCount(); ++row) {
+        if (m_codes.isMoreRow(row)) {
+            beginResetModel();
+            m_codes.activate(row);
+            endResetModel();
+            return;
+        }
+    }
 }
 
 int KZORSearchResultModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    if (parent.isValid())
+        return 0;
+    const int codes = m_codes.rowCount();
+    return int(m_rows.size()) + (codes > 0 ? 1 + codes : 0);
+}
+
+KZORSearchResultModel::RowKind KZORSearchResultModel::rowKind(int row) const
+{
+    if (row < m_rows.size())
+        return RowKind::Result;
+    if (row == m_rows.size())
+        return RowKind::CodeTitle;
+    return m_codes.isMoreRow(row - int(m_rows.size()) - 1) ? RowKind::More : RowKind::Code;
+}
+
+WordRef KZORSearchResultModel::codeRecord(int row) const
+{
+    if (row <= m_rows.size() || row >= rowCount())
+        return nullptr;
+    return m_codes.record(row - int(m_rows.size()) - 1);
 }
 
 Qt::ItemFlags KZORSearchResultModel::flags(const QModelIndex &index) const
@@ -61,8 +101,34 @@ QVariant KZORSearchResultModel::cell(const WordRecord &record, bool withPictures
 
 QVariant KZORSearchResultModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows.size())
+    if (!index.isValid() || index.row() >= rowCount())
         return {};
+    const RowKind kind = rowKind(index.row());
+    if (role == RowKindRole)
+        return int(kind);
+    if (kind == RowKind::CodeTitle || kind == RowKind::More) {
+        if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
+            return {};
+        return kind == RowKind::CodeTitle ? m_codes.sectionTitle() : QStringLiteral("更多…");
+    }
+    if (kind == RowKind::Code) {
+        const WordRef record = codeRecord(index.row());
+        if (!record)
+            return {};
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::AccessibleTextRole:
+        case DetailRole::CopyText:
+            return record->word();
+        case DetailRole::Cell:
+        case BrowseRole::CellLayout:
+            // The words of a code are single characters: word-list rows in either mode.
+            return QVariant::fromValue(
+                makeQuestionListCell(*record, m_is86, role == DetailRole::Cell));
+        default:
+            return {};
+        }
+    }
     const WordRecord &record = m_rows.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
@@ -82,9 +148,23 @@ KZORSearchResultDelegate::KZORSearchResultDelegate(QObject *parent)
     : RVQuestionListDelegate(parent), m_phraseRows(new KZORWordDetailDelegate(this))
 { }
 
+namespace {
+
+bool isTextRow(const QModelIndex &index)
+{
+    const auto kind
+        = KZORSearchResultModel::RowKind(index.data(KZORSearchResultModel::RowKindRole).toInt());
+    return kind == KZORSearchResultModel::RowKind::CodeTitle
+        || kind == KZORSearchResultModel::RowKind::More;
+}
+
+} // namespace
+
 QSize KZORSearchResultDelegate::sizeHint(
     const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
+    if (isTextRow(index))
+        return { option.rect.width(), codeBlockRowHeight };
     const QVariant layout = index.data(BrowseRole::CellLayout);
     if (layout.metaType() != QMetaType::fromType<KZORWuBiWordViewCell>())
         return RVQuestionListDelegate::sizeHint(option, index);
@@ -95,6 +175,23 @@ QSize KZORSearchResultDelegate::sizeHint(
 void KZORSearchResultDelegate::paint(
     QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
+    if (isTextRow(index)) {
+        // The block's title reads as a section header; "更多…" as a link in the theme colour.
+        const bool title
+            = KZORSearchResultModel::RowKind(index.data(KZORSearchResultModel::RowKindRole).toInt())
+            == KZORSearchResultModel::RowKind::CodeTitle;
+        painter->save();
+        QFont font = option.font;
+        font.setPixelSize(title ? 15 : 17);
+        font.setBold(title);
+        painter->setFont(font);
+        painter->setPen(title ? option.palette.color(QPalette::PlaceholderText) : themeColor());
+        const QRect text = option.rect.adjusted(16, 0, -16, 0);
+        painter->drawText(text, Qt::AlignVCenter | (title ? Qt::AlignLeft : Qt::AlignHCenter),
+            index.data().toString());
+        painter->restore();
+        return;
+    }
     const QVariant value = index.data(DetailRole::Cell);
     if (value.metaType() != QMetaType::fromType<KZORWuBiWordViewCell>()) {
         RVQuestionListDelegate::paint(painter, option, index);

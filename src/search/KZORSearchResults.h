@@ -1,8 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qelvo: learn and look up Wubi codes.
 #pragma once
 
+#include "browse/BrowseRoles.h"
 #include "browse/RVQuestionListDelegate.h"
 #include "model/WordRecord.h"
+#include "search/KZORReverseRowsModel.h"
 
 #include <QAbstractListModel>
 #include <QList>
@@ -21,10 +24,27 @@ class KZORSearchResultModel : public QAbstractListModel
     Q_OBJECT
 
 public:
-    using QAbstractListModel::QAbstractListModel;
+    /** What a row is: a result, or part of the block of the words a code types. */
+    enum class RowKind { Result, CodeTitle, Code, More };
+    /** The row's RowKind, as an int. */
+    static constexpr int RowKindRole = BrowseRole::CellLayout + 1;
 
-    /** Replaces every row (a model reset) with `rows`, shown in the mode and version given. */
-    void setResults(const QList<WordRecord> &rows, bool singleWord, bool is86);
+    explicit KZORSearchResultModel(QObject *parent = nullptr);
+
+    /**
+     * Replaces every row (a model reset) with `rows`, shown in the mode and version given. When
+     * `text` is a Wubi code, a block follows them: a title row ("编码 WQ"), the words of that
+     * code and those whose code begins with it, and "更多…" while some are folded away.
+     */
+    void setResults(
+        const QList<WordRecord> &rows, bool singleWord, bool is86, const QString &text = {});
+
+    RowKind rowKind(int row) const;
+    /** The word of a code row; nullptr for any other row. */
+    WordRef codeRecord(int row) const;
+    /** Unfolds the code block (what "更多…" does). */
+    void showAllCodes();
+    const KZORReverseRowsModel &codeRows() const { return m_codes; }
 
     const QList<WordRecord> &results() const { return m_rows; }
     bool isSingleWord() const { return m_singleWord; }
@@ -42,6 +62,7 @@ private:
     QVariant cell(const WordRecord &record, bool withPictures) const;
 
     QList<WordRecord> m_rows;
+    KZORReverseRowsModel m_codes;
     bool m_singleWord = true;
     bool m_is86 = true;
 };
@@ -59,6 +80,8 @@ public:
 
     /** Space above and below a phrase row's badge. */
     static constexpr int phraseRowPadding = 12;
+    /** The height of the code block's title row and of its "更多…" row. */
+    static constexpr int codeBlockRowHeight = 44;
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
         const QModelIndex &index) const override;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qelvo: learn and look up Wubi codes.
 #include "search/KZORSearchViewController.h"
 
@@ -254,7 +255,8 @@ void KZORSearchViewController::showResults()
 {
     if (!m_model)
         return;
-    m_model->setResults(m_matcher.searchArray(), m_matcher.isSingleWord(), m_matcher.is86Word());
+    m_model->setResults(m_matcher.searchArray(), m_matcher.isSingleWord(), m_matcher.is86Word(),
+        m_searchBar ? m_searchBar->text() : QString());
 }
 
 void KZORSearchViewController::clickedCancelItem()
@@ -308,13 +310,28 @@ void KZORSearchViewController::didSelectRow(int row)
 {
     kit::NavigationController *navigation = navigationController();
     const QList<WordRecord> &rows = searchArray();
+    if (m_model && row >= rows.size()) {
+        // The block of the words a code types.
+        if (m_model->rowKind(row) == KZORSearchResultModel::RowKind::More)
+            m_model->showAllCodes();
+        else if (WordRef record = m_model->codeRecord(row))
+            openDetail(*record);
+        return;
+    }
     if (!navigation || row < 0 || row >= rows.size())
         return;
     // A click that also activates, or a second click while the detail slides in, would open
     // the word twice: only a search on top of its stack opens one.
     if (navigation->isTransitioning() || navigation->topViewController() != this)
         return;
-    const WordRecord &record = rows.at(row);
+    openDetail(rows.at(row));
+}
+
+void KZORSearchViewController::openDetail(const WordRecord &record)
+{
+    kit::NavigationController *navigation = navigationController();
+    if (!navigation || navigation->isTransitioning() || navigation->topViewController() != this)
+        return;
     auto *detail = new KZORSearchDetailVC;
     detail->setTitle(record.word());
     detail->setIs86Word(is86Word());

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qelvo: learn and look up Wubi codes.
 #pragma once
 
@@ -84,8 +85,10 @@ public:
     void v98Command();
     void wordCommand();
 
-    /** Opens the detail of the result in `row`, as a click on it does. */
+    /** Opens the detail of the row `row`, as a click on it does ("更多…" unfolds its block). */
     void didSelectRow(int row);
+    /** Pushes the detail of `record` over the search. */
+    void openDetail(const WordRecord &record);
 
 protected:
     void viewDidLoad() override;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qelvo: learn and look up Wubi codes.
 #include "browse/KZORVersionHomeViewController.h"
 #include "browse/RVQuestionListView.h"
@@ -13,6 +14,7 @@
 #include "model/KZORModel.h"
 #include "search/KZORSearchResults.h"
 #include "search/KZORSearchViewController.h"
+#include "search/ReverseLookup.h"
 
 #include "detail/FavoritesFixture.h"
 
@@ -110,6 +112,9 @@ private slots:
     void escapeAndCancel_dismiss();
     void anyText_givesRowsAndPaints_data();
     void anyText_givesRowsAndPaints();
+    void codeBlock_followsTheResults_data();
+    void codeBlock_followsTheResults();
+    void codeBlock_opensWordsAndUnfolds();
     void share_picturesFieldEveryRowAndFooter();
 
 private:
@@ -300,7 +305,7 @@ void TestSearchScreen::modeSwitch_rebuildsRowsAsPhrase_data()
     QTest::addRow("three characters") << u"中国人"_s << 3;
     QTest::addRow("two characters") << u"中国"_s << 2;
     QTest::addRow("five characters") << u"中华人民国"_s << 5;
-    QTest::addRow("a letter the dataset lacks") << u"a"_s << 1;
+    QTest::addRow("a letter the dataset lacks") << u"z"_s << 1;
 }
 
 void TestSearchScreen::modeSwitch_rebuildsRowsAsPhrase()
@@ -531,6 +536,81 @@ void TestSearchScreen::share_picturesFieldEveryRowAndFooter()
     QVERIFY(picture.height() / ratio > search->searchBar()->height() + rows * rowHeight);
     QCOMPARE(qRound(picture.width() / ratio), search->tableView()->viewport()->width());
     QVERIFY(sheet->suggestedName().endsWith(u".png"_s));
+}
+
+void TestSearchScreen::codeBlock_followsTheResults_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<bool>("block");
+    QTest::addRow("wq, 86") << u"wq"_s << 0 << true;
+    QTest::addRow("WQ in capitals, 98") << u"WQ"_s << 1 << true;
+    QTest::addRow("vbg") << u"vbg"_s << 0 << true;
+    QTest::addRow("z, the learning key") << u"z"_s << 0 << false;
+    QTest::addRow("five letters") << u"wqiyz"_s << 0 << false;
+    QTest::addRow("a digit") << u"w1"_s << 0 << false;
+    QTest::addRow("a character") << u"好"_s << 0 << false;
+}
+
+void TestSearchScreen::codeBlock_followsTheResults()
+{
+    QFETCH(QString, text);
+    QFETCH(int, tab);
+    QFETCH(bool, block);
+    KZORSearchViewController *search = openFromHome(tab);
+    QVERIFY(search);
+    typeText(search->searchBar(), text);
+    const int results = int(search->searchArray().size());
+    const QAbstractItemModel *model = search->tableView()->model();
+    if (!block) {
+        QCOMPARE(model->rowCount(), results);
+        return;
+    }
+    // Under the usual rows: the title, then the words of the code in the version shown.
+    const bool is86 = tab == 0;
+    const CodeIndex::Matches matches
+        = search::reverseLookup(KZORModel::shared(), text, is86, KZORReverseRowsModel::defaultCap);
+    QVERIFY(!matches.rows.isEmpty());
+    QCOMPARE(model->index(results, 0).data().toString(), u"编码 "_s + text.toUpper());
+    QCOMPARE(model->index(results + 1, 0).data().toString(), matches.rows.first()->word());
+    const RVQuestionListViewCell first = wordCell(model, results + 1);
+    QCOMPARE(first.wordLbl.text, matches.rows.first()->word());
+    if (text == u"vbg"_s)
+        QCOMPARE(first.wordLbl.text, u"好"_s);
+    RVQuestionListView *table = search->tableView();
+    table->scrollTo(model->index(results, 0));
+    QTRY_VERIFY(table->viewport()->rect().intersects(table->visualRect(model->index(results, 0))));
+}
+
+void TestSearchScreen::codeBlock_opensWordsAndUnfolds()
+{
+    KZORSearchViewController *search = openFromHome(0);
+    QVERIFY(search);
+    typeText(search->searchBar(), u"wq"_s);
+    const QAbstractItemModel *model = search->tableView()->model();
+    const int results = int(search->searchArray().size());
+    const CodeIndex::Matches all = search::reverseLookup(KZORModel::shared(), u"wq"_s, true, -1);
+    QVERIFY(all.total > KZORReverseRowsModel::defaultCap);
+    // Folded: the capped rows and "更多…" last.
+    const int folded = model->rowCount();
+    QCOMPARE(folded, results + 1 + int(KZORReverseRowsModel::defaultCap) + 1);
+    QCOMPARE(model->index(folded - 1, 0).data().toString(), u"更多…"_s);
+
+    RVQuestionListView *table = search->tableView();
+    const QModelIndex more = model->index(folded - 1, 0);
+    table->scrollTo(more);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(more).center());
+    QTRY_COMPARE(model->rowCount(), results + 1 + int(all.total));
+
+    // A word of the block opens its own detail over the search.
+    const QModelIndex word = model->index(results + 1, 0);
+    table->scrollTo(word);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(word).center());
+    KZORSearchDetailVC *detail = nullptr;
+    QTRY_VERIFY((detail
+        = qobject_cast<KZORSearchDetailVC *>(search->navigationController()->topViewController())));
+    QCOMPARE(detail->title(), all.rows.first()->word());
+    QVERIFY(detail->is86Word());
 }
 
 QTEST_MAIN(TestSearchScreen)
