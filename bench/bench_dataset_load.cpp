@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qelvo: learn and look up Wubi codes.
 // Loading and indexing the real dataset, beside a plain simdjson parse of the same file.
 #include "model/KZORModel.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qelvo: learn and look up Wubi codes.
 // The single-character search of a long text and of 100,000 short texts, rows and all, beside
 // the bare split of the same texts by ICU's character break iterator in the same run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qelvo: learn and look up Wubi codes.
 // `qelvo lookup` answering 100,000 one-character lines of standard input, and the same
 // characters as one line, each beside bench_lookup_reference: a batch look-up of our own on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qelvo: learn and look up Wubi codes.
 // Looking words up by code in the real dataset: the first look-up, which builds the code map,
 // and a later one, beside the load of the dataset itself. The first must fit in one frame

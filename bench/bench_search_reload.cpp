@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qelvo: learn and look up Wubi codes.
 // The search screen after a paste of 10,000 characters in single-character mode: the rows made
 // and the first screen of them painted, through the screen's real model and delegate, beside

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qelvo: learn and look up Wubi codes.
 // The share picture of a detail table of 500 rows (header, rows, QR footer, joined), beside
 // painting the same rows once on screen, page by page, in the same run. Each reports the peak

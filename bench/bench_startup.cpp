@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qelvo: learn and look up Wubi codes.
 // Cold start to the first painted frame: `qelvo --quit-after-first-paint` beside a minimal
 // Qt Widgets program with an empty four-tab window, both started the same way in the same run.

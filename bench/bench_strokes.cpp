@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qelvo: learn and look up Wubi codes.
 // Decoding one character's strokes and drawing one 300 x 300 frame of its stroke order, beside
 // painting one code row of the word detail in the same run.

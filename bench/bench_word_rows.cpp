@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qelvo: learn and look up Wubi codes.
 // Painting word rows and scrolling the largest category, beside plain text rows of the same
 // words drawn by Qt's own delegate in the same run.

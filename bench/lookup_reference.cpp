@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qelvo: learn and look up Wubi codes.
 // The reference of bench_lookup: the tightest plausible batch look-up of the 86 version, built
 // on nothing of the program. It parses the dataset with simdjson, keeps one text row per

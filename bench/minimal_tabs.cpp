@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qelvo: learn and look up Wubi codes.
 // The start-up reference: the least a Qt Widgets program does to show an empty window with four
 // tabs, quitting right after its first frame is painted, as `qelvo --quit-after-first-paint`.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The table of bench/report: each figure beside its reference, from Google Benchmark's JSON."""
 import json
 import os

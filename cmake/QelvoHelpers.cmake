@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared build settings for every target of the project.
 
 function(qelvo_target_defaults target)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qelvo: learn and look up Wubi codes.
 //
 // The cloud key-value file on arbitrary bytes (and, after two NUL bytes, a sync tool's conflict

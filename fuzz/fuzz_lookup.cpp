@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qelvo: learn and look up Wubi codes.
 //
 // `qelvo lookup` on arbitrary input lines, its options taken from the first byte. The output is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qelvo: learn and look up Wubi codes.
 //
 // Search matching on arbitrary text (UTF-8, or raw UTF-16 with lone surrogates and all): one

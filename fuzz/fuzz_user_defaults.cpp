@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qelvo: learn and look up Wubi codes.
 //
 // The preferences file on arbitrary bytes: it is read as Qt's JSON parser reads it (a JSON

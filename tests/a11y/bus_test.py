@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Qelvo: learn and look up Wubi codes.
 """Drives Qelvo as a screen reader does, through the real AT-SPI bus.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qelvo: learn and look up Wubi codes.
 //
 // The web articles, in real web views from the plugin: their page colours in each appearance,

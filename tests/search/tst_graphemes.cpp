@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qelvo: learn and look up Wubi codes.
 // Single-character search splits a text into user-perceived characters exactly as Unicode's
 // own conformance file for extended grapheme clusters says, in-process and through

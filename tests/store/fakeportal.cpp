@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qelvo: learn and look up Wubi codes.
 //
 // A stand-in for the desktop portal's settings on the session bus, for the appearance tests.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qelvo: learn and look up Wubi codes.
 //
 // "Follow the system" with the desktop portal's colour scheme: a bus of the test's own, with a

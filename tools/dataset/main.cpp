@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qelvo: learn and look up Wubi codes.
 // Build-time generator of the code dataset Qelvo_code.json from the two Rime source tables and
 // of the character facts beside it from Unicode's Unihan database.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qelvo: learn and look up Wubi codes.
 // Draws the two root keyboard pictures from the Markdown root table:
 //   qelvo_keyboard_gen --roots keyboard-roots.md --output86 a.ppm --output98 b.ppm

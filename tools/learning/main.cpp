@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qelvo: learn and look up Wubi codes.
 // Draws the learning diagrams: the five regions of the keyboard and the three character shapes.
 //   qelvo_learning_diagrams --regions regions.png --shapes shapes.png

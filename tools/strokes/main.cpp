@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qelvo: learn and look up Wubi codes.
 // Packs the npm stroke package into the program's stroke file, with the licence beside it.
 #include "StrokePacker.h"
