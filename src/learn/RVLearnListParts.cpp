@@ -144,8 +144,9 @@ void RVLearnRowDelegate::paint(
     mainFont.setPixelSize(qRound(m_mainSize));
     QFont detailFont = option.font;
     detailFont.setPixelSize(qRound(m_detailSize));
-    const QString title = index.data(Qt::DisplayRole).toString();
-    const QString detail = index.data(RVLearnList::DetailRole).toString();
+    // A row holds one line: the line breaks of an article's opening become spaces.
+    const QString title = index.data(Qt::DisplayRole).toString().simplified();
+    const QString detail = index.data(RVLearnList::DetailRole).toString().simplified();
     const QFontMetrics detailMetrics(detailFont);
     // The detail keeps its own width as long as the title keeps at least half of the row.
     const int detailWidth = qMin(detailMetrics.horizontalAdvance(detail), inner.width() / 2);
