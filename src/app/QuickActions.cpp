@@ -2,6 +2,7 @@
 // Qelvo: learn and look up Wubi codes.
 #include "app/QuickActions.h"
 
+#include "app/LaunchAddress.h"
 #include "detail/KZORSearchDetailVC.h"
 #include "kit/NavigationController.h"
 #include "kit/TabBarController.h"
@@ -14,14 +15,11 @@
 
 #include <QCoreApplication>
 #include <QTimer>
-#include <QUrl>
 
 namespace {
 
 // The store page waits this long after the action, as the touch toolkit's launcher does.
 constexpr int storePageDelay = 1500;
-// Longer words are no word of the dataset; they are refused rather than shown as a title.
-constexpr qsizetype longestAddressWord = 256;
 
 kit::ViewController *keyWindowRoot()
 {
@@ -56,13 +54,10 @@ void refuse(const QString &argument)
     qWarning().noquote() << QStringLiteral("qelvo: cannot open \"%1\"").arg(shown);
 }
 
-bool openWordAddress(const QUrl &address)
+bool openWordAddress(const QString &word)
 {
-    QString word = address.path(QUrl::FullyDecoded);
-    if (word.startsWith(QLatin1Char('/')))
-        word.remove(0, 1);
     kit::NavigationController *navigation = shownNavigation();
-    if (word.isEmpty() || word.size() > longestAddressWord || !navigation)
+    if (!navigation)
         return false;
     // The word's own record, or for a phrase the record with its built code.
     KZORSearchMatcher matcher;
@@ -109,21 +104,20 @@ bool performQuickAction(const QString &type)
 
 bool openLaunchArgument(const QString &argument)
 {
-    for (const char *type : { "Qelvo://search", "Qelvo://star", "Qelvo://love" }) {
-        if (argument.contains(QLatin1String(type)))
-            return performQuickAction(argument);
-    }
-    const QUrl address(argument, QUrl::StrictMode);
+    const LaunchAddress address = LaunchAddress::parse(argument);
     bool opened = false;
-    if (address.isValid() && address.scheme().compare(u"qelvo", Qt::CaseInsensitive) == 0) {
-        const QString host = address.host();
-        const QString path = address.path();
-        if (host == QLatin1String("search") && (path.isEmpty() || path == QLatin1String("/"))) {
-            presentSearchScreen();
-            opened = true;
-        } else if (host == QLatin1String("word")) {
-            opened = openWordAddress(address);
-        }
+    switch (address.kind) {
+    case LaunchAddress::Kind::QuickAction:
+        return performQuickAction(argument);
+    case LaunchAddress::Kind::Search:
+        presentSearchScreen();
+        opened = true;
+        break;
+    case LaunchAddress::Kind::Word:
+        opened = openWordAddress(address.word);
+        break;
+    case LaunchAddress::Kind::None:
+        break;
     }
     if (!opened)
         refuse(argument);

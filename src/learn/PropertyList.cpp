@@ -30,6 +30,12 @@ public:
         // After the value only the closing </plist> and the end of the document may follow.
         if (nextElement() || m_xml.hasError())
             return {};
+        // Past </plist>, the XML reader itself refuses another element or text; read to the
+        // end, so that a file with anything appended is not taken.
+        while (!m_xml.atEnd())
+            m_xml.readNext();
+        if (m_xml.hasError())
+            return {};
         return *value;
     }
 

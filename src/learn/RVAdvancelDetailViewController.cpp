@@ -5,15 +5,13 @@
 #include "detail/TableHeaderView.h"
 #include "kit/Bundle.h"
 #include "kit/Device.h"
+#include "learn/FurtherReadingList.h"
 #include "learn/RVLearnListParts.h"
 #include "me/IAppleServiceUtil.h"
 #include "store/KZORConstants.h"
 
 #include <QAction>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QStandardItemModel>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -75,40 +73,11 @@ QVariantList RVAdvancelDetailViewController::loadList(const QString &name)
         printLine(file.errorString());
         return noFile();
     }
-    QJsonParseError error {};
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError) {
-        printLine(error.errorString());
+    QString why;
+    QVariantList records = FurtherReading::sectionsFromJson(bytes, &why);
+    if (!why.isEmpty()) {
+        printLine(why);
         return noFile();
-    }
-    const QJsonArray sections = document.array();
-    bool valid = document.isArray();
-    for (const auto &section : sections)
-        valid = valid && section.isObject();
-    if (!valid) {
-        printLine(QStringLiteral("JSON is invalid"));
-        return noFile();
-    }
-    QVariantList records;
-    for (const auto &value : sections) {
-        const QJsonObject section = value.toObject();
-        QVariantList entries;
-        const QJsonArray list = section.value(QLatin1String("issue_list")).toArray();
-        for (const auto &entry : list) {
-            // Entries are maps of strings; a value of another kind reads as absent.
-            QVariantMap strings;
-            const QJsonObject object = entry.toObject();
-            for (auto it = object.begin(); it != object.end(); ++it)
-                if (it.value().isString())
-                    strings.insert(it.key(), it.value().toString());
-            entries.append(strings);
-        }
-        records.append(QVariantMap {
-            { QStringLiteral("title"), section.value(QLatin1String("issue_title")).toString() },
-            { QStringLiteral("subtitle"),
-                section.value(QLatin1String("issue_subtitle")).toString() },
-            { QStringLiteral("data"), entries },
-        });
     }
     return records;
 }

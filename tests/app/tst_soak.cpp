@@ -15,6 +15,7 @@
 #include "browse/RVPageTitleView.h"
 #include "browse/RVQuestionListView.h"
 #include "detail/KZORWordDetailViewController.h"
+#include "favorites/KZORFavoritesListVC.h"
 #include "kit/CloudKeyValueStore.h"
 #include "kit/JsonObjectFile.h"
 #include "kit/NavigationController.h"
@@ -23,20 +24,29 @@
 #include "kit/UserDefaults.h"
 #include "kit/ViewController.h"
 #include "kit/Window.h"
+#include "learn/KZORLearnDetailViewController.h"
+#include "learn/KZORLearnViewController.h"
+#include "me/KZORMeViewController.h"
+#include "me/KZORSettingsRow.h"
+#include "search/KZORSearchViewController.h"
 #include "store/KZORUserDefaults.h"
 
 #include <QAbstractButton>
 #include <QFileDialog>
 #include <QJsonArray>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <QtTest/QtTest>
 
 #include <functional>
 #include <memory>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -78,6 +88,9 @@ private:
     kit::NavigationController *shownNavigation() const;
     KZORVersionHomeViewController *shownHome() const;
     KZORWordDetailViewController *shownDetail() const;
+    KZORSearchViewController *shownSearch() const;
+    template <typename Screen> Screen *shownTab() const;
+    QStringList randomText();
     void track();
     bool settle();
 
@@ -98,8 +111,12 @@ void TestSoak::initTestCase()
     AppDelegate delegate;
     QVERIFY(delegate.applicationDidFinishLaunching());
     m_window.reset(MainInterface::makeWindow());
+    AppDelegate::buildMenu(m_window.get());
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    // The key commands (Ctrl+F opens the search) reach the active window only.
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     m_tabs = qobject_cast<kit::TabBarController *>(m_window->rootViewController());
     QVERIFY(m_tabs);
     const int seed = qEnvironmentVariableIntValue("QELVO_SOAK_SEED");
@@ -118,7 +135,7 @@ kit::NavigationController *TestSoak::shownNavigation() const
 
 KZORVersionHomeViewController *TestSoak::shownHome() const
 {
-    kit::NavigationController *navigation = shownNavigation();
+    kit::NavigationController *navigation = shownSearch() ? nullptr : shownNavigation();
     return navigation
         ? qobject_cast<KZORVersionHomeViewController *>(navigation->topViewController())
         : nullptr;
@@ -126,10 +143,46 @@ KZORVersionHomeViewController *TestSoak::shownHome() const
 
 KZORWordDetailViewController *TestSoak::shownDetail() const
 {
-    kit::NavigationController *navigation = shownNavigation();
+    kit::NavigationController *navigation = shownSearch() ? nullptr : shownNavigation();
     return navigation
         ? qobject_cast<KZORWordDetailViewController *>(navigation->topViewController())
         : nullptr;
+}
+
+KZORSearchViewController *TestSoak::shownSearch() const
+{
+    // The search is presented over the tab bar, inside a navigation stack of its own.
+    for (kit::ViewController *shown = m_tabs->presentedViewController(); shown;
+         shown = shown->presentedViewController()) {
+        if (auto *navigation = qobject_cast<kit::NavigationController *>(shown)) {
+            if (auto *search
+                = qobject_cast<KZORSearchViewController *>(navigation->viewControllers().value(0)))
+                return search;
+        }
+        if (shown->presentedViewController() == shown)
+            break;
+    }
+    return nullptr;
+}
+
+template <typename Screen> Screen *TestSoak::shownTab() const
+{
+    if (shownSearch())
+        return nullptr;
+    kit::NavigationController *navigation = shownNavigation();
+    return navigation ? qobject_cast<Screen *>(navigation->topViewController()) : nullptr;
+}
+
+QStringList TestSoak::randomText()
+{
+    // Letters, CJK, emoji (one joined by ZWJ) and combining marks, mixed.
+    static const QStringList pieces { u"a"_s, u"g"_s, u"q"_s, u"y"_s, u"z"_s, u"中"_s, u"国"_s,
+        u"人"_s, u"王"_s, u"😀"_s, u"👍🏽"_s, u"👨\u200D👩\u200D👧"_s, u"\u0301"_s, u"\u0308"_s };
+    QStringList text;
+    const int length = 1 + int(m_random.bounded(5));
+    for (int i = 0; i < length; ++i)
+        text.append(pieces.at(int(m_random.bounded(pieces.size()))));
+    return text;
 }
 
 void TestSoak::track()
@@ -159,6 +212,8 @@ QList<TestSoak::Action> TestSoak::actions()
     return {
         { "switch tab", 2,
             [this] {
+                if (shownSearch())
+                    return false;
                 const int index = int(m_random.bounded(m_tabs->tabBar()->count()));
                 QAbstractButton *button = m_tabs->tabBar()->button(index);
                 QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
@@ -250,6 +305,117 @@ QList<TestSoak::Action> TestSoak::actions()
                 m_shares += saved;
                 return saved;
             } },
+        { "open search", 2,
+            [this] {
+                if (shownSearch())
+                    return false;
+                // A dialog closed since (the share's file dialog) may have taken the activation.
+                m_window->activateWindow();
+                if (!QTest::qWaitForWindowActive(m_window.get(), 1000))
+                    return false;
+                QWidget *focus = QApplication::focusWidget();
+                QTest::keyClick(focus ? focus : m_window.get(), Qt::Key_F, Qt::ControlModifier);
+                return QTest::qWaitFor([this] { return shownSearch() != nullptr; }, 3000);
+            } },
+        { "type in search", 4,
+            [this] {
+                KZORSearchViewController *search = shownSearch();
+                if (!search || search->navigationController()->topViewController() != search)
+                    return false;
+                QLineEdit *field = search->searchBar();
+                if (m_random.bounded(3) == 0)
+                    field->clear();
+                // Each piece as the text of one key, as an input method delivers it.
+                for (const QString &piece : randomText())
+                    QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, piece, {});
+                return true;
+            } },
+        { "switch search mode or version", 2,
+            [this] {
+                KZORSearchViewController *search = shownSearch();
+                if (!search || search->navigationController()->topViewController() != search)
+                    return false;
+                const Qt::Key keys[] = { Qt::Key_T, Qt::Key_8, Qt::Key_9 };
+                QTest::keyClick(
+                    search->searchBar(), keys[m_random.bounded(3)], Qt::ControlModifier);
+                return true;
+            } },
+        { "open search result", 2,
+            [this] {
+                KZORSearchViewController *search = shownSearch();
+                if (!search || search->navigationController()->topViewController() != search
+                    || search->tableView()->model()->rowCount() == 0)
+                    return false;
+                RVQuestionListView *table = search->tableView();
+                const QRect row = table->visualRect(table->model()->index(0, 0));
+                if (!table->viewport()->rect().contains(row.center()))
+                    return false;
+                QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, row.center());
+                kit::NavigationController *navigation = search->navigationController();
+                return QTest::qWaitFor(
+                    [&] { return navigation->topViewController() != search; }, 3000);
+            } },
+        { "close search", 2,
+            [this] {
+                KZORSearchViewController *search = shownSearch();
+                if (!search)
+                    return false;
+                kit::NavigationController *navigation = search->navigationController();
+                if (navigation->topViewController() != search) {
+                    navigation->popViewController(false);
+                    return QTest::qWaitFor(
+                        [&] { return navigation->topViewController() == search; }, 3000);
+                }
+                QPointer<KZORSearchViewController> closing = search;
+                QTest::keyClick(search->searchBar(), Qt::Key_Escape);
+                return QTest::qWaitFor([&] { return !closing; }, 3000);
+            } },
+        { "open article", 2,
+            [this] {
+                auto *learn = shownTab<KZORLearnViewController>();
+                if (!learn || !learn->tableView())
+                    return false;
+                QTreeView *tree = learn->tableView();
+                const int sections = tree->model()->rowCount();
+                if (sections < 2)
+                    return false;
+                const QModelIndex section
+                    = tree->model()->index(1 + int(m_random.bounded(sections - 1)), 0);
+                if (tree->model()->rowCount(section) == 0)
+                    return false;
+                const QModelIndex row = tree->model()->index(
+                    int(m_random.bounded(tree->model()->rowCount(section))), 0, section);
+                tree->scrollTo(row);
+                const QRect rect = tree->visualRect(row);
+                if (!tree->viewport()->rect().contains(rect.center()))
+                    return false;
+                QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, rect.center());
+                return QTest::qWaitFor(
+                    [this] { return shownTab<KZORLearnDetailViewController>() != nullptr; }, 3000);
+            } },
+        { "open favourites", 1,
+            [this] {
+                auto *me = shownTab<KZORMeViewController>();
+                if (!me || !me->cell(0, 0))
+                    return false;
+                KZORSettingsRow *row = me->cell(0, 0);
+                if (!row->isVisible())
+                    return false;
+                QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+                return QTest::qWaitFor(
+                    [this] { return shownTab<KZORFavoritesListVC>() != nullptr; }, 3000);
+            } },
+        { "go back", 2,
+            [this] {
+                kit::NavigationController *navigation = shownNavigation();
+                if (shownSearch() || !navigation || navigation->viewControllers().size() < 2
+                    || shownDetail())
+                    return false;
+                const qsizetype depth = navigation->viewControllers().size();
+                navigation->popViewController(m_random.bounded(2) == 0);
+                return QTest::qWaitFor(
+                    [&] { return navigation->viewControllers().size() < depth; }, 3000);
+            } },
     };
 }
 
@@ -292,7 +458,12 @@ void TestSoak::randomActionsLeaveNothingBehind()
     peer.kill();
     peer.waitForFinished();
 
-    // Back to the root of every tab: every detail opened is closed.
+    // Back to the root of every tab: every detail opened is closed, and so is the search.
+    if (KZORSearchViewController *search = shownSearch()) {
+        QPointer<KZORSearchViewController> closing = search;
+        search->navigationController()->dismiss(false);
+        QTRY_VERIFY(!closing);
+    }
     for (int tab = 0; tab < m_tabs->viewControllers().size(); ++tab) {
         if (auto *navigation
             = qobject_cast<kit::NavigationController *>(m_tabs->viewControllers().at(tab)))

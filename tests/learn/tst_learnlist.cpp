@@ -138,6 +138,10 @@ void TestLearnList::plist_malformed_data()
     QTest::addRow("bad real") << QByteArray("<plist><real>x</real></plist>");
     QTest::addRow("bad date") << QByteArray("<plist><date>yesterday</date></plist>");
     QTest::addRow("bad data") << QByteArray("<plist><data>@@@</data></plist>");
+    QTest::addRow("text after the root") << QByteArray("<plist><array/></plist>`");
+    QTest::addRow("element after the root")
+        << QByteArray("<plist><string>a</string></plist><plist><string>b</string></plist>");
+    QTest::addRow("broken markup after the root") << QByteArray("<plist><true/></plist><");
     QByteArray deep = "<plist>";
     for (int i = 0; i < 5000; ++i)
         deep += "<array>";
