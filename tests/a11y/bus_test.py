@@ -36,6 +36,7 @@ ROLE = {
     "table cell": pyatspi.ROLE_TABLE_CELL,
     "label": pyatspi.ROLE_LABEL,
     "dialog": pyatspi.ROLE_DIALOG,
+    "text": pyatspi.ROLE_TEXT,
 }
 
 # Tables may hold thousands of rows: a walk looks at the first few.
@@ -516,6 +517,56 @@ SCREENS = [
         "go": then(tab_until("push button", "返回 *"), key("Return")),
         "shows": [expect("table", "86二级简码"), expect("page tab", "86二级简码", has=[SELECTED])],
         "hides": [("check box", "收藏")],
+    },
+]
+
+
+# The search, presented over the tabs.
+SCREENS += [
+    {
+        "title": "search, opened with Ctrl+F",
+        "go": key("ctrl+f"),
+        "shows": [
+            expect("dialog", "查询"),
+            expect("text", "搜索"),
+            expect("push button", "取消"),
+            expect("push button", "单字"),
+            expect("push button", "86版"),
+            expect("push button", "分享"),
+        ],
+        "hides": [("table", "86二级简码")],
+        # Typing goes to the field at once.
+        "focus": lambda app: focus_is(app, ("text", "搜索")),
+    },
+    {
+        "title": "search: typing a code lists its words",
+        "go": lambda app: xdotool("type", "--delay", "50", "wq"),
+        "shows": [
+            expect("table", "查询结果"),
+            expect("table cell", "编码 WQ"),
+            expect("table cell", "您"),
+        ],
+    },
+    {
+        "title": "search: a row opened through its action",
+        "go": lambda app: press(wait_for("the row 您", lambda: find(app, "table cell", "您"))),
+        "shows": [expect("label", "您"), expect("push button", "返回 *"), expect("check box", "收藏")],
+        "hides": [("text", "搜索")],
+    },
+    {
+        "title": "search: back from the word to the results",
+        "go": lambda app: press(
+            wait_for("the back button", lambda: first_named(app, "push button", "返回 "))
+        ),
+        "shows": [expect("text", "搜索"), expect("table cell", "编码 WQ*")],
+        "hides": [("check box", "收藏")],
+    },
+    {
+        "title": "search: 取消 closes it",
+        "go": press_named("push button", "取消"),
+        "shows": [expect("table", "86二级简码")],
+        "hides": [("text", "搜索")],
+        "focus": lambda app: None if focused(app) else "nothing has the focus",
     },
 ]
 
