@@ -16,6 +16,7 @@ be shown. A new screen is one more entry.
 """
 
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -144,8 +145,8 @@ def dump(app, title):
             pass  # gone while the walk went by
 
 
-# What must be seen: (role, name, states it has, states it has not). A name ending in '*'
-# matches by its start.
+# What must be seen: (role, name, states it has, states it has not). A '*' in a name stands
+# for any text.
 def expect(role, name, has=(), has_not=(), rows=None, description=None):
     return (role, name, set(has), set(has_not), rows, description)
 
@@ -157,8 +158,9 @@ CHECKED = pyatspi.STATE_CHECKED
 def matches(node, role, name):
     if node.getRoleName() != role:
         return False
-    if name.endswith("*"):
-        return node.name.startswith(name[:-1])
+    if "*" in name:
+        pattern = ".*".join(re.escape(part) for part in name.split("*"))
+        return re.fullmatch(pattern, node.name) is not None
     return node.name == name
 
 
@@ -521,7 +523,7 @@ SCREENS = [
 ]
 
 
-# The search, presented over the tabs.
+# The screens reached from the search, the me tab and the learning tab.
 SCREENS += [
     {
         "title": "search, opened with Ctrl+F",
@@ -567,6 +569,89 @@ SCREENS += [
         "shows": [expect("table", "86二级简码")],
         "hides": [("text", "搜索")],
         "focus": lambda app: None if focused(app) else "nothing has the focus",
+    },
+    {
+        "title": "me tab's settings rows",
+        "go": press_tab("我的"),
+        "shows": [
+            expect("page tab", "我的", has=[SELECTED]),
+            expect("push button", "收藏夹", description="收藏的字"),
+            expect("push button", "五笔版本", description="86版"),
+            expect("push button", "主题外观"),
+            expect("push button", "关于*"),
+        ],
+    },
+    {
+        "title": "favourites, opened from the me tab",
+        "go": press_named("push button", "收藏夹"),
+        # The word starred on the detail above.
+        "shows": [
+            expect("label", "收藏夹*"),
+            expect("table", "收藏夹"),
+            expect("table cell", "上 H HHG HHGG"),
+            expect("push button", "返回 我的"),
+        ],
+        "hides": [("push button", "五笔版本")],
+    },
+    {
+        "title": "favourites: a row opened through its action",
+        "go": lambda app: press(wait_for("the row 上", lambda: first_named(app, "table cell", "上"))),
+        "shows": [expect("label", "上"), expect("check box", "收藏", has=[CHECKED])],
+    },
+    {
+        "title": "favourites: back, then back to the me tab",
+        "go": lambda app: [
+            press(wait_for("the back button", lambda: first_named(app, "push button", "返回 "))),
+            wait_for("the favourites", lambda: find(app, "push button", "返回 我的")),
+            press(wait_for("the back button", lambda: find(app, "push button", "返回 我的"))),
+        ],
+        "shows": [expect("push button", "收藏夹")],
+        "hides": [("table cell", "上*")],
+    },
+    {
+        "title": "learning tab's list",
+        "go": press_tab("学习"),
+        "shows": [
+            expect("page tab", "学习", has=[SELECTED]),
+            expect("table", "学习"),
+            expect("table cell", "五笔是什么"),
+        ],
+        "hides": [("push button", "收藏夹")],
+    },
+    {
+        "title": "learning: an article opened through its row's action",
+        "go": lambda app: press(wait_for("the row", lambda: find(app, "table cell", "五笔是什么"))),
+        "shows": [expect("label", "五笔是什么"), expect("push button", "返回 学习")],
+        "hides": [("table", "学习")],
+    },
+    {
+        "title": "learning: back to the list, the keyboard on the row it left",
+        "go": press_named("push button", "返回 学习"),
+        "shows": [expect("table", "学习"), expect("table cell", "五笔是什么")],
+        "hides": [("push button", "返回 学习")],
+        "focus": lambda app: focus_is(app, ("table cell", "五笔是什么")),
+    },
+    {
+        "title": "learning: the list of the codes that differ",
+        "go": lambda app: press(
+            wait_for("the row", lambda: find(app, "table cell", "86版与98版的差异"))
+        ),
+        "shows": [
+            expect("label", "86版与98版的差异"),
+            expect("table", "86版与98版的差异"),
+            # The word with its code in each version.
+            expect("table cell", "*，86版 *，98版 *"),
+            expect("push button", "返回 学习"),
+        ],
+        "hides": [("table", "学习")],
+    },
+    {
+        "title": "differences: a row opened through its action",
+        "go": lambda app: press(
+            wait_for("a row", lambda: first_named(app, "table cell", "") if find(app, "table", "86版与98版的差异") else None)
+        ),
+        "shows": [expect("push button", "返回 86版与98版的差异"), expect("check box", "收藏")],
+        "hides": [("table", "86版与98版的差异")],
     },
 ]
 
