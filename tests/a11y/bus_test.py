@@ -582,6 +582,35 @@ SCREENS += [
         ],
     },
     {
+        "title": "me tab: the version choice, announced as a dialog",
+        "go": lambda app: (remember_focus(app), press_named("push button", "五笔版本")(app)),
+        "shows": [
+            expect("dialog", "选择五笔版本"),
+            expect("push button", "86版"),
+            expect("push button", "98版"),
+            expect("push button", "取消"),
+        ],
+    },
+    {
+        "title": "me tab: 98版 chosen in the dialog",
+        "go": lambda app: press(
+            wait_for("the dialog's 98版", lambda: find(
+                wait_for("the dialog", lambda: find(app, "dialog", "选择五笔版本")),
+                "push button", "98版"))
+        ),
+        "shows": [expect("push button", "五笔版本", description="98版")],
+        "hides": [("dialog", "选择五笔版本")],
+        "focus": lambda app: focus_is(app, remembered["focus"]),
+    },
+    {
+        "title": "me tab: back to 86版 from the keyboard",
+        "go": then(press_named("push button", "五笔版本"),
+                   lambda app: wait_for("the dialog", lambda: find(app, "dialog", "选择五笔版本")),
+                   key("Return")),
+        "shows": [expect("push button", "五笔版本", description="86版")],
+        "hides": [("dialog", "选择五笔版本")],
+    },
+    {
         "title": "favourites, opened from the me tab",
         "go": press_named("push button", "收藏夹"),
         # The word starred on the detail above.
