@@ -682,6 +682,18 @@ SCREENS += [
         "shows": [expect("push button", "返回 86版与98版的差异"), expect("check box", "收藏")],
         "hides": [("table", "86版与98版的差异")],
     },
+    {
+        "title": "the shortcut window, opened with F1",
+        "go": lambda app: (remember_focus(app), keys("F1")),
+        "shows": [expect("dialog", "键盘快捷键")],
+    },
+    {
+        "title": "the shortcut window closed with Escape, the keyboard back where it was",
+        "go": key("Escape"),
+        "shows": [expect("push button", "返回 86版与98版的差异")],
+        "hides": [("dialog", "键盘快捷键")],
+        "focus": lambda app: focus_is(app, remembered["focus"]),
+    },
 ]
 
 
