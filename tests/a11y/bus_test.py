@@ -361,6 +361,23 @@ def focus_inside(app, role, parent_ok):
     return f"the focus is on {focused(app)}"
 
 
+def press_until_shown(app, target, shown):
+    """Presses `target` until `shown` appears: the results are made anew while a search runs,
+    and a press on a row that is being replaced goes nowhere."""
+    deadline = time.monotonic() + TIMEOUT
+    while time.monotonic() < deadline:
+        node = wait_for(f"{target[0]} '{target[1]}'", lambda: find(app, *target) or find(app, *shown))
+        if matches(node, *shown):
+            return
+        press(node)
+        try:
+            wait_for(f"{shown[0]} '{shown[1]}'", lambda: find(app, *shown), 3)
+            return
+        except Failure:
+            pass
+    raise Failure(f"pressing {target[0]} '{target[1]}' never showed {shown[0]} '{shown[1]}'")
+
+
 def first_named(app, role, start):
     for node in walk(app):
         if node.getRoleName() == role and node.name.startswith(start):
@@ -551,7 +568,7 @@ SCREENS += [
     },
     {
         "title": "search: a row opened through its action",
-        "go": lambda app: press(wait_for("the row 您", lambda: find(app, "table cell", "您"))),
+        "go": lambda app: press_until_shown(app, ("table cell", "您"), ("label", "您")),
         "shows": [expect("label", "您"), expect("push button", "返回 *"), expect("check box", "收藏")],
         "hides": [("text", "搜索")],
     },
