@@ -5,6 +5,7 @@
 #include "compare/KZORVersionDifferenceDelegate.h"
 #include "compare/KZORVersionDifferenceModel.h"
 #include "detail/KZORSearchDetailVC.h"
+#include "kit/Accessibility.h"
 #include "kit/NavigationController.h"
 #include "store/KZORConstants.h"
 #include "store/KZORUserDefaults.h"
@@ -130,6 +131,7 @@ void KZORVersionDifferenceViewController::viewDidLoad()
 
     auto *view = new DifferenceListView;
     view->setObjectName(QStringLiteral("tableView"));
+    view->setAccessibleName(screenTitle());
     view->setFrameShape(QFrame::NoFrame);
     view->setUniformItemSizes(true);
     view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -141,6 +143,10 @@ void KZORVersionDifferenceViewController::viewDidLoad()
     view->setItemDelegate(new KZORVersionDifferenceDelegate(view));
     view->onOpen = [this](const QModelIndex &index) { openRow(index); };
     connect(view, &QAbstractItemView::clicked, this,
+        [this](const QModelIndex &index) { openRow(index); });
+    // A screen reader reads the rows as cells; its action on one activates it.
+    kit::exposeRowsAsCells(view);
+    connect(view, &QAbstractItemView::activated, this,
         [this](const QModelIndex &index) { openRow(index); });
     m_tableView = view;
     layout->addWidget(view, 1);

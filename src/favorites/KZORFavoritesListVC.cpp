@@ -73,6 +73,7 @@ KZORFavoritesTableView *KZORFavoritesListVC::tableView()
         return m_tableView;
     auto *view = new KZORFavoritesTableView(this);
     view->setObjectName(QStringLiteral("tableView"));
+    view->setAccessibleName(favoritesTitle());
     view->setFrameShape(QFrame::NoFrame);
     view->setSelectionMode(QAbstractItemView::NoSelection);
     view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);

@@ -124,8 +124,17 @@ AlertController *AlertController::present(AlertController *alert, ViewController
         delete alert;
         return nullptr;
     }
-    alert->setParent(host->window(), alert->windowFlags() | Qt::Dialog);
+    QWidget *window = host->window();
+    alert->setParent(window, alert->windowFlags() | Qt::Dialog);
     alert->setWindowModality(Qt::WindowModal);
+    // Closed, the dialog gives the keyboard back to the window and the control that had it;
+    // without a window manager to do it, the window would keep no focus at all.
+    const QPointer<QWidget> previous = window->focusWidget();
+    connect(alert, &QDialog::finished, window, [window, previous] {
+        window->activateWindow();
+        if (previous && previous->isVisible())
+            previous->setFocus(Qt::OtherFocusReason);
+    });
     alert->adjustSize();
     alert->open();
     return alert;

@@ -2,6 +2,7 @@
 // Qelvo: learn and look up Wubi codes.
 #include "kit/ShortcutOverview.h"
 
+#include "kit/Accessibility.h"
 #include "kit/NavigationController.h"
 #include "kit/TabBarController.h"
 #include "kit/ViewController.h"
@@ -164,6 +165,10 @@ ShortcutOverview::ShortcutOverview(QWidget *parent)
 {
     setObjectName(QStringLiteral("kit.shortcutOverview"));
     setWindowTitle(QStringLiteral("键盘快捷键"));
+    // A window of its own over the main one: announced as a dialog.
+    AccessibleTraits traits;
+    traits.role = QAccessible::Dialog;
+    setAccessibleTraits(this, std::move(traits));
     setAttribute(Qt::WA_DeleteOnClose);
     m_list->setColumnCount(2);
     m_list->setHeaderLabels({ QStringLiteral("命令"), QStringLiteral("按键") });
@@ -178,7 +183,13 @@ ShortcutOverview::ShortcutOverview(QWidget *parent)
 
     auto *close = new QAction(QStringLiteral("关闭"), this);
     close->setShortcuts({ QKeySequence(Qt::Key_Escape), QKeySequence::Close });
-    connect(close, &QAction::triggered, this, &QWidget::close);
+    connect(close, &QAction::triggered, this, [this] {
+        // The keyboard goes back to the window below, to the control that had it; without a
+        // window manager nothing else would hand it back.
+        if (QWidget *owner = parentWidget())
+            owner->window()->activateWindow();
+        QWidget::close();
+    });
     addAction(close);
     resize(420, 480);
 }
@@ -193,6 +204,8 @@ void ShortcutOverview::setGroups(const QList<Group> &groups)
         bold.setBold(true);
         heading->setFont(0, bold);
         heading->setFirstColumnSpanned(true);
+        // The spanned-over key column is still a cell to a screen reader: it reads the title.
+        heading->setData(1, Qt::AccessibleTextRole, group.title);
         heading->setFlags(Qt::ItemIsEnabled);
         for (const Command &command : group.commands) {
             auto *row = new QTreeWidgetItem(m_list, { command.title, command.keys });

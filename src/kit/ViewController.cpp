@@ -34,7 +34,16 @@ public:
         AccessibleTraits traits;
         traits.role = QAccessible::Dialog;
         traits.name = [content = QPointer<ViewController>(content)] {
-            return content ? content->title() : QString();
+            if (!content)
+                return QString();
+            // A stack of screens has no title of its own: the first titled screen in it names it.
+            if (!content->title().isEmpty())
+                return content->title();
+            for (const ViewController *inner : content->findChildren<ViewController *>()) {
+                if (!inner->title().isEmpty())
+                    return inner->title();
+            }
+            return QString();
         };
         setAccessibleTraits(this, std::move(traits));
         setAutoFillBackground(true);

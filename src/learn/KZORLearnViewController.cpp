@@ -92,6 +92,7 @@ void KZORLearnViewController::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
     m_tableView = RVLearnList::makeListView(this);
+    m_tableView->setAccessibleName(QStringLiteral("学习"));
     const bool pad = isPad();
     m_tableView->setItemDelegate(
         new RVLearnRowDelegate(headerHeight, pad ? 20 : 16.5, pad ? 16 : 12.5, m_tableView));
@@ -116,6 +117,8 @@ void KZORLearnViewController::viewDidLoad()
     }
     m_tableView->expandAll();
     connect(m_tableView, &QTreeView::clicked, this, &KZORLearnViewController::rowClicked);
+    // A screen reader's action on a row activates it.
+    connect(m_tableView, &QTreeView::activated, this, &KZORLearnViewController::rowClicked);
     // Return opens the current row, as a click does.
     auto *open = new QAction(m_tableView);
     open->setShortcuts({ QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter) });

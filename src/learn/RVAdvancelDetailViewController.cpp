@@ -86,6 +86,7 @@ void RVAdvancelDetailViewController::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
     m_tableView = RVLearnList::makeListView(this);
+    m_tableView->setAccessibleName(title());
     const bool pad = isPad();
     m_tableView->setItemDelegate(
         new RVLearnRowDelegate(headerHeight(), 20, pad ? 16 : 12.5, m_tableView));
@@ -112,6 +113,8 @@ void RVAdvancelDetailViewController::viewDidLoad()
     }
     m_tableView->expandAll();
     connect(m_tableView, &QTreeView::clicked, this, &RVAdvancelDetailViewController::rowClicked);
+    // A screen reader's action on a row activates it.
+    connect(m_tableView, &QTreeView::activated, this, &RVAdvancelDetailViewController::rowClicked);
     auto *open = new QAction(m_tableView);
     open->setShortcuts({ QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter) });
     open->setShortcutContext(Qt::WidgetShortcut);

@@ -2,6 +2,7 @@
 // Qelvo: learn and look up Wubi codes.
 #include "learn/RVLearnListParts.h"
 
+#include "kit/Accessibility.h"
 #include "store/KZORConstants.h"
 
 #include <QApplication>
@@ -33,6 +34,8 @@ QTreeView *makeListView(QWidget *parent)
     view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view->setModel(new QStandardItemModel(view));
+    // A screen reader reads the sections and entries as the cells they look like.
+    kit::exposeRowsAsCells(view);
     // A drag with the pointer scrolls the list, as a finger does; a click still opens a row.
     QScroller::grabGesture(view->viewport(), QScroller::LeftMouseButtonGesture);
     QScrollerProperties properties = QScroller::scroller(view->viewport())->scrollerProperties();

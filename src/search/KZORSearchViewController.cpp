@@ -137,6 +137,15 @@ void KZORSearchViewController::viewDidLoad()
     m_searchGlass = m_searchBar->addAction(QIcon(), QLineEdit::LeadingPosition);
     tintSearchGlass();
     m_searchBar->setAccessibleName(QStringLiteral("搜索"));
+    // The field's buttons are read out by their actions' texts: the glass takes the keyboard to
+    // the field, the clear button empties it.
+    m_searchGlass->setText(QStringLiteral("搜索"));
+    connect(m_searchGlass, &QAction::triggered, m_searchBar,
+        [this] { m_searchBar->setFocus(Qt::OtherFocusReason); });
+    for (QAction *action : m_searchBar->findChildren<QAction *>()) {
+        if (action != m_searchGlass && action->text().isEmpty())
+            action->setText(QStringLiteral("清除"));
+    }
     QFont fieldFont = m_searchBar->font();
     fieldFont.setPixelSize(18);
     m_searchBar->setFont(fieldFont);
@@ -156,6 +165,7 @@ void KZORSearchViewController::viewDidLoad()
 
     m_tableView = new RVQuestionListView(this);
     m_tableView->setObjectName(QStringLiteral("tableView"));
+    m_tableView->setAccessibleName(QStringLiteral("查询结果"));
     m_tableView->setFrameShape(QFrame::NoFrame);
     m_tableView->setSelectionMode(QAbstractItemView::NoSelection);
     m_tableView->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);

@@ -16,6 +16,7 @@ be shown. A new screen is one more entry.
 """
 
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -36,6 +37,7 @@ ROLE = {
     "table cell": pyatspi.ROLE_TABLE_CELL,
     "label": pyatspi.ROLE_LABEL,
     "dialog": pyatspi.ROLE_DIALOG,
+    "text": pyatspi.ROLE_TEXT,
 }
 
 # Tables may hold thousands of rows: a walk looks at the first few.
@@ -143,8 +145,8 @@ def dump(app, title):
             pass  # gone while the walk went by
 
 
-# What must be seen: (role, name, states it has, states it has not). A name ending in '*'
-# matches by its start.
+# What must be seen: (role, name, states it has, states it has not). A '*' in a name stands
+# for any text.
 def expect(role, name, has=(), has_not=(), rows=None, description=None):
     return (role, name, set(has), set(has_not), rows, description)
 
@@ -156,8 +158,9 @@ CHECKED = pyatspi.STATE_CHECKED
 def matches(node, role, name):
     if node.getRoleName() != role:
         return False
-    if name.endswith("*"):
-        return node.name.startswith(name[:-1])
+    if "*" in name:
+        pattern = ".*".join(re.escape(part) for part in name.split("*"))
+        return re.fullmatch(pattern, node.name) is not None
     return node.name == name
 
 
@@ -358,6 +361,23 @@ def focus_inside(app, role, parent_ok):
     return f"the focus is on {focused(app)}"
 
 
+def press_until_shown(app, target, shown):
+    """Presses `target` until `shown` appears: the results are made anew while a search runs,
+    and a press on a row that is being replaced goes nowhere."""
+    deadline = time.monotonic() + TIMEOUT
+    while time.monotonic() < deadline:
+        node = wait_for(f"{target[0]} '{target[1]}'", lambda: find(app, *target) or find(app, *shown))
+        if matches(node, *shown):
+            return
+        press(node)
+        try:
+            wait_for(f"{shown[0]} '{shown[1]}'", lambda: find(app, *shown), 3)
+            return
+        except Failure:
+            pass
+    raise Failure(f"pressing {target[0]} '{target[1]}' never showed {shown[0]} '{shown[1]}'")
+
+
 def first_named(app, role, start):
     for node in walk(app):
         if node.getRoleName() == role and node.name.startswith(start):
@@ -516,6 +536,180 @@ SCREENS = [
         "go": then(tab_until("push button", "返回 *"), key("Return")),
         "shows": [expect("table", "86二级简码"), expect("page tab", "86二级简码", has=[SELECTED])],
         "hides": [("check box", "收藏")],
+    },
+]
+
+
+# The screens reached from the search, the me tab and the learning tab.
+SCREENS += [
+    {
+        "title": "search, opened with Ctrl+F",
+        "go": key("ctrl+f"),
+        "shows": [
+            expect("dialog", "查询"),
+            expect("text", "搜索"),
+            expect("push button", "取消"),
+            expect("push button", "单字"),
+            expect("push button", "86版"),
+            expect("push button", "分享"),
+        ],
+        "hides": [("table", "86二级简码")],
+        # Typing goes to the field at once.
+        "focus": lambda app: focus_is(app, ("text", "搜索")),
+    },
+    {
+        "title": "search: typing a code lists its words",
+        "go": lambda app: xdotool("type", "--delay", "50", "wq"),
+        "shows": [
+            expect("table", "查询结果"),
+            expect("table cell", "编码 WQ"),
+            expect("table cell", "您"),
+        ],
+    },
+    {
+        "title": "search: a row opened through its action",
+        "go": lambda app: press_until_shown(app, ("table cell", "您"), ("label", "您")),
+        "shows": [expect("label", "您"), expect("push button", "返回 *"), expect("check box", "收藏")],
+        "hides": [("text", "搜索")],
+    },
+    {
+        "title": "search: back from the word to the results",
+        "go": lambda app: press(
+            wait_for("the back button", lambda: first_named(app, "push button", "返回 "))
+        ),
+        "shows": [expect("text", "搜索"), expect("table cell", "编码 WQ*")],
+        "hides": [("check box", "收藏")],
+    },
+    {
+        "title": "search: 取消 closes it",
+        "go": press_named("push button", "取消"),
+        "shows": [expect("table", "86二级简码")],
+        "hides": [("text", "搜索")],
+        "focus": lambda app: None if focused(app) else "nothing has the focus",
+    },
+    {
+        "title": "me tab's settings rows",
+        "go": press_tab("我的"),
+        "shows": [
+            expect("page tab", "我的", has=[SELECTED]),
+            expect("push button", "收藏夹", description="收藏的字"),
+            expect("push button", "五笔版本", description="86版"),
+            expect("push button", "主题外观"),
+            expect("push button", "关于*"),
+        ],
+    },
+    {
+        "title": "me tab: the version choice, announced as a dialog",
+        "go": lambda app: (remember_focus(app), press_named("push button", "五笔版本")(app)),
+        "shows": [
+            expect("dialog", "选择五笔版本"),
+            expect("push button", "86版"),
+            expect("push button", "98版"),
+            expect("push button", "取消"),
+        ],
+    },
+    {
+        "title": "me tab: 98版 chosen in the dialog",
+        "go": lambda app: press(
+            wait_for("the dialog's 98版", lambda: find(
+                wait_for("the dialog", lambda: find(app, "dialog", "选择五笔版本")),
+                "push button", "98版"))
+        ),
+        "shows": [expect("push button", "五笔版本", description="98版")],
+        "hides": [("dialog", "选择五笔版本")],
+        "focus": lambda app: focus_is(app, remembered["focus"]),
+    },
+    {
+        "title": "me tab: back to 86版 from the keyboard",
+        "go": then(press_named("push button", "五笔版本"),
+                   lambda app: wait_for("the dialog", lambda: find(app, "dialog", "选择五笔版本")),
+                   key("Return")),
+        "shows": [expect("push button", "五笔版本", description="86版")],
+        "hides": [("dialog", "选择五笔版本")],
+    },
+    {
+        "title": "favourites, opened from the me tab",
+        "go": press_named("push button", "收藏夹"),
+        # The word starred on the detail above.
+        "shows": [
+            expect("label", "收藏夹*"),
+            expect("table", "收藏夹"),
+            expect("table cell", "上 H HHG HHGG"),
+            expect("push button", "返回 我的"),
+        ],
+        "hides": [("push button", "五笔版本")],
+    },
+    {
+        "title": "favourites: a row opened through its action",
+        "go": lambda app: press(wait_for("the row 上", lambda: first_named(app, "table cell", "上"))),
+        "shows": [expect("label", "上"), expect("check box", "收藏", has=[CHECKED])],
+    },
+    {
+        "title": "favourites: back, then back to the me tab",
+        "go": lambda app: [
+            press(wait_for("the back button", lambda: first_named(app, "push button", "返回 "))),
+            wait_for("the favourites", lambda: find(app, "push button", "返回 我的")),
+            press(wait_for("the back button", lambda: find(app, "push button", "返回 我的"))),
+        ],
+        "shows": [expect("push button", "收藏夹")],
+        "hides": [("table cell", "上*")],
+    },
+    {
+        "title": "learning tab's list",
+        "go": press_tab("学习"),
+        "shows": [
+            expect("page tab", "学习", has=[SELECTED]),
+            expect("table", "学习"),
+            expect("table cell", "五笔是什么"),
+        ],
+        "hides": [("push button", "收藏夹")],
+    },
+    {
+        "title": "learning: an article opened through its row's action",
+        "go": lambda app: press(wait_for("the row", lambda: find(app, "table cell", "五笔是什么"))),
+        "shows": [expect("label", "五笔是什么"), expect("push button", "返回 学习")],
+        "hides": [("table", "学习")],
+    },
+    {
+        "title": "learning: back to the list, the keyboard on the row it left",
+        "go": press_named("push button", "返回 学习"),
+        "shows": [expect("table", "学习"), expect("table cell", "五笔是什么")],
+        "hides": [("push button", "返回 学习")],
+        "focus": lambda app: focus_is(app, ("table cell", "五笔是什么")),
+    },
+    {
+        "title": "learning: the list of the codes that differ",
+        "go": lambda app: press(
+            wait_for("the row", lambda: find(app, "table cell", "86版与98版的差异"))
+        ),
+        "shows": [
+            expect("label", "86版与98版的差异"),
+            expect("table", "86版与98版的差异"),
+            # The word with its code in each version.
+            expect("table cell", "*，86版 *，98版 *"),
+            expect("push button", "返回 学习"),
+        ],
+        "hides": [("table", "学习")],
+    },
+    {
+        "title": "differences: a row opened through its action",
+        "go": lambda app: press(
+            wait_for("a row", lambda: first_named(app, "table cell", "") if find(app, "table", "86版与98版的差异") else None)
+        ),
+        "shows": [expect("push button", "返回 86版与98版的差异"), expect("check box", "收藏")],
+        "hides": [("table", "86版与98版的差异")],
+    },
+    {
+        "title": "the shortcut window, opened with F1",
+        "go": lambda app: (remember_focus(app), keys("F1")),
+        "shows": [expect("dialog", "键盘快捷键")],
+    },
+    {
+        "title": "the shortcut window closed with Escape, the keyboard back where it was",
+        "go": key("Escape"),
+        "shows": [expect("push button", "返回 86版与98版的差异")],
+        "hides": [("dialog", "键盘快捷键")],
+        "focus": lambda app: focus_is(app, remembered["focus"]),
     },
 ]
 
