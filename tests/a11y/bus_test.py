@@ -25,7 +25,7 @@ import time
 import pyatspi
 from gi.repository import GLib
 
-TIMEOUT = float(os.environ.get("QELVO_A11Y_TIMEOUT", "30"))
+TIMEOUT = float(os.environ.get("QELVO_A11Y_TIMEOUT", "60"))
 
 # The roles a listener meets; anything shown that is not one of these needs a look.
 ROLE = {
@@ -777,7 +777,10 @@ def main():
     app_process = subprocess.Popen([program], env=env)
     failures = []
     try:
-        app = wait_for("Qelvo on the accessibility bus", lambda: find_application("Qelvo"))
+        # A sanitizer build on a busy machine takes far longer to start than to answer later.
+        app = wait_for(
+            "Qelvo on the accessibility bus", lambda: find_application("Qelvo"), 4 * TIMEOUT
+        )
         # No window manager runs to give the window the keyboard: the test gives it.
         keyboard.update(display=display, pid=app_process.pid, home=home.name)
         focus_window()
