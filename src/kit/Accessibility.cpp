@@ -578,9 +578,11 @@ private:
 
 QAccessibleInterface *accessibleFactory(const QString &, QObject *object)
 {
-    auto *widget = qobject_cast<QWidget *>(object);
-    const TraitsHolder *holder = widget ? holderOf(widget) : nullptr;
-    if (!holder)
+    // Asked about objects of every kind, some of them still being made or torn down: only one
+    // that carries our traits, which are given to finished widgets, is looked at further.
+    const TraitsHolder *holder = holderOf(object);
+    auto *widget = holder ? qobject_cast<QWidget *>(object) : nullptr;
+    if (!widget)
         return nullptr;
     if (holder->rows) {
         if (auto *view = qobject_cast<QAbstractItemView *>(widget))

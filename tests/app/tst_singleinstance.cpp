@@ -64,7 +64,8 @@ private:
      * Waits until the first Qelvo's standard error holds `text` `count` times; what it holds by
      * then.
      */
-    QByteArray waitForFirst(const QByteArray &text, int count = 1, int timeout = 10000);
+    // A sanitizer build on a busy machine may take many seconds to show its window.
+    QByteArray waitForFirst(const QByteArray &text, int count = 1, int timeout = 60000);
 
     std::unique_ptr<PrivateHome> m_home;
     std::unique_ptr<QProcess> m_first;
