@@ -772,6 +772,8 @@ def main():
             "XDG_CONFIG_HOME": os.path.join(home.name, ".config"),
             "XDG_DATA_HOME": os.path.join(home.name, ".local/share"),
             "XDG_CACHE_HOME": os.path.join(home.name, ".cache"),
+            # A runtime folder of its own, so that no other running Qelvo takes this start.
+            "XDG_RUNTIME_DIR": home.name,
         }
     )
     app_process = subprocess.Popen([program], env=env)
