@@ -20,23 +20,45 @@ namespace {
 const QString holderName = QStringLiteral("kit.accessibleTraits");
 
 // Kept as a child of the widget it describes, so that it goes with it.
+class TraitsHolder;
+
+// The widgets that carry traits, by address. Qt asks the factory about objects of every kind,
+// some still being made or torn down inside libraries of their own, which must not be touched
+// at all; a look-up by address touches none.
+QHash<const QObject *, TraitsHolder *> &holders()
+{
+    static QHash<const QObject *, TraitsHolder *> known;
+    return known;
+}
+
 class TraitsHolder : public QObject
 {
 public:
     TraitsHolder(QWidget *widget, AccessibleTraits traits, bool rows)
-        : QObject(widget), traits(std::move(traits)), rows(rows)
+        : QObject(widget), traits(std::move(traits)), rows(rows), m_widget(widget)
     {
         setObjectName(holderName);
+        holders().insert(widget, this);
     }
+    ~TraitsHolder() override
+    {
+        const auto found = holders().constFind(m_widget);
+        if (found != holders().cend() && found.value() == this)
+            holders().remove(m_widget);
+    }
+    TraitsHolder(const TraitsHolder &) = delete;
+    TraitsHolder &operator=(const TraitsHolder &) = delete;
 
     AccessibleTraits traits;
     bool rows;
+
+private:
+    const QObject *m_widget;
 };
 
 TraitsHolder *holderOf(const QObject *object)
 {
-    return object ? object->findChild<TraitsHolder *>(holderName, Qt::FindDirectChildrenOnly)
-                  : nullptr;
+    return holders().value(object);
 }
 
 QString plainText(QString text)
@@ -578,8 +600,8 @@ private:
 
 QAccessibleInterface *accessibleFactory(const QString &, QObject *object)
 {
-    // Asked about objects of every kind, some of them still being made or torn down: only one
-    // that carries our traits, which are given to finished widgets, is looked at further.
+    // Only an object that carries our traits, which are given to finished widgets, is looked
+    // at further.
     const TraitsHolder *holder = holderOf(object);
     auto *widget = holder ? qobject_cast<QWidget *>(object) : nullptr;
     if (!widget)
