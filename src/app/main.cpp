@@ -108,6 +108,9 @@ extern "C" Q_DECL_EXPORT int qelvoGuiMain(int argc, char *argv[])
         instance.listen();
         break;
     }
+    // The dataset loads on a thread of its own while the window is made; the first word list
+    // waits for it.
+    KZORModel::beginSharedLoad();
 
     AppDelegate appDelegate;
     appDelegate.applicationDidFinishLaunching();

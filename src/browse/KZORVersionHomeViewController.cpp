@@ -120,7 +120,7 @@ void KZORVersionHomeViewController::resizeEvent(QResizeEvent *event)
 // Reading the titles creates the shared model, so the dataset is in memory before the window
 // first shows.
 KZOR86WordViewController::KZOR86WordViewController(QWidget *parent)
-    : KZORVersionHomeViewController(KZORModel::shared().defaultArray(), parent)
+    : KZORVersionHomeViewController(KZORModel::categoryTitles(true), parent)
 { }
 
 void KZOR86WordViewController::prepareView()
@@ -173,5 +173,5 @@ void KZOR86WordViewController::showFirstAppearanceOverlay()
 }
 
 KZOR98WordViewController::KZOR98WordViewController(QWidget *parent)
-    : KZORVersionHomeViewController(KZORModel::shared().tagsArray(), parent)
+    : KZORVersionHomeViewController(KZORModel::categoryTitles(false), parent)
 { }

@@ -10,7 +10,9 @@
 #include <QJsonParseError>
 #include <QRandomGenerator>
 
+#include <atomic>
 #include <cstdio>
+#include <future>
 #include <limits>
 #include <vector>
 
@@ -55,19 +57,62 @@ struct KZORModel::Storage
     size_t versionEnd[2] = {};
 };
 
+namespace {
+
+QString datasetPath()
+{
+    return kit::Bundle::pathForResource(QStringLiteral("Qelvo_code"), QStringLiteral("json"));
+}
+
+// The load that beginSharedLoad() started, if any.
+std::future<KZORModel *> &sharedLoad()
+{
+    static std::future<KZORModel *> load;
+    return load;
+}
+// Whether shared() was asked for: from then on no load is started in the background.
+std::atomic<bool> sharedAskedFor = false;
+
+} // namespace
+
 KZORModel &KZORModel::shared()
 {
     // Created once, thread-safely, and never released: the system takes the memory back at
     // exit faster than freeing the records one by one would.
-    static KZORModel *const model = new KZORModel;
+    static KZORModel *const model = [] {
+        sharedAskedFor = true;
+        std::future<KZORModel *> &load = sharedLoad();
+        return load.valid() ? load.get() : new KZORModel;
+    }();
     return *model;
+}
+
+void KZORModel::beginSharedLoad()
+{
+    std::future<KZORModel *> &load = sharedLoad();
+    if (sharedAskedFor || load.valid())
+        return;
+    // The path is found here, on the main thread: finding it asks the application object,
+    // which only the main thread may touch.
+    const QString path = datasetPath();
+    load = std::async(std::launch::async, [path] { return new KZORModel(path, Contents {}); });
+}
+
+const QStringList &KZORModel::categoryTitles(bool is86)
+{
+    static const QStringList titles86 = titles(u"86");
+    static const QStringList titles98 = titles(u"98");
+    return is86 ? titles86 : titles98;
 }
 
 KZORModel::KZORModel() : KZORModel(Contents {}) { }
 
-KZORModel::KZORModel(Contents contents) : m_defaultArray(titles(u"86")), m_tagsArray(titles(u"98"))
+KZORModel::KZORModel(Contents contents) : KZORModel(datasetPath(), contents) { }
+
+KZORModel::KZORModel(const QString &path, Contents contents)
+    : m_defaultArray(categoryTitles(true)), m_tagsArray(categoryTitles(false))
 {
-    load(contents);
+    load(path, contents);
 }
 
 KZORModel::~KZORModel() = default;
@@ -157,10 +202,8 @@ void KZORModel::shuffleList(const QString &title)
     }
 }
 
-void KZORModel::load(Contents contents)
+void KZORModel::load(const QString &path, Contents contents)
 {
-    const QString path
-        = kit::Bundle::pathForResource(QStringLiteral("Qelvo_code"), QStringLiteral("json"));
     if (path.isEmpty()) {
         printLine(QStringLiteral("no find json file"));
         return;

@@ -27,8 +27,19 @@
 class KZORModel
 {
 public:
-    /** The one model of the process, loaded on first use. */
+    /**
+     * The one model of the process, loaded on first use, or by the load that
+     * beginSharedLoad() started, which it then waits for.
+     */
     static KZORModel &shared();
+    /**
+     * Starts loading the model that shared() returns on a thread of its own, so that the
+     * program can build its window meanwhile. Call it on the main thread before anything asks
+     * for shared(); later calls, and calls after shared() has been asked for, do nothing.
+     */
+    static void beginSharedLoad();
+    /** The five fixed category titles of a version, known without loading anything. */
+    static const QStringList &categoryTitles(bool is86);
 
     /**
      * What a load builds. The whole file is read and checked either way, so a load of a part
@@ -96,7 +107,8 @@ private:
     struct Storage;
     struct Loader;
 
-    void load(Contents contents);
+    KZORModel(const QString &path, Contents contents);
+    void load(const QString &path, Contents contents);
     bool loadFile(const QString &path, Contents contents);
 
     const QStringList m_defaultArray;
