@@ -31,6 +31,31 @@ QVariantMap toValues(const QJsonObject &object)
     return values;
 }
 
+bool isNumber(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Float:
+    case QMetaType::Double:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Whether storing `value` over `stored` would change what the file holds. A number comes back
+// from the file as an integer when it has no fraction, whatever type it was stored with, and it
+// is still the same number.
+bool isSameStoredValue(const QVariant &stored, const QVariant &value)
+{
+    if (isNumber(stored) && isNumber(value))
+        return QVariant::compare(stored, value) == QPartialOrdering::Equivalent;
+    return stored.metaType() == value.metaType() && stored == value;
+}
+
 bool isStringList(const QVariant &value)
 {
     if (value.typeId() == QMetaType::QStringList)
@@ -116,8 +141,7 @@ void UserDefaults::setObject(const QVariant &value, const QString &key)
     load();
     // Storing what is already stored changes nothing, so it costs no write: the appearance,
     // for one, is stored again at every launch.
-    const QVariant stored = m_values.value(key);
-    if (stored.metaType() == value.metaType() && stored == value)
+    if (isSameStoredValue(m_values.value(key), value))
         return;
     m_values.insert(key, value);
     m_pendingSets.insert(key, value);

@@ -147,31 +147,38 @@ void TestUserDefaults::synchronizeWritesAtOnce()
 // of value or of type is written.
 void TestUserDefaults::storingTheStoredValue_data()
 {
+    QTest::addColumn<QString>("key");
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<bool>("rewritten");
 
-    QTest::addRow("same string") << QVariant(QStringLiteral("DarkStyle")) << false;
-    QTest::addRow("other string") << QVariant(QStringLiteral("LightStyle")) << true;
-    QTest::addRow("same text as a boolean") << QVariant(true) << true;
+    QTest::addRow("same string") << "k" << QVariant(QStringLiteral("DarkStyle")) << false;
+    QTest::addRow("other string") << "k" << QVariant(QStringLiteral("LightStyle")) << true;
+    QTest::addRow("same text as a boolean") << "k" << QVariant(true) << true;
+    // The window's tab is stored as a double and read back as an integer.
+    QTest::addRow("same number as a double") << "n" << QVariant(2.0) << false;
+    QTest::addRow("same number as an integer") << "n" << QVariant(2) << false;
+    QTest::addRow("other number") << "n" << QVariant(2.5) << true;
+    QTest::addRow("same number as text") << "n" << QVariant(QStringLiteral("2")) << true;
 }
 
 void TestUserDefaults::storingTheStoredValue()
 {
+    QFETCH(QString, key);
     QFETCH(QVariant, value);
     QFETCH(bool, rewritten);
 
     QTemporaryDir dir;
     const QString path = dir.filePath("Qelvo.json");
-    const QByteArray handWritten = R"({ "k" :   "DarkStyle" ,  "flag": true })";
+    const QByteArray handWritten = R"({ "k" :   "DarkStyle" ,  "flag": true, "n": 2 })";
     writeFile(path, handWritten);
     UserDefaults defaults(path);
-    defaults.setObject(value, "k");
+    defaults.setObject(value, key);
     QVERIFY(defaults.synchronize());
 
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll() != handWritten, rewritten);
-    QCOMPARE(UserDefaults(path).object("k"), value);
+    QCOMPARE(UserDefaults(path).object(key), value);
 }
 
 void TestUserDefaults::invalidValueRemovesKey()
