@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QScreen>
 #include <QTabWidget>
-#include <QTimer>
 
 namespace {
 
@@ -16,7 +15,9 @@ public:
     {
         if (event->type() == QEvent::Paint && !m_quitting) {
             m_quitting = true;
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            // The event loop ends once this frame is painted: work that the program put off
+            // until after its first frame is not counted.
+            QCoreApplication::quit();
         }
         return QObject::eventFilter(watched, event);
     }

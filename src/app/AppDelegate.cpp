@@ -2,7 +2,9 @@
 // Qelvo: learn and look up Wubi codes.
 #include "app/AppDelegate.h"
 
+#include "browse/AppLaunchScreen.h"
 #include "kit/BarAppearance.h"
+#include "kit/FirstFrame.h"
 #include "kit/ShortcutOverview.h"
 #include "kit/TabBarController.h"
 #include "kit/Window.h"
@@ -68,6 +70,16 @@ void AppDelegate::buildMenu(kit::Window *window)
     QAction *keys = help->addAction(QStringLiteral("键盘快捷键"));
     keys->setShortcuts({ QKeySequence(Qt::CTRL | Qt::Key_Slash), QKeySequence(Qt::Key_F1) });
     QObject::connect(keys, &QAction::triggered, window, &AppDelegate::showShortcutOverview);
+}
+
+void AppDelegate::buildMenuAfterFirstFrame(kit::Window *window)
+{
+    kit::FirstFrame::whenPainted(window, [window] {
+        buildMenu(window);
+        // The new bar goes under the launch picture that still covers the window.
+        for (AppLaunchScreen *launch : window->findChildren<AppLaunchScreen *>())
+            launch->raise();
+    });
 }
 
 void AppDelegate::showHelp()

@@ -24,6 +24,11 @@ public:
      * toolbar menus: the program has nothing for them to act on.
      */
     static void buildMenu(kit::Window *window);
+    /**
+     * Builds the menu bar as buildMenu() does, once the first frame is painted
+     * (kit::FirstFrame): until then the launch picture covers the window.
+     */
+    static void buildMenuAfterFirstFrame(kit::Window *window);
 
     /**
      * Opens the source repository page in the in-app browser over the key window's root

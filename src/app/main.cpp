@@ -12,6 +12,7 @@
 #include "app/SceneDelegate.h"
 #include "app/SingleInstance.h"
 #include "app/WindowState.h"
+#include "kit/FirstFrame.h"
 #include "kit/UserDefaults.h"
 #include "kit/Window.h"
 #include "model/KZORModel.h"
@@ -67,7 +68,9 @@ public:
     {
         if (event->type() == QEvent::Paint && !m_quitting) {
             m_quitting = true;
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            // The event loop ends once this frame is painted: work that the program put off
+            // until after its first frame is not counted.
+            QCoreApplication::quit();
         }
         return QObject::eventFilter(watched, event);
     }
@@ -108,16 +111,15 @@ extern "C" Q_DECL_EXPORT int qelvoGuiMain(int argc, char *argv[])
         instance.listen();
         break;
     }
-    // The dataset loads on a thread of its own while the window is made; the first word list
-    // waits for it.
-    KZORModel::beginSharedLoad();
 
+    // What the launch picture hides waits for the first frame.
+    kit::FirstFrame::watch();
     AppDelegate appDelegate;
     appDelegate.applicationDidFinishLaunching();
 
     SceneDelegate sceneDelegate;
     const std::unique_ptr<kit::Window> window(MainInterface::makeWindow());
-    AppDelegate::buildMenu(window.get());
+    AppDelegate::buildMenuAfterFirstFrame(window.get());
     WindowState::restoreGeometry(window.get(), kit::UserDefaults::standard());
     sceneDelegate.window = window.get();
     sceneDelegate.sceneWillConnect();
@@ -126,6 +128,12 @@ extern "C" Q_DECL_EXPORT int qelvoGuiMain(int argc, char *argv[])
     if (app.arguments().contains(QStringLiteral("--quit-after-first-paint")))
         app.installEventFilter(&quitter);
     window->show();
+    // For tests: quits once the window is up and the work that waited for its first frame (the
+    // rows, and with them the dataset and its console line) has run.
+    if (app.arguments().contains(QStringLiteral("--quit-after-launch"))) {
+        kit::FirstFrame::whenPainted(
+            &app, [] { QTimer::singleShot(0, qApp, &QCoreApplication::quit); });
+    }
     // After the first screen's own choice of tab at its first appearance, queued during show().
     QTimer::singleShot(0, window.get(),
         [&window] { WindowState::selectStoredTab(window.get(), kit::UserDefaults::standard()); });

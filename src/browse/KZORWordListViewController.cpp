@@ -9,6 +9,7 @@
 #include "detail/KZORWordDetailViewController.h"
 #include "detail/RVBarIcons.h"
 #include "kit/BarPainting.h"
+#include "kit/FirstFrame.h"
 #include "kit/NavigationController.h"
 #include "model/KZORModel.h"
 #include "store/KZORConstants.h"
@@ -156,7 +157,9 @@ RVQuestionListView *KZORWordListViewController::tableView()
         [this](const QModelIndex &index) { didSelectRow(index.row()); });
 
     m_tableView = view;
-    reloadData();
+    // At launch the rows wait for the first frame, which the launch picture fills; reading the
+    // dataset for them would only hold that frame up.
+    kit::FirstFrame::whenPainted(this, [this] { reloadData(); });
     return view;
 }
 

@@ -10,9 +10,7 @@
 #include <QJsonParseError>
 #include <QRandomGenerator>
 
-#include <atomic>
 #include <cstdio>
-#include <future>
 #include <limits>
 #include <vector>
 
@@ -64,38 +62,14 @@ QString datasetPath()
     return kit::Bundle::pathForResource(QStringLiteral("Qelvo_code"), QStringLiteral("json"));
 }
 
-// The load that beginSharedLoad() started, if any.
-std::future<KZORModel *> &sharedLoad()
-{
-    static std::future<KZORModel *> load;
-    return load;
-}
-// Whether shared() was asked for: from then on no load is started in the background.
-std::atomic<bool> sharedAskedFor = false;
-
 } // namespace
 
 KZORModel &KZORModel::shared()
 {
     // Created once, thread-safely, and never released: the system takes the memory back at
     // exit faster than freeing the records one by one would.
-    static KZORModel *const model = [] {
-        sharedAskedFor = true;
-        std::future<KZORModel *> &load = sharedLoad();
-        return load.valid() ? load.get() : new KZORModel;
-    }();
+    static KZORModel *const model = new KZORModel;
     return *model;
-}
-
-void KZORModel::beginSharedLoad()
-{
-    std::future<KZORModel *> &load = sharedLoad();
-    if (sharedAskedFor || load.valid())
-        return;
-    // The path is found here, on the main thread: finding it asks the application object,
-    // which only the main thread may touch.
-    const QString path = datasetPath();
-    load = std::async(std::launch::async, [path] { return new KZORModel(path, Contents {}); });
 }
 
 const QStringList &KZORModel::categoryTitles(bool is86)

@@ -27,17 +27,8 @@
 class KZORModel
 {
 public:
-    /**
-     * The one model of the process, loaded on first use, or by the load that
-     * beginSharedLoad() started, which it then waits for.
-     */
+    /** The one model of the process, loaded on first use. */
     static KZORModel &shared();
-    /**
-     * Starts loading the model that shared() returns on a thread of its own, so that the
-     * program can build its window meanwhile. Call it on the main thread before anything asks
-     * for shared(); later calls, and calls after shared() has been asked for, do nothing.
-     */
-    static void beginSharedLoad();
     /** The five fixed category titles of a version, known without loading anything. */
     static const QStringList &categoryTitles(bool is86);
 
