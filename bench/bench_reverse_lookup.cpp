@@ -56,7 +56,11 @@ void BM_LaterReverseLookup(benchmark::State &state)
     const QString codes[] = { QStringLiteral("a"), QStringLiteral("wq"), QStringLiteral("vbg"),
         QStringLiteral("wqiy") };
     const QString &code = codes[state.range(0)];
-    search::reverseLookup(model, code, true);
+    // Every code here types at least one word: no rows means no dataset, not a fast look-up.
+    if (search::reverseLookup(model, code, true).rows.isEmpty()) {
+        state.SkipWithError("no rows");
+        return;
+    }
     for ([[maybe_unused]] auto _ : state) {
         const CodeIndex::Matches matches = search::reverseLookup(model, code, true, 50);
         benchmark::DoNotOptimize(matches.total);
@@ -75,9 +79,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     // The build's own resource folder, unless one is named.
     if (qEnvironmentVariableIsEmpty("QELVO_BUNDLE_DIR"))
-        qputenv("QELVO_BUNDLE_DIR",
-            QFile::encodeName(
-                QCoreApplication::applicationDirPath() + QStringLiteral("/../resources")));
+        qputenv("QELVO_BUNDLE_DIR", QFile::encodeName(QStringLiteral(QELVO_RESOURCE_DIR)));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

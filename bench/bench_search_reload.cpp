@@ -120,9 +120,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     // The build's own resource folder, unless one is named.
     if (qEnvironmentVariableIsEmpty("QELVO_BUNDLE_DIR"))
-        qputenv("QELVO_BUNDLE_DIR",
-            QFile::encodeName(
-                QCoreApplication::applicationDirPath() + QStringLiteral("/../resources")));
+        qputenv("QELVO_BUNDLE_DIR", QFile::encodeName(QStringLiteral(QELVO_RESOURCE_DIR)));
     if (KZORModel::shared().categoryList(QStringLiteral("86版")).isEmpty()) {
         std::fprintf(stderr, "the dataset did not load\n");
         return 1;

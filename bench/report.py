@@ -22,44 +22,76 @@ PAIRS = [
     ("bench_strokes", "BM_DecodeCharacter", "BM_ReferencePaintDetailRow", None),
     ("bench_strokes", "BM_DrawFrame300", "BM_ReferencePaintDetailRow", None),
     ("bench_share_picture", "BM_SharePicture", "BM_ReferencePaintRowsOnScreen", None),
+    ("bench_reverse_lookup", "BM_FirstReverseLookup/1", "BM_DatasetLoad", None),
+    ("bench_reverse_lookup", "BM_FirstReverseLookup/0", "BM_DatasetLoad", None),
+    ("bench_reverse_lookup", "BM_LaterReverseLookup/0", "BM_DatasetLoad", None),
+    ("bench_reverse_lookup", "BM_LaterReverseLookup/3", "BM_DatasetLoad", None),
+    ("bench_search_reload", "BM_PasteAndPaintSearchRows", "BM_ReferenceModelLookups", None),
 ]
+
+# The programs of bench/ that only a benchmark starts, with no figures of their own.
+HELPERS = {"bench_minimal_tabs", "bench_lookup_reference"}
 
 UNIT_NS = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}
 
 
+# The parts of a run's name that say how it was timed or repeated, not which case it is.
+TIMING_PARTS = ("real_time", "manual_time", "process_time")
+
+
 def times(path):
-    """Each benchmark's time in nanoseconds, by its function name: the median of its
-    repetitions, else the middle of its runs. The time is the one the benchmark itself reports:
-    wall-clock time where it asks for it (a program started, say), else CPU time."""
+    """Each benchmark's time in nanoseconds, by its function name and by its name with its
+    arguments ("BM_Lookup/1"): the median of its repetitions, else the middle of its runs. A
+    bare function name of a benchmark run with several arguments stands for the middle of them
+    all. The time is the one the benchmark itself reports: wall-clock time where it asks for it
+    (a program started, say), else CPU time."""
     with open(path, encoding="utf-8") as file:
         runs = json.load(file)["benchmarks"]
     found = {}
     medians = {}
     for run in runs:
         full = run.get("run_name", run["name"])
-        name = full.split("/")[0]
-        wall = "/real_time" in full or "/manual_time" in full
+        parts = full.split("/")
+        wall = any(part in ("real_time", "manual_time") for part in parts)
+        case = "/".join(part for part in parts
+                        if part not in TIMING_PARTS and not part.startswith(("iterations:",
+                                                                              "repeats:",
+                                                                              "min_time:")))
         value = run["real_time" if wall else "cpu_time"] * UNIT_NS[run.get("time_unit", "ns")]
-        if run.get("run_type") == "aggregate":
-            if run.get("aggregate_name") == "median":
-                medians[name] = value
-        else:
-            found.setdefault(name, []).append(value)
+        for name in {parts[0], case}:
+            if run.get("run_type") == "aggregate":
+                if run.get("aggregate_name") == "median":
+                    medians.setdefault(name, []).append(value)
+            else:
+                found.setdefault(name, []).append(value)
     result = {name: sorted(values)[len(values) // 2] for name, values in found.items()}
-    result.update(medians)
+    result.update({name: sorted(values)[len(values) // 2] for name, values in medians.items()})
     return result
 
 
 def shown(nanoseconds):
     if nanoseconds >= 1e6:
         return "%.2f ms" % (nanoseconds / 1e6)
-    return "%.1f µs" % (nanoseconds / 1e3)
+    if nanoseconds >= 1e3:
+        return "%.1f µs" % (nanoseconds / 1e3)
+    return "%.0f ns" % nanoseconds
+
+
+def shown_ratio(ratio):
+    # A look-up a ten-thousandth of its reference still shows two digits.
+    return "%.2f" % ratio if ratio >= 0.1 else "%.2g" % ratio
 
 
 def main():
     folder, report = sys.argv[1], sys.argv[2]
     rows = []
     missing = []
+    # A benchmark program that no row names would run and show nothing: say so.
+    listed = {program for program, _, _, _ in PAIRS}
+    for name in sorted(os.listdir(folder)):
+        program = name.removesuffix(".json")
+        if name.endswith(".json") and program not in listed | HELPERS:
+            missing.append("%s (no row of the report names it)" % program)
     for program, figure, reference, budget in PAIRS:
         path = os.path.join(folder, program + ".json")
         measured = times(path) if os.path.exists(path) else {}
@@ -70,7 +102,7 @@ def main():
         within = "no budget" if budget is None else ("yes" if ratio <= budget else "NO")
         rows.append((figure.removeprefix("BM_"), shown(measured[figure]),
                      reference.removeprefix("BM_"), shown(measured[reference]),
-                     "%.2f" % ratio, "—" if budget is None else "≤ %.1f" % budget, within))
+                     shown_ratio(ratio), "—" if budget is None else "≤ %.1f" % budget, within))
 
     header = ("Figure", "Time", "Reference", "Time", "Ratio", "Budget", "Within")
     widths = [max(len(str(row[i])) for row in rows + [header]) for i in range(len(header))]
