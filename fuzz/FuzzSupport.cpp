@@ -78,6 +78,8 @@ void useSmallDataset()
     QDir().mkpath(folder);
     writeFile(folder + QStringLiteral("/Qelvo_code.json"), dataset);
     qputenv("QELVO_BUNDLE_DIR", QFile::encodeName(folder));
+    if (!KZORModel::shared().isLoaded())
+        fail("the small dataset loads", __FILE__, __LINE__);
 }
 
 void writeFile(const QString &path, const QByteArray &bytes)

@@ -23,7 +23,8 @@ QString workFolder();
 
 /**
  * Points the bundle at a folder holding a small dataset of our own, for the targets that look
- * words up; call before the first use of KZORModel::shared().
+ * words up, and loads it into KZORModel::shared(); stops the run when it does not load. Call it
+ * before anything else uses the shared model.
  */
 void useSmallDataset();
 

@@ -38,8 +38,6 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     fuzz::initialize(argc, argv);
     fuzz::useSmallDataset();
-    if (!KZORModel::shared().isLoaded())
-        fuzz::fail("the small dataset loads", __FILE__, __LINE__);
     return 0;
 }
 
