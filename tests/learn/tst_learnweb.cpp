@@ -96,6 +96,7 @@ private slots:
 
 private:
     KZORLearnDetailViewController *openArticle();
+    QWidget *openLoadedArticle();
 
     StoreFixture m_store;
     bool m_systemDark = false;
@@ -148,6 +149,20 @@ KZORLearnDetailViewController *TestLearnWeb::openArticle()
     return article;
 }
 
+// The article's web view once its page has loaded whole; null when it does not.
+QWidget *TestLearnWeb::openLoadedArticle()
+{
+    KZORLearnDetailViewController *article = openArticle();
+    if (!article)
+        return nullptr;
+    QWidget *view = article->webView();
+    [&] {
+        QTRY_COMPARE_WITH_TIMEOUT(evaluate(view, QStringLiteral("document.readyState")).toString(),
+            u"complete"_qs, 15000);
+    }();
+    return QTest::currentTestFailed() ? nullptr : view;
+}
+
 void TestLearnWeb::colours_byAppearance_data()
 {
     QTest::addColumn<KZORAppearance>("appearance");
@@ -195,11 +210,8 @@ void TestLearnWeb::colours_followTheSystemAsItChanges()
 void TestLearnWeb::links_leaveTheArticle()
 {
     KZORUserDefaults::shared().applyAppearance(KZORAppearance::lightStyle);
-    KZORLearnDetailViewController *article = openArticle();
-    QVERIFY(article);
-    QWidget *view = article->webView();
-    QTRY_COMPARE_WITH_TIMEOUT(
-        evaluate(view, QStringLiteral("document.readyState")).toString(), u"complete"_qs, 15000);
+    QWidget *view = openLoadedArticle();
+    QVERIFY(view);
     const QUrl articleUrl = view->property("url").toUrl();
     QVERIFY(articleUrl.isLocalFile());
 
@@ -230,11 +242,8 @@ void TestLearnWeb::links_leaveTheArticle()
 
 void TestLearnWeb::page_readsOnlyItsOwnFile()
 {
-    KZORLearnDetailViewController *article = openArticle();
-    QVERIFY(article);
-    QWidget *view = article->webView();
-    QTRY_COMPARE_WITH_TIMEOUT(
-        evaluate(view, QStringLiteral("document.readyState")).toString(), u"complete"_qs, 15000);
+    QWidget *view = openLoadedArticle();
+    QVERIFY(view);
     // The picture inside the page shows; the file beside it is not read.
     QCOMPARE(
         evaluate(view, QStringLiteral("document.getElementById('inline').naturalWidth")).toInt(),
@@ -269,11 +278,8 @@ void TestLearnWeb::page_readsTheStyleSheetsBesideIt()
     outsideFile.write("#outside { margin-left: 13px; }\n");
     outsideFile.close();
 
-    KZORLearnDetailViewController *article = openArticle();
-    QVERIFY(article);
-    QWidget *view = article->webView();
-    QTRY_COMPARE_WITH_TIMEOUT(
-        evaluate(view, QStringLiteral("document.readyState")).toString(), u"complete"_qs, 15000);
+    QWidget *view = openLoadedArticle();
+    QVERIFY(view);
     const auto marginOf = [view](const char *id) {
         return evaluate(view,
             QStringLiteral("getComputedStyle(document.getElementById('%1')).marginLeft")
@@ -318,11 +324,8 @@ void TestLearnWeb::shippedPages_takeTheSharedLooks()
     QVERIFY(QFile::copy(shipped.filePath(page), m_bundle->path(QStringLiteral("article.html"))));
 
     KZORUserDefaults::shared().applyAppearance(KZORAppearance::lightStyle);
-    KZORLearnDetailViewController *article = openArticle();
-    QVERIFY(article);
-    QWidget *view = article->webView();
-    QTRY_COMPARE_WITH_TIMEOUT(
-        evaluate(view, QStringLiteral("document.readyState")).toString(), u"complete"_qs, 15000);
+    QWidget *view = openLoadedArticle();
+    QVERIFY(view);
     const QString looks = evaluate(view,
         QStringLiteral("(function() { const body = getComputedStyle(document.body);"
                        " const title = getComputedStyle(document.querySelector('h1'));"
