@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Qelvo: learn and look up Wubi codes.
 // Loading and indexing the real dataset, beside a plain simdjson parse of the same file.
+#include "BenchSupport.h"
+
 #include "model/KZORModel.h"
 
 #include <QCoreApplication>
@@ -72,9 +74,7 @@ BENCHMARK(BM_KZORModelLoad)->Unit(benchmark::kMicrosecond);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    // The build's own resource folder, unless one is named.
-    if (qEnvironmentVariableIsEmpty("QELVO_BUNDLE_DIR"))
-        qputenv("QELVO_BUNDLE_DIR", QFile::encodeName(QStringLiteral(QELVO_RESOURCE_DIR)));
+    bench::useBuildResources();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

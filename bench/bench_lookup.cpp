@@ -6,6 +6,8 @@
 // processes, start-up included; the ratios are printed at the end, with that of the start-up
 // alone (an empty input). A plain loop that reads the lines and writes as many bytes shows the
 // floor of the input and output alone.
+#include "BenchSupport.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -250,9 +252,7 @@ public:
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    // The build's own resource folder, unless one is named.
-    if (qEnvironmentVariableIsEmpty("QELVO_BUNDLE_DIR"))
-        qputenv("QELVO_BUNDLE_DIR", QFile::encodeName(QStringLiteral(QELVO_RESOURCE_DIR)));
+    bench::useBuildResources();
     // The rounds of the programs take turns in random order, so that a slow spell of the
     // machine does not fall on one side only.
     std::vector<char *> args(argv, argv + argc);

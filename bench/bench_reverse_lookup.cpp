@@ -3,6 +3,8 @@
 // Looking words up by code in the real dataset: the first look-up, which builds the code map,
 // and a later one, beside the load of the dataset itself. The first must fit in one frame
 // (16.7 ms at 60 Hz), as it runs on a key press in the search field.
+#include "BenchSupport.h"
+
 #include "model/KZORModel.h"
 #include "search/ReverseLookup.h"
 
@@ -77,9 +79,7 @@ BENCHMARK(BM_LaterReverseLookup)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    // The build's own resource folder, unless one is named.
-    if (qEnvironmentVariableIsEmpty("QELVO_BUNDLE_DIR"))
-        qputenv("QELVO_BUNDLE_DIR", QFile::encodeName(QStringLiteral(QELVO_RESOURCE_DIR)));
+    bench::useBuildResources();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -3,6 +3,8 @@
 // The search screen after a paste of 10,000 characters in single-character mode: the rows made
 // and the first screen of them painted, through the screen's real model and delegate, beside
 // the bare look-ups of the same text in the same run.
+#include "BenchSupport.h"
+
 #include "browse/RVQuestionListView.h"
 #include "kit/NavigationController.h"
 #include "kit/Window.h"
@@ -115,12 +117,8 @@ BENCHMARK(BM_ReferenceModelLookups)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::useOffscreenAndBuildResources();
     QApplication app(argc, argv);
-    // The build's own resource folder, unless one is named.
-    if (qEnvironmentVariableIsEmpty("QELVO_BUNDLE_DIR"))
-        qputenv("QELVO_BUNDLE_DIR", QFile::encodeName(QStringLiteral(QELVO_RESOURCE_DIR)));
     if (KZORModel::shared().categoryList(QStringLiteral("86版")).isEmpty()) {
         std::fprintf(stderr, "the dataset did not load\n");
         return 1;

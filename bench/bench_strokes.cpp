@@ -2,6 +2,8 @@
 // Qelvo: learn and look up Wubi codes.
 // Decoding one character's strokes and drawing one 300 x 300 frame of its stroke order, beside
 // painting one code row of the word detail in the same run.
+#include "BenchSupport.h"
+
 #include "detail/KZORWordDetailDelegate.h"
 #include "detail/KZORWordDetailParts.h"
 #include "strokes/StrokeFrame.h"
@@ -65,12 +67,8 @@ BENCHMARK(BM_ReferencePaintDetailRow)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::useOffscreenAndBuildResources();
     QApplication app(argc, argv);
-    // The build's own resource folder, unless one is named.
-    if (qEnvironmentVariableIsEmpty("QELVO_BUNDLE_DIR"))
-        qputenv("QELVO_BUNDLE_DIR", QFile::encodeName(QStringLiteral(QELVO_RESOURCE_DIR)));
     if (!strokes::StrokePack::shared().glyph(character)) {
         std::fprintf(stderr, "no stroke data: fetch the stroke package (scripts/dev) and build\n");
         return 1;

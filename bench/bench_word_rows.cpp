@@ -2,6 +2,8 @@
 // Qelvo: learn and look up Wubi codes.
 // Painting word rows and scrolling the largest category, beside plain text rows of the same
 // words drawn by Qt's own delegate in the same run.
+#include "BenchSupport.h"
+
 #include "browse/KZORWordListViewController.h"
 #include "browse/RVQuestionListView.h"
 #include "model/KZORModel.h"
@@ -164,12 +166,8 @@ BENCHMARK(BM_ReferencePaintScreenPlainRows)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::useOffscreenAndBuildResources();
     QApplication app(argc, argv);
-    // The build's own resource folder, unless one is named.
-    if (qEnvironmentVariableIsEmpty("QELVO_BUNDLE_DIR"))
-        qputenv("QELVO_BUNDLE_DIR", QFile::encodeName(QStringLiteral(QELVO_RESOURCE_DIR)));
     if (KZORModel::shared().categoryList(category).isEmpty()) {
         std::fprintf(stderr, "the dataset did not load\n");
         return 1;

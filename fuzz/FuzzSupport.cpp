@@ -10,8 +10,13 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <unicode/brkiter.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace fuzz {
 
@@ -73,6 +78,8 @@ void useSmallDataset()
     QDir().mkpath(folder);
     writeFile(folder + QStringLiteral("/Qelvo_code.json"), dataset);
     qputenv("QELVO_BUNDLE_DIR", QFile::encodeName(folder));
+    if (!KZORModel::shared().isLoaded())
+        fail("the small dataset loads", __FILE__, __LINE__);
 }
 
 void writeFile(const QString &path, const QByteArray &bytes)
@@ -130,6 +137,30 @@ bool isWellFormedUtf8(const QByteArray &bytes)
         p += more + 1;
     }
     return true;
+}
+
+qsizetype characterCount(const QString &text)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    static std::unique_ptr<icu::BreakIterator> breaks(
+        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    FUZZ_CHECK(U_SUCCESS(status));
+    const icu::UnicodeString unicode(
+        reinterpret_cast<const UChar *>(text.utf16()), int32_t(text.size()));
+    breaks->setText(unicode);
+    qsizetype count = 0;
+    breaks->first();
+    while (breaks->next() != icu::BreakIterator::DONE)
+        ++count;
+    return count;
+}
+
+void checkOneRowPerCharacter(const QStringList &words, const QString &text)
+{
+    FUZZ_CHECK(words.size() == characterCount(text));
+    for (const QString &word : words)
+        FUZZ_CHECK(characterCount(word) == 1);
+    FUZZ_CHECK(words.join(QString()) == text);
 }
 
 void fail(const char *condition, const char *file, int line)

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <cstddef>
 #include <cstdint>
@@ -22,7 +23,8 @@ QString workFolder();
 
 /**
  * Points the bundle at a folder holding a small dataset of our own, for the targets that look
- * words up; call before the first use of KZORModel::shared().
+ * words up, and loads it into KZORModel::shared(); stops the run when it does not load. Call it
+ * before anything else uses the shared model.
  */
 void useSmallDataset();
 
@@ -40,6 +42,16 @@ inline QByteArray bytesOf(const uint8_t *data, size_t size)
 /** Whether `bytes` are well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
  */
 bool isWellFormedUtf8(const QByteArray &bytes);
+
+/** How many user-perceived characters ICU's character break iterator finds in `text`. */
+qsizetype characterCount(const QString &text);
+
+/**
+ * Checks the words of the rows that single-character mode gives for `text`: one row for each
+ * user-perceived character as ICU splits the text, each row one such character, the rows
+ * spelling the text again.
+ */
+void checkOneRowPerCharacter(const QStringList &words, const QString &text);
 
 /** Stops the run with a message when `condition` does not hold, so libFuzzer keeps the input. */
 #define FUZZ_CHECK(condition)                                                                      \

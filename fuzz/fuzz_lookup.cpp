@@ -16,29 +16,9 @@
 #include <QJsonObject>
 #include <QStringDecoder>
 
-#include <unicode/brkiter.h>
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
-
-#include <memory>
+#include <algorithm>
 
 namespace {
-
-qsizetype icuCharacterCount(const QString &text)
-{
-    UErrorCode status = U_ZERO_ERROR;
-    static std::unique_ptr<icu::BreakIterator> breaks(
-        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-    FUZZ_CHECK(U_SUCCESS(status));
-    const icu::UnicodeString unicode(
-        reinterpret_cast<const UChar *>(text.utf16()), int32_t(text.size()));
-    breaks->setText(unicode);
-    qsizetype count = 0;
-    breaks->first();
-    while (breaks->next() != icu::BreakIterator::DONE)
-        ++count;
-    return count;
-}
 
 /**
  * No C0 control but tab and line feed; in text, which may go to a terminal, no DEL and no C1
@@ -58,8 +38,6 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     fuzz::initialize(argc, argv);
     fuzz::useSmallDataset();
-    if (!KZORModel::shared().isLoaded())
-        fuzz::fail("the small dataset loads", __FILE__, __LINE__);
     return 0;
 }
 
@@ -124,14 +102,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const QJsonDocument document = QJsonDocument::fromJson(outLine, &error);
         FUZZ_CHECK(error.error == QJsonParseError::NoError && document.isArray());
         const QJsonArray rows = document.array();
-        QString spelled;
+        QStringList words;
         for (const QJsonValue row : rows) {
             FUZZ_CHECK(row.isObject() && row.toObject().size() == 2);
             FUZZ_CHECK(row[QStringLiteral("word")].isString());
             FUZZ_CHECK(row[QStringLiteral("codes")].isArray());
             for (const QJsonValue code : row[QStringLiteral("codes")].toArray())
                 FUZZ_CHECK(code.isString());
-            spelled += row[QStringLiteral("word")].toString();
+            words.append(row[QStringLiteral("word")].toString());
         }
         QByteArray line = lines.at(i);
         const bool ended = i + 1 < lines.size() || lastEnded;
@@ -143,14 +121,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             continue;
         // A U+FEFF that opens a line is a character of it; QString::fromUtf8() would drop it.
         QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
-        const QString original = decoder(line);
-        const QString &text = original;
+        const QString text = decoder(line);
         if (flags & 2) {
-            FUZZ_CHECK(rows.size() == (original.isEmpty() ? 0 : 1));
-            FUZZ_CHECK(spelled == text);
+            FUZZ_CHECK(rows.size() == (text.isEmpty() ? 0 : 1));
+            FUZZ_CHECK(words.join(QString()) == text);
         } else {
-            FUZZ_CHECK(rows.size() == icuCharacterCount(original));
-            FUZZ_CHECK(spelled == text);
+            fuzz::checkOneRowPerCharacter(words, text);
         }
     }
     return 0;

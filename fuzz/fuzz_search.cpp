@@ -10,38 +10,10 @@
 #include "model/KZORModel.h"
 #include "search/KZORSearchMatcher.h"
 
-#include <unicode/brkiter.h>
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
-
-#include <memory>
-
-namespace {
-
-qsizetype icuCharacterCount(const QString &text)
-{
-    UErrorCode status = U_ZERO_ERROR;
-    static std::unique_ptr<icu::BreakIterator> breaks(
-        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-    FUZZ_CHECK(U_SUCCESS(status));
-    const icu::UnicodeString unicode(
-        reinterpret_cast<const UChar *>(text.utf16()), int32_t(text.size()));
-    breaks->setText(unicode);
-    qsizetype count = 0;
-    breaks->first();
-    while (breaks->next() != icu::BreakIterator::DONE)
-        ++count;
-    return count;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     fuzz::initialize(argc, argv);
     fuzz::useSmallDataset();
-    if (!KZORModel::shared().isLoaded())
-        fuzz::fail("the small dataset loads", __FILE__, __LINE__);
     return 0;
 }
 
@@ -67,17 +39,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     matcher.matchRows(text, [&](const WordRecord &row) { streamed.append(row); });
     FUZZ_CHECK(streamed == rows);
 
-    const qsizetype characters = icuCharacterCount(text);
     if (matcher.isSingleWord()) {
-        FUZZ_CHECK(rows.size() == characters);
-        QString spelled;
+        QStringList words;
         for (const WordRecord &row : rows) {
-            spelled += row.word();
-            FUZZ_CHECK(icuCharacterCount(row.word()) == 1);
+            words.append(row.word());
             const WordRef known = model.record(row.wordView(), is86);
             FUZZ_CHECK(known ? row == *known : !row.hasCodes());
         }
-        FUZZ_CHECK(spelled == text);
+        fuzz::checkOneRowPerCharacter(words, text);
         return 0;
     }
 
@@ -88,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(rows.size() == 1);
     const WordRecord &row = rows.front();
     FUZZ_CHECK(row.word() == text);
-    if (characters == 1) {
+    if (fuzz::characterCount(text) == 1) {
         const WordRef known = model.record(text, is86);
         FUZZ_CHECK(known ? row == *known : !row.hasCodes());
     } else {

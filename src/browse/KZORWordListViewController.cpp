@@ -17,7 +17,6 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QPainter>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -129,32 +128,18 @@ RVQuestionListView *KZORWordListViewController::tableView()
     if (m_tableView)
         return m_tableView;
     auto *view = new RVQuestionListView(this);
-    view->setObjectName(QStringLiteral("tableView"));
-    view->setFrameShape(QFrame::NoFrame);
-    view->setSelectionMode(QAbstractItemView::NoSelection);
-    view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    view->verticalScrollBar()->setSingleStep(40);
-    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view->setMouseTracking(true);
-
     m_model = new RVQuestionListModel(
         [this](const WordRecord &record, bool withPictures) {
             return makeCell(record, m_is86, withPictures);
         },
         view);
     m_delegate = new RVQuestionListDelegate(view);
-    view->setModel(m_model);
-    view->setItemDelegate(m_delegate);
     // A screen reader names the list by its category.
-    view->setAccessibleName(title());
+    view->setUpWordList(title(), m_model, m_delegate);
     view->setRefreshControl(m_refreshControl);
     connect(m_refreshControl, &RVRefreshControl::valueChanged, this,
         &KZORWordListViewController::randomRefreshWithSender);
-    // A click or tap, and Enter or Space, open the row's word.
-    connect(view, &QAbstractItemView::clicked, this,
-        [this](const QModelIndex &index) { didSelectRow(index.row()); });
-    connect(view, &QAbstractItemView::activated, this,
-        [this](const QModelIndex &index) { didSelectRow(index.row()); });
+    connect(view, &RVQuestionListView::rowOpened, this, &KZORWordListViewController::didSelectRow);
 
     m_tableView = view;
     // At launch the rows wait for the first frame, which the launch picture fills; reading the

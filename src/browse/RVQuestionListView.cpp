@@ -57,6 +57,26 @@ RVQuestionListView::RVQuestionListView(QWidget *parent)
         if (m_pull <= 0)
             m_scroller->setPosition(value);
     });
+
+    connect(this, &QAbstractItemView::clicked, this,
+        [this](const QModelIndex &index) { emit rowOpened(index.row()); });
+    connect(this, &QAbstractItemView::activated, this,
+        [this](const QModelIndex &index) { emit rowOpened(index.row()); });
+}
+
+void RVQuestionListView::setUpWordList(
+    const QString &accessibleName, QAbstractItemModel *model, QAbstractItemDelegate *delegate)
+{
+    setObjectName(QStringLiteral("tableView"));
+    setAccessibleName(accessibleName);
+    setFrameShape(QFrame::NoFrame);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    verticalScrollBar()->setSingleStep(40);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setMouseTracking(true);
+    setModel(model);
+    setItemDelegate(delegate);
 }
 
 void RVQuestionListView::setModel(QAbstractItemModel *model)

@@ -28,6 +28,15 @@ class RVQuestionListView : public QTableView
 public:
     explicit RVQuestionListView(QWidget *parent = nullptr);
 
+    /**
+     * Makes the view a screen's list of words, as every word list, the favourites and the
+     * search show it: no frame, rows that are opened rather than selected, scrolled by the
+     * pixel with no horizontal scroll bar, hover followed; `model` gives the rows, `delegate`
+     * paints them, and a screen reader names the list `accessibleName`.
+     */
+    void setUpWordList(
+        const QString &accessibleName, QAbstractItemModel *model, QAbstractItemDelegate *delegate);
+
     /** The control shown above the list while it is pulled down; the view takes it in. */
     RVRefreshControl *refreshControl() const;
     void setRefreshControl(RVRefreshControl *control);
@@ -36,6 +45,13 @@ public:
     qreal pullDistance() const { return m_pull; }
 
     void setModel(QAbstractItemModel *model) override;
+
+signals:
+    /**
+     * A click or tap on `row`, or Enter, Return or Space on it: the screen opens its word. Where
+     * the style opens items on a single click, one click reports it twice.
+     */
+    void rowOpened(int row);
 
 protected:
     bool event(QEvent *event) override;

@@ -17,6 +17,7 @@
 #include "kit/Bundle.h"
 #include "kit/Device.h"
 #include "kit/NavigationController.h"
+#include "kit/SectionedTableView.h"
 #include "kit/ShareSheet.h"
 #include "kit/ViewController.h"
 #include "me/IAppleServiceUtil.h"
@@ -27,7 +28,6 @@
 #include "store/KZORUserDefaults.h"
 #include "strokes/StrokeOrderPanel.h"
 
-#include <QHeaderView>
 #include <QPainter>
 #include <QToolButton>
 #include <QTreeView>
@@ -100,19 +100,9 @@ QTreeView *KZORWordDetailParts::tableView()
 {
     if (m_tableView)
         return m_tableView;
-    auto *view = new QTreeView(m_screen);
-    view->setObjectName(QStringLiteral("tableView"));
-    view->setFrameShape(QFrame::NoFrame);
-    view->setHeaderHidden(true);
-    view->header()->setStretchLastSection(true);
-    // One section holding the rows, drawn like a plain table: no branches, no indentation.
-    view->setRootIsDecorated(false);
-    view->setIndentation(0);
-    view->setItemsExpandable(false);
-    view->setExpandsOnDoubleClick(false);
+    // One section holding the rows.
+    QTreeView *view = kit::makeSectionedTableView(m_screen);
     view->setSelectionMode(QAbstractItemView::NoSelection);
-    view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     view->setMouseTracking(true);
     view->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -15,7 +15,6 @@
 
 #include <QAction>
 #include <QMenu>
-#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -72,30 +71,17 @@ KZORFavoritesTableView *KZORFavoritesListVC::tableView()
     if (m_tableView)
         return m_tableView;
     auto *view = new KZORFavoritesTableView(this);
-    view->setObjectName(QStringLiteral("tableView"));
-    view->setAccessibleName(favoritesTitle());
-    view->setFrameShape(QFrame::NoFrame);
-    view->setSelectionMode(QAbstractItemView::NoSelection);
-    view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    view->verticalScrollBar()->setSingleStep(40);
-    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view->setMouseTracking(true);
-
     m_model = new KZORFavoritesModel(
         [this](const WordRecord &record, bool withPictures) {
             return makeCell(record, m_is86Word, withPictures);
         },
         view);
     m_delegate = new RVQuestionListDelegate(view);
-    view->setModel(m_model);
-    view->setItemDelegate(m_delegate);
+    view->setUpWordList(favoritesTitle(), m_model, m_delegate);
     view->setRefreshControl(m_refreshControl);
     connect(m_refreshControl, &RVRefreshControl::valueChanged, this,
         &KZORFavoritesListVC::randomRefreshWithSender);
-    connect(view, &QAbstractItemView::clicked, this,
-        [this](const QModelIndex &index) { didSelectRow(index.row()); });
-    connect(view, &QAbstractItemView::activated, this,
-        [this](const QModelIndex &index) { didSelectRow(index.row()); });
+    connect(view, &RVQuestionListView::rowOpened, this, &KZORFavoritesListVC::didSelectRow);
     connect(view, &KZORFavoritesTableView::commitDelete, this, &KZORFavoritesListVC::commitDelete);
 
     // The list's own menu offers Copy; these connections come after its own, so the menu is

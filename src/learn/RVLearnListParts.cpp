@@ -3,10 +3,10 @@
 #include "learn/RVLearnListParts.h"
 
 #include "kit/Accessibility.h"
+#include "kit/SectionedTableView.h"
 #include "store/KZORConstants.h"
 
 #include <QApplication>
-#include <QHeaderView>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScroller>
@@ -19,20 +19,10 @@ namespace RVLearnList {
 
 QTreeView *makeListView(QWidget *parent)
 {
-    auto *view = new QTreeView(parent);
-    view->setObjectName(QStringLiteral("tableView"));
-    view->setFrameShape(QFrame::NoFrame);
-    view->setHeaderHidden(true);
-    view->header()->setStretchLastSection(true);
-    view->setRootIsDecorated(false);
-    view->setIndentation(0);
-    view->setItemsExpandable(false);
-    view->setExpandsOnDoubleClick(false);
+    QTreeView *view = kit::makeSectionedTableView(parent);
     view->setUniformRowHeights(false);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view->setModel(new QStandardItemModel(view));
     // A screen reader reads the sections and entries as the cells they look like.
     kit::exposeRowsAsCells(view);

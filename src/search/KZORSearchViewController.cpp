@@ -164,24 +164,13 @@ void KZORSearchViewController::viewDidLoad()
     });
 
     m_tableView = new RVQuestionListView(this);
-    m_tableView->setObjectName(QStringLiteral("tableView"));
-    m_tableView->setAccessibleName(QStringLiteral("查询结果"));
-    m_tableView->setFrameShape(QFrame::NoFrame);
-    m_tableView->setSelectionMode(QAbstractItemView::NoSelection);
-    m_tableView->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_tableView->verticalScrollBar()->setSingleStep(40);
-    m_tableView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_tableView->setMouseTracking(true);
-    // The grouped background of the touch toolkit's secondary colour, which is the window's.
-    m_tableView->viewport()->setBackgroundRole(QPalette::Window);
     m_model = new KZORSearchResultModel(m_tableView);
     m_delegate = new KZORSearchResultDelegate(m_tableView);
-    m_tableView->setModel(m_model);
-    m_tableView->setItemDelegate(m_delegate);
-    connect(m_tableView, &QAbstractItemView::clicked, this,
-        [this](const QModelIndex &index) { didSelectRow(index.row()); });
-    connect(m_tableView, &QAbstractItemView::activated, this,
-        [this](const QModelIndex &index) { didSelectRow(index.row()); });
+    m_tableView->setUpWordList(QStringLiteral("查询结果"), m_model, m_delegate);
+    // The grouped background of the touch toolkit's secondary colour, which is the window's.
+    m_tableView->viewport()->setBackgroundRole(QPalette::Window);
+    connect(
+        m_tableView, &RVQuestionListView::rowOpened, this, &KZORSearchViewController::didSelectRow);
     // Scrolling the rows (wheel or scroll bar; a drag presses on them first) is done with
     // typing for now.
     m_tableView->viewport()->installEventFilter(this);

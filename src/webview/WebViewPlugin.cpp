@@ -26,13 +26,14 @@ void allowRunningAsRoot()
     }
 }
 
-// Lets an article's profile load its own file and nothing else: no other local file, no
-// network.
-class OneFileInterceptor : public QWebEngineUrlRequestInterceptor
+// Lets an article's profile load its own file and the style sheets beside it (the pages share
+// their looks through one), and nothing else: no other local file, no network.
+class ArticleFilesInterceptor : public QWebEngineUrlRequestInterceptor
 {
 public:
-    OneFileInterceptor(const QUrl &file, QObject *parent)
-        : QWebEngineUrlRequestInterceptor(parent), m_file(file.adjusted(QUrl::RemoveFragment))
+    ArticleFilesInterceptor(const QUrl &file, QObject *parent)
+        : QWebEngineUrlRequestInterceptor(parent), m_file(file.adjusted(QUrl::RemoveFragment)),
+          m_folder(m_file.adjusted(QUrl::RemoveFilename | QUrl::RemoveQuery))
     { }
 
     void interceptRequest(QWebEngineUrlRequestInfo &info) override
@@ -40,12 +41,25 @@ public:
         const QUrl url = info.requestUrl();
         if (url.scheme() == QLatin1String("data"))
             return;
-        if (url.adjusted(QUrl::RemoveFragment | QUrl::RemoveQuery) != m_file)
+        const QUrl bare = url.adjusted(QUrl::RemoveFragment | QUrl::RemoveQuery);
+        if (bare != m_file && !isStyleSheetBeside(bare, info.resourceType()))
             info.block(true);
     }
 
 private:
+    bool isStyleSheetBeside(const QUrl &url, QWebEngineUrlRequestInfo::ResourceType type) const
+    {
+        if (type != QWebEngineUrlRequestInfo::ResourceTypeStylesheet || !url.isLocalFile()
+            || url.adjusted(QUrl::RemoveFilename) != m_folder)
+            return false;
+        // The name as the file system reads it: an escaped slash must not reach another folder.
+        const QString name = url.fileName(QUrl::FullyDecoded);
+        return name.endsWith(QLatin1String(".css")) && !name.contains(u'/')
+            && !name.contains(u'\\');
+    }
+
     QUrl m_file;
+    QUrl m_folder;
 };
 
 class ArticlePage : public QWebEnginePage
@@ -110,13 +124,15 @@ public:
         : QWebEngineView(parent), m_profile(new QWebEngineProfile(this))
     {
         setObjectName(QStringLiteral("webView"));
-        m_profile->setUrlRequestInterceptor(new OneFileInterceptor(file, m_profile));
+        m_profile->setUrlRequestInterceptor(new ArticleFilesInterceptor(file, m_profile));
         m_profile->setHttpCacheType(QWebEngineProfile::NoCache);
         m_page = new ArticlePage(file, m_profile, this);
         QWebEngineSettings *settings = m_page->settings();
         settings->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
         settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-        settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+        // Without it the engine refuses every file beside the page, its style sheet too; the
+        // interceptor decides which files the page may read.
+        settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
         settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
         connect(m_page, &ArticlePage::linkActivated, this, &ArticleView::linkActivated);
         setPage(m_page);

@@ -31,6 +31,8 @@
 #include "search/KZORSearchViewController.h"
 #include "store/KZORUserDefaults.h"
 
+#include "support/StoredList.h"
+
 #include <QAbstractButton>
 #include <QFileDialog>
 #include <QJsonArray>
@@ -47,24 +49,6 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-std::optional<QStringList> storedList(const QString &path, const QString &key)
-{
-    const kit::JsonObjectFile file = kit::JsonObjectFile::read(path);
-    if (file.state != kit::JsonObjectFile::State::object || !file.object.value(key).isArray())
-        return std::nullopt;
-    QStringList items;
-    for (const QJsonValue item : file.object.value(key).toArray()) {
-        if (!item.isString())
-            return std::nullopt;
-        items.append(item.toString());
-    }
-    return items;
-}
-
-} // namespace
 
 class TestSoak : public QObject
 {

@@ -13,6 +13,8 @@
 #include "detail/FavoritesFixture.h"
 #include "detail/WordFixture.h"
 
+#include "support/ShownDetail.h"
+
 #include <QTreeView>
 #include <QtTest/QtTest>
 
@@ -30,45 +32,6 @@ const QByteArray dataset = R"({
   "98": {"好": ["vb", "vbg"], "年": ["tg", "tgj"], "上": ["h", "hhgg"], "丌": ["gjk"],
          "为": ["o", "YEYI"]}
 })";
-
-WordRecord recordOf(const QString &word, bool is86)
-{
-    const WordRef record = KZORModel::shared().record(word, is86);
-    return record ? *record : WordRecord(word);
-}
-
-// A detail pushed onto a navigation stack in a shown window, as a word list or the search
-// opens it.
-struct Shown
-{
-    kit::Window window;
-    kit::NavigationController *navigation;
-    kit::ViewController *screen = nullptr;
-    KZORWordDetailParts *detail = nullptr;
-
-    Shown(bool fromList, const WordRecord &record, bool is86)
-    {
-        navigation = new kit::NavigationController(new kit::ViewController);
-        window.setRootViewController(navigation);
-        window.resize(900, 700);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        if (fromList) {
-            auto *made = new KZORWordDetailViewController;
-            screen = made;
-            detail = made;
-        } else {
-            auto *made = new KZORSearchDetailVC;
-            screen = made;
-            detail = made;
-        }
-        screen->setTitle(record.word());
-        detail->setIs86Word(is86);
-        detail->setQuestionModle(record);
-        navigation->pushViewController(screen, false);
-        QTRY_COMPARE(screen->appearance(), kit::ViewController::Appearance::Appeared);
-    }
-};
 
 QStringList headerBadges(KZORWordDetailParts *detail)
 {
@@ -109,41 +72,41 @@ void TestOtherVersion::initTestCase()
 
 void TestOtherVersion::row_data()
 {
-    QTest::addColumn<bool>("fromList");
+    QTest::addColumn<DetailScreen>("screen");
     QTest::addColumn<QString>("word");
     QTest::addColumn<bool>("is86");
     QTest::addColumn<QStringList>("codes");
     QTest::addColumn<QStringList>("marks");
     QTest::addColumn<bool>("opens");
 
-    for (bool fromList : { true, false }) {
-        const char *from = fromList ? "word detail" : "search detail";
+    for (DetailScreen screen : { DetailScreen::wordDetail, DetailScreen::searchDetail }) {
+        const char *from = screen == DetailScreen::wordDetail ? "word detail" : "search detail";
         QTest::addRow("%s, the same in both", from)
-            << fromList << u"好"_s << true << QStringList { "VB", "VBG" }
+            << screen << u"好"_s << true << QStringList { "VB", "VBG" }
             << QStringList { "与86版相同" } << true;
         QTest::addRow("%s, full and short codes differ", from)
-            << fromList << u"年"_s << true << QStringList { "TG", "TGJ" }
+            << screen << u"年"_s << true << QStringList { "TG", "TGJ" }
             << QStringList { "全码不同", "简码 RH 仅86版", "简码 TG 仅98版" } << true;
         QTest::addRow("%s, seen from 98", from)
-            << fromList << u"年"_s << false << QStringList { "RH", "RHFK" }
+            << screen << u"年"_s << false << QStringList { "RH", "RHFK" }
             << QStringList { "全码不同", "简码 TG 仅98版", "简码 RH 仅86版" } << true;
         QTest::addRow("%s, the full code alone differs", from)
-            << fromList << u"为"_s << true << QStringList { "O", "YEYI" }
+            << screen << u"为"_s << true << QStringList { "O", "YEYI" }
             << QStringList { "全码不同" } << true;
         QTest::addRow("%s, a short code of 86 alone", from)
-            << fromList << u"上"_s << false << QStringList { "H", "HHG", "HHGG" }
+            << screen << u"上"_s << false << QStringList { "H", "HHG", "HHGG" }
             << QStringList { "简码 HHG 仅86版" } << true;
-        QTest::addRow("%s, not in 98", from) << fromList << u"乂"_s << true << QStringList {}
-                                             << QStringList { "98版无此字" } << false;
+        QTest::addRow("%s, not in 98", from)
+            << screen << u"乂"_s << true << QStringList {} << QStringList { "98版无此字" } << false;
         QTest::addRow("%s, not in 86, searched there", from)
-            << fromList << u"丌"_s << true << QStringList { "GJK" } << QStringList { "86版无此字" }
+            << screen << u"丌"_s << true << QStringList { "GJK" } << QStringList { "86版无此字" }
             << true;
     }
 }
 
 void TestOtherVersion::row()
 {
-    QFETCH(bool, fromList);
+    QFETCH(DetailScreen, screen);
     QFETCH(QString, word);
     QFETCH(bool, is86);
     QFETCH(QStringList, codes);
@@ -151,7 +114,7 @@ void TestOtherVersion::row()
     QFETCH(bool, opens);
 
     FavoritesFixture favorites;
-    Shown shown(fromList, recordOf(word, is86), is86);
+    ShownDetail shown(screen, modelRecord(word, is86), is86);
     KZOROtherVersionView *row = shown.detail->otherVersionView();
     QVERIFY(row);
     QCOMPARE(row->otherIs86(), !is86);
@@ -179,19 +142,19 @@ void TestOtherVersion::row()
 
 void TestOtherVersion::row_opensTheOtherVersion_data()
 {
-    QTest::addColumn<bool>("fromList");
+    QTest::addColumn<DetailScreen>("screen");
     QTest::addColumn<bool>("byKey");
-    QTest::addRow("word detail, click") << true << false;
-    QTest::addRow("search detail, click") << false << false;
-    QTest::addRow("word detail, Tab and Return") << true << true;
+    QTest::addRow("word detail, click") << DetailScreen::wordDetail << false;
+    QTest::addRow("search detail, click") << DetailScreen::searchDetail << false;
+    QTest::addRow("word detail, Tab and Return") << DetailScreen::wordDetail << true;
 }
 
 void TestOtherVersion::row_opensTheOtherVersion()
 {
-    QFETCH(bool, fromList);
+    QFETCH(DetailScreen, screen);
     QFETCH(bool, byKey);
     FavoritesFixture favorites;
-    Shown shown(fromList, recordOf(u"年"_s, true), true);
+    ShownDetail shown(screen, modelRecord(u"年"_s, true), true);
     QCOMPARE(headerBadges(shown.detail), QStringList({ "RH", "RHFK" }));
     KZOROtherVersionView *row = shown.detail->otherVersionView();
     QVERIFY(row);
@@ -224,7 +187,7 @@ void TestOtherVersion::row_opensTheOtherVersion()
 void TestOtherVersion::row_absentVersionOpensNothing()
 {
     FavoritesFixture favorites;
-    Shown shown(false, recordOf(u"乂"_s, true), true);
+    ShownDetail shown(DetailScreen::searchDetail, modelRecord(u"乂"_s, true), true);
     KZOROtherVersionView *row = shown.detail->otherVersionView();
     QVERIFY(row);
     QTRY_VERIFY(row->isVisible());
@@ -233,9 +196,9 @@ void TestOtherVersion::row_absentVersionOpensNothing()
     QCOMPARE(shown.navigation->viewControllers().size(), 2);
 
     // Text that neither version has (a letter, a phrase) gets no row at all.
-    Shown letter(false, WordRecord(u"a"_s), true);
+    ShownDetail letter(DetailScreen::searchDetail, WordRecord(u"a"_s), true);
     QVERIFY(!letter.detail->otherVersionView());
-    Shown phrase(false, WordRecord(u"好年"_s, { u"vbrh"_s }), true);
+    ShownDetail phrase(DetailScreen::searchDetail, WordRecord(u"好年"_s, { u"vbrh"_s }), true);
     QVERIFY(!phrase.detail->otherVersionView());
 }
 

@@ -20,6 +20,7 @@
 #include "detail/WordFixture.h"
 
 #include "support/PopupMenu.h"
+#include "support/ShownDetail.h"
 #include "support/StdoutCapture.h"
 #include "support/UrlCatcher.h"
 
@@ -48,52 +49,6 @@ const QByteArray factsFixture = "# character, level, strokes, readings, simplifi
                                 "好\t1\t6\thǎo\t\t\n"
                                 "干\t1\t3\tgàn\t\t乾幹\n"
                                 "國\t0\t11\tguó\t国\t\n";
-
-WordRecord modelRecord(const QString &word, bool is86)
-{
-    const WordRef record = KZORModel::shared().record(word, is86);
-    return record ? *record : WordRecord(word);
-}
-
-enum class Screen { wordDetail, searchDetail };
-
-// A detail of `record` pushed onto a navigation stack in a shown window.
-struct Shown
-{
-    kit::Window window;
-    kit::NavigationController *navigation;
-    kit::ViewController *screen = nullptr;
-    KZORWordDetailParts *detail = nullptr;
-
-    Shown(Screen kind, const WordRecord &record, bool is86, bool hideBar = false)
-    {
-        navigation = new kit::NavigationController(new kit::ViewController);
-        navigation->rootViewController()->setTitle(QStringLiteral("list"));
-        window.setRootViewController(navigation);
-        window.resize(900, 640);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        if (hideBar)
-            navigation->setNavigationBarHidden(true);
-        if (kind == Screen::wordDetail) {
-            auto *made = new KZORWordDetailViewController;
-            screen = made;
-            detail = made;
-        } else {
-            auto *made = new KZORSearchDetailVC;
-            screen = made;
-            detail = made;
-        }
-        screen->setTitle(record.word());
-        detail->setIs86Word(is86);
-        detail->setQuestionModle(record);
-        navigation->pushViewController(screen, false);
-        QTRY_COMPARE(screen->appearance(), kit::ViewController::Appearance::Appeared);
-    }
-
-    QModelIndex header() const { return detail->tableModel()->sectionIndex(); }
-    QPoint headerCentre() const { return detail->tableView()->visualRect(header()).center(); }
-};
 
 } // namespace
 
@@ -143,7 +98,7 @@ void TestWordDetail::initTestCase()
 
 void TestWordDetail::content_data()
 {
-    QTest::addColumn<Screen>("screen");
+    QTest::addColumn<DetailScreen>("screen");
     QTest::addColumn<QStringList>("codes");
     QTest::addColumn<bool>("is86");
     QTest::addColumn<QStringList>("badges");
@@ -151,8 +106,8 @@ void TestWordDetail::content_data()
     QTest::addColumn<QStringList>("rowCodes");
     QTest::addColumn<QStringList>("rowPictures");
 
-    for (Screen screen : { Screen::wordDetail, Screen::searchDetail }) {
-        const char *name = screen == Screen::wordDetail ? "word detail" : "search detail";
+    for (DetailScreen screen : { DetailScreen::wordDetail, DetailScreen::searchDetail }) {
+        const char *name = screen == DetailScreen::wordDetail ? "word detail" : "search detail";
         QTest::addRow("%s, two codes, 86", name)
             << screen << QStringList { "abc", "ab" } << true
             << QStringList { "ABC   ", "AB   ", "-", "-" } << " 86版 "
@@ -170,7 +125,7 @@ void TestWordDetail::content_data()
 
 void TestWordDetail::content()
 {
-    QFETCH(Screen, screen);
+    QFETCH(DetailScreen, screen);
     QFETCH(QStringList, codes);
     QFETCH(bool, is86);
     QFETCH(QStringList, badges);
@@ -179,7 +134,7 @@ void TestWordDetail::content()
     QFETCH(QStringList, rowPictures);
 
     FavoritesFixture favorites;
-    Shown shown(screen, WordRecord(QStringLiteral("好"), codes), is86);
+    ShownDetail shown(screen, WordRecord(QStringLiteral("好"), codes), is86);
     KZORWordDetailModel *model = shown.detail->tableModel();
     QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
 
@@ -222,16 +177,16 @@ void TestWordDetail::content()
 
 void TestWordDetail::barItems_rightToLeft_data()
 {
-    QTest::addColumn<Screen>("screen");
-    QTest::addRow("word detail") << Screen::wordDetail;
-    QTest::addRow("search detail") << Screen::searchDetail;
+    QTest::addColumn<DetailScreen>("screen");
+    QTest::addRow("word detail") << DetailScreen::wordDetail;
+    QTest::addRow("search detail") << DetailScreen::searchDetail;
 }
 
 void TestWordDetail::barItems_rightToLeft()
 {
-    QFETCH(Screen, screen);
+    QFETCH(DetailScreen, screen);
     FavoritesFixture favorites;
-    Shown shown(screen, WordRecord(QStringLiteral("好"), { QStringLiteral("vb") }), true);
+    ShownDetail shown(screen, WordRecord(QStringLiteral("好"), { QStringLiteral("vb") }), true);
     kit::NavigationBar *bar = shown.navigation->navigationBar();
     QAbstractButton *share = bar->buttonForAction(shown.detail->shareItem());
     QAbstractButton *info = bar->buttonForAction(shown.detail->infoItem());
@@ -247,14 +202,14 @@ void TestWordDetail::barItems_rightToLeft()
 
 void TestWordDetail::star_data()
 {
-    QTest::addColumn<Screen>("screen");
+    QTest::addColumn<DetailScreen>("screen");
     QTest::addColumn<QStringList>("before");
     QTest::addColumn<bool>("startsSelected");
     QTest::addColumn<QStringList>("afterOneTap");
     QTest::addColumn<QStringList>("afterTwoTaps");
 
-    for (Screen screen : { Screen::wordDetail, Screen::searchDetail }) {
-        const char *name = screen == Screen::wordDetail ? "word detail" : "search detail";
+    for (DetailScreen screen : { DetailScreen::wordDetail, DetailScreen::searchDetail }) {
+        const char *name = screen == DetailScreen::wordDetail ? "word detail" : "search detail";
         QTest::addRow("%s, not a favourite", name)
             << screen << QStringList { "一" } << false << QStringList { "一", "好" }
             << QStringList { "一" };
@@ -266,7 +221,7 @@ void TestWordDetail::star_data()
 
 void TestWordDetail::star()
 {
-    QFETCH(Screen, screen);
+    QFETCH(DetailScreen, screen);
     QFETCH(QStringList, before);
     QFETCH(bool, startsSelected);
     QFETCH(QStringList, afterOneTap);
@@ -274,7 +229,7 @@ void TestWordDetail::star()
 
     FavoritesFixture favorites;
     favorites.store.saveFavorites(before);
-    Shown shown(screen, WordRecord(QStringLiteral("好"), { QStringLiteral("vb") }), true);
+    ShownDetail shown(screen, WordRecord(QStringLiteral("好"), { QStringLiteral("vb") }), true);
     QAbstractButton *star = shown.detail->favoritesButton();
     QCOMPARE(star->isChecked(), startsSelected);
 
@@ -291,16 +246,16 @@ void TestWordDetail::star()
 
 void TestWordDetail::star_followsChangesElsewhere_data()
 {
-    QTest::addColumn<Screen>("screen");
-    QTest::addRow("word detail") << Screen::wordDetail;
-    QTest::addRow("search detail") << Screen::searchDetail;
+    QTest::addColumn<DetailScreen>("screen");
+    QTest::addRow("word detail") << DetailScreen::wordDetail;
+    QTest::addRow("search detail") << DetailScreen::searchDetail;
 }
 
 void TestWordDetail::star_followsChangesElsewhere()
 {
-    QFETCH(Screen, screen);
+    QFETCH(DetailScreen, screen);
     FavoritesFixture favorites;
-    Shown shown(screen, WordRecord(QStringLiteral("好"), { QStringLiteral("vb") }), true);
+    ShownDetail shown(screen, WordRecord(QStringLiteral("好"), { QStringLiteral("vb") }), true);
     QAbstractButton *star = shown.detail->favoritesButton();
     QVERIFY(!star->isChecked());
 
@@ -327,8 +282,8 @@ void TestWordDetail::copyMenu()
 {
     QFETCH(bool, longPress);
     FavoritesFixture favorites;
-    Shown shown(
-        Screen::wordDetail, WordRecord(QStringLiteral("好"), { QStringLiteral("vb") }), true);
+    ShownDetail shown(
+        DetailScreen::wordDetail, WordRecord(QStringLiteral("好"), { QStringLiteral("vb") }), true);
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     QWidget *viewport = shown.detail->tableView()->viewport();
 
@@ -360,8 +315,8 @@ void TestWordDetail::searchDetail_showsBar()
 {
     // The search screen hides the bar; the detail it opens brings it back.
     FavoritesFixture favorites;
-    Shown shown(Screen::searchDetail, WordRecord(QStringLiteral("好"), { QStringLiteral("vb") }),
-        true, true);
+    ShownDetail shown(DetailScreen::searchDetail,
+        WordRecord(QStringLiteral("好"), { QStringLiteral("vb") }), true, true);
     QVERIFY(!shown.navigation->isNavigationBarHidden());
     QTRY_VERIFY(shown.navigation->navigationBar()->isVisible());
 }
@@ -370,8 +325,8 @@ void TestWordDetail::header_hiddenAndPictured()
 {
     // What the scale transition does with the header: picture it, blank it, redraw it.
     FavoritesFixture favorites;
-    Shown shown(
-        Screen::wordDetail, WordRecord(QStringLiteral("好"), { QStringLiteral("vb") }), true);
+    ShownDetail shown(
+        DetailScreen::wordDetail, WordRecord(QStringLiteral("好"), { QStringLiteral("vb") }), true);
     auto *detail = static_cast<KZORWordDetailViewController *>(shown.screen);
     QTreeView *table = detail->tableView();
     const QRect header = detail->selectedCellRect();
@@ -392,13 +347,13 @@ void TestWordDetail::header_hiddenAndPictured()
 
 void TestWordDetail::facts_lineUnderHeader_data()
 {
-    QTest::addColumn<Screen>("screen");
+    QTest::addColumn<DetailScreen>("screen");
     QTest::addColumn<QString>("word");
     QTest::addColumn<QString>("facts");
     QTest::addColumn<QStringList>("variants");
 
-    for (Screen screen : { Screen::wordDetail, Screen::searchDetail }) {
-        const char *name = screen == Screen::wordDetail ? "word detail" : "search detail";
+    for (DetailScreen screen : { DetailScreen::wordDetail, DetailScreen::searchDetail }) {
+        const char *name = screen == DetailScreen::wordDetail ? "word detail" : "search detail";
         QTest::addRow("%s, level one", name) << screen << "好"
                                              << "hǎo  ·  6画  ·  通用规范一级字" << QStringList {};
         QTest::addRow("%s, level two", name) << screen << "乂"
@@ -417,12 +372,12 @@ void TestWordDetail::facts_lineUnderHeader_data()
 
 void TestWordDetail::facts_lineUnderHeader()
 {
-    QFETCH(Screen, screen);
+    QFETCH(DetailScreen, screen);
     QFETCH(QString, word);
     QFETCH(QString, facts);
     QFETCH(QStringList, variants);
     FavoritesFixture favorites;
-    Shown shown(screen, modelRecord(word, true), true);
+    ShownDetail shown(screen, modelRecord(word, true), true);
     QTreeView *table = shown.detail->tableView();
     KZORWordFactsView *line = shown.detail->factsView();
     QVERIFY(line);
@@ -454,12 +409,12 @@ void TestWordDetail::facts_lineUnderHeader()
 
 void TestWordDetail::facts_variantOpensItsDetail_data()
 {
-    QTest::addColumn<Screen>("screen");
+    QTest::addColumn<DetailScreen>("screen");
     QTest::addColumn<bool>("is86");
     QTest::addColumn<int>("key"); // 0: a click
 
-    for (Screen screen : { Screen::wordDetail, Screen::searchDetail }) {
-        const char *name = screen == Screen::wordDetail ? "word detail" : "search detail";
+    for (DetailScreen screen : { DetailScreen::wordDetail, DetailScreen::searchDetail }) {
+        const char *name = screen == DetailScreen::wordDetail ? "word detail" : "search detail";
         QTest::addRow("%s, click, 86", name) << screen << true << 0;
         QTest::addRow("%s, click, 98", name) << screen << false << 0;
         QTest::addRow("%s, Tab and Return", name) << screen << true << int(Qt::Key_Return);
@@ -469,11 +424,11 @@ void TestWordDetail::facts_variantOpensItsDetail_data()
 
 void TestWordDetail::facts_variantOpensItsDetail()
 {
-    QFETCH(Screen, screen);
+    QFETCH(DetailScreen, screen);
     QFETCH(bool, is86);
     QFETCH(int, key);
     FavoritesFixture favorites;
-    Shown shown(screen, modelRecord(QStringLiteral("國"), is86), is86);
+    ShownDetail shown(screen, modelRecord(QStringLiteral("國"), is86), is86);
     KZORWordFactsView *line = shown.detail->factsView();
     QVERIFY(line);
     QCOMPARE(line->variantButtons().size(), 1);
@@ -551,12 +506,12 @@ void TestWordDetail::factsTable_badFile()
 
 void TestWordDetail::info_opensDictionaryPage_data()
 {
-    QTest::addColumn<Screen>("screen");
+    QTest::addColumn<DetailScreen>("screen");
     QTest::addColumn<kit::InterfaceIdiom>("idiom");
     QTest::addColumn<QString>("address");
     const KZORLinks &links = KZORLinks::shared();
-    for (Screen screen : { Screen::wordDetail, Screen::searchDetail }) {
-        const char *name = screen == Screen::wordDetail ? "word detail" : "search detail";
+    for (DetailScreen screen : { DetailScreen::wordDetail, DetailScreen::searchDetail }) {
+        const char *name = screen == DetailScreen::wordDetail ? "word detail" : "search detail";
         QTest::addRow("%s, tablet: word page", name)
             << screen << kit::InterfaceIdiom::pad
             << links.dictionaryWordPageAddress + QStringLiteral("%E5%A5%BD");
@@ -568,11 +523,11 @@ void TestWordDetail::info_opensDictionaryPage_data()
 
 void TestWordDetail::info_opensDictionaryPage()
 {
-    QFETCH(Screen, screen);
+    QFETCH(DetailScreen, screen);
     QFETCH(kit::InterfaceIdiom, idiom);
     QFETCH(QString, address);
     FavoritesFixture favorites;
-    Shown shown(screen, modelRecord(QStringLiteral("好"), true), true);
+    ShownDetail shown(screen, modelRecord(QStringLiteral("好"), true), true);
     kit::Device::setInterfaceIdiomOverride(idiom);
     UrlCatcher catcher;
     shown.detail->infoItem()->trigger();
@@ -583,20 +538,20 @@ void TestWordDetail::info_opensDictionaryPage()
 
 void TestWordDetail::share_pictureOfWholeDetail_data()
 {
-    QTest::addColumn<Screen>("screen");
+    QTest::addColumn<DetailScreen>("screen");
     QTest::addColumn<bool>("is86");
     QTest::addColumn<QString>("name");
-    QTest::addRow("word detail, 86") << Screen::wordDetail << true << "国-86版.png";
-    QTest::addRow("search detail, 98") << Screen::searchDetail << false << "国-98版.png";
+    QTest::addRow("word detail, 86") << DetailScreen::wordDetail << true << "国-86版.png";
+    QTest::addRow("search detail, 98") << DetailScreen::searchDetail << false << "国-98版.png";
 }
 
 void TestWordDetail::share_pictureOfWholeDetail()
 {
-    QFETCH(Screen, screen);
+    QFETCH(DetailScreen, screen);
     QFETCH(bool, is86);
     QFETCH(QString, name);
     FavoritesFixture favorites;
-    Shown shown(screen, modelRecord(QStringLiteral("国"), is86), is86);
+    ShownDetail shown(screen, modelRecord(QStringLiteral("国"), is86), is86);
     QTreeView *table = shown.detail->tableView();
     // Scrolled, so that the header with its line of facts is out of sight.
     shown.window.resize(900, 320);

@@ -89,10 +89,14 @@ private slots:
     void colours_followTheSystemAsItChanges();
     void links_leaveTheArticle();
     void page_readsOnlyItsOwnFile();
+    void page_readsTheStyleSheetsBesideIt();
+    void shippedPages_takeTheSharedLooks_data();
+    void shippedPages_takeTheSharedLooks();
     void share_visiblePartOnly();
 
 private:
     KZORLearnDetailViewController *openArticle();
+    QWidget *openLoadedArticle();
 
     StoreFixture m_store;
     bool m_systemDark = false;
@@ -145,6 +149,20 @@ KZORLearnDetailViewController *TestLearnWeb::openArticle()
     return article;
 }
 
+// The article's web view once its page has loaded whole; null when it does not.
+QWidget *TestLearnWeb::openLoadedArticle()
+{
+    KZORLearnDetailViewController *article = openArticle();
+    if (!article)
+        return nullptr;
+    QWidget *view = article->webView();
+    [&] {
+        QTRY_COMPARE_WITH_TIMEOUT(evaluate(view, QStringLiteral("document.readyState")).toString(),
+            u"complete"_qs, 15000);
+    }();
+    return QTest::currentTestFailed() ? nullptr : view;
+}
+
 void TestLearnWeb::colours_byAppearance_data()
 {
     QTest::addColumn<KZORAppearance>("appearance");
@@ -192,11 +210,8 @@ void TestLearnWeb::colours_followTheSystemAsItChanges()
 void TestLearnWeb::links_leaveTheArticle()
 {
     KZORUserDefaults::shared().applyAppearance(KZORAppearance::lightStyle);
-    KZORLearnDetailViewController *article = openArticle();
-    QVERIFY(article);
-    QWidget *view = article->webView();
-    QTRY_COMPARE_WITH_TIMEOUT(
-        evaluate(view, QStringLiteral("document.readyState")).toString(), u"complete"_qs, 15000);
+    QWidget *view = openLoadedArticle();
+    QVERIFY(view);
     const QUrl articleUrl = view->property("url").toUrl();
     QVERIFY(articleUrl.isLocalFile());
 
@@ -227,17 +242,97 @@ void TestLearnWeb::links_leaveTheArticle()
 
 void TestLearnWeb::page_readsOnlyItsOwnFile()
 {
-    KZORLearnDetailViewController *article = openArticle();
-    QVERIFY(article);
-    QWidget *view = article->webView();
-    QTRY_COMPARE_WITH_TIMEOUT(
-        evaluate(view, QStringLiteral("document.readyState")).toString(), u"complete"_qs, 15000);
+    QWidget *view = openLoadedArticle();
+    QVERIFY(view);
     // The picture inside the page shows; the file beside it is not read.
     QCOMPARE(
         evaluate(view, QStringLiteral("document.getElementById('inline').naturalWidth")).toInt(),
         1);
     QCOMPARE(
         evaluate(view, QStringLiteral("document.getElementById('near').naturalWidth")).toInt(), 0);
+}
+
+void TestLearnWeb::page_readsTheStyleSheetsBesideIt()
+{
+    // The pages share their looks through a style sheet beside them; only a style sheet, and
+    // only from the page's own folder, is read.
+    QVERIFY(QDir(m_bundle->path(QString())).mkdir(QStringLiteral("inner")));
+    QTemporaryDir elsewhere;
+    QVERIFY(elsewhere.isValid());
+    const QString outside = elsewhere.filePath(QStringLiteral("outside.css"));
+    m_bundle->write(QStringLiteral("article.html"),
+        "<!DOCTYPE html>\n<html><head><meta charset='utf-8'><title>页</title>\n"
+        "<link rel='stylesheet' href='shared.css'>\n"
+        "<link rel='stylesheet' href='inner/deeper.css'>\n"
+        "<link rel='stylesheet' href='styles.txt'>\n"
+        "<link rel='stylesheet' href='"
+            + QUrl::fromLocalFile(outside).toEncoded()
+            + "'>\n"
+              "</head><body><p id='shared'>同</p><p id='deeper'>深</p><p id='text'>文</p>"
+              "<p id='outside'>外</p></body></html>\n");
+    m_bundle->write(QStringLiteral("shared.css"), "#shared { margin-left: 7px; }\n");
+    m_bundle->write(QStringLiteral("inner/deeper.css"), "#deeper { margin-left: 9px; }\n");
+    m_bundle->write(QStringLiteral("styles.txt"), "#text { margin-left: 11px; }\n");
+    QFile outsideFile(outside);
+    QVERIFY(outsideFile.open(QIODevice::WriteOnly));
+    outsideFile.write("#outside { margin-left: 13px; }\n");
+    outsideFile.close();
+
+    QWidget *view = openLoadedArticle();
+    QVERIFY(view);
+    const auto marginOf = [view](const char *id) {
+        return evaluate(view,
+            QStringLiteral("getComputedStyle(document.getElementById('%1')).marginLeft")
+                .arg(QLatin1String(id)))
+            .toString();
+    };
+    QCOMPARE(marginOf("shared"), u"7px"_qs);
+    QCOMPARE(marginOf("deeper"), u"0px"_qs);
+    QCOMPARE(marginOf("text"), u"0px"_qs);
+    QCOMPARE(marginOf("outside"), u"0px"_qs);
+    // A script of the page reads neither the style sheet nor a file beside it.
+    for (const char *name : { "shared.css", "near.png" }) {
+        const QString read = evaluate(view,
+            QStringLiteral("(function() { try { const request = new XMLHttpRequest();"
+                           " request.open('GET', '%1', false); request.send();"
+                           " return request.responseText; } catch (e) { return 'blocked'; } })()")
+                .arg(QLatin1String(name)))
+                                 .toString();
+        QCOMPARE(read, u"blocked"_qs);
+    }
+}
+
+void TestLearnWeb::shippedPages_takeTheSharedLooks_data()
+{
+    QTest::addColumn<QString>("page");
+    const QDir shipped(QStringLiteral(QELVO_RESOURCE_DIR));
+    const QStringList pages
+        = shipped.entryList({ QStringLiteral("learning-*.html") }, QDir::Files, QDir::Name);
+    QVERIFY(!pages.isEmpty());
+    for (const QString &page : pages)
+        QTest::newRow(qPrintable(page)) << page;
+}
+
+void TestLearnWeb::shippedPages_takeTheSharedLooks()
+{
+    QFETCH(QString, page);
+    // The page and what lies beside it in the build's resource folder, as the article opens it.
+    const QDir shipped(QStringLiteral(QELVO_RESOURCE_DIR));
+    for (const QString &name : shipped.entryList({ QStringLiteral("*.css") }, QDir::Files))
+        QVERIFY(QFile::copy(shipped.filePath(name), m_bundle->path(name)));
+    QFile::remove(m_bundle->path(QStringLiteral("article.html")));
+    QVERIFY(QFile::copy(shipped.filePath(page), m_bundle->path(QStringLiteral("article.html"))));
+
+    KZORUserDefaults::shared().applyAppearance(KZORAppearance::lightStyle);
+    QWidget *view = openLoadedArticle();
+    QVERIFY(view);
+    const QString looks = evaluate(view,
+        QStringLiteral("(function() { const body = getComputedStyle(document.body);"
+                       " const title = getComputedStyle(document.querySelector('h1'));"
+                       " return [body.paddingLeft, body.lineHeight, title.fontSize].join(' ');"
+                       " })()"))
+                              .toString();
+    QCOMPARE(looks, u"18px 27.2px 22px"_qs);
 }
 
 void TestLearnWeb::share_visiblePartOnly()

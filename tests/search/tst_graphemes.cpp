@@ -7,7 +7,7 @@
 #include "search/KZORSearchMatcher.h"
 
 #include "support/BundleFixture.h"
-#include "support/PrivateHome.h"
+#include "support/LookupRun.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -176,21 +176,13 @@ ProcessResult runLookup(
     const QString &bundleDir, const QStringList &arguments, const QByteArray &input)
 {
     ProcessResult result;
-    const QString program = QStringLiteral(QELVO_BIN_DIR "/qelvo");
-    if (!QFile::exists(program)) {
+    if (!QFile::exists(qelvoProgram())) {
         result.failure = u"the qelvo executable has not been built"_s;
         return result;
     }
-    // Whatever the command might store lands in a folder of the test's own.
-    static const PrivateHome home;
-    QProcessEnvironment environment = home.environment();
-    environment.insert(u"QELVO_BUNDLE_DIR"_s, bundleDir);
-    for (const QString &name : { u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s })
-        environment.remove(name);
-
     QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(program, QStringList { u"lookup"_s } + arguments);
+    process.setProcessEnvironment(lookupEnvironment(bundleDir));
+    process.start(qelvoProgram(), QStringList { u"lookup"_s } + arguments);
     if (!process.waitForStarted()) {
         result.failure = u"qelvo did not start: "_s + process.errorString();
         return result;

@@ -5,10 +5,9 @@
 #include "search/ReverseLookup.h"
 
 #include "support/BundleFixture.h"
-#include "support/PrivateHome.h"
+#include "support/LookupRun.h"
 
 #include <QAbstractItemModelTester>
-#include <QBuffer>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QtTest/QtTest>
@@ -46,29 +45,6 @@ QString rowsText(const WordList &rows)
     for (WordRef row : rows)
         text += row->word();
     return text;
-}
-
-struct CommandResult
-{
-    int exitCode = -1;
-    QByteArray output;
-    QByteArray error;
-};
-
-CommandResult runCommand(const QStringList &arguments, const QByteArray &input = {})
-{
-    QByteArray inputBytes = input;
-    QBuffer in(&inputBytes);
-    QBuffer out;
-    QBuffer err;
-    in.open(QIODevice::ReadOnly);
-    out.open(QIODevice::WriteOnly);
-    err.open(QIODevice::WriteOnly);
-    CommandResult result;
-    result.exitCode = search::runLookupCommand(arguments, &in, &out, &err);
-    result.output = out.data();
-    result.error = err.data();
-    return result;
 }
 
 } // namespace
@@ -395,7 +371,7 @@ void TestReverseLookup::command()
     QFETCH(int, exitCode);
     QFETCH(QByteArray, output);
     QFETCH(QByteArray, error);
-    const CommandResult result = runCommand(arguments, input);
+    const LookupResult result = lookupInProcess(arguments, input);
     QCOMPARE(result.error, error);
     QCOMPARE(result.output, output);
     QCOMPARE(result.exitCode, exitCode);
@@ -403,18 +379,12 @@ void TestReverseLookup::command()
 
 void TestReverseLookup::qelvoProcess_realDataset()
 {
-    const QString program = QStringLiteral(QELVO_BIN_DIR "/qelvo");
-    if (!QFile::exists(program))
+    if (!QFile::exists(qelvoProgram()))
         QSKIP("the qelvo executable has not been built");
-    static const PrivateHome home;
-    QProcessEnvironment environment = home.environment();
-    // The build's own dataset, and no display.
-    for (const QString &name :
-        { u"QELVO_BUNDLE_DIR"_s, u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s })
-        environment.remove(name);
     QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(program, { u"lookup"_s, u"--code"_s, u"vbg"_s, u"wq"_s });
+    // The build's own dataset, and no display.
+    process.setProcessEnvironment(lookupEnvironment());
+    process.start(qelvoProgram(), { u"lookup"_s, u"--code"_s, u"vbg"_s, u"wq"_s });
     QVERIFY(process.waitForFinished(30000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 0);

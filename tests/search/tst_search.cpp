@@ -5,7 +5,7 @@
 #include "search/LookupCommand.h"
 
 #include "support/BundleFixture.h"
-#include "support/PrivateHome.h"
+#include "support/LookupRun.h"
 
 #include <QBuffer>
 #include <QJsonArray>
@@ -61,29 +61,6 @@ QStringList rowTexts(const QList<WordRecord> &rows)
     for (const WordRecord &row : rows)
         texts.append(row.word() + u'|' + row.codeList().join(u' '));
     return texts;
-}
-
-struct CommandResult
-{
-    int exitCode = -1;
-    QByteArray output;
-    QByteArray error;
-};
-
-CommandResult runCommand(const QStringList &arguments, const QByteArray &input = {})
-{
-    QByteArray inputBytes = input;
-    QBuffer in(&inputBytes);
-    QBuffer out;
-    QBuffer err;
-    in.open(QIODevice::ReadOnly);
-    out.open(QIODevice::WriteOnly);
-    err.open(QIODevice::WriteOnly);
-    CommandResult result;
-    result.exitCode = search::runLookupCommand(arguments, &in, &out, &err);
-    result.output = out.data();
-    result.error = err.data();
-    return result;
 }
 
 QString withReplacedSurrogates(const QString &text)
@@ -469,7 +446,7 @@ void TestSearch::lookup()
     QFETCH(QByteArray, output);
     QFETCH(QByteArray, error);
 
-    const CommandResult result = runCommand(arguments, input);
+    const LookupResult result = lookupInProcess(arguments, input);
     QCOMPARE(result.exitCode, exitCode);
     QCOMPARE(result.output, output);
     QCOMPARE(result.error, error);
@@ -485,7 +462,7 @@ void TestSearch::lookup_help_data()
 void TestSearch::lookup_help()
 {
     QFETCH(QStringList, arguments);
-    const CommandResult result = runCommand(arguments, "甲\n"_ba);
+    const LookupResult result = lookupInProcess(arguments, "甲\n"_ba);
     QCOMPARE(result.exitCode, 0);
     QVERIFY(result.output.startsWith(
         "usage: qelvo lookup [-h] [--98] [--phrase] [--json] [--] [TEXT...]\n"));
@@ -586,7 +563,7 @@ void TestSearch::lookup_jsonStringsAsQtWritesThem()
         text += QChar(char16_t(c));
     for (char32_t c = 0x10000; c <= 0x10FFFF; c += 0x1234)
         text += QString::fromUcs4(&c, 1);
-    const CommandResult result = runCommand({ u"--json"_s, u"--phrase"_s, u"--"_s, text });
+    const LookupResult result = lookupInProcess({ u"--json"_s, u"--phrase"_s, u"--"_s, text });
     QCOMPARE(result.exitCode, 0);
 
     const QByteArray qtArray
@@ -621,8 +598,8 @@ void TestSearch::lookup_decodesLinesAsQtDoes()
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = decoder.decode(line);
     for (const QStringList &mode : { QStringList { u"--json"_s, u"--phrase"_s }, QStringList {} }) {
-        const CommandResult read = runCommand(mode, "x\n"_ba + line + "\n"_ba);
-        const CommandResult given = runCommand(mode + QStringList { u"--"_s, u"x"_s, text });
+        const LookupResult read = lookupInProcess(mode, "x\n"_ba + line + "\n"_ba);
+        const LookupResult given = lookupInProcess(mode + QStringList { u"--"_s, u"x"_s, text });
         QCOMPARE(read.exitCode, 0);
         QCOMPARE(read.output, given.output);
     }
@@ -680,7 +657,7 @@ void TestSearch::lookup_hostileText()
     const QString shown = withReplacedSurrogates(text);
 
     // Single characters, as JSON: valid UTF-8 and JSON whose words give back the text.
-    CommandResult result = runCommand({ u"--json"_s, u"--"_s, text });
+    LookupResult result = lookupInProcess({ u"--json"_s, u"--"_s, text });
     QCOMPARE(result.exitCode, 0);
     QVERIFY(result.output.endsWith('\n'));
     QCOMPARE(result.output.count('\n'), 1);
@@ -697,36 +674,18 @@ void TestSearch::lookup_hostileText()
     QCOMPARE(joined, shown);
 
     // The same rows as text: one line each.
-    result = runCommand({ u"--"_s, text });
+    result = lookupInProcess({ u"--"_s, text });
     QCOMPARE(result.exitCode, 0);
     QCOMPARE(result.output.count('\n'), characters);
     QCOMPARE(result.output.count('\t'), characters);
 
     // One phrase row holding the whole text.
-    result = runCommand({ u"--json"_s, u"--phrase"_s, u"--"_s, text });
+    result = lookupInProcess({ u"--json"_s, u"--phrase"_s, u"--"_s, text });
     QCOMPARE(result.exitCode, 0);
     const QJsonArray phrase = QJsonDocument::fromJson(result.output, &parseError).array();
     QCOMPARE(parseError.error, QJsonParseError::NoError);
     QCOMPARE(phrase.size(), 1);
     QCOMPARE(phrase.at(0).toObject().value(u"word"_s).toString(), shown);
-}
-
-static QString qelvoProgram()
-{
-    return QStringLiteral(QELVO_BIN_DIR "/qelvo");
-}
-
-// The environment of a user's terminal without a display of any kind: the command must not
-// need one. The dataset comes from `bundleDir`.
-static QProcessEnvironment lookupEnvironment(const QString &bundleDir)
-{
-    // Whatever the command might store lands in a folder of the test's own.
-    static const PrivateHome home;
-    QProcessEnvironment environment = home.environment();
-    environment.insert(u"QELVO_BUNDLE_DIR"_s, bundleDir);
-    for (const QString &name : { u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s })
-        environment.remove(name);
-    return environment;
 }
 
 void TestSearch::qelvoProcess_data()

@@ -6,6 +6,8 @@
 #include "kit/CloudKeyValueStore.h"
 #include "kit/JsonObjectFile.h"
 
+#include "support/StoredList.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -41,21 +43,6 @@ struct Device
 Device deviceIn(const QTemporaryDir &dir)
 {
     return { dir.filePath("cloud"), dir.filePath("device/Qelvo.json") };
-}
-
-/** The list of texts under `key` in the file at `path`, or nothing when the file is not whole. */
-std::optional<QStringList> storedList(const QString &path, const QString &key)
-{
-    const kit::JsonObjectFile file = kit::JsonObjectFile::read(path);
-    if (file.state != kit::JsonObjectFile::State::object || !file.object.value(key).isArray())
-        return std::nullopt;
-    QStringList items;
-    for (const QJsonValue item : file.object.value(key).toArray()) {
-        if (!item.isString())
-            return std::nullopt;
-        items.append(item.toString());
-    }
-    return items;
 }
 
 QString cloudFile(const Device &device)
