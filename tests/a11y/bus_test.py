@@ -9,7 +9,8 @@ checks what the window shows afterwards.
 
     bus_test.py PATH/TO/qelvo [--dump]
 
---dump prints the tree of each screen (what a screen reader can reach) and runs no checks.
+--dump also prints the tree of each screen (what a screen reader can reach); the tree of a
+screen that fails is printed in any case.
 
 Each screen is one entry of SCREENS: how to reach it from the previous one, and what must then
 be shown. A new screen is one more entry.
@@ -38,7 +39,30 @@ ROLE = {
     "label": pyatspi.ROLE_LABEL,
     "dialog": pyatspi.ROLE_DIALOG,
     "text": pyatspi.ROLE_TEXT,
+    "radio button": pyatspi.ROLE_RADIO_BUTTON,
+    "image": pyatspi.ROLE_IMAGE,
+    "heading": pyatspi.ROLE_HEADING,
+    "menu item": pyatspi.ROLE_MENU_ITEM,
+    "scroll bar": pyatspi.ROLE_SCROLL_BAR,
+    "tree": pyatspi.ROLE_TREE,
+    "animation": pyatspi.ROLE_ANIMATION,
 }
+
+# What a listener can act on or land on, beside anything with an action or the focus: each
+# needs a role of ROLE and a name.
+CONTROL_ROLES = {
+    pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTON, pyatspi.ROLE_CHECK_BOX,
+    pyatspi.ROLE_RADIO_BUTTON, pyatspi.ROLE_PAGE_TAB, pyatspi.ROLE_PAGE_TAB_LIST,
+    pyatspi.ROLE_TABLE, pyatspi.ROLE_TABLE_CELL, pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY,
+    pyatspi.ROLE_LINK, pyatspi.ROLE_MENU_ITEM, pyatspi.ROLE_COMBO_BOX, pyatspi.ROLE_SLIDER,
+    pyatspi.ROLE_SPIN_BUTTON, pyatspi.ROLE_SCROLL_BAR, pyatspi.ROLE_LIST,
+    pyatspi.ROLE_LIST_ITEM, pyatspi.ROLE_IMAGE, pyatspi.ROLE_DIALOG, pyatspi.ROLE_HEADING,
+    pyatspi.ROLE_TREE, pyatspi.ROLE_ANIMATION,
+}
+
+# Read as they are, with no name of their own: a label is its text (an empty one says
+# nothing), and a scroll bar speaks by its orientation and position, as the desktop's own do.
+NAMELESS_ROLES = {pyatspi.ROLE_LABEL, pyatspi.ROLE_SCROLL_BAR}
 
 # Tables may hold thousands of rows: a walk looks at the first few.
 ROWS_LOOKED_AT = 40
@@ -134,12 +158,12 @@ def dump(app, title):
     print(f"== {title}")
     depth = {app: 0}
     for node in walk(app):
-        level = depth.get(node, 0)
-        for i in range(min(node.childCount, ROWS_LOOKED_AT)):
-            child = node.getChildAtIndex(i)
-            if child is not None:
-                depth[child] = level + 1
         try:
+            level = depth.get(node, 0)
+            for i in range(min(node.childCount, ROWS_LOOKED_AT)):
+                child = node.getChildAtIndex(i)
+                if child is not None:
+                    depth[child] = level + 1
             print("  " * level + describe(node))
         except GLib.GError:
             pass  # gone while the walk went by
@@ -186,26 +210,38 @@ def check_screen(app, expectations):
     return None
 
 
+def action_names(node):
+    try:
+        actions = node.queryAction()
+        return [actions.getName(i) for i in range(actions.nActions)]
+    except NotImplementedError:
+        return []
+
+
 def check_names(app):
-    """Every shown control that a listener can act on has a name and a known role."""
+    """Every shown control (what has an action, can take the focus or has the role of a
+    control) has a known role and a name; returns what does not, one line each."""
+    problems = []
     for node in walk(app):
         try:
-            actions = node.queryAction()
-            acts = {actions.getName(i) for i in range(actions.nActions)}
-        except NotImplementedError:
-            acts = set()
+            role, name = node.getRole(), node.name
+            if role in NAMELESS_ROLES:
+                continue
+            control = (
+                role in CONTROL_ROLES
+                or pyatspi.STATE_FOCUSABLE in states(node)
+                or action_names(node)
+            )
+            if not control:
+                continue
+            where_it_is = f" in {node.parent.getRoleName()} '{node.parent.name}'"
         except GLib.GError:
             continue  # gone while the walk went by
-        if "Press" in acts or "Toggle" in acts:
-            try:
-                name, role = node.name, node.getRoleName()
-            except GLib.GError:
-                continue
-            if not name:
-                return f"a shown {role} without a name"
-            if role not in ROLE:
-                return f"'{name}' has the role {role}"
-    return None
+        if node.getRoleName() not in ROLE:
+            problems.append(f"{node.getRoleName()} '{name}'{where_it_is} has no role a listener knows")
+        elif not name:
+            problems.append(f"a {node.getRoleName()}{where_it_is} has no name")
+    return sorted(set(problems))
 
 
 def first_cell(app):
@@ -789,10 +825,6 @@ def main():
         for screen in SCREENS:
             if screen["go"]:
                 screen["go"](app)
-            if dumping:
-                wait_for(screen["title"], lambda: check_screen(app, screen["shows"]) is None, 10)
-                dump(app, screen["title"])
-                continue
             try:
                 wait_for(
                     f"{screen['title']}",
@@ -803,16 +835,20 @@ def main():
                 problem = check_screen(app, screen["shows"]) or hidden_failure(
                     app, screen.get("hides", [])
                 )
+                dump(app, f"{screen['title']}: what is shown instead")
                 raise Failure(f"{screen['title']}: {problem}")
             if "focus" in screen:
                 try:
                     wait_for("the focus", lambda: screen["focus"](app) is None)
                 except Failure:
+                    dump(app, f"{screen['title']}: what is shown instead")
                     raise Failure(f"{screen['title']}: {screen['focus'](app)}")
-            problem = check_names(app)
-            if problem:
-                failures.append(f"{screen['title']}: {problem}")
-            print(f"ok - {screen['title']}")
+            # The whole tree of the screen, read as a listener meets it.
+            problems = check_names(app)
+            failures.extend(f"{screen['title']}: {problem}" for problem in problems)
+            if dumping or problems:
+                dump(app, screen["title"])
+            print(f"{'not ok' if problems else 'ok'} - {screen['title']}")
     except Failure as failure:
         failures.append(str(failure))
     finally:
