@@ -224,7 +224,7 @@ def check_names(app):
     problems = []
     for node in walk(app):
         try:
-            role, name = node.getRole(), node.name
+            role, role_name, name = node.getRole(), node.getRoleName(), node.name
             if role in NAMELESS_ROLES:
                 continue
             control = (
@@ -237,10 +237,10 @@ def check_names(app):
             where_it_is = f" in {node.parent.getRoleName()} '{node.parent.name}'"
         except GLib.GError:
             continue  # gone while the walk went by
-        if node.getRoleName() not in ROLE:
-            problems.append(f"{node.getRoleName()} '{name}'{where_it_is} has no role a listener knows")
+        if role_name not in ROLE:
+            problems.append(f"{role_name} '{name}'{where_it_is} has no role a listener knows")
         elif not name:
-            problems.append(f"a {node.getRoleName()}{where_it_is} has no name")
+            problems.append(f"a {role_name}{where_it_is} has no name")
     return sorted(set(problems))
 
 
@@ -338,19 +338,19 @@ def in_tab_bar(node):
     )
 
 
-def tab_until(role, name, inside=None, limit=40):
-    """Presses Tab until the focus is on `role` `name` (a trailing '*' matches the start),
-    and `inside(node)` holds when given."""
+def tab_until(role, name, inside=None, limit=40, key_name="Tab"):
+    """Presses Tab (or `key_name`) until the focus is on `role` `name` (a '*' matches any
+    text), and `inside(node)` holds when given."""
 
     def act(app):
         for _ in range(limit):
             before = where(focused_node(app))
-            keys("Tab")
+            keys(key_name)
             wait_for("the focus to move", lambda: where(focused_node(app)) not in (None, before), 10)
             node = focused_node(app)
             if matches(node, role, name) and (inside is None or inside(node)):
                 return
-        raise Failure(f"Tab never reached {role} '{name}'")
+        raise Failure(f"{key_name} never reached {role} '{name}'")
 
     return act
 
@@ -746,6 +746,88 @@ SCREENS += [
         "shows": [expect("push button", "返回 86版与98版的差异")],
         "hides": [("dialog", "键盘快捷键")],
         "focus": lambda app: focus_is(app, remembered["focus"]),
+    },
+]
+
+
+def back_until(title):
+    """Presses the back button until the screen `title` shows."""
+
+    def act(app):
+        for _ in range(5):
+            if find(app, "label", title):
+                return
+            press(wait_for("the back button", lambda: first_named(app, "push button", "返回 ")))
+            wait_for("the screen before", lambda: find(app, "label", title) or first_named(
+                app, "push button", "返回 "), 10)
+        raise Failure(f"going back never showed {title}")
+
+    return act
+
+
+def on_node(role, name, action):
+    """Invokes `action` on the shown `role` `name`."""
+
+    def act(app):
+        press(wait_for(f"{role} '{name}'", lambda: find(app, role, name)), action)
+
+    return act
+
+
+# The picture viewer of the learning tab, the me tab's appearance and about screens, taking
+# a favourite away, the search's block of a code's words and a web page inside the program.
+SCREENS += [
+    {
+        "title": "learning: back to the list of articles",
+        "go": back_until("学习"),
+        "shows": [expect("table", "学习"), expect("page tab", "学习", has=[SELECTED])],
+    },
+    {
+        "title": "learning: down the list to a picture, Return opens the viewer",
+        "go": then(
+            on_node("table cell", "五笔是什么", "SetFocus"),
+            tab_until("table cell", "86版字根键盘", key_name="Down"),
+            key("Return"),
+        ),
+        "shows": [
+            # Named by the picture's title, the page told in words.
+            expect("dialog", "86版字根键盘"),
+            expect("image", "86版字根键盘", description="第 1 张，共 4 张"),
+            expect("label", "第 1 张，共 4 张"),
+            expect("push button", "关闭"),
+            expect("push button", "下一张"),
+        ],
+        "hides": [("table", "学习")],
+        "focus": lambda app: focus_is(app, ("image", "86版字根键盘")),
+    },
+    {
+        "title": "picture: the next one through its button's action",
+        "go": press_named("push button", "下一张"),
+        "shows": [expect("dialog", "98版字根键盘"), expect("label", "第 2 张，共 4 张")],
+        "hides": [("dialog", "86版字根键盘")],
+    },
+    {
+        "title": "picture: the next one with the Right key",
+        "go": key("Right"),
+        "shows": [expect("dialog", "五个区"), expect("label", "第 3 张，共 4 张")],
+    },
+    {
+        "title": "picture: back through the picture's own action",
+        "go": on_node("image", "五个区", "Previous Page"),
+        "shows": [expect("dialog", "98版字根键盘"), expect("image", "98版字根键盘")],
+    },
+    {
+        "title": "picture: Tab reaches the close button",
+        "go": tab_until("push button", "关闭"),
+        "shows": [expect("dialog", "98版字根键盘")],
+        "focus": lambda app: focus_is(app, ("push button", "关闭")),
+    },
+    {
+        "title": "picture: Escape closes it, the keyboard back on the row it came from",
+        "go": key("Escape"),
+        "shows": [expect("table", "学习")],
+        "hides": [("dialog", "98版字根键盘")],
+        "focus": lambda app: focus_is(app, ("table cell", "86版字根键盘")),
     },
 ]
 
