@@ -18,6 +18,7 @@ be shown. A new screen is one more entry.
 
 import os
 import re
+import struct
 import subprocess
 import sys
 import tempfile
@@ -296,6 +297,47 @@ def xdotool(*arguments):
                           stdout=subprocess.DEVNULL)
     if done.returncode != 0:
         raise Failure(f"xdotool {' '.join(arguments)} failed")
+
+
+def window_brightness():
+    """How bright the program's window looks, from 0 (black) to 1 (white): the mean of a
+    picture of it taken from the X server, every few pixels."""
+    env = dict(os.environ, DISPLAY=keyboard["display"])
+    found = subprocess.run(
+        ["xdotool", "search", "--onlyvisible", "--pid", str(keyboard["pid"]), "--name", "^Qelvo$"],
+        env=env, timeout=TIMEOUT, capture_output=True, text=True)
+    window = found.stdout.split()[0]
+    picture = subprocess.run(["xwd", "-silent", "-id", window], env=env, timeout=TIMEOUT,
+                             capture_output=True, check=True).stdout
+    # An XWD file: a header of 25 big-endian words, the window's name, a colour map, the rows.
+    header = struct.unpack(">25I", picture[:100])
+    header_size, width, height = header[0], header[4], header[5]
+    byte_order, bits_per_pixel, bytes_per_line = header[7], header[11], header[12]
+    masks, colours = header[14:17], header[19]
+    if bits_per_pixel != 32:
+        raise Failure(f"a window picture of {bits_per_pixel} bits per pixel")
+    rows = header_size + colours * 12
+    order = "little" if byte_order == 0 else "big"
+    shifts = [(mask & -mask).bit_length() - 1 for mask in masks]
+    total, count = 0.0, 0
+    for y in range(0, height, 5):
+        line = rows + y * bytes_per_line
+        for x in range(0, width, 5):
+            pixel = int.from_bytes(picture[line + 4 * x:line + 4 * x + 4], order)
+            total += sum(((pixel & mask) >> shift) / (mask >> shift)
+                         for mask, shift in zip(masks, shifts)) / 3
+            count += 1
+    return total / count
+
+
+def window_looks(dark):
+    def check(app):
+        brightness = window_brightness()
+        if (brightness < 0.35) if dark else (brightness > 0.6):
+            return None
+        return f"the window's brightness is {brightness:.2f}"
+
+    return check
 
 
 def focus_window():
@@ -832,6 +874,65 @@ SCREENS += [
 ]
 
 
+SCREENS += [
+    {
+        "title": "me tab: the appearance's choices, radio buttons",
+        "go": then(press_tab("我的"), press_named("push button", "主题外观")),
+        "shows": [
+            expect("label", "设置主题"),
+            expect("radio button", "跟随系统", has=[CHECKED]),
+            expect("radio button", "浅色主题", has_not=[CHECKED]),
+            expect("radio button", "深色主题", has_not=[CHECKED]),
+            expect("push button", "返回 我的"),
+        ],
+        "holds": window_looks(dark=False),
+    },
+    {
+        "title": "appearance: 深色主题 chosen through its action turns the window dark",
+        "go": press_named("radio button", "深色主题"),
+        "shows": [
+            expect("radio button", "深色主题", has=[CHECKED]),
+            expect("radio button", "跟随系统", has_not=[CHECKED]),
+        ],
+        "holds": window_looks(dark=True),
+    },
+    {
+        "title": "appearance: Tab to 浅色主题, Space chooses it",
+        "go": then(tab_until("radio button", "浅色主题"), key("space")),
+        "shows": [
+            expect("radio button", "浅色主题", has=[CHECKED]),
+            expect("radio button", "深色主题", has_not=[CHECKED]),
+        ],
+        "focus": lambda app: focus_is(app, ("radio button", "浅色主题")),
+        "holds": window_looks(dark=False),
+    },
+    {
+        "title": "appearance: back on the me tab, which names the choice",
+        "go": press_named("push button", "返回 我的"),
+        "shows": [expect("push button", "主题外观", description="浅色主题")],
+        "hides": [("radio button", "浅色主题")],
+    },
+    {
+        "title": "about screen: the picture and every line named",
+        "go": press_named("push button", "关于应用"),
+        "shows": [
+            expect("label", "关于Qelvo"),
+            expect("image", "Qelvo 图标"),
+            expect("label", "Qelvo for *"),
+            expect("label", "v*"),
+            expect("label", "Copyright © *"),
+            expect("push button", "返回 我的"),
+        ],
+    },
+    {
+        "title": "about screen: back to the me tab",
+        "go": press_named("push button", "返回 我的"),
+        "shows": [expect("push button", "关于应用")],
+        "hides": [("image", "Qelvo 图标")],
+    },
+]
+
+
 def hidden_failure(app, hides):
     for role, name in hides:
         for node in walk(app):
@@ -919,12 +1020,14 @@ def main():
                 )
                 dump(app, f"{screen['title']}: what is shown instead")
                 raise Failure(f"{screen['title']}: {problem}")
-            if "focus" in screen:
+            for check in ("focus", "holds"):
+                if check not in screen:
+                    continue
                 try:
-                    wait_for("the focus", lambda: screen["focus"](app) is None)
+                    wait_for(f"the {check}", lambda: screen[check](app) is None)
                 except Failure:
                     dump(app, f"{screen['title']}: what is shown instead")
-                    raise Failure(f"{screen['title']}: {screen['focus'](app)}")
+                    raise Failure(f"{screen['title']}: {screen[check](app)}")
             # The whole tree of the screen, read as a listener meets it.
             problems = check_names(app)
             failures.extend(f"{screen['title']}: {problem}" for problem in problems)
