@@ -16,6 +16,7 @@ Each screen is one entry of SCREENS: how to reach it from the previous one, and 
 be shown. A new screen is one more entry.
 """
 
+import json
 import os
 import re
 import struct
@@ -430,6 +431,28 @@ def stored_favourite(word):
             if "Favorites" in text and word in text:
                 return None
     return f"no stored favourite {word}"
+
+
+def favourite_gone(word):
+    """None once every stored list of favourites under the private home (the preferences'
+    and the cloud folder's) lacks `word`, and there is at least one."""
+    lists = []
+    for folder, _, files in os.walk(keyboard["home"]):
+        for name in files:
+            if not name.endswith(".json"):
+                continue
+            try:
+                with open(os.path.join(folder, name), encoding="utf-8") as stored:
+                    values = json.load(stored)
+            except (OSError, ValueError):
+                continue
+            for key in ("KZORFavoritesItemsKey", "app.qelvo.favorites"):
+                if isinstance(values, dict) and isinstance(values.get(key), list):
+                    lists.append(values[key])
+    if not lists:
+        return "no stored favourites"
+    holding = [favourites for favourites in lists if word in favourites]
+    return f"{word} is still stored: {holding}" if holding else None
 
 
 def focus_inside(app, role, parent_ok):
@@ -929,6 +952,32 @@ SCREENS += [
         "go": press_named("push button", "返回 我的"),
         "shows": [expect("push button", "关于应用")],
         "hides": [("image", "Qelvo 图标")],
+    },
+]
+
+
+SCREENS += [
+    {
+        "title": "favourites: a row's 取消收藏 action uncovers the confirmation, with the keyboard",
+        "go": then(
+            press_named("push button", "收藏夹"),
+            on_node("table cell", "上 H HHG HHGG", "取消收藏"),
+        ),
+        "shows": [expect("push button", "取消收藏"), expect("table cell", "上 H HHG HHGG")],
+        "focus": lambda app: focus_is(app, ("push button", "取消收藏")),
+    },
+    {
+        "title": "favourites: the confirmation pressed, the row is gone",
+        "go": press_named("push button", "取消收藏"),
+        "shows": [expect("table", "收藏夹", rows=0)],
+        "hides": [("table cell", "上*"), ("push button", "取消收藏")],
+        "holds": lambda app: favourite_gone("上"),
+    },
+    {
+        "title": "favourites: back to the me tab",
+        "go": press_named("push button", "返回 我的"),
+        "shows": [expect("push button", "收藏夹")],
+        "hides": [("table", "收藏夹")],
     },
 ]
 
