@@ -479,6 +479,21 @@ def press_until_shown(app, target, shown):
     raise Failure(f"pressing {target[0]} '{target[1]}' never showed {shown[0]} '{shown[1]}'")
 
 
+def find_inside(table_name, role, name):
+    """The row `role` `name` of the shown table `table_name`, scrolled into sight or not."""
+
+    def look(app):
+        table = find(app, "table", table_name)
+        if table is None:
+            return None
+        for node in walk(table, shown_only=False):
+            if matches(node, role, name):
+                return node
+        return None
+
+    return look
+
+
 def first_named(app, role, start):
     for node in walk(app):
         if node.getRoleName() == role and node.name.startswith(start):
@@ -663,13 +678,18 @@ SCREENS += [
         "go": lambda app: xdotool("type", "--delay", "50", "wq"),
         "shows": [
             expect("table", "查询结果"),
-            expect("table cell", "编码 WQ"),
-            expect("table cell", "您"),
+            # The block of the code's words under its heading, each read as a word row.
+            expect("heading", "编码 WQ"),
+            expect("table cell", "您 WQIN", description="W 人，Q 金，I 水，N 已"),
         ],
+        # Last in the block, below the rows in sight: the rest of the words, told how many.
+        "holds": lambda app: None
+        if find_inside("查询结果", "push button", "更多…，还有 * 个")(app)
+        else "no 更多… under the code's words",
     },
     {
         "title": "search: a row opened through its action",
-        "go": lambda app: press_until_shown(app, ("table cell", "您"), ("label", "您")),
+        "go": lambda app: press_until_shown(app, ("table cell", "您 WQIN"), ("label", "您")),
         "shows": [expect("label", "您"), expect("push button", "返回 *"), expect("check box", "收藏")],
         "hides": [("text", "搜索")],
     },
@@ -678,8 +698,21 @@ SCREENS += [
         "go": lambda app: press(
             wait_for("the back button", lambda: first_named(app, "push button", "返回 "))
         ),
-        "shows": [expect("text", "搜索"), expect("table cell", "编码 WQ*")],
+        "shows": [expect("text", "搜索"), expect("heading", "编码 WQ")],
         "hides": [("check box", "收藏")],
+    },
+    {
+        "title": "search: 更多… pressed unfolds the rest of the code's words",
+        "go": lambda app: press(
+            wait_for("更多…", lambda: find_inside("查询结果", "push button", "更多…*")(app))
+        ),
+        "shows": [expect("table", "查询结果")],
+        "hides": [("push button", "更多…*")],
+        # Two rows for the letters typed, the heading, then every word of the code.
+        "holds": lambda app: None
+        if find(app, "table", "查询结果").childCount > 24
+        and not find_inside("查询结果", "push button", "更多…*")(app)
+        else "the rows did not unfold",
     },
     {
         "title": "search: 取消 closes it",
