@@ -9,6 +9,7 @@
 #include "detail/RVLongPress.h"
 #include "favorites/KZORFavoritesModel.h"
 #include "favorites/KZORFavoritesTableView.h"
+#include "kit/Accessibility.h"
 #include "kit/NavigationController.h"
 #include "model/KZORModel.h"
 #include "store/KZORUserDefaults.h"
@@ -83,6 +84,11 @@ KZORFavoritesTableView *KZORFavoritesListVC::tableView()
         &KZORFavoritesListVC::randomRefreshWithSender);
     connect(view, &RVQuestionListView::rowOpened, this, &KZORFavoritesListVC::didSelectRow);
     connect(view, &KZORFavoritesTableView::commitDelete, this, &KZORFavoritesListVC::commitDelete);
+    // A screen reader's way to the removal, beside the Delete key and the menu: the row's action
+    // uncovers the confirmation with the keyboard on it, and its press removes the row.
+    kit::exposeRowsAsCells(view,
+        { { KZORFavoritesTableView::deleteConfirmationTitle(),
+            [this](const QModelIndex &index) { askToRemove(index.row()); } } });
 
     // The list's own menu offers Copy; these connections come after its own, so the menu is
     // open when they run and the removal joins it.

@@ -51,6 +51,7 @@ public:
 
     AccessibleTraits traits;
     bool rows;
+    QList<AccessibleRowAction> rowActions;
 
 private:
     const QObject *m_widget;
@@ -136,8 +137,15 @@ public:
     QStringList actionNames() const override
     {
         QStringList names = QAccessibleWidget::actionNames();
-        if (const AccessibleTraits *t = traits(); t && t->press && widget()->isEnabled())
+        const AccessibleTraits *t = traits();
+        if (!t || !widget()->isEnabled())
+            return names;
+        if (t->press)
             names.prepend(pressAction());
+        for (const AccessibleAction &action : t->actions) {
+            if (action.run && (!action.available || action.available()))
+                names.append(action.name);
+        }
         return names;
     }
 
@@ -149,10 +157,33 @@ public:
                 t->press();
             return;
         }
+        if (const AccessibleAction *extra = extraAction(action)) {
+            extra->run();
+            return;
+        }
         QAccessibleWidget::doAction(action);
     }
 
+    QString localizedActionName(const QString &action) const override
+    {
+        // Our own actions carry names in the program's language already.
+        const QString known = QAccessibleWidget::localizedActionName(action);
+        return known.isEmpty() && extraAction(action) ? action : known;
+    }
+
 private:
+    const AccessibleAction *extraAction(const QString &name) const
+    {
+        const AccessibleTraits *t = traits();
+        if (!t || !widget()->isEnabled())
+            return nullptr;
+        for (const AccessibleAction &action : t->actions) {
+            if (action.name == name && action.run && (!action.available || action.available()))
+                return &action;
+        }
+        return nullptr;
+    }
+
     const AccessibleTraits *traits() const
     {
         const TraitsHolder *holder = holderOf(object());
@@ -251,7 +282,12 @@ public:
         return QRect(m_view->viewport()->mapToGlobal(area.topLeft()), area.size());
     }
 
-    QAccessible::Role role() const override { return QAccessible::Cell; }
+    QAccessible::Role role() const override
+    {
+        bool stated = false;
+        const int role = isValid() ? m_index.data(AccessibleRoleDataRole).toInt(&stated) : 0;
+        return stated && role > 0 ? QAccessible::Role(role) : QAccessible::Cell;
+    }
 
     QAccessible::State state() const override
     {
@@ -304,14 +340,33 @@ public:
     {
         if (!isValid() || !(m_index.flags() & Qt::ItemIsEnabled))
             return {};
-        return { pressAction(), setFocusAction() };
+        // A heading over a block of rows is read, not pressed.
+        if (const QAccessible::Role shown = role();
+            shown == QAccessible::Heading || shown == QAccessible::StaticText)
+            return {};
+        QStringList names { pressAction(), setFocusAction() };
+        for (const AccessibleRowAction &action : rowActions())
+            names.append(action.name);
+        return names;
+    }
+
+    QString localizedActionName(const QString &action) const override
+    {
+        const QString known = QAccessibleActionInterface::localizedActionName(action);
+        return known.isEmpty() ? action : known;
     }
 
     void doAction(const QString &action) override
     {
-        if (!isValid())
+        if (!isValid() || !actionNames().contains(action))
             return;
         const QModelIndex index = m_index;
+        for (const AccessibleRowAction &extra : rowActions()) {
+            if (extra.name == action && extra.run) {
+                extra.run(index);
+                return;
+            }
+        }
         if (action == setFocusAction()) {
             m_view->setFocus(Qt::OtherFocusReason);
             m_view->setCurrentIndex(index);
@@ -326,6 +381,12 @@ public:
     QStringList keyBindingsForAction(const QString &) const override { return {}; }
 
 private:
+    QList<AccessibleRowAction> rowActions() const
+    {
+        const TraitsHolder *holder = holderOf(m_view.data());
+        return holder ? holder->rowActions : QList<AccessibleRowAction>();
+    }
+
     QPointer<QAbstractItemView> m_view;
     QPersistentModelIndex m_index;
     int m_row;
@@ -655,7 +716,15 @@ void notifyAccessibleStateChanged(QWidget *widget)
     QAccessible::updateAccessibility(&event);
 }
 
-void exposeRowsAsCells(QAbstractItemView *view)
+void notifyAccessibleNameChanged(QWidget *widget)
+{
+    if (!widget || !QAccessible::isActive())
+        return;
+    QAccessibleEvent event(widget, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
+void exposeRowsAsCells(QAbstractItemView *view, QList<AccessibleRowAction> actions)
 {
     if (!view)
         return;
@@ -663,7 +732,8 @@ void exposeRowsAsCells(QAbstractItemView *view)
     delete holderOf(view);
     AccessibleTraits traits;
     traits.role = QAccessible::Table;
-    new TraitsHolder(view, std::move(traits), true);
+    auto *holder = new TraitsHolder(view, std::move(traits), true);
+    holder->rowActions = std::move(actions);
     replaceInterface<RowsInterface>(view);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QAccessible>
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -12,6 +13,31 @@ class QModelIndex;
 class QWidget;
 
 namespace kit {
+
+/** One more action of a control or a row, beside its "Press". */
+struct AccessibleAction
+{
+    /** The name listeners see, such as QAccessibleActionInterface::nextPageAction(). */
+    QString name;
+    /** What it does; for a row, given the row's index. */
+    std::function<void()> run;
+    /** Set: the action is offered only while this answers true. */
+    std::function<bool()> available;
+};
+
+/** One more action of each row of a view given exposeRowsAsCells(). */
+struct AccessibleRowAction
+{
+    QString name;
+    std::function<void(const QModelIndex &)> run;
+};
+
+/**
+ * The item data role under which a row of a view given exposeRowsAsCells() may state another
+ * role than a cell's, as a QAccessible::Role in an int: a heading over a block of rows, or a
+ * push button. A heading or a static text has no action.
+ */
+inline constexpr int AccessibleRoleDataRole = Qt::UserRole + 0xa11;
 
 /**
  * What a drawn control tells a screen reader beyond what Qt's own accessible interfaces
@@ -31,6 +57,8 @@ struct AccessibleTraits
     std::function<void()> press;
     /** Set: the name, when it is not the widget's accessibleName() or its text. */
     std::function<QString()> name;
+    /** Actions beyond "Press", each offered while it is available. */
+    QList<AccessibleAction> actions;
 };
 
 /**
@@ -43,6 +71,9 @@ void setAccessibleTraits(QWidget *widget, AccessibleTraits traits);
 /** Tells listeners that the selected or checked state of `widget` changed. */
 void notifyAccessibleStateChanged(QWidget *widget);
 
+/** Tells listeners that the name of `widget` changed (one given by its traits' name). */
+void notifyAccessibleNameChanged(QWidget *widget);
+
 /**
  * Exposes the rows of `view` as cells of a table, in the order they are shown (a tree view's
  * expanded children under their parent). A cell's name is the item's Qt::AccessibleTextRole
@@ -52,8 +83,11 @@ void notifyAccessibleStateChanged(QWidget *widget);
  * A QTableView announces its current cell by an index of its own that counts the header
  * cells: a table view given these rows calls notifyAccessibleCurrentRow() from its
  * currentChanged() in place of QTableView's.
+ *
+ * Each cell also offers `actions`, run with its row's index. A row whose data under
+ * AccessibleRoleDataRole names another role takes that role.
  */
-void exposeRowsAsCells(QAbstractItemView *view);
+void exposeRowsAsCells(QAbstractItemView *view, QList<AccessibleRowAction> actions = {});
 
 /** Tells listeners that `index` of a view given exposeRowsAsCells() has the focus. */
 void notifyAccessibleCurrentRow(QAbstractItemView *view, const QModelIndex &index);

@@ -2,6 +2,8 @@
 // Qelvo: learn and look up Wubi codes.
 #include "kit/ImageViewer.h"
 
+#include "kit/Accessibility.h"
+
 #include <QGestureEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -28,10 +30,13 @@ QPushButton *makeButton(const QString &text, const char *name, QWidget *parent)
     button->setObjectName(QLatin1String(name));
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
-    button->setFocusPolicy(Qt::NoFocus);
+    // Tab reaches the buttons; a click leaves the keyboard on the picture.
+    button->setFocusPolicy(Qt::TabFocus);
     button->setStyleSheet(QStringLiteral(
         "QPushButton { color: white; background: rgba(255,255,255,40); border-radius: 20px;"
-        " font-size: 20px; min-width: 40px; min-height: 40px; padding: 0 8px; }"
+        " font-size: 20px; min-width: 40px; min-height: 40px; padding: 0 8px;"
+        " border: 2px solid transparent; }"
+        "QPushButton:focus { border-color: white; }"
         "QPushButton:disabled { color: rgba(255,255,255,70); background: transparent; }"));
     return button;
 }
@@ -54,6 +59,23 @@ ImageViewer::ImageViewer(int count, PictureSource picture, int startIndex, QWidg
     m_close = makeButton(QStringLiteral("关闭"), "closeButton", this);
     m_previous->setToolTip(QStringLiteral("上一张"));
     m_next->setToolTip(QStringLiteral("下一张"));
+    m_previous->setAccessibleName(m_previous->toolTip());
+    m_next->setAccessibleName(m_next->toolTip());
+    m_close->setAccessibleName(m_close->text());
+    setTabOrder(this, m_close);
+    setTabOrder(m_close, m_previous);
+    setTabOrder(m_previous, m_next);
+
+    AccessibleTraits traits;
+    traits.role = QAccessible::Graphic;
+    traits.name = [this] { return pageName(); };
+    traits.actions = {
+        { QAccessibleActionInterface::nextPageAction(), [this] { setCurrentIndex(m_index + 1); },
+            [this] { return m_index + 1 < m_count; } },
+        { QAccessibleActionInterface::previousPageAction(),
+            [this] { setCurrentIndex(m_index - 1); }, [this] { return m_index > 0; } },
+    };
+    setAccessibleTraits(this, std::move(traits));
     connect(m_previous, &QPushButton::clicked, this, [this] { setCurrentIndex(m_index - 1); });
     connect(m_next, &QPushButton::clicked, this, [this] { setCurrentIndex(m_index + 1); });
     connect(m_close, &QPushButton::clicked, this, [this] { close(); });
@@ -94,6 +116,18 @@ void ImageViewer::setCurrentIndex(int index)
     updateControls();
     update();
     emit currentIndexChanged(index);
+}
+
+void ImageViewer::setPageTitles(const QStringList &titles)
+{
+    m_titles = titles;
+    updateControls();
+}
+
+QString ImageViewer::pageName() const
+{
+    const QString title = pageTitle(m_index);
+    return title.isEmpty() ? QStringLiteral("图片") : title;
 }
 
 void ImageViewer::setZoom(qreal zoom)
@@ -205,6 +239,14 @@ void ImageViewer::updateControls()
 {
     m_indicator->setText(
         m_count == 0 ? QString() : QStringLiteral("%1/%2").arg(m_index + 1).arg(m_count));
+    m_indicator->setAccessibleName(m_count == 0
+            ? QString()
+            : QStringLiteral("第 %1 张，共 %2 张").arg(m_index + 1).arg(m_count));
+    setAccessibleDescription(m_indicator->accessibleName());
+    // The sheet holding the viewer, a dialog, is named by the title too.
+    if (title() != pageName())
+        setTitle(pageName());
+    notifyAccessibleNameChanged(this);
     m_previous->setEnabled(m_index > 0);
     m_next->setEnabled(m_index + 1 < m_count);
     m_previous->setVisible(m_count > 1 && !m_closing);
@@ -249,6 +291,13 @@ void ImageViewer::paintEvent(QPaintEvent *)
     }
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(target, m_picture);
+    // Where the keyboard is, when it got there from the keyboard.
+    if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange) && shown >= 1) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 3));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(target.adjusted(-4, -4, 4, 4), 4, 4);
+    }
 }
 
 void ImageViewer::keyPressEvent(QKeyEvent *event)
@@ -273,6 +322,18 @@ void ImageViewer::keyPressEvent(QKeyEvent *event)
     default:
         ViewController::keyPressEvent(event);
     }
+}
+
+void ImageViewer::focusInEvent(QFocusEvent *event)
+{
+    ViewController::focusInEvent(event);
+    update();
+}
+
+void ImageViewer::focusOutEvent(QFocusEvent *event)
+{
+    ViewController::focusOutEvent(event);
+    update();
 }
 
 void ImageViewer::wheelEvent(QWheelEvent *event)

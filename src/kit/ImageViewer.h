@@ -23,6 +23,10 @@ namespace kit {
  *
  * Opened from a row with setZoomSource(), the picture grows out of that row and shrinks back
  * into it on closing.
+ *
+ * A screen reader meets it as a dialog named by the page's title (setPageTitles()), the
+ * picture with "Next Page" and "Previous Page" actions, the page indicator read as
+ * "第 3 张，共 7 张" and the named buttons, which Tab reaches.
  */
 class ImageViewer : public ViewController
 {
@@ -40,6 +44,11 @@ public:
     void setCurrentIndex(int index);
     /** The picture of the page shown; null for an empty page. */
     QImage currentPicture() const { return m_picture; }
+
+    /** Names the pages; the viewer's title is the shown page's. */
+    void setPageTitles(const QStringList &titles);
+    /** The title of page `index`; empty when it has none. */
+    QString pageTitle(int index) const { return m_titles.value(index); }
 
     /** The scale over the fitting size: 1 fits the page, up to maximumZoom(). */
     qreal zoom() const { return m_zoom; }
@@ -68,6 +77,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -82,9 +93,11 @@ private:
     void clampPan();
     void updateControls();
     void layoutControls();
+    QString pageName() const;
 
     int m_count;
     PictureSource m_source;
+    QStringList m_titles;
     int m_index = 0;
     QImage m_picture;
     qreal m_zoom = 1;

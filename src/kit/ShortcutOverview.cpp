@@ -171,6 +171,7 @@ ShortcutOverview::ShortcutOverview(QWidget *parent)
     setAccessibleTraits(this, std::move(traits));
     setAttribute(Qt::WA_DeleteOnClose);
     m_list->setColumnCount(2);
+    m_list->setAccessibleName(QStringLiteral("键盘快捷键"));
     m_list->setHeaderLabels({ QStringLiteral("命令"), QStringLiteral("按键") });
     m_list->setRootIsDecorated(false);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);

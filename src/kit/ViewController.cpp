@@ -46,6 +46,9 @@ public:
             return QString();
         };
         setAccessibleTraits(this, std::move(traits));
+        // A screen that retitles itself (a picture viewer turning its page) renames the sheet.
+        connect(content, &ViewController::titleChanged, this,
+            [this] { notifyAccessibleNameChanged(this); });
         setAutoFillBackground(true);
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);

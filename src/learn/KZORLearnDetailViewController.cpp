@@ -115,6 +115,7 @@ void KZORLearnDetailViewController::setupTextBody(bool refresh)
         return;
     auto *text = new QTextEdit(this);
     text->setObjectName(QStringLiteral("textView"));
+    text->setAccessibleName(title());
     text->setFrameShape(QFrame::NoFrame);
     text->setReadOnly(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -164,6 +165,7 @@ void KZORLearnDetailViewController::setupHtmlBody(bool refresh)
         return;
     }
     QWidget *view = plugin->createArticleView(QUrl::fromLocalFile(path), this);
+    view->setAccessibleName(title());
     layout()->addWidget(view);
     connect(view, SIGNAL(loadFinished(bool)), this, SLOT(applyPageColoursSlot()));
     connect(view, SIGNAL(linkActivated(QUrl)), this, SLOT(openLinkSlot(QUrl)));

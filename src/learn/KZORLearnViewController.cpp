@@ -185,15 +185,23 @@ void KZORLearnViewController::openImages(const QVariantList &entries, int row)
     // Every entry of the section is a page, whatever its kind; one that names no picture
     // shows an empty page.
     QStringList names;
-    for (const QVariant &value : entries)
-        names.append(value.toMap().value(QStringLiteral("content")).toString());
+    QStringList titles;
+    for (const QVariant &value : entries) {
+        const QVariantMap entry = value.toMap();
+        names.append(entry.value(QStringLiteral("content")).toString());
+        titles.append(entry.value(QStringLiteral("title")).toString());
+    }
     auto *viewer = new kit::ImageViewer(
         int(names.size()), [names](int index) { return bundleImage(names.value(index)); }, row);
+    viewer->setPageTitles(titles);
     if (m_tableView) {
         const QModelIndex index = m_tableView->currentIndex();
         if (index.isValid()) {
             const QRect rect = m_tableView->visualRect(index);
             viewer->setZoomSource(m_tableView->viewport(), rect);
+            // Closed, the viewer gives the keyboard back to the row it was opened from, also
+            // when a screen reader's action opened it.
+            m_tableView->setFocus(Qt::OtherFocusReason);
         }
     }
     m_imageViewer = viewer;

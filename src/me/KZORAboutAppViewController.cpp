@@ -107,6 +107,7 @@ void KZORAboutAppViewController::viewDidLoad()
     m_logo = new QLabel(page);
     m_logo->setObjectName(QStringLiteral("logoImgView"));
     m_logo->setFixedSize(logoSide, logoSide);
+    m_logo->setAccessibleName(RVCommonAPI::displayName() + QStringLiteral(" 图标"));
     column->addWidget(m_logo, 0, Qt::AlignHCenter);
 
     const auto makeLabel = [page, column](const char *name, Qt::Alignment alignment) {

@@ -2,6 +2,7 @@
 // Qelvo: learn and look up Wubi codes.
 #include "me/KZORAppearanceVC.h"
 
+#include "kit/Accessibility.h"
 #include "me/KZORSettingsRow.h"
 #include "store/KZORUserDefaults.h"
 
@@ -34,8 +35,15 @@ void KZORAppearanceVC::viewDidLoad()
     const QList<KZORSettingsRow *> rows = m_list->addSection(int(m_language.size()));
     for (int row = 0; row < rows.size(); ++row) {
         rows.at(row)->setText(m_language.at(row));
-        rows.at(row)->setAccessibleName(m_language.at(row));
-        connect(rows.at(row), &QAbstractButton::clicked, this, [this, row] { didSelectRow(row); });
+        KZORSettingsRow *shown = rows.at(row);
+        shown->setAccessibleName(m_language.at(row));
+        // One choice of three, the check mark its checked state; pressed, it is chosen.
+        kit::AccessibleTraits traits;
+        traits.role = QAccessible::RadioButton;
+        traits.checked = [shown] { return shown->isChecked(); };
+        traits.press = [shown] { shown->click(); };
+        kit::setAccessibleTraits(shown, std::move(traits));
+        connect(shown, &QAbstractButton::clicked, this, [this, row] { didSelectRow(row); });
     }
     scroll->setContent(m_list);
     auto *layout = new QVBoxLayout(this);

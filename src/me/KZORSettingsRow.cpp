@@ -213,6 +213,9 @@ KZORDragScrollArea::KZORDragScrollArea(QWidget *parent)
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The rows take the keyboard, and the area scrolls to the one that has it; the area itself
+    // is nothing a listener could use.
+    setFocusPolicy(Qt::NoFocus);
     connect(m_scroller, &kit::KineticScroller::positionChanged, this,
         [this](qreal position) { verticalScrollBar()->setValue(qRound(position)); });
 }

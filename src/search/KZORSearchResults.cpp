@@ -8,6 +8,8 @@
 #include "detail/KZORWordDetailParts.h"
 #include "detail/KZORWuBiWordViewCell.h"
 
+#include "kit/Accessibility.h"
+#include "model/KZORImgModel.h"
 #include "store/KZORConstants.h"
 
 #include <QGuiApplication>
@@ -17,6 +19,26 @@ namespace {
 
 // The badge of a phrase row is taller than a word-list row's word.
 constexpr qreal phraseWordHeight = 120;
+
+// What a screen reader says of a row, as of the word lists' rows: the word and the codes it
+// shows (a phrase row shows the first alone).
+QString spokenRow(const WordRecord &record, bool everyCode = true)
+{
+    QStringList parts { record.word() };
+    for (const QString &code : record.codeList()) {
+        parts.append(code.toUpper());
+        if (!everyCode)
+            break;
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+// What its key pictures show: those of its first code.
+QString spokenKeys(const WordRecord &record)
+{
+    const WordCodes codes = record.codes();
+    return codes.empty() ? QString() : KZORImgModel::describeKeys(codes.front());
+}
 
 } // namespace
 
@@ -107,9 +129,19 @@ QVariant KZORSearchResultModel::data(const QModelIndex &index, int role) const
     if (role == RowKindRole)
         return int(kind);
     if (kind == RowKind::CodeTitle || kind == RowKind::More) {
-        if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
+        const bool title = kind == RowKind::CodeTitle;
+        switch (role) {
+        case Qt::DisplayRole:
+            return title ? m_codes.sectionTitle() : QStringLiteral("更多…");
+        case Qt::AccessibleTextRole:
+            // "更多…" says how many rows it holds.
+            return title ? m_codes.sectionTitle()
+                         : m_codes.index(m_codes.rowCount() - 1).data(Qt::AccessibleTextRole);
+        case kit::AccessibleRoleDataRole:
+            return int(title ? QAccessible::Heading : QAccessible::Button);
+        default:
             return {};
-        return kind == RowKind::CodeTitle ? m_codes.sectionTitle() : QStringLiteral("更多…");
+        }
     }
     if (kind == RowKind::Code) {
         const WordRef record = codeRecord(index.row());
@@ -117,9 +149,12 @@ QVariant KZORSearchResultModel::data(const QModelIndex &index, int role) const
             return {};
         switch (role) {
         case Qt::DisplayRole:
-        case Qt::AccessibleTextRole:
         case DetailRole::CopyText:
             return record->word();
+        case Qt::AccessibleTextRole:
+            return spokenRow(*record);
+        case Qt::AccessibleDescriptionRole:
+            return spokenKeys(*record);
         case DetailRole::Cell:
         case BrowseRole::CellLayout:
             // The words of a code are single characters: word-list rows in either mode.
@@ -132,9 +167,12 @@ QVariant KZORSearchResultModel::data(const QModelIndex &index, int role) const
     const WordRecord &record = m_rows.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::AccessibleTextRole:
     case DetailRole::CopyText:
         return record.word();
+    case Qt::AccessibleTextRole:
+        return spokenRow(record, m_singleWord);
+    case Qt::AccessibleDescriptionRole:
+        return spokenKeys(record);
     case DetailRole::Cell:
         return cell(record, true);
     case BrowseRole::CellLayout:

@@ -4,6 +4,8 @@
 
 #include "strokes/StrokePack.h"
 
+#include "kit/Accessibility.h"
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -138,6 +140,10 @@ StrokeOrderPanel::StrokeOrderPanel(const StrokeGlyph &glyph, QWidget *parent)
     setObjectName(QStringLiteral("strokeOrderPanel"));
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(QStringLiteral("笔顺"));
+    // A character being written stroke by stroke, which the arrow keys and Space drive.
+    kit::AccessibleTraits traits;
+    traits.role = QAccessible::Animation;
+    kit::setAccessibleTraits(this, std::move(traits));
     setFixedHeight(panelHeight);
 
     m_canvas = new Canvas(this);

@@ -9,14 +9,17 @@ checks what the window shows afterwards.
 
     bus_test.py PATH/TO/qelvo [--dump]
 
---dump prints the tree of each screen (what a screen reader can reach) and runs no checks.
+--dump also prints the tree of each screen (what a screen reader can reach); the tree of a
+screen that fails is printed in any case.
 
 Each screen is one entry of SCREENS: how to reach it from the previous one, and what must then
 be shown. A new screen is one more entry.
 """
 
+import json
 import os
 import re
+import struct
 import subprocess
 import sys
 import tempfile
@@ -38,7 +41,30 @@ ROLE = {
     "label": pyatspi.ROLE_LABEL,
     "dialog": pyatspi.ROLE_DIALOG,
     "text": pyatspi.ROLE_TEXT,
+    "radio button": pyatspi.ROLE_RADIO_BUTTON,
+    "image": pyatspi.ROLE_IMAGE,
+    "heading": pyatspi.ROLE_HEADING,
+    "menu item": pyatspi.ROLE_MENU_ITEM,
+    "scroll bar": pyatspi.ROLE_SCROLL_BAR,
+    "tree": pyatspi.ROLE_TREE,
+    "animation": pyatspi.ROLE_ANIMATION,
 }
+
+# What a listener can act on or land on, beside anything with an action or the focus: each
+# needs a role of ROLE and a name.
+CONTROL_ROLES = {
+    pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTON, pyatspi.ROLE_CHECK_BOX,
+    pyatspi.ROLE_RADIO_BUTTON, pyatspi.ROLE_PAGE_TAB, pyatspi.ROLE_PAGE_TAB_LIST,
+    pyatspi.ROLE_TABLE, pyatspi.ROLE_TABLE_CELL, pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY,
+    pyatspi.ROLE_LINK, pyatspi.ROLE_MENU_ITEM, pyatspi.ROLE_COMBO_BOX, pyatspi.ROLE_SLIDER,
+    pyatspi.ROLE_SPIN_BUTTON, pyatspi.ROLE_SCROLL_BAR, pyatspi.ROLE_LIST,
+    pyatspi.ROLE_LIST_ITEM, pyatspi.ROLE_IMAGE, pyatspi.ROLE_DIALOG, pyatspi.ROLE_HEADING,
+    pyatspi.ROLE_TREE, pyatspi.ROLE_ANIMATION,
+}
+
+# Read as they are, with no name of their own: a label is its text (an empty one says
+# nothing), and a scroll bar speaks by its orientation and position, as the desktop's own do.
+NAMELESS_ROLES = {pyatspi.ROLE_LABEL, pyatspi.ROLE_SCROLL_BAR}
 
 # Tables may hold thousands of rows: a walk looks at the first few.
 ROWS_LOOKED_AT = 40
@@ -134,12 +160,12 @@ def dump(app, title):
     print(f"== {title}")
     depth = {app: 0}
     for node in walk(app):
-        level = depth.get(node, 0)
-        for i in range(min(node.childCount, ROWS_LOOKED_AT)):
-            child = node.getChildAtIndex(i)
-            if child is not None:
-                depth[child] = level + 1
         try:
+            level = depth.get(node, 0)
+            for i in range(min(node.childCount, ROWS_LOOKED_AT)):
+                child = node.getChildAtIndex(i)
+                if child is not None:
+                    depth[child] = level + 1
             print("  " * level + describe(node))
         except GLib.GError:
             pass  # gone while the walk went by
@@ -186,26 +212,38 @@ def check_screen(app, expectations):
     return None
 
 
+def action_names(node):
+    try:
+        actions = node.queryAction()
+        return [actions.getName(i) for i in range(actions.nActions)]
+    except NotImplementedError:
+        return []
+
+
 def check_names(app):
-    """Every shown control that a listener can act on has a name and a known role."""
+    """Every shown control (what has an action, can take the focus or has the role of a
+    control) has a known role and a name; returns what does not, one line each."""
+    problems = []
     for node in walk(app):
         try:
-            actions = node.queryAction()
-            acts = {actions.getName(i) for i in range(actions.nActions)}
-        except NotImplementedError:
-            acts = set()
+            role, role_name, name = node.getRole(), node.getRoleName(), node.name
+            if role in NAMELESS_ROLES:
+                continue
+            control = (
+                role in CONTROL_ROLES
+                or pyatspi.STATE_FOCUSABLE in states(node)
+                or action_names(node)
+            )
+            if not control:
+                continue
+            where_it_is = f" in {node.parent.getRoleName()} '{node.parent.name}'"
         except GLib.GError:
             continue  # gone while the walk went by
-        if "Press" in acts or "Toggle" in acts:
-            try:
-                name, role = node.name, node.getRoleName()
-            except GLib.GError:
-                continue
-            if not name:
-                return f"a shown {role} without a name"
-            if role not in ROLE:
-                return f"'{name}' has the role {role}"
-    return None
+        if role_name not in ROLE:
+            problems.append(f"{role_name} '{name}'{where_it_is} has no role a listener knows")
+        elif not name:
+            problems.append(f"a {role_name}{where_it_is} has no name")
+    return sorted(set(problems))
 
 
 def first_cell(app):
@@ -262,6 +300,47 @@ def xdotool(*arguments):
         raise Failure(f"xdotool {' '.join(arguments)} failed")
 
 
+def window_brightness():
+    """How bright the program's window looks, from 0 (black) to 1 (white): the mean of a
+    picture of it taken from the X server, every few pixels."""
+    env = dict(os.environ, DISPLAY=keyboard["display"])
+    found = subprocess.run(
+        ["xdotool", "search", "--onlyvisible", "--pid", str(keyboard["pid"]), "--name", "^Qelvo$"],
+        env=env, timeout=TIMEOUT, capture_output=True, text=True)
+    window = found.stdout.split()[0]
+    picture = subprocess.run(["xwd", "-silent", "-id", window], env=env, timeout=TIMEOUT,
+                             capture_output=True, check=True).stdout
+    # An XWD file: a header of 25 big-endian words, the window's name, a colour map, the rows.
+    header = struct.unpack(">25I", picture[:100])
+    header_size, width, height = header[0], header[4], header[5]
+    byte_order, bits_per_pixel, bytes_per_line = header[7], header[11], header[12]
+    masks, colours = header[14:17], header[19]
+    if bits_per_pixel != 32:
+        raise Failure(f"a window picture of {bits_per_pixel} bits per pixel")
+    rows = header_size + colours * 12
+    order = "little" if byte_order == 0 else "big"
+    shifts = [(mask & -mask).bit_length() - 1 for mask in masks]
+    total, count = 0.0, 0
+    for y in range(0, height, 5):
+        line = rows + y * bytes_per_line
+        for x in range(0, width, 5):
+            pixel = int.from_bytes(picture[line + 4 * x:line + 4 * x + 4], order)
+            total += sum(((pixel & mask) >> shift) / (mask >> shift)
+                         for mask, shift in zip(masks, shifts)) / 3
+            count += 1
+    return total / count
+
+
+def window_looks(dark):
+    def check(app):
+        brightness = window_brightness()
+        if (brightness < 0.35) if dark else (brightness > 0.6):
+            return None
+        return f"the window's brightness is {brightness:.2f}"
+
+    return check
+
+
 def focus_window():
     xdotool("search", "--sync", "--onlyvisible", "--pid", str(keyboard["pid"]), "--name",
             "^Qelvo$", "windowfocus", "--sync")
@@ -302,19 +381,19 @@ def in_tab_bar(node):
     )
 
 
-def tab_until(role, name, inside=None, limit=40):
-    """Presses Tab until the focus is on `role` `name` (a trailing '*' matches the start),
-    and `inside(node)` holds when given."""
+def tab_until(role, name, inside=None, limit=40, key_name="Tab"):
+    """Presses Tab (or `key_name`) until the focus is on `role` `name` (a '*' matches any
+    text), and `inside(node)` holds when given."""
 
     def act(app):
         for _ in range(limit):
             before = where(focused_node(app))
-            keys("Tab")
+            keys(key_name)
             wait_for("the focus to move", lambda: where(focused_node(app)) not in (None, before), 10)
             node = focused_node(app)
             if matches(node, role, name) and (inside is None or inside(node)):
                 return
-        raise Failure(f"Tab never reached {role} '{name}'")
+        raise Failure(f"{key_name} never reached {role} '{name}'")
 
     return act
 
@@ -354,6 +433,28 @@ def stored_favourite(word):
     return f"no stored favourite {word}"
 
 
+def favourite_gone(word):
+    """None once every stored list of favourites under the private home (the preferences'
+    and the cloud folder's) lacks `word`, and there is at least one."""
+    lists = []
+    for folder, _, files in os.walk(keyboard["home"]):
+        for name in files:
+            if not name.endswith(".json"):
+                continue
+            try:
+                with open(os.path.join(folder, name), encoding="utf-8") as stored:
+                    values = json.load(stored)
+            except (OSError, ValueError):
+                continue
+            for key in ("KZORFavoritesItemsKey", "app.qelvo.favorites"):
+                if isinstance(values, dict) and isinstance(values.get(key), list):
+                    lists.append(values[key])
+    if not lists:
+        return "no stored favourites"
+    holding = [favourites for favourites in lists if word in favourites]
+    return f"{word} is still stored: {holding}" if holding else None
+
+
 def focus_inside(app, role, parent_ok):
     node = focused_node(app)
     if node is not None and node.getRoleName() == role and parent_ok(node.parent.name):
@@ -376,6 +477,21 @@ def press_until_shown(app, target, shown):
         except Failure:
             pass
     raise Failure(f"pressing {target[0]} '{target[1]}' never showed {shown[0]} '{shown[1]}'")
+
+
+def find_inside(table_name, role, name):
+    """The row `role` `name` of the shown table `table_name`, scrolled into sight or not."""
+
+    def look(app):
+        table = find(app, "table", table_name)
+        if table is None:
+            return None
+        for node in walk(table, shown_only=False):
+            if matches(node, role, name):
+                return node
+        return None
+
+    return look
 
 
 def first_named(app, role, start):
@@ -562,13 +678,18 @@ SCREENS += [
         "go": lambda app: xdotool("type", "--delay", "50", "wq"),
         "shows": [
             expect("table", "查询结果"),
-            expect("table cell", "编码 WQ"),
-            expect("table cell", "您"),
+            # The block of the code's words under its heading, each read as a word row.
+            expect("heading", "编码 WQ"),
+            expect("table cell", "您 WQIN", description="W 人，Q 金，I 水，N 已"),
         ],
+        # Last in the block, below the rows in sight: the rest of the words, told how many.
+        "holds": lambda app: None
+        if find_inside("查询结果", "push button", "更多…，还有 * 个")(app)
+        else "no 更多… under the code's words",
     },
     {
         "title": "search: a row opened through its action",
-        "go": lambda app: press_until_shown(app, ("table cell", "您"), ("label", "您")),
+        "go": lambda app: press_until_shown(app, ("table cell", "您 WQIN"), ("label", "您")),
         "shows": [expect("label", "您"), expect("push button", "返回 *"), expect("check box", "收藏")],
         "hides": [("text", "搜索")],
     },
@@ -577,8 +698,21 @@ SCREENS += [
         "go": lambda app: press(
             wait_for("the back button", lambda: first_named(app, "push button", "返回 "))
         ),
-        "shows": [expect("text", "搜索"), expect("table cell", "编码 WQ*")],
+        "shows": [expect("text", "搜索"), expect("heading", "编码 WQ")],
         "hides": [("check box", "收藏")],
+    },
+    {
+        "title": "search: 更多… pressed unfolds the rest of the code's words",
+        "go": lambda app: press(
+            wait_for("更多…", lambda: find_inside("查询结果", "push button", "更多…*")(app))
+        ),
+        "shows": [expect("table", "查询结果")],
+        "hides": [("push button", "更多…*")],
+        # Two rows for the letters typed, the heading, then every word of the code.
+        "holds": lambda app: None
+        if find(app, "table", "查询结果").childCount > 24
+        and not find_inside("查询结果", "push button", "更多…*")(app)
+        else "the rows did not unfold",
     },
     {
         "title": "search: 取消 closes it",
@@ -714,6 +848,173 @@ SCREENS += [
 ]
 
 
+def back_until(title):
+    """Presses the back button until the screen `title` shows."""
+
+    def act(app):
+        for _ in range(5):
+            if find(app, "label", title):
+                return
+            press(wait_for("the back button", lambda: first_named(app, "push button", "返回 ")))
+            wait_for("the screen before", lambda: find(app, "label", title) or first_named(
+                app, "push button", "返回 "), 10)
+        raise Failure(f"going back never showed {title}")
+
+    return act
+
+
+def on_node(role, name, action):
+    """Invokes `action` on the shown `role` `name`."""
+
+    def act(app):
+        press(wait_for(f"{role} '{name}'", lambda: find(app, role, name)), action)
+
+    return act
+
+
+# The picture viewer of the learning tab, the me tab's appearance and about screens, taking
+# a favourite away, the search's block of a code's words and a web page inside the program.
+SCREENS += [
+    {
+        "title": "learning: back to the list of articles",
+        "go": back_until("学习"),
+        "shows": [expect("table", "学习"), expect("page tab", "学习", has=[SELECTED])],
+    },
+    {
+        "title": "learning: down the list to a picture, Return opens the viewer",
+        "go": then(
+            on_node("table cell", "五笔是什么", "SetFocus"),
+            tab_until("table cell", "86版字根键盘", key_name="Down"),
+            key("Return"),
+        ),
+        "shows": [
+            # Named by the picture's title, the page told in words.
+            expect("dialog", "86版字根键盘"),
+            expect("image", "86版字根键盘", description="第 1 张，共 4 张"),
+            expect("label", "第 1 张，共 4 张"),
+            expect("push button", "关闭"),
+            expect("push button", "下一张"),
+        ],
+        "hides": [("table", "学习")],
+        "focus": lambda app: focus_is(app, ("image", "86版字根键盘")),
+    },
+    {
+        "title": "picture: the next one through its button's action",
+        "go": press_named("push button", "下一张"),
+        "shows": [expect("dialog", "98版字根键盘"), expect("label", "第 2 张，共 4 张")],
+        "hides": [("dialog", "86版字根键盘")],
+    },
+    {
+        "title": "picture: the next one with the Right key",
+        "go": key("Right"),
+        "shows": [expect("dialog", "五个区"), expect("label", "第 3 张，共 4 张")],
+    },
+    {
+        "title": "picture: back through the picture's own action",
+        "go": on_node("image", "五个区", "Previous Page"),
+        "shows": [expect("dialog", "98版字根键盘"), expect("image", "98版字根键盘")],
+    },
+    {
+        "title": "picture: Tab reaches the close button",
+        "go": tab_until("push button", "关闭"),
+        "shows": [expect("dialog", "98版字根键盘")],
+        "focus": lambda app: focus_is(app, ("push button", "关闭")),
+    },
+    {
+        "title": "picture: Escape closes it, the keyboard back on the row it came from",
+        "go": key("Escape"),
+        "shows": [expect("table", "学习")],
+        "hides": [("dialog", "98版字根键盘")],
+        "focus": lambda app: focus_is(app, ("table cell", "86版字根键盘")),
+    },
+]
+
+
+SCREENS += [
+    {
+        "title": "me tab: the appearance's choices, radio buttons",
+        "go": then(press_tab("我的"), press_named("push button", "主题外观")),
+        "shows": [
+            expect("label", "设置主题"),
+            expect("radio button", "跟随系统", has=[CHECKED]),
+            expect("radio button", "浅色主题", has_not=[CHECKED]),
+            expect("radio button", "深色主题", has_not=[CHECKED]),
+            expect("push button", "返回 我的"),
+        ],
+        "holds": window_looks(dark=False),
+    },
+    {
+        "title": "appearance: 深色主题 chosen through its action turns the window dark",
+        "go": press_named("radio button", "深色主题"),
+        "shows": [
+            expect("radio button", "深色主题", has=[CHECKED]),
+            expect("radio button", "跟随系统", has_not=[CHECKED]),
+        ],
+        "holds": window_looks(dark=True),
+    },
+    {
+        "title": "appearance: Tab to 浅色主题, Space chooses it",
+        "go": then(tab_until("radio button", "浅色主题"), key("space")),
+        "shows": [
+            expect("radio button", "浅色主题", has=[CHECKED]),
+            expect("radio button", "深色主题", has_not=[CHECKED]),
+        ],
+        "focus": lambda app: focus_is(app, ("radio button", "浅色主题")),
+        "holds": window_looks(dark=False),
+    },
+    {
+        "title": "appearance: back on the me tab, which names the choice",
+        "go": press_named("push button", "返回 我的"),
+        "shows": [expect("push button", "主题外观", description="浅色主题")],
+        "hides": [("radio button", "浅色主题")],
+    },
+    {
+        "title": "about screen: the picture and every line named",
+        "go": press_named("push button", "关于应用"),
+        "shows": [
+            expect("label", "关于Qelvo"),
+            expect("image", "Qelvo 图标"),
+            expect("label", "Qelvo for *"),
+            expect("label", "v*"),
+            expect("label", "Copyright © *"),
+            expect("push button", "返回 我的"),
+        ],
+    },
+    {
+        "title": "about screen: back to the me tab",
+        "go": press_named("push button", "返回 我的"),
+        "shows": [expect("push button", "关于应用")],
+        "hides": [("image", "Qelvo 图标")],
+    },
+]
+
+
+SCREENS += [
+    {
+        "title": "favourites: a row's 取消收藏 action uncovers the confirmation, with the keyboard",
+        "go": then(
+            press_named("push button", "收藏夹"),
+            on_node("table cell", "上 H HHG HHGG", "取消收藏"),
+        ),
+        "shows": [expect("push button", "取消收藏"), expect("table cell", "上 H HHG HHGG")],
+        "focus": lambda app: focus_is(app, ("push button", "取消收藏")),
+    },
+    {
+        "title": "favourites: the confirmation pressed, the row is gone",
+        "go": press_named("push button", "取消收藏"),
+        "shows": [expect("table", "收藏夹", rows=0)],
+        "hides": [("table cell", "上*"), ("push button", "取消收藏")],
+        "holds": lambda app: favourite_gone("上"),
+    },
+    {
+        "title": "favourites: back to the me tab",
+        "go": press_named("push button", "返回 我的"),
+        "shows": [expect("push button", "收藏夹")],
+        "hides": [("table", "收藏夹")],
+    },
+]
+
+
 def hidden_failure(app, hides):
     for role, name in hides:
         for node in walk(app):
@@ -789,10 +1090,6 @@ def main():
         for screen in SCREENS:
             if screen["go"]:
                 screen["go"](app)
-            if dumping:
-                wait_for(screen["title"], lambda: check_screen(app, screen["shows"]) is None, 10)
-                dump(app, screen["title"])
-                continue
             try:
                 wait_for(
                     f"{screen['title']}",
@@ -803,16 +1100,22 @@ def main():
                 problem = check_screen(app, screen["shows"]) or hidden_failure(
                     app, screen.get("hides", [])
                 )
+                dump(app, f"{screen['title']}: what is shown instead")
                 raise Failure(f"{screen['title']}: {problem}")
-            if "focus" in screen:
+            for check in ("focus", "holds"):
+                if check not in screen:
+                    continue
                 try:
-                    wait_for("the focus", lambda: screen["focus"](app) is None)
+                    wait_for(f"the {check}", lambda: screen[check](app) is None)
                 except Failure:
-                    raise Failure(f"{screen['title']}: {screen['focus'](app)}")
-            problem = check_names(app)
-            if problem:
-                failures.append(f"{screen['title']}: {problem}")
-            print(f"ok - {screen['title']}")
+                    dump(app, f"{screen['title']}: what is shown instead")
+                    raise Failure(f"{screen['title']}: {screen[check](app)}")
+            # The whole tree of the screen, read as a listener meets it.
+            problems = check_names(app)
+            failures.extend(f"{screen['title']}: {problem}" for problem in problems)
+            if dumping or problems:
+                dump(app, screen["title"])
+            print(f"{'not ok' if problems else 'ok'} - {screen['title']}")
     except Failure as failure:
         failures.append(str(failure))
     finally:

@@ -18,6 +18,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QLabel>
 #include <QMenu>
 #include <QProcess>
@@ -278,6 +279,7 @@ void TestFavorites::removal_data()
     QTest::addRow("mouse swipe") << "mouse";
     QTest::addRow("touch swipe") << "touch";
     QTest::addRow("trackpad swipe") << "trackpad";
+    QTest::addRow("screen reader's actions") << "accessible";
 }
 
 void TestFavorites::removal()
@@ -308,6 +310,14 @@ void TestFavorites::removal()
         QTest::keyClick(shown.view(), Qt::Key_Down);
         QCOMPARE(shown.view()->currentIndex().row(), row);
         QTest::keyClick(shown.view(), Qt::Key_Delete);
+    } else if (how == "accessible") {
+        // The row's own action, as a screen reader lists it beside Press.
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(shown.view());
+        QAccessibleInterface *cell = list->child(row);
+        QVERIFY(cell && cell->text(QAccessible::Name).startsWith(QStringLiteral("好 ")));
+        QAccessibleActionInterface *actions = cell->actionInterface();
+        QVERIFY(actions && actions->actionNames().contains(QStringLiteral("取消收藏")));
+        actions->doAction(QStringLiteral("取消收藏"));
     } else if (how == "trackpad") {
         const QPointF at = shown.viewport()->mapToGlobal(rect.center());
         for (int step = 0; step < 6; ++step) {
@@ -341,7 +351,18 @@ void TestFavorites::removal()
     // The swipe opened nothing.
     QCOMPARE(shown.navigation->topViewController(), shown.screen);
 
-    if (how == "key")
+    if (how == "accessible") {
+        // The confirmation has the keyboard, so the screen reader says it at once, and its
+        // press confirms.
+        QTRY_COMPARE(QApplication::focusWidget(), shown.view()->deleteButton());
+        QAccessibleInterface *button
+            = QAccessible::queryAccessibleInterface(shown.view()->deleteButton());
+        QCOMPARE(button->text(QAccessible::Name), QStringLiteral("取消收藏"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(shown.view())->indexOfChild(button),
+            shown.model()->rowCount());
+        button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_COMPARE(shown.words(), (QStringList { "国", "干" }));
+    } else if (how == "key")
         QTest::keyClick(shown.view()->deleteButton(), Qt::Key_Return);
     else
         QTest::mouseClick(shown.view()->deleteButton(), Qt::LeftButton);

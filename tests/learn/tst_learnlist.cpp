@@ -13,6 +13,8 @@
 #include "support/StoreFixture.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
 #include <QBuffer>
 #include <QDateTime>
 #include <QLabel>
@@ -30,6 +32,31 @@ QImage flatPicture(QSize size, const QColor &colour)
     QImage image(size, QImage::Format_RGB32);
     image.fill(colour);
     return image;
+}
+
+// The first descendant of `parent` that a screen reader meets with this role and name.
+QAccessibleInterface *findAccessible(
+    QAccessibleInterface *parent, QAccessible::Role role, const QString &name)
+{
+    for (int i = 0; parent && i < parent->childCount(); ++i) {
+        QAccessibleInterface *child = parent->child(i);
+        if (!child)
+            continue;
+        if (child->role() == role && child->text(QAccessible::Name) == name)
+            return child;
+        if (QAccessibleInterface *inside = findAccessible(child, role, name))
+            return inside;
+    }
+    return nullptr;
+}
+
+bool doAccessibleAction(QAccessibleInterface *node, const QString &action)
+{
+    QAccessibleActionInterface *actions = node ? node->actionInterface() : nullptr;
+    if (!actions || !actions->actionNames().contains(action))
+        return false;
+    actions->doAction(action);
+    return true;
 }
 
 QVariant readPlist(const QByteArray &xml)
@@ -65,6 +92,7 @@ private slots:
     void tools_differenceListOpensFromTheFirstRow();
     void image_tapOpensViewerOnItsPage();
     void image_pagingZoomAndEscape();
+    void image_readAndTurnedByScreenReader();
 
     void article_noType_backgroundAndShareOnly();
     void article_text_wholeTextAndSpacing();
@@ -363,6 +391,73 @@ void TestLearnList::image_pagingZoomAndEscape()
     QTest::keyClick(viewer, Qt::Key_Escape);
     QTRY_VERIFY(!host->presentedViewController());
     QTRY_VERIFY(!shown);
+}
+
+// A screen reader opens a picture row by its action, hears a dialog named by the picture's
+// title with the page told in words, turns the pages by the picture's actions, and is back
+// on the row after Escape.
+void TestLearnList::image_readAndTurnedByScreenReader()
+{
+    BundleFixture bundle;
+    QByteArray entries;
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY(flatPicture(QSize(300, 200), Qt::red)
+                    .save(bundle.path(QStringLiteral("picture%1.png").arg(i))));
+        entries += entryXml(QStringLiteral("图%1").arg(i), QStringLiteral("image"),
+            QStringLiteral("picture%1").arg(i));
+    }
+    bundle.write(QStringLiteral("Qelvo_learning.plist"),
+        learningPlist("<array>" + sectionXml("图解", entries) + "</array>"));
+    LearnTab tab;
+    tab.select();
+    // The keyboard is elsewhere when the screen reader acts.
+    tab.tabs->tabBar()->setFocus();
+
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(tab.table());
+    QAccessibleInterface *row = findAccessible(list, QAccessible::Cell, QStringLiteral("图1"));
+    QVERIFY(row);
+    QVERIFY(doAccessibleAction(row, QAccessibleActionInterface::pressAction()));
+    kit::ImageViewer *viewer = tab.list->imageViewer();
+    QVERIFY(viewer);
+    QTRY_COMPARE(viewer->appearance(), kit::ViewController::Appearance::Appeared);
+
+    QAccessibleInterface *dialog = QAccessible::queryAccessibleInterface(viewer)->parent();
+    QCOMPARE(dialog->role(), QAccessible::Dialog);
+    QCOMPARE(dialog->text(QAccessible::Name), QStringLiteral("图1"));
+    QAccessibleInterface *picture = QAccessible::queryAccessibleInterface(viewer);
+    QCOMPARE(picture->role(), QAccessible::Graphic);
+    QCOMPARE(picture->text(QAccessible::Name), QStringLiteral("图1"));
+    QCOMPARE(picture->text(QAccessible::Description), QStringLiteral("第 2 张，共 3 张"));
+    QVERIFY(findAccessible(dialog, QAccessible::StaticText, QStringLiteral("第 2 张，共 3 张")));
+    for (const QString &button :
+        { QStringLiteral("关闭"), QStringLiteral("上一张"), QStringLiteral("下一张") })
+        QVERIFY2(findAccessible(dialog, QAccessible::Button, button), qPrintable(button));
+
+    QVERIFY(doAccessibleAction(picture, QAccessibleActionInterface::nextPageAction()));
+    QCOMPARE(viewer->currentIndex(), 2);
+    QCOMPARE(dialog->text(QAccessible::Name), QStringLiteral("图2"));
+    QCOMPARE(viewer->pageIndicator()->text(), QStringLiteral("3/3"));
+    // No page lies beyond the last one.
+    QVERIFY(!doAccessibleAction(picture, QAccessibleActionInterface::nextPageAction()));
+    QVERIFY(doAccessibleAction(picture, QAccessibleActionInterface::previousPageAction()));
+    QCOMPARE(viewer->currentIndex(), 1);
+    // The previous button is what a click would press.
+    QVERIFY(
+        doAccessibleAction(findAccessible(dialog, QAccessible::Button, QStringLiteral("上一张")),
+            QAccessibleActionInterface::pressAction()));
+    QTRY_COMPARE(viewer->currentIndex(), 0);
+    QCOMPARE(picture->text(QAccessible::Name), QStringLiteral("图0"));
+
+    // Tab goes from the picture to its buttons.
+    QTRY_COMPARE(QApplication::focusWidget(), viewer);
+    QTest::keyClick(viewer, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), viewer->closeButton());
+
+    QPointer<kit::ImageViewer> shown = viewer;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!shown);
+    QTRY_COMPARE(QApplication::focusWidget(), tab.table());
+    QCOMPARE(tab.table()->currentIndex(), tab.rowIndex(0, 1));
 }
 
 void TestLearnList::article_noType_backgroundAndShareOnly()

@@ -19,10 +19,12 @@
 #include "store/KZORConstants.h"
 #include "store/KZORInterfaceStyle.h"
 #include "store/KZORLinks.h"
+#include "store/KZORUserDefaults.h"
 
 #include "detail/FavoritesFixture.h"
 #include "detail/WordFixture.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
@@ -170,6 +172,8 @@ private slots:
     void pushes();
     void appearance_data();
     void appearance();
+    void appearance_choicesAreRadioButtons_data();
+    void appearance_choicesAreRadioButtons();
     void about_data();
     void about();
     void feedbackMail();
@@ -394,6 +398,52 @@ void TestMeScreen::appearance()
 
     shown.goBack();
     QCOMPARE(shown.row(0, 2)->detailText(), subtitle);
+}
+
+void TestMeScreen::appearance_choicesAreRadioButtons_data()
+{
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<bool>("dark");
+    QTest::addRow("深色主题") << 2 << true;
+    QTest::addRow("浅色主题") << 1 << false;
+    QTest::addRow("跟随系统, a dark desktop") << 0 << true;
+}
+
+// A screen reader hears the three choices as radio buttons, the chosen one checked, and its
+// press on one is a tap: the window takes it at once and the check moves.
+void TestMeScreen::appearance_choicesAreRadioButtons()
+{
+    QFETCH(int, choice);
+    QFETCH(bool, dark);
+    FavoritesFixture favorites;
+    KZORInterfaceStyle::setSystemPaletteReader([] { return KZORInterfaceStyle::darkPalette(); });
+    Shown shown;
+    // Light to start with, so that every choice but the light one changes the window.
+    KZORUserDefaults::shared().applyAppearance(KZORAppearance::lightStyle);
+    shown.tap(0, 2);
+    auto *screen = shown.pushed<KZORAppearanceVC>();
+    const auto checked = [screen] {
+        QList<int> rows;
+        for (int row = 0; row < 3; ++row) {
+            QAccessibleInterface *choice = QAccessible::queryAccessibleInterface(screen->cell(row));
+            if (choice->role() != QAccessible::RadioButton || !choice->state().checkable)
+                return QList<int> { -1 };
+            if (choice->state().checked)
+                rows.append(row);
+        }
+        return rows;
+    };
+    QCOMPARE(checked(), QList<int> { 1 });
+    QAccessibleInterface *option = QAccessible::queryAccessibleInterface(screen->cell(choice));
+    QCOMPARE(option->text(QAccessible::Name), screen->language().at(choice));
+
+    QAccessibleActionInterface *actions = option->actionInterface();
+    QVERIFY(actions);
+    QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE(checked(), QList<int> { choice });
+    QCOMPARE(KZORInterfaceStyle::isDark(shown.window.palette()), dark);
+    QCOMPARE(KZORUserDefaults::shared().appAppearance(), KZORAppearance(choice));
 }
 
 void TestMeScreen::about_data()

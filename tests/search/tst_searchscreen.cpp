@@ -11,6 +11,7 @@
 #include "kit/ShareSheet.h"
 #include "kit/TabBarController.h"
 #include "kit/Window.h"
+#include "model/KZORImgModel.h"
 #include "model/KZORModel.h"
 #include "search/KZORSearchResults.h"
 #include "search/KZORSearchViewController.h"
@@ -19,6 +20,7 @@
 #include "detail/FavoritesFixture.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QClipboard>
 #include <QLineEdit>
@@ -115,6 +117,7 @@ private slots:
     void codeBlock_followsTheResults_data();
     void codeBlock_followsTheResults();
     void codeBlock_opensWordsAndUnfolds();
+    void codeBlock_readByScreenReader();
     void share_picturesFieldEveryRowAndFooter();
 
 private:
@@ -343,6 +346,10 @@ void TestSearchScreen::modeSwitch_rebuildsRowsAsPhrase()
     }
     expected = expected.toUpper();
     QCOMPARE(cell.num2Lbl.text, u"编码："_s + expected);
+    // Read by a screen reader as shown: the phrase and its built code.
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(search->tableView());
+    QCOMPARE(table->child(0)->text(QAccessible::Name),
+        expected.isEmpty() ? text : text + u' ' + expected);
     QCOMPARE(shownPictures(cell), int(expected.size()));
     for (int i = 0; i < expected.size(); ++i)
         QVERIFY(!cell.image(i).image.isNull());
@@ -356,6 +363,11 @@ void TestSearchScreen::modeSwitch_rebuildsRowsAsPhrase()
     QCOMPARE(search->optionItem()->text(), u"单字"_s);
     QCOMPARE(rows->rowCount(), wordRows);
     QCOMPARE(wordCell(rows, 0).wordLbl.text, text.left(1));
+    // A word row is read with every code, as in the word lists.
+    QStringList spoken { text.left(1) };
+    for (const QString &code : recordOf(text.left(1), true).codeList())
+        spoken.append(code.toUpper());
+    QCOMPARE(table->child(0)->text(QAccessible::Name), spoken.join(u' '));
 }
 
 void TestSearchScreen::wordRow_showsEveryCodeAndFirstCodePictures()
@@ -611,6 +623,48 @@ void TestSearchScreen::codeBlock_opensWordsAndUnfolds()
         = qobject_cast<KZORSearchDetailVC *>(search->navigationController()->topViewController())));
     QCOMPARE(detail->title(), all.rows.first()->word());
     QVERIFY(detail->is86Word());
+}
+
+// A screen reader reads the block's words with their codes as in the word lists, its title as
+// a heading it cannot press, and "更多…" as a button saying how many more there are, whose
+// press unfolds them.
+void TestSearchScreen::codeBlock_readByScreenReader()
+{
+    KZORSearchViewController *search = openFromHome(0);
+    QVERIFY(search);
+    typeText(search->searchBar(), u"wq"_s);
+    const QAbstractItemModel *model = search->tableView()->model();
+    const int results = int(search->searchArray().size());
+    const CodeIndex::Matches all = search::reverseLookup(KZORModel::shared(), u"wq"_s, true, -1);
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(search->tableView());
+    QCOMPARE(table->childCount(), model->rowCount());
+
+    QAccessibleInterface *title = table->child(results);
+    QCOMPARE(title->role(), QAccessible::Heading);
+    QCOMPARE(title->text(QAccessible::Name), u"编码 WQ"_s);
+    QVERIFY(title->actionInterface()->actionNames().isEmpty());
+
+    for (int i = 0; i < 3; ++i) {
+        const WordRef record = all.rows.at(i);
+        QStringList spoken { record->word() };
+        for (const QString &code : record->codeList())
+            spoken.append(code.toUpper());
+        QAccessibleInterface *word = table->child(results + 1 + i);
+        QCOMPARE(word->role(), QAccessible::Cell);
+        QCOMPARE(word->text(QAccessible::Name), spoken.join(u' '));
+        QCOMPARE(word->text(QAccessible::Description),
+            KZORImgModel::describeKeys(record->codeList().constFirst()));
+    }
+
+    QAccessibleInterface *more = table->child(model->rowCount() - 1);
+    QCOMPARE(more->role(), QAccessible::Button);
+    QCOMPARE(more->text(QAccessible::Name),
+        u"更多…，还有 %1 个"_s.arg(all.total - KZORReverseRowsModel::defaultCap));
+    more->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE(model->rowCount(), results + 1 + int(all.total));
+    QCOMPARE(table->childCount(), model->rowCount());
+    for (int row = results + 1; row < model->rowCount(); ++row)
+        QCOMPARE(table->child(row)->role(), QAccessible::Cell);
 }
 
 QTEST_MAIN(TestSearchScreen)
