@@ -22,6 +22,8 @@ PAIRS = [
     ("bench_strokes", "BM_DecodeCharacter", "BM_ReferencePaintDetailRow", None),
     ("bench_strokes", "BM_DrawFrame300", "BM_ReferencePaintDetailRow", None),
     ("bench_share_picture", "BM_SharePicture", "BM_ReferencePaintRowsOnScreen", None),
+    ("bench_practice", "BM_NextCardAndRecord", "BM_ReferenceOneMillisecond", 1.0),
+    ("bench_practice", "BM_ScheduleFileLoad", "BM_ReferenceDatasetLoad", 2.0),
 ]
 
 UNIT_NS = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}

@@ -6,13 +6,15 @@
 #include <QJsonValue>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <tuple>
-#include <vector>
 
 namespace practice {
 
 namespace {
+
+constexpr char32_t planeSize = 0x10000;
 
 constexpr int versionIndex(bool is86)
 {
@@ -43,60 +45,123 @@ auto stateOrder(const CardState &card)
         card.lastReview, card.due, card.interval, card.easiness, card.repetitions, card.lapses);
 }
 
-// A whole number of a card line, or nothing when it is not one.
-std::optional<qint64> number(QStringView text)
+// Reads the digits at `at` up to the next space or the end of `line` into `value`; false when
+// there are none, or anything else, or more than fit.
+bool readNumber(QStringView line, qsizetype &at, qint64 &value)
 {
-    bool ok = false;
-    const qint64 value = text.toLongLong(&ok);
-    return ok ? std::optional<qint64>(value) : std::nullopt;
+    constexpr qint64 largest = std::numeric_limits<qint64>::max() / 10 - 9;
+    value = 0;
+    const qsizetype begin = at;
+    while (at < line.size() && line[at] != u' ') {
+        const char16_t c = line[at].unicode();
+        if (c < u'0' || c > u'9' || value > largest)
+            return false;
+        value = value * 10 + (c - u'0');
+        ++at;
+    }
+    return at > begin;
 }
 
-// One stored card line: the character, then six numbers separated by single spaces.
+// One stored card: the character, then five whole numbers (last review, interval,
+// easiness, repetitions, lapses), each after a single space.
 std::optional<std::pair<char32_t, CardState>> parseCard(QStringView line)
 {
     const qsizetype space = line.indexOf(u' ');
     if (space < 0)
         return std::nullopt;
-    const auto point = codePoint(line.left(space));
+    const auto point = codePoint(line.first(space));
     if (!point)
         return std::nullopt;
-    qint64 values[6];
-    qsizetype start = space + 1;
-    for (int i = 0; i < 6; ++i) {
-        qsizetype end = line.indexOf(u' ', start);
-        if (end < 0)
-            end = line.size();
-        if ((end == line.size()) != (i == 5))
+    qint64 values[5];
+    qsizetype at = space;
+    for (qint64 &value : values) {
+        if (at >= line.size() || line[at] != u' ')
             return std::nullopt;
-        const auto value = number(line.sliced(start, end - start));
-        if (!value || *value < 0)
+        ++at;
+        if (!readNumber(line, at, value))
             return std::nullopt;
-        values[i] = *value;
-        start = end + 1;
     }
+    constexpr qint64 largestInt = std::numeric_limits<int>::max();
+    if (at != line.size() || values[0] == 0 || values[1] > largestInt || values[2] > largestInt
+        || values[3] > largestInt || values[4] > largestInt
+        || values[0] > std::numeric_limits<qint64>::max() - values[1] * Scheduler::dayMillis)
+        return std::nullopt;
     CardState card;
     card.lastReview = values[0];
-    card.due = values[1];
-    if (values[2] > std::numeric_limits<int>::max() || values[3] > std::numeric_limits<int>::max()
-        || values[4] > std::numeric_limits<int>::max()
-        || values[5] > std::numeric_limits<int>::max() || card.lastReview == 0)
-        return std::nullopt;
-    card.interval = int(values[2]);
-    card.easiness = std::max(130, int(values[3]));
-    card.repetitions = int(values[4]);
-    card.lapses = int(values[5]);
+    card.interval = int(values[1]);
+    card.easiness = std::max(130, int(values[2]));
+    card.repetitions = int(values[3]);
+    card.lapses = int(values[4]);
+    card.due = card.lastReview + qint64(card.interval) * Scheduler::dayMillis;
     return std::pair { *point, card };
 }
 
-QString cardLine(char32_t point, const CardState &card)
+void appendCard(QString &lines, char32_t point, const CardState &card)
 {
-    return characterText(point) + u' ' + QString::number(card.lastReview) + u' '
-        + QString::number(card.due) + u' ' + QString::number(card.interval) + u' '
-        + QString::number(card.easiness) + u' ' + QString::number(card.repetitions) + u' '
-        + QString::number(card.lapses);
+    lines += characterText(point) + u' ' + QString::number(card.lastReview) + u' '
+        + QString::number(card.interval) + u' ' + QString::number(card.easiness) + u' '
+        + QString::number(card.repetitions) + u' ' + QString::number(card.lapses) + u';';
 }
 
 } // namespace
+
+const CardState *Schedule::Cards::find(char32_t character) const
+{
+    const auto it = std::lower_bound(entries.begin(), entries.end(), character,
+        [](const Entry &entry, char32_t point) { return entry.first < point; });
+    return it != entries.end() && it->first == character ? &it->second : nullptr;
+}
+
+void Schedule::Cards::set(char32_t character, const CardState &state)
+{
+    const auto it = std::lower_bound(entries.begin(), entries.end(), character,
+        [](const Entry &entry, char32_t point) { return entry.first < point; });
+    if (it != entries.end() && it->first == character)
+        it->second = state;
+    else
+        entries.insert(it, { character, state });
+    if (character < planeSize) {
+        if (planeDue.empty())
+            planeDue.assign(planeSize, 0);
+        planeDue[character] = state.due;
+    }
+}
+
+qint64 Schedule::Cards::dueOf(char32_t character) const
+{
+    if (character < planeSize)
+        return planeDue.empty() ? 0 : planeDue[character];
+    const CardState *state = find(character);
+    return state ? state->due : 0;
+}
+
+void Schedule::Cards::settle()
+{
+    const auto byPoint = [](const Entry &a, const Entry &b) { return a.first < b.first; };
+    if (!std::is_sorted(entries.begin(), entries.end(), byPoint))
+        std::stable_sort(entries.begin(), entries.end(), byPoint);
+    // Of a character given twice the later review stays, as in a merge.
+    size_t kept = 0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (kept > 0 && entries[kept - 1].first == entries[i].first) {
+            if (stateOrder(entries[kept - 1].second) < stateOrder(entries[i].second))
+                entries[kept - 1].second = entries[i].second;
+        } else {
+            entries[kept++] = entries[i];
+        }
+    }
+    entries.resize(kept);
+    fillPlane();
+}
+
+void Schedule::Cards::fillPlane()
+{
+    planeDue.assign(entries.empty() ? 0 : planeSize, 0);
+    for (const Entry &entry : entries) {
+        if (entry.first < planeSize)
+            planeDue[entry.first] = entry.second.due;
+    }
+}
 
 Schedule::Schedule(const QString &deviceId) : m_deviceId(deviceId) { }
 
@@ -105,21 +170,22 @@ CardState Schedule::card(bool is86, QStringView character) const
     const auto point = codePoint(character);
     if (!point)
         return {};
-    return m_cards[versionIndex(is86)].value(*point);
+    const CardState *state = m_cards[versionIndex(is86)].find(*point);
+    return state ? *state : CardState();
 }
 
 qsizetype Schedule::cardCount(bool is86) const
 {
-    return m_cards[versionIndex(is86)].size();
+    return qsizetype(m_cards[versionIndex(is86)].entries.size());
 }
 
 QStringList Schedule::reviewedCharacters(bool is86) const
 {
     QStringList characters;
-    const auto &cards = m_cards[versionIndex(is86)];
-    characters.reserve(cards.size());
-    for (auto it = cards.begin(); it != cards.end(); ++it)
-        characters.append(characterText(it.key()));
+    const auto &entries = m_cards[versionIndex(is86)].entries;
+    characters.reserve(qsizetype(entries.size()));
+    for (const Cards::Entry &entry : entries)
+        characters.append(characterText(entry.first));
     return characters;
 }
 
@@ -127,8 +193,11 @@ CardState Schedule::apply(
     bool is86, char32_t character, int grade, bool correct, const QDateTime &now)
 {
     const int version = versionIndex(is86);
-    CardState &card = m_cards[version][character];
-    card = Scheduler::review(card, grade, now.toMSecsSinceEpoch());
+    Cards &cards = m_cards[version];
+    const CardState *before = cards.find(character);
+    const CardState card
+        = Scheduler::review(before ? *before : CardState(), grade, now.toMSecsSinceEpoch());
+    cards.set(character, card);
     DayCount &day = m_days[version][m_deviceId][now.date().toJulianDay()];
     ++day.reviews;
     if (correct)
@@ -155,15 +224,15 @@ CardState Schedule::recordSkip(bool is86, QStringView character, const QDateTime
 
 int Schedule::dueCount(const Deck &deck, bool is86, const QDateTime &now) const
 {
-    const auto &cards = m_cards[versionIndex(is86)];
+    const Cards &cards = m_cards[versionIndex(is86)];
     const qint64 at = now.toMSecsSinceEpoch();
     int count = 0;
     for (const QString &character : deck.characters) {
         const auto point = codePoint(character);
         if (!point)
             continue;
-        const auto it = cards.constFind(*point);
-        if (it != cards.constEnd() && Scheduler::isDue(*it, at))
+        const qint64 due = cards.dueOf(*point);
+        if (due != 0 && due <= at)
             ++count;
     }
     return count;
@@ -171,11 +240,11 @@ int Schedule::dueCount(const Deck &deck, bool is86, const QDateTime &now) const
 
 int Schedule::newCount(const Deck &deck, bool is86) const
 {
-    const auto &cards = m_cards[versionIndex(is86)];
+    const Cards &cards = m_cards[versionIndex(is86)];
     int count = 0;
     for (const QString &character : deck.characters) {
         const auto point = codePoint(character);
-        if (point && !cards.contains(*point))
+        if (point && cards.dueOf(*point) == 0)
             ++count;
     }
     return count;
@@ -183,14 +252,14 @@ int Schedule::newCount(const Deck &deck, bool is86) const
 
 int Schedule::knownCount(const Deck &deck, bool is86) const
 {
-    const auto &cards = m_cards[versionIndex(is86)];
+    const Cards &cards = m_cards[versionIndex(is86)];
     int count = 0;
     for (const QString &character : deck.characters) {
         const auto point = codePoint(character);
         if (!point)
             continue;
-        const auto it = cards.constFind(*point);
-        if (it != cards.constEnd() && Scheduler::isKnown(*it))
+        const CardState *state = cards.find(*point);
+        if (state && Scheduler::isKnown(*state))
             ++count;
     }
     return count;
@@ -199,9 +268,10 @@ int Schedule::knownCount(const Deck &deck, bool is86) const
 QString Schedule::nextCard(
     const Deck &deck, bool is86, const QDateTime &now, const QSet<QString> &exclude) const
 {
-    const auto &cards = m_cards[versionIndex(is86)];
+    const Cards &cards = m_cards[versionIndex(is86)];
     const qint64 at = now.toMSecsSinceEpoch();
     // One pass keeps the best of each kind: the most overdue, the first new, the soonest due.
+    // Only a character that would be chosen is looked up among the excluded.
     const QString *overdue = nullptr;
     qint64 overdueDue = 0;
     const QString *fresh = nullptr;
@@ -211,14 +281,11 @@ QString Schedule::nextCard(
         const auto point = codePoint(character);
         if (!point)
             continue;
-        const auto it = cards.constFind(*point);
-        if (it == cards.constEnd()) {
+        const qint64 due = cards.dueOf(*point);
+        if (due == 0) {
             if (!fresh && !overdue && !exclude.contains(character))
                 fresh = &character;
-            continue;
-        }
-        const qint64 due = it->due;
-        if (due <= at) {
+        } else if (due <= at) {
             if ((!overdue || due < overdueDue) && !exclude.contains(character)) {
                 overdue = &character;
                 overdueDue = due;
@@ -242,13 +309,13 @@ QList<DayStats> Schedule::dailyStats(bool is86, QDate from, QDate to) const
     if (!from.isValid() || !to.isValid() || to < from)
         return days;
     const qint64 first = from.toJulianDay();
-    days.reserve(to.toJulianDay() - first + 1);
-    for (qint64 day = first; day <= to.toJulianDay(); ++day)
+    const qint64 last = to.toJulianDay();
+    days.reserve(last - first + 1);
+    for (qint64 day = first; day <= last; ++day)
         days.append({ QDate::fromJulianDay(day), 0, 0 });
     const DeviceDays &devices = m_days[versionIndex(is86)];
     for (auto device = devices.begin(); device != devices.end(); ++device) {
-        for (auto it = device->lowerBound(first);
-             it != device->end() && it.key() <= to.toJulianDay(); ++it) {
+        for (auto it = device->lowerBound(first); it != device->end() && it.key() <= last; ++it) {
             DayStats &stats = days[it.key() - first];
             stats.reviews += it->reviews;
             stats.correct += it->correct;
@@ -260,14 +327,28 @@ QList<DayStats> Schedule::dailyStats(bool is86, QDate from, QDate to) const
 void Schedule::merge(const Schedule &other)
 {
     for (int version = 0; version < 2; ++version) {
-        auto &cards = m_cards[version];
-        const auto &theirs = other.m_cards[version];
-        for (auto it = theirs.begin(); it != theirs.end(); ++it) {
-            auto mine = cards.find(it.key());
-            if (mine == cards.end())
-                cards.insert(it.key(), it.value());
-            else if (stateOrder(*mine) < stateOrder(*it))
-                *mine = *it;
+        // Both sorted by code point: one pass, the later review of a card on both sides.
+        Cards &cards = m_cards[version];
+        const auto &mine = cards.entries;
+        const auto &theirs = other.m_cards[version].entries;
+        if (!theirs.empty()) {
+            std::vector<Cards::Entry> merged;
+            merged.reserve(mine.size() + theirs.size());
+            auto a = mine.begin();
+            auto b = theirs.begin();
+            while (a != mine.end() || b != theirs.end()) {
+                if (b == theirs.end() || (a != mine.end() && a->first < b->first)) {
+                    merged.push_back(*a++);
+                } else if (a == mine.end() || b->first < a->first) {
+                    merged.push_back(*b++);
+                } else {
+                    merged.push_back(stateOrder(a->second) < stateOrder(b->second) ? *b : *a);
+                    ++a;
+                    ++b;
+                }
+            }
+            cards.entries = std::move(merged);
+            cards.fillPlane();
         }
         DeviceDays &days = m_days[version];
         const DeviceDays &theirDays = other.m_days[version];
@@ -288,14 +369,11 @@ QJsonObject Schedule::toJson() const
     QJsonObject cards;
     QJsonObject devices;
     for (int version = 0; version < 2; ++version) {
-        std::vector<char32_t> points;
-        points.reserve(size_t(m_cards[version].size()));
-        for (auto it = m_cards[version].begin(); it != m_cards[version].end(); ++it)
-            points.push_back(it.key());
-        std::sort(points.begin(), points.end());
-        QJsonArray lines;
-        for (const char32_t point : points)
-            lines.append(cardLine(point, m_cards[version].value(point)));
+        const auto &entries = m_cards[version].entries;
+        QString lines;
+        lines.reserve(qsizetype(entries.size()) * 32);
+        for (const Cards::Entry &entry : entries)
+            appendCard(lines, entry.first, entry.second);
         cards.insert(versionKey(version), lines);
 
         for (auto device = m_days[version].begin(); device != m_days[version].end(); ++device) {
@@ -320,22 +398,26 @@ Schedule Schedule::fromJson(const QJsonObject &object, int *skipped)
     const QJsonObject cards = object.value(QStringLiteral("cards")).toObject();
     const QJsonObject devices = object.value(QStringLiteral("days")).toObject();
     for (int version = 0; version < 2; ++version) {
-        const QJsonArray lines = cards.value(versionKey(version)).toArray();
-        auto &into = schedule.m_cards[version];
-        into.reserve(lines.size());
-        for (const QJsonValueConstRef line : lines) {
-            const auto card = line.isString() ? parseCard(line.toString()) : std::nullopt;
-            if (!card) {
-                ++left;
-                continue;
+        const QString lines = cards.value(versionKey(version)).toString();
+        Cards &into = schedule.m_cards[version];
+        // Some 26 characters a card: enough room without counting them first.
+        into.entries.reserve(size_t(lines.size() / 20 + 1));
+        const QStringView text(lines);
+        qsizetype begin = 0;
+        while (begin < text.size()) {
+            qsizetype end = text.indexOf(u';', begin);
+            if (end < 0)
+                end = text.size();
+            if (end > begin) {
+                const auto card = parseCard(text.sliced(begin, end - begin));
+                if (card)
+                    into.entries.push_back(*card);
+                else
+                    ++left;
             }
-            // A character listed twice keeps its later review, as in a merge.
-            auto it = into.find(card->first);
-            if (it == into.end())
-                into.insert(card->first, card->second);
-            else if (stateOrder(*it) < stateOrder(card->second))
-                *it = card->second;
+            begin = end + 1;
         }
+        into.settle();
         for (auto device = devices.begin(); device != devices.end(); ++device) {
             const QJsonObject perDay
                 = device.value().toObject().value(versionKey(version)).toObject();

@@ -17,6 +17,8 @@
 #include <QStringView>
 
 #include <array>
+#include <utility>
+#include <vector>
 
 namespace practice {
 
@@ -102,8 +104,8 @@ public:
 
     friend bool operator==(const Schedule &a, const Schedule &b)
     {
-        return a.m_cards[0] == b.m_cards[0] && a.m_cards[1] == b.m_cards[1]
-            && a.m_days[0] == b.m_days[0] && a.m_days[1] == b.m_days[1];
+        return a.m_cards[0].entries == b.m_cards[0].entries
+            && a.m_cards[1].entries == b.m_cards[1].entries && a.m_days == b.m_days;
     }
 
 private:
@@ -116,11 +118,31 @@ private:
     // Device id -> Julian day -> counts.
     using DeviceDays = QHash<QString, QMap<qint64, DayCount>>;
 
+    // The cards of one version, sorted by code point (the order of the file, which is read and
+    // merged in one pass), and beside them, for the characters of the Basic Multilingual
+    // Plane, their due times in one flat table (0 for a new card): choosing the next card reads
+    // one number per character of the deck.
+    struct Cards
+    {
+        using Entry = std::pair<char32_t, CardState>;
+        std::vector<Entry> entries;
+        std::vector<qint64> planeDue;
+
+        const CardState *find(char32_t character) const;
+        void set(char32_t character, const CardState &state);
+        // The due time of a reviewed card, 0 for a new one.
+        qint64 dueOf(char32_t character) const;
+        // Sorts entries made in any order, keeping the later review of a character given twice,
+        // and fills the table of due times.
+        void settle();
+        void fillPlane();
+    };
+
     CardState apply(bool is86, char32_t character, int grade, bool correct, const QDateTime &now);
 
     QString m_deviceId;
-    // Keyed by the character's code point; [0] is the 86 version, [1] the 98 version.
-    std::array<QHash<char32_t, CardState>, 2> m_cards;
+    // [0] is the 86 version, [1] the 98 version.
+    std::array<Cards, 2> m_cards;
     std::array<DeviceDays, 2> m_days;
 };
 

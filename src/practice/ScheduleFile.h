@@ -15,13 +15,17 @@ namespace practice {
  * The file is one JSON object:
  *
  *     { "format": 1,
- *       "cards": { "86": ["好 <last review> <due> <interval> <easiness> <repetitions> <lapses>",
- * ...], "98": [...] }, "days": { "<device>": { "86": { "2026-12-21": [<reviews>, <right>], ... },
- * "98": {...} } } }
+ *       "cards": { "86": "好 <last review> <interval> <easiness> <repetitions> <lapses>;...",
+ *                  "98": "..." },
+ *       "days": { "<device>": { "86": { "2026-12-21": [<reviews>, <right>], ... }, "98": {...} } }
+ * }
  *
- * with times in milliseconds since the epoch and the easiness in hundredths, one card per
- * line, cards sorted by character, so that two devices that merged the same schedules write
- * the same bytes.
+ * Each version's cards are one text, each card ended by ";", sorted by character: the last
+ * review in milliseconds since the epoch, the interval in days (the card is due that many
+ * days after its last review), the easiness in hundredths, the repetitions and the lapses.
+ * One text of nothing JSON must escape, rather than an array of values, keeps the file quick
+ * to read at tens of thousands of cards. Two devices that merged the same schedules write the
+ * same bytes.
  *
  * Saving reads the file as it is on disk, merges it in, and writes the result atomically
  * under a lock, so two devices (or two programs) that practised at the same time both keep

@@ -10,7 +10,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -106,8 +105,9 @@ void tst_DrillCommand::hereDocument_printsVerdictsAndSummary()
     // The schedule file the window reads holds the four first answers.
     const QJsonObject schedule = readObject(schedulePath());
     QStringList cards;
-    for (const QJsonValue line : schedule.value("cards").toObject().value("86").toArray())
-        cards.append(line.toString().section(u' ', 0, 0));
+    const QString lines = schedule.value("cards").toObject().value("86").toString();
+    for (const QString &line : lines.split(u';', Qt::SkipEmptyParts))
+        cards.append(line.section(u' ', 0, 0));
     QCOMPARE(cards, (QStringList { "一", "地", "好", "经" }));
 }
 
@@ -119,13 +119,12 @@ void tst_DrillCommand::secondRun_seesTheFirstRunsSchedule()
     // Two days pass: every card of the file falls due.
     QJsonObject schedule = readObject(schedulePath());
     QJsonObject cards = schedule.value("cards").toObject();
-    QJsonArray moved;
+    QString moved;
     constexpr qint64 twoDays = qint64(2) * 24 * 60 * 60 * 1000;
-    for (const QJsonValue line : cards.value("86").toArray()) {
-        QStringList fields = line.toString().split(u' ');
+    for (const QString &line : cards.value("86").toString().split(u';', Qt::SkipEmptyParts)) {
+        QStringList fields = line.split(u' ');
         fields[1] = QString::number(fields[1].toLongLong() - twoDays);
-        fields[2] = QString::number(fields[2].toLongLong() - twoDays);
-        moved.append(fields.join(u' '));
+        moved += fields.join(u' ') + u';';
     }
     cards.insert("86", moved);
     schedule.insert("cards", cards);
@@ -154,8 +153,8 @@ void tst_DrillCommand::version98_usesItsCodes()
         qPrintable(run.output));
     QVERIFY2(run.output.contains("[4/4] 键\n错，应为 QVFG\n"), qPrintable(run.output));
     const QJsonObject cards = readObject(schedulePath()).value("cards").toObject();
-    QCOMPARE(cards.value("98").toArray().size(), 4);
-    QCOMPARE(cards.value("86").toArray().size(), 0);
+    QCOMPARE(cards.value("98").toString().count(u';'), 4);
+    QCOMPARE(cards.value("86").toString(), QString());
 }
 
 void tst_DrillCommand::favorites_theWindowsFavorites()

@@ -65,6 +65,7 @@ private slots:
     void merge_keepsEveryReviewEitherWayRound();
     void fromJson_readsAsFarAsValid_data();
     void fromJson_readsAsFarAsValid();
+    void fromJson_unsortedAndRepeated_keepsTheLaterReview();
 
     void decks_ofEachVersion();
     void decks_favoritesKeepSingleKnownCharacters();
@@ -282,26 +283,30 @@ void tst_Practice::fromJson_readsAsFarAsValid_data()
     QTest::addColumn<int>("reviewsOnFirstDay");
     QTest::addColumn<int>("skipped");
 
-    const QString good = QStringLiteral("好 1772355600000 1772442000000 1 260 1 0");
+    const QString good = QStringLiteral("好 1772355600000 1 260 1 0;");
     const QJsonObject goodDays { { "dev",
         QJsonObject { { "86", QJsonObject { { "2026-03-01", QJsonArray { 2, 1 } } } } } } };
 
     QTest::addRow("whole") << QJsonObject { { "format", 1 },
-        { "cards", QJsonObject { { "86", QJsonArray { good } } } }, { "days", goodDays } }
+        { "cards", QJsonObject { { "86", good } } }, { "days", goodDays } }
                            << QStringList { "好" } << 2 << 0;
     QTest::addRow("newer format with more keys") << QJsonObject { { "format", 7 },
-        { "cards", QJsonObject { { "86", QJsonArray { good } }, { "99", QJsonArray { good } } } },
-        { "days", goodDays }, { "future", "whatever" } }
-                                                 << QStringList { "好" } << 2 << 0;
+        { "cards", QJsonObject { { "86", good }, { "99", good } } }, { "days", goodDays },
+        { "future", "whatever" } } << QStringList { "好" }
+                                                 << 2 << 0;
     QTest::addRow("older file without format")
-        << QJsonObject { { "cards", QJsonObject { { "86", QJsonArray { good } } } } }
-        << QStringList { "好" } << 0 << 0;
+        << QJsonObject { { "cards", QJsonObject { { "86", good } } } } << QStringList { "好" } << 0
+        << 0;
     QTest::addRow("bad lines left out") << QJsonObject { { "cards",
         QJsonObject { { "86",
-            QJsonArray { good, 17, "中国 1 2 3 4 5 6", "一 1 2 3 4 5", "地 1 2 3 4 5 6 7",
-                "经 a 2 3 4 5 6", "人 0 2 3 4 5 6", "汉 1 2 3 -4 5 6", "键  1 2 3 4 5 6",
-                "𠀀 1 2 3 4 5 6" } } } } }
-                                        << QStringList { "好", "𠀀" } << 0 << 8;
+            QString(good
+                + "中国 1 2 3 4 5;一 1 2 3 4;地 1 2 3 4 5 6;经 a 2 3 4 5;"
+                  "人 0 2 3 4 5;汉 1 2 -3 4 5;键  1 2 3 4 5;火 1 2 3 4 5 ;"
+                  "水 99999999999999999999 1 2 3 4;;𠀀 1 2 3 4 5") } } } }
+                                        << QStringList { "好", "𠀀" } << 0 << 9;
+    QTest::addRow("cards not a text")
+        << QJsonObject { { "cards", QJsonObject { { "86", QJsonArray { good } } } } }
+        << QStringList {} << 0 << 0;
     QTest::addRow("bad day counts left out") << QJsonObject { { "days",
         QJsonObject { { "dev",
             QJsonObject { { "86",
@@ -332,6 +337,26 @@ void tst_Practice::fromJson_readsAsFarAsValid()
         reviewsOnFirstDay);
     // What was read survives a round trip whole.
     QVERIFY(Schedule::fromJson(schedule.toJson()) == schedule);
+}
+
+void tst_Practice::fromJson_unsortedAndRepeated_keepsTheLaterReview()
+{
+    // As a hand edit might leave it: out of order, 好 twice.
+    const QJsonObject object { { "cards",
+        QJsonObject {
+            { "86", "键 100 6 250 2 0;好 300 1 260 1 0;一 50 1 250 1 0;好 200 6 270 2 0;" } } } };
+    const Schedule schedule = Schedule::fromJson(object);
+    QCOMPARE(schedule.cardCount(true), 3);
+    QCOMPARE(schedule.card(true, u"好").lastReview, 300);
+    QCOMPARE(schedule.card(true, u"好").interval, 1);
+    QCOMPARE(schedule.card(true, u"好").due, 300 + Scheduler::dayMillis);
+    QCOMPARE(schedule.toJson().value("cards").toObject().value("86").toString(),
+        "一 50 1 250 1 0;好 300 1 260 1 0;键 100 6 250 2 0;");
+    // Each is due by its own interval.
+    const Deck deck = deckOf({ "键", "好", "一" });
+    const QDateTime twoDays = QDateTime::fromMSecsSinceEpoch(2 * Scheduler::dayMillis, Qt::UTC);
+    QCOMPARE(schedule.dueCount(deck, true, twoDays), 2);
+    QCOMPARE(schedule.nextCard(deck, true, twoDays), "一");
 }
 
 void tst_Practice::decks_ofEachVersion()

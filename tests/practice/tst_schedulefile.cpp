@@ -32,8 +32,9 @@ bool writeBytes(const QString &path, const QByteArray &bytes)
 QStringList cardsInFile(const QString &path)
 {
     QStringList characters;
-    for (const QJsonValue line : readObject(path).value("cards").toObject().value("86").toArray())
-        characters.append(line.toString().section(u' ', 0, 0));
+    const QString lines = readObject(path).value("cards").toObject().value("86").toString();
+    for (const QString &line : lines.split(u';', Qt::SkipEmptyParts))
+        characters.append(line.section(u' ', 0, 0));
     return characters;
 }
 
@@ -228,10 +229,9 @@ void tst_ScheduleFile::otherFormats_readAsFarAsValid_keptInFile()
     const QJsonObject newer { { "format", 2 }, { "goals", QJsonObject { { "daily", 30 } } },
         { "cards",
             QJsonObject { { "86",
-                              QJsonArray { "好 1772355600000 1772442000000 1 260 1 0",
-                                  "一 1772355600000 soon 1 260 1 0 extra",
-                                  "\U0002A6A5 1772355600000 1772442000000 1 260 1 0" } },
-                { "2006", QJsonArray { "x" } } } } };
+                              "好 1772355600000 1 260 1 0;一 1772355600000 soon 260 1 0 extra;"
+                              "\U0002A6A5 1772355600000 1 260 1 0;" },
+                { "2006", "x" } } } };
     QVERIFY(writeBytes(file.path(), QJsonDocument(newer).toJson()));
     Schedule schedule = loadAs(file, "here");
     QStringList cards = schedule.reviewedCharacters(true);
@@ -247,8 +247,7 @@ void tst_ScheduleFile::otherFormats_readAsFarAsValid_keptInFile()
     QCOMPARE(cards, (QStringList { "地", "好", "\U0002A6A5" }));
 
     // An older file without a format number and without day counts.
-    QVERIFY(writeBytes(
-        file.path(), R"({"cards": {"98": ["键 1772355600000 1772442000000 6 250 2 1"]}})"));
+    QVERIFY(writeBytes(file.path(), R"({"cards": {"98": "键 1772355600000 6 250 2 1"}})"));
     const Schedule older = file.load();
     QCOMPARE(older.cardCount(false), 1);
     QCOMPARE(older.card(false, u"键").interval, 6);
