@@ -27,6 +27,8 @@ PAIRS = [
     ("bench_reverse_lookup", "BM_LaterReverseLookup/0", "BM_DatasetLoad", None),
     ("bench_reverse_lookup", "BM_LaterReverseLookup/3", "BM_DatasetLoad", None),
     ("bench_search_reload", "BM_PasteAndPaintSearchRows", "BM_ReferenceModelLookups", None),
+    ("bench_practice", "BM_NextCardAndRecord", "BM_ReferenceOneMillisecond", 1.0),
+    ("bench_practice", "BM_ScheduleFileLoad", "BM_ReferenceDatasetLoad", 2.0),
 ]
 
 # The programs of bench/ that only a benchmark starts, with no figures of their own.

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Qelvo: learn and look up Wubi codes.
 //
-// The executable: `qelvo lookup ...` runs here on Qt Core alone; every other use of the
-// program goes to the GUI part, loaded from the plugin folder.
+// The executable: `qelvo lookup ...` and `qelvo drill ...` run here on Qt Core alone; every
+// other use of the program goes to the GUI part, loaded from the plugin folder.
 #include "GuiPart.h"
 
 #include "kit/Bundle.h"
 #include "model/KZORModel.h"
+#include "practice/DrillCommand.h"
 #include "search/DescriptorDevice.h"
 #include "search/LookupCommand.h"
 
@@ -24,8 +25,10 @@
 
 namespace {
 
-// `qelvo lookup ...` answers in the terminal, without a display.
-int runLookup(int argc, char *argv[])
+using TerminalCommand = int (*)(const QStringList &, QIODevice *, QIODevice *, QIODevice *);
+
+// `qelvo lookup ...` and `qelvo drill ...` answer in the terminal, without a display.
+int runInTerminal(int argc, char *argv[], TerminalCommand command)
 {
     // A standard stream that the caller closed (`>&-`) is held by /dev/null, so that no file
     // opened later takes its number; the command is told that the stream is closed.
@@ -41,13 +44,17 @@ int runLookup(int argc, char *argv[])
         }
     }
     QCoreApplication app(argc, argv);
+    // The same names as the window's, so the drill finds the same preferences and cloud folder.
+    QCoreApplication::setApplicationName(QStringLiteral("Qelvo"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Qelvo"));
+    QCoreApplication::setOrganizationDomain(QStringLiteral("qelvo.app"));
     // The dataset's load messages go with the errors, so that the rows on standard output
     // stay rows.
     KZORModel::setMessageOutput(stderr);
     search::DescriptorDevice input(closed[0] ? -1 : STDIN_FILENO, QIODevice::ReadOnly);
     search::DescriptorDevice output(closed[1] ? -1 : STDOUT_FILENO, QIODevice::WriteOnly);
     search::DescriptorDevice error(closed[2] ? -1 : STDERR_FILENO, QIODevice::WriteOnly);
-    return search::runLookupCommand(app.arguments().mid(2), &input, &output, &error);
+    return command(app.arguments().mid(2), &input, &output, &error);
 }
 
 // Exit status when the GUI part cannot be had.
@@ -78,6 +85,8 @@ int runGuiPart(int argc, char *argv[])
 int main(int argc, char *argv[])
 {
     if (argc >= 2 && std::strcmp(argv[1], "lookup") == 0)
-        return runLookup(argc, argv);
+        return runInTerminal(argc, argv, &search::runLookupCommand);
+    if (argc >= 2 && std::strcmp(argv[1], "drill") == 0)
+        return runInTerminal(argc, argv, &practice::runDrillCommand);
     return runGuiPart(argc, argv);
 }

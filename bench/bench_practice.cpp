@@ -1,0 +1,198 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Qelvo: learn and look up Wubi codes.
+// The practice schedule at the size of a learner who has drilled 30,000 cards: picking the next
+// card of the largest deck and recording the answer, which happens on a key press and must stay
+// far under one frame, beside a reference of exactly one millisecond (the budget); and loading
+// the schedule file, beside the dataset's load (at most twice as long).
+#include "model/KZORModel.h"
+#include "practice/Deck.h"
+#include "practice/Schedule.h"
+#include "practice/ScheduleFile.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <string>
+
+using namespace practice;
+
+namespace {
+
+constexpr int reviewedCards = 30000;
+const QDateTime now = QDateTime::currentDateTimeUtc();
+
+const KZORModel &model()
+{
+    static const KZORModel shared;
+    return shared;
+}
+
+// Every character of the 86 version reviewed, then of the 98 version up to 30,000 cards, each
+// with a few reviews of random answers spread over the last months, so some are due, some not.
+const Schedule &bigSchedule()
+{
+    static const Schedule schedule = [] {
+        Schedule made(QStringLiteral("bench"));
+        QRandomGenerator random(86);
+        int cards = 0;
+        for (const bool is86 : { true, false }) {
+            const WordList words = model().wordsInFileOrder(is86);
+            for (const WordRef word : words) {
+                if (cards == reviewedCards)
+                    break;
+                if (!isSingleCharacter(word->wordView()))
+                    continue;
+                QDateTime when = now.addDays(-int(random.bounded(120)));
+                for (int review = int(random.bounded(1, 5)); review > 0; --review) {
+                    made.record(is86, word->wordView(), random.bounded(10) < 8,
+                        random.bounded(12000), when);
+                    when = when.addDays(int(random.bounded(1, 10)));
+                }
+                ++cards;
+            }
+        }
+        return made;
+    }();
+    return schedule;
+}
+
+// The largest deck there can be: every character of the version with a code, in frequency
+// order (the four code levels together).
+const Deck &largestDeck()
+{
+    static const Deck deck = [] {
+        Deck all { QStringLiteral("all"), QStringLiteral("all"), {} };
+        for (const Deck &one : decks(model(), true, {})) {
+            if (one.id.startsWith(u"level"))
+                all.characters += one.characters;
+        }
+        all.characters.removeDuplicates();
+        return all;
+    }();
+    return deck;
+}
+
+void BM_ReferenceOneMillisecond(benchmark::State &state)
+{
+    for ([[maybe_unused]] auto _ : state) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1);
+        while (std::chrono::steady_clock::now() < end)
+            benchmark::ClobberMemory();
+    }
+}
+
+// One step of a session: the next card, leaving out the session's cards so far, and its answer.
+void BM_NextCardAndRecord(benchmark::State &state)
+{
+    Schedule schedule = bigSchedule();
+    const Deck &deck = largestDeck();
+    QSet<QString> shown;
+    QDateTime at = now;
+    qint64 step = 0;
+    for ([[maybe_unused]] auto _ : state) {
+        const QString card = schedule.nextCard(deck, true, at, shown);
+        schedule.record(true, card, ++step % 5 != 0, 2500, at);
+        shown.insert(card);
+        // A session is some twenty cards; then the next begins.
+        if (shown.size() == 20)
+            shown.clear();
+        at = at.addSecs(3);
+    }
+    state.counters["cards"] = double(schedule.cardCount(true) + schedule.cardCount(false));
+    state.counters["deck"] = double(deck.characters.size());
+}
+
+QString &schedulePath()
+{
+    static QString path;
+    return path;
+}
+
+void BM_ScheduleFileLoad(benchmark::State &state)
+{
+    const ScheduleFile file(schedulePath());
+    for ([[maybe_unused]] auto _ : state) {
+        const Schedule schedule = file.load();
+        benchmark::DoNotOptimize(schedule.cardCount(true));
+    }
+    state.counters["bytes"] = double(QFileInfo(schedulePath()).size());
+}
+
+void BM_ReferenceDatasetLoad(benchmark::State &state)
+{
+    for ([[maybe_unused]] auto _ : state) {
+        const KZORModel loaded;
+        benchmark::DoNotOptimize(loaded.search86Dict().size());
+    }
+}
+
+BENCHMARK(BM_ReferenceOneMillisecond)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(5);
+BENCHMARK(BM_NextCardAndRecord)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(5);
+BENCHMARK(BM_ReferenceDatasetLoad)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+BENCHMARK(BM_ScheduleFileLoad)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+
+// The console report, keeping the median time of each benchmark for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs) {
+            if (run.aggregate_name == "median")
+                medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void printRatio(
+        const char *what, const std::string &ours, const std::string &theirs, double budget) const
+    {
+        const auto a = medians.find(ours);
+        const auto b = medians.find(theirs);
+        if (a == medians.end() || b == medians.end() || b->second <= 0)
+            return;
+        std::printf("%s: %.3g, reference %.3g, ratio %.3f (budget %.1f)\n", what, a->second,
+            b->second, a->second / b->second, budget);
+    }
+
+    std::map<std::string, double> medians;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    // The build's own resource folder, unless one is named.
+    if (qEnvironmentVariableIsEmpty("QELVO_BUNDLE_DIR"))
+        qputenv("QELVO_BUNDLE_DIR", QFile::encodeName(QStringLiteral(QELVO_RESOURCE_DIR)));
+    if (!model().isLoaded()) {
+        std::fprintf(stderr, "the dataset did not load\n");
+        return 1;
+    }
+    QTemporaryDir folder;
+    schedulePath() = folder.filePath(ScheduleFile::fileName());
+    Schedule toSave = bigSchedule();
+    if (!ScheduleFile(schedulePath()).save(toSave)) {
+        std::fprintf(stderr, "the schedule file could not be written\n");
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatio(
+        "next card and answer (us)", "BM_NextCardAndRecord", "BM_ReferenceOneMillisecond", 1.0);
+    reporter.printRatio(
+        "schedule file load (ms)", "BM_ScheduleFileLoad", "BM_ReferenceDatasetLoad", 2.0);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,116 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Qelvo: learn and look up Wubi codes.
+#include "practice/Deck.h"
+
+#include "model/KZORModel.h"
+
+#include <QSet>
+
+namespace practice {
+
+namespace {
+
+struct TopDeck
+{
+    const char *id;
+    const char16_t *title;
+    qsizetype size;
+};
+
+constexpr TopDeck topDecks[] = {
+    { "top500", u"常用500字", 500 },
+    { "top1500", u"常用1500字", 1500 },
+    { "top3500", u"常用3500字", 3500 },
+};
+
+constexpr const char16_t *levelTitles[] = { u"一级简码", u"二级简码", u"三级编码", u"四级编码" };
+
+// The version's single characters in frequency order, each once.
+QStringList charactersInOrder(const KZORModel &model, bool is86, int codeLength)
+{
+    QStringList characters;
+    const WordList words = model.wordsInFileOrder(is86);
+    for (const WordRef record : words) {
+        if (!isSingleCharacter(record->wordView()))
+            continue;
+        if (codeLength > 0) {
+            const WordCodes codes = record->codes();
+            if (std::none_of(codes.begin(), codes.end(),
+                    [codeLength](const QString &code) { return code.size() == codeLength; }))
+                continue;
+        }
+        characters.append(record->word());
+    }
+    return characters;
+}
+
+QStringList favoriteCharacters(const KZORModel &model, bool is86, const QStringList &favorites)
+{
+    QStringList characters;
+    QSet<QString> seen;
+    for (const QString &text : favorites) {
+        if (!isSingleCharacter(text) || !model.record(text, is86) || seen.contains(text))
+            continue;
+        seen.insert(text);
+        characters.append(text);
+    }
+    return characters;
+}
+
+} // namespace
+
+bool isSingleCharacter(QStringView text)
+{
+    if (text.size() == 1)
+        return !text.front().isSurrogate();
+    return text.size() == 2 && text[0].isHighSurrogate() && text[1].isLowSurrogate();
+}
+
+QStringList deckIds()
+{
+    QStringList ids { QStringLiteral("level1"), QStringLiteral("level2"), QStringLiteral("level3"),
+        QStringLiteral("level4") };
+    for (const TopDeck &top : topDecks)
+        ids.append(QLatin1String(top.id));
+    ids.append(QStringLiteral("favorites"));
+    return ids;
+}
+
+QList<Deck> decks(const KZORModel &model, bool is86, const QStringList &favorites)
+{
+    QList<Deck> all;
+    for (int level = 1; level <= 4; ++level) {
+        all.append({ QStringLiteral("level") + QString::number(level),
+            QString::fromUtf16(levelTitles[level - 1]), charactersInOrder(model, is86, level) });
+    }
+    const QStringList inOrder = charactersInOrder(model, is86, 0);
+    for (const TopDeck &top : topDecks) {
+        all.append({ QLatin1String(top.id), QString::fromUtf16(top.title),
+            inOrder.mid(0, std::min(top.size, inOrder.size())) });
+    }
+    all.append({ QStringLiteral("favorites"), QStringLiteral("收藏"),
+        favoriteCharacters(model, is86, favorites) });
+    return all;
+}
+
+std::optional<Deck> deck(
+    const KZORModel &model, bool is86, const QString &id, const QStringList &favorites)
+{
+    if (id == u"favorites")
+        return Deck { id, QStringLiteral("收藏"), favoriteCharacters(model, is86, favorites) };
+    for (int level = 1; level <= 4; ++level) {
+        if (id == QStringLiteral("level") + QString::number(level))
+            return Deck { id, QString::fromUtf16(levelTitles[level - 1]),
+                charactersInOrder(model, is86, level) };
+    }
+    for (const TopDeck &top : topDecks) {
+        if (id == QLatin1String(top.id)) {
+            const QStringList inOrder = charactersInOrder(model, is86, 0);
+            return Deck { id, QString::fromUtf16(top.title),
+                inOrder.mid(0, std::min(top.size, inOrder.size())) };
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace practice

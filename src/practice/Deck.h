@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Qelvo: learn and look up Wubi codes.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <optional>
+
+class KZORModel;
+
+namespace practice {
+
+/** A set of characters to practise, in the order in which new ones are taken up. */
+struct Deck
+{
+    /** Stable name for the command line and the stored choice: "level1", "top500", ... */
+    QString id;
+    /** What the learner sees: "一级简码", "常用500字", "收藏", ... */
+    QString title;
+    /** Single characters, each once, in the order new cards are drawn. */
+    QStringList characters;
+};
+
+/** The ids of the decks of one version, in the order decks() gives them. */
+QStringList deckIds();
+
+/**
+ * The decks of one version:
+ * - "level1" to "level4": the characters of the version that have a code of one to four
+ *   letters (the home screens' categories), in frequency order;
+ * - "top500", "top1500", "top3500": the first 500, 1,500 and 3,500 characters of the version's
+ *   frequency order (fewer when the version has fewer);
+ * - "favorites": those of `favorites` that are single characters of the version, in the order
+ *   of the list.
+ * Phrases and texts of more than one character are never cards. An empty model gives the
+ * decks with no characters.
+ */
+QList<Deck> decks(const KZORModel &model, bool is86, const QStringList &favorites);
+
+/** The deck of one id, or nothing for an unknown id. */
+std::optional<Deck> deck(
+    const KZORModel &model, bool is86, const QString &id, const QStringList &favorites);
+
+/** True when `text` is one Unicode code point (a surrogate pair counts as one). */
+bool isSingleCharacter(QStringView text);
+
+} // namespace practice

@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Qelvo: learn and look up Wubi codes.
+#pragma once
+
+#include <QStringList>
+
+class QIODevice;
+
+namespace practice {
+
+/**
+ * The `qelvo drill` command: a practice session in the terminal, against the same schedule
+ * file as the window (ScheduleFile::defaultPath()).
+ *
+ * `arguments` are the words after `drill`: `--98` (the 98 version instead of 86), `--deck ID`
+ * (one of deckIds(); "top500" by default), `--count N` (cards in the session, 1 to 1000; 20 by
+ * default), `-h`/`--help`.
+ *
+ * It prints the deck with its due and new cards, then for each card a prompt with the
+ * character and reads one line of `input`: a code (any of the character's codes, either
+ * case) or an empty line, which shows the answer. Each answer gets one line: "对", or
+ * "错，应为 XXXX", or "跳过，应为 XXXX", with "，也可以用二级简码 XX" and the like after it when
+ * a shorter code exists. The time of an answer runs from its prompt to its line. After the
+ * session's cards, or at the end of the input, it prints the summary (cards, right, accuracy,
+ * median time, the slowest and the missed characters). Every answer is written to the
+ * schedule file as it is given, so a session cut short keeps what it recorded.
+ *
+ * Returns 0 after a session (also one of no cards) and after `--help`; 1 when the dataset
+ * cannot be loaded, the deck is empty (the other decks are listed), the input fails, the
+ * output refuses to be written or the schedule cannot be saved, each with a message on
+ * `error`; 2 for an unknown option or deck or a bad count, with the usage line on `error`.
+ */
+int runDrillCommand(
+    const QStringList &arguments, QIODevice *input, QIODevice *output, QIODevice *error);
+
+} // namespace practice

@@ -1,0 +1,155 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Qelvo: learn and look up Wubi codes.
+#pragma once
+
+#include "practice/Deck.h"
+#include "practice/Schedule.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class KZORModel;
+
+namespace practice {
+
+/** What the drill says to an answer. */
+struct Verdict
+{
+    QString character;
+    /** The code typed, as typed (trimmed); empty for a skipped card. */
+    QString typed;
+    /** The typed code is one of the character's codes (letter case does not matter). */
+    bool right = false;
+    /** The card was skipped: the answer was asked for. Never right. */
+    bool skipped = false;
+    /** Right, but slower than Scheduler::quickMillis: it counts as weaker. */
+    bool slow = false;
+    /** This was the card's return in the session after a miss. */
+    bool retry = false;
+    /** Every code of the character in the version, upper-case, shortest first. */
+    QStringList codes;
+    /** The character's full code (its longest), upper-case: what a wrong answer shows. */
+    QString fullCode;
+    /**
+     * The shortest code, upper-case, when it is shorter than the code typed (for a right
+     * answer) or than the full code (otherwise); empty when there is none shorter.
+     */
+    QString shorterCode;
+    /** The name of shorterCode's level: "一级简码", "二级简码" or "三级简码"; empty without it. */
+    QString shorterLevel;
+    /** The keys to press for the full code, one upper-case letter each. */
+    QStringList keys;
+};
+
+/** The figures of a finished (or left) session, over each card's first answer. */
+struct SessionSummary
+{
+    struct Timed
+    {
+        QString character;
+        qint64 millis = 0;
+        friend bool operator==(const Timed &, const Timed &) = default;
+    };
+    /** Cards answered (first answers; a card's returns after a miss are not counted). */
+    int cards = 0;
+    /** Of those, answered right. */
+    int right = 0;
+    /** right / cards, 0 when no card was answered. */
+    double accuracy = 0;
+    /** The median time of the first answers that were typed (skips left out); 0 without one. */
+    qint64 medianMillis = 0;
+    /** The slowest right first answers, slowest first, at most five. */
+    QList<Timed> slowest;
+    /** The characters answered wrong or skipped at first, in the order they came. */
+    QStringList missed;
+};
+
+/**
+ * One practice session over a deck, in one version, of a chosen number of cards.
+ *
+ * Cards come from the schedule (Schedule::nextCard: due ones first, then new ones). The first
+ * answer of each card is recorded in the schedule; a card answered wrong or skipped returns
+ * a few cards later (returnGap) until it is answered right, at most maxReturns times, and
+ * those returns are practice only. The session is finished when it has shown its number of
+ * cards (or the deck ran out) and no card waits to return.
+ */
+class DrillSession
+{
+public:
+    using Clock = std::function<QDateTime()>;
+
+    /** Cards between a missed card and its return. */
+    static constexpr int returnGap = 3;
+    /** How often a missed card returns in one session at most. */
+    static constexpr int maxReturns = 3;
+
+    /**
+     * A session of `cardCount` cards from `deck`, recording into `schedule`, which must
+     * outlive it. `clock` gives the time of each answer (the current time when empty).
+     */
+    DrillSession(const KZORModel &model, Schedule &schedule, const Deck &deck, bool is86,
+        int cardCount, Clock clock = {});
+
+    const Deck &deck() const { return m_deck; }
+    bool is86() const { return m_is86; }
+    int cardCount() const { return m_cardCount; }
+    /** Cards shown for the first time so far, the current one included. */
+    int shownCount() const { return int(m_shown.size()); }
+
+    /** The character to type now; empty once finished. */
+    QString current() const { return m_current; }
+    /** True when the current card is a return after a miss. */
+    bool isRetry() const { return m_currentIsRetry; }
+    bool finished() const { return m_current.isEmpty(); }
+
+    /** Judges `code` for the current card, taking `millis` to type, and moves on. */
+    Verdict answer(const QString &code, qint64 millis);
+    /** Shows the current card's answer and moves on; counts as wrong. */
+    Verdict skip(qint64 millis = 0);
+
+    /** The figures so far. */
+    SessionSummary summary() const;
+    /** The missed characters as a deck of their own (id "missed"), to drill them again. */
+    Deck missedDeck() const;
+
+private:
+    struct Pending
+    {
+        QString character;
+        int dueAfter = 0; // the number of answers after which it returns
+        int returns = 0;
+    };
+    struct FirstAnswer
+    {
+        QString character;
+        bool right = false;
+        bool skipped = false;
+        qint64 millis = 0;
+    };
+
+    Verdict judge(const QString &typed, bool skipped, qint64 millis);
+    void advance();
+    QDateTime now() const;
+
+    const KZORModel &m_model;
+    Schedule &m_schedule;
+    Deck m_deck;
+    bool m_is86;
+    int m_cardCount;
+    Clock m_clock;
+
+    QString m_current;
+    bool m_currentIsRetry = false;
+    int m_currentReturns = 0;
+    int m_answers = 0;
+    QSet<QString> m_shown;
+    QList<Pending> m_pending;
+    QList<FirstAnswer> m_firstAnswers;
+};
+
+} // namespace practice

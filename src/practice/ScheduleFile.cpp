@@ -1,0 +1,190 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Qelvo: learn and look up Wubi codes.
+#include "practice/ScheduleFile.h"
+
+#include "kit/CloudKeyValueStore.h"
+#include "kit/JsonObjectFile.h"
+#include "kit/UserDefaults.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QRegularExpression>
+#include <QUuid>
+#include <QtDebug>
+
+namespace practice {
+
+namespace {
+
+using kit::JsonObjectFile;
+using State = JsonObjectFile::State;
+
+// Another writer holds the lock for a few milliseconds; one that holds it longer has died.
+constexpr int staleLockMilliseconds = 10000;
+constexpr int lockWaitMilliseconds = 12000;
+
+const QStringList &knownKeys()
+{
+    static const QStringList keys { QStringLiteral("format"), QStringLiteral("cards"),
+        QStringLiteral("days") };
+    return keys;
+}
+
+struct Copy
+{
+    QString path;
+    QByteArray bytes;
+    QJsonObject object;
+};
+
+QList<Copy> conflictCopies(const QString &folder)
+{
+    QList<Copy> copies;
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString &name : names) {
+        if (!ScheduleFile::isConflictCopyName(name))
+            continue;
+        const QString path = folder + u'/' + name;
+        JsonObjectFile file = JsonObjectFile::read(path);
+        // One that does not read whole may still be on its way in; it waits for a later look.
+        if (file.state == State::object)
+            copies.append({ path, file.bytes, file.object });
+    }
+    return copies;
+}
+
+// Moves an unreadable file aside with one warning; false when it cannot be moved.
+bool keepAside(const QString &path)
+{
+    const QString kept = JsonObjectFile::keepAside(path);
+    if (kept.isEmpty()) {
+        qWarning().noquote() << QStringLiteral("The practice schedule %1 cannot be read and "
+                                               "cannot be moved aside; it is left as it is")
+                                    .arg(QDir::toNativeSeparators(path));
+        return false;
+    }
+    qWarning().noquote() << QStringLiteral(
+        "The practice schedule %1 cannot be read; it is kept as %2 and a new one is started")
+                                .arg(
+                                    QDir::toNativeSeparators(path), QDir::toNativeSeparators(kept));
+    return true;
+}
+
+QString lockPath(const QString &path)
+{
+    const QByteArray absolute = QFileInfo(path).absoluteFilePath().toUtf8();
+    return QDir::tempPath() + QStringLiteral("/qelvo-practice-")
+        + QString::fromLatin1(
+            QCryptographicHash::hash(absolute, QCryptographicHash::Sha1).toHex().left(20))
+        + QStringLiteral(".lock");
+}
+
+} // namespace
+
+QString ScheduleFile::defaultPath()
+{
+    return kit::CloudKeyValueStore::defaultFolder() + u'/' + fileName();
+}
+
+bool ScheduleFile::isConflictCopyName(const QString &fileName)
+{
+    static const QRegularExpression patterns(QStringLiteral(
+        R"(^practice(\.sync-conflict-.+| \(conflicted copy.*\)| \(.+['\x{2019}]s conflicted copy.*\))\.json$)"));
+    return patterns.match(fileName).hasMatch();
+}
+
+QString ScheduleFile::localDeviceId()
+{
+    const QString key = QStringLiteral("PracticeDeviceId");
+    kit::UserDefaults &defaults = kit::UserDefaults::standard();
+    const std::optional<QString> stored = defaults.string(key);
+    if (stored && !stored->isEmpty())
+        return *stored;
+    QString made = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    defaults.setObject(made, key);
+    defaults.synchronize();
+    return made;
+}
+
+ScheduleFile::ScheduleFile(const QString &path) : m_path(QDir::cleanPath(path)) { }
+
+Schedule ScheduleFile::load() const
+{
+    Schedule schedule(localDeviceId());
+    const JsonObjectFile file = JsonObjectFile::read(m_path);
+    if (file.state == State::object)
+        schedule = Schedule::fromJson(file.object);
+    else if (file.state == State::unusable)
+        keepAside(m_path);
+    schedule.setDeviceId(localDeviceId());
+    for (const Copy &copy : conflictCopies(QFileInfo(m_path).path()))
+        schedule.merge(Schedule::fromJson(copy.object));
+    return schedule;
+}
+
+bool ScheduleFile::save(Schedule &schedule) const
+{
+    const QString folder = QFileInfo(m_path).path();
+    if (!QDir().mkpath(folder)) {
+        qWarning().noquote() << QStringLiteral("The folder %1 cannot be made; the practice "
+                                               "schedule is not saved")
+                                    .arg(QDir::toNativeSeparators(folder));
+        return false;
+    }
+    // Read, merge and write as one step among the programs of this machine.
+    QLockFile lock(lockPath(m_path));
+    lock.setStaleLockTime(staleLockMilliseconds);
+    if (!lock.tryLock(lockWaitMilliseconds)) {
+        qWarning().noquote() << QStringLiteral("The practice schedule %1 is held by another "
+                                               "program; it is not saved")
+                                    .arg(QDir::toNativeSeparators(m_path));
+        return false;
+    }
+
+    const JsonObjectFile file = JsonObjectFile::read(m_path);
+    QJsonObject kept; // keys of a newer format, which stay in the file
+    switch (file.state) {
+    case State::object:
+        schedule.merge(Schedule::fromJson(file.object));
+        for (auto it = file.object.begin(); it != file.object.end(); ++it) {
+            if (!knownKeys().contains(it.key()))
+                kept.insert(it.key(), it.value());
+        }
+        break;
+    case State::missing:
+    case State::empty:
+        break;
+    case State::unusable:
+        if (!keepAside(m_path))
+            return false;
+        break;
+    case State::notAFile:
+        qWarning().noquote() << QStringLiteral("The practice schedule %1 is not a file; it is "
+                                               "not saved")
+                                    .arg(QDir::toNativeSeparators(m_path));
+        return false;
+    }
+    const QList<Copy> copies = conflictCopies(folder);
+    for (const Copy &copy : copies)
+        schedule.merge(Schedule::fromJson(copy.object));
+
+    QJsonObject result = schedule.toJson();
+    for (auto it = kept.begin(); it != kept.end(); ++it)
+        result.insert(it.key(), it.value());
+    // A file that holds the merge already is left untouched.
+    if (file.state != State::object || JsonObjectFile::layout(result) != file.bytes) {
+        if (JsonObjectFile::write(m_path, result).isNull())
+            return false;
+    }
+    for (const Copy &copy : copies) {
+        // One that changed since it was read is merged on the next look.
+        if (JsonObjectFile::read(copy.path).bytes == copy.bytes)
+            QFile::remove(copy.path);
+    }
+    return true;
+}
+
+} // namespace practice

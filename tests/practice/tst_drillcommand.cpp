@@ -1,0 +1,246 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Qelvo: learn and look up Wubi codes.
+//
+// `qelvo drill` run as the real program, in a home and cloud folder of the test's own, with
+// answers given by a shell here-document.
+#include "DatasetFixture.h"
+
+#include "support/FileContents.h"
+#include "support/PrivateHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QtTest/QtTest>
+
+namespace {
+
+struct Run
+{
+    int status = -1;
+    QString output;
+    QString error;
+};
+
+class tst_DrillCommand : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void hereDocument_printsVerdictsAndSummary();
+    void secondRun_seesTheFirstRunsSchedule();
+    void version98_usesItsCodes();
+    void favorites_theWindowsFavorites();
+    void favoritesEmpty_saysSoAndListsTheOthers();
+    void usageFaults_data();
+    void usageFaults();
+    void help();
+    void missingDataset();
+
+private:
+    // Runs `qelvo drill <arguments>` with `answers` as its here-document.
+    Run drill(
+        const QStringList &arguments, const QString &answers, const QString &bundle = {}) const;
+    QString schedulePath() const { return m_home.path(QStringLiteral("cloud/practice.json")); }
+
+    PracticeBundle m_bundle;
+    PrivateHome m_home;
+};
+
+Run tst_DrillCommand::drill(
+    const QStringList &arguments, const QString &answers, const QString &bundle) const
+{
+    QProcessEnvironment environment = m_home.environment();
+    environment.insert("QELVO_BUNDLE_DIR",
+        bundle.isEmpty() ? QFileInfo(m_bundle.path("Qelvo_code.json")).path() : bundle);
+    for (const char *name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
+        environment.remove(name);
+    QStringList quoted;
+    for (const QString &argument : arguments)
+        quoted.append(u'\'' + argument + u'\'');
+    const QString script = QStringLiteral("exec \"$QELVO\" drill %1 <<'END'\n%2END\n")
+                               .arg(quoted.join(u' '), answers);
+    environment.insert("QELVO", QStringLiteral(QELVO_BIN_DIR "/qelvo"));
+
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start("/bin/sh", { "-c", script });
+    Run run;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.status = process.exitCode();
+    run.output = QString::fromUtf8(process.readAllStandardOutput());
+    run.error = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+void tst_DrillCommand::hereDocument_printsVerdictsAndSummary()
+{
+    QFile::remove(schedulePath());
+    // Right at once, wrong, skipped, right with a shorter code; the wrong one returns and is
+    // typed right, the skipped one returns as the answers end.
+    const Run run = drill({ "--count", "4" }, "g\nff\n\nVBG\nf\n");
+    QCOMPARE(run.error, QString());
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.output,
+        "常用500字（86版）：今天到期 0 张，新卡 8 张，共 8 张\n"
+        "[1/4] 一\n"
+        "对\n"
+        "[2/4] 地\n"
+        "错，应为 FBN，也可以用一级简码 F\n"
+        "[3/4] 经\n"
+        "跳过，应为 XCAG，也可以用一级简码 X\n"
+        "[4/4] 好\n"
+        "对，也可以用二级简码 VB\n"
+        "[再来] 地\n"
+        "对\n"
+        "[再来] 经\n"
+        "练习 4 张，对 2 张，正确率 50%，中位用时 0.0 秒\n"
+        "最慢：一 0.0 秒，好 0.0 秒\n"
+        "没答对：地 经\n"
+        "常用500字（86版）：今天到期 0 张，新卡 4 张，共 8 张\n");
+
+    // The schedule file the window reads holds the four first answers.
+    const QJsonObject schedule = readObject(schedulePath());
+    QStringList cards;
+    const QString lines = schedule.value("cards").toObject().value("86").toString();
+    for (const QString &line : lines.split(u';', Qt::SkipEmptyParts))
+        cards.append(line.section(u' ', 0, 0));
+    QCOMPARE(cards, (QStringList { "一", "地", "好", "经" }));
+}
+
+void tst_DrillCommand::secondRun_seesTheFirstRunsSchedule()
+{
+    QFile::remove(schedulePath());
+    QCOMPARE(drill({ "--count", "3" }, "g\nff\nx\nfbn\n").status, 0);
+
+    // Two days pass: every card of the file falls due.
+    QJsonObject schedule = readObject(schedulePath());
+    QJsonObject cards = schedule.value("cards").toObject();
+    QString moved;
+    constexpr qint64 twoDays = qint64(2) * 24 * 60 * 60 * 1000;
+    for (const QString &line : cards.value("86").toString().split(u';', Qt::SkipEmptyParts)) {
+        QStringList fields = line.split(u' ');
+        fields[1] = QString::number(fields[1].toLongLong() - twoDays);
+        moved += fields.join(u' ') + u';';
+    }
+    cards.insert("86", moved);
+    schedule.insert("cards", cards);
+    QFile file(schedulePath());
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QJsonDocument(schedule).toJson());
+    file.close();
+
+    // The most overdue first: 一, reviewed first, then 地.
+    const Run run = drill({ "--count", "2" }, "g\nfbn\n");
+    QCOMPARE(run.status, 0);
+    const QStringList lines = run.output.split(u'\n');
+    QCOMPARE(lines.value(0), "常用500字（86版）：今天到期 3 张，新卡 5 张，共 8 张");
+    QCOMPARE(lines.value(1), "[1/2] 一");
+    QCOMPARE(lines.value(3), "[2/2] 地");
+    QCOMPARE(lines.value(5), "练习 2 张，对 2 张，正确率 100%，中位用时 0.0 秒");
+    QCOMPARE(lines.value(lines.size() - 2), "常用500字（86版）：今天到期 1 张，新卡 5 张，共 8 张");
+}
+
+void tst_DrillCommand::version98_usesItsCodes()
+{
+    QFile::remove(schedulePath());
+    const Run run = drill({ "--98", "--count", "4", "--deck", "top500" }, "g\nf\nvb\nqvfp\n");
+    QCOMPARE(run.status, 0);
+    QVERIFY2(run.output.startsWith("常用500字（98版）：今天到期 0 张，新卡 4 张，共 4 张\n"),
+        qPrintable(run.output));
+    QVERIFY2(run.output.contains("[4/4] 键\n错，应为 QVFG\n"), qPrintable(run.output));
+    const QJsonObject cards = readObject(schedulePath()).value("cards").toObject();
+    QCOMPARE(cards.value("98").toString().count(u';'), 4);
+    QCOMPARE(cards.value("86").toString(), QString());
+}
+
+void tst_DrillCommand::favorites_theWindowsFavorites()
+{
+    QFile::remove(schedulePath());
+    // The favourites as the window keeps them in the cloud folder.
+    QFile store(m_home.path("cloud/keyvalues.json"));
+    QVERIFY(store.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    store.write(R"({"app.qelvo.favorites": ["中国", "好", "火"]})");
+    store.close();
+    const Run run = drill({ "--deck=favorites", "--count", "5" }, "vb\n");
+    QFile::remove(store.fileName());
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.output,
+        "收藏（86版）：今天到期 0 张，新卡 1 张，共 1 张\n"
+        "[1/5] 好\n"
+        "对\n"
+        "练习 1 张，对 1 张，正确率 100%，中位用时 0.0 秒\n"
+        "最慢：好 0.0 秒\n"
+        "收藏（86版）：今天到期 0 张，新卡 0 张，共 1 张\n");
+}
+
+void tst_DrillCommand::favoritesEmpty_saysSoAndListsTheOthers()
+{
+    QFile::remove(m_home.path("cloud/keyvalues.json"));
+    const Run run = drill({ "--deck", "favorites", "--98" }, "g\n");
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.output, QString());
+    QCOMPARE(run.error,
+        "“收藏”里没有98版能练习的单字。可以练习的卡组：\n"
+        "  level1     一级简码（2 张）\n"
+        "  level2     二级简码（2 张）\n"
+        "  level3     三级编码（2 张）\n"
+        "  level4     四级编码（2 张）\n"
+        "  top500     常用500字（4 张）\n"
+        "  top1500    常用1500字（4 张）\n"
+        "  top3500    常用3500字（4 张）\n");
+}
+
+void tst_DrillCommand::usageFaults_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("why");
+    QTest::addRow("unknown deck") << QStringList { "--deck", "level5" }
+                                  << "unknown deck \"level5\"";
+    QTest::addRow("deck without id") << QStringList { "--deck" } << "Missing value after '--deck'";
+    QTest::addRow("zero cards") << QStringList { "--count", "0" } << "the count must be";
+    QTest::addRow("too many cards") << QStringList { "--count", "1001" } << "the count must be";
+    QTest::addRow("count no number") << QStringList { "--count", "ten" } << "not \"ten\"";
+    QTest::addRow("unknown option") << QStringList { "--86" } << "Unknown option '86'";
+    QTest::addRow("stray argument") << QStringList { "好" } << "unexpected argument \"好\"";
+}
+
+void tst_DrillCommand::usageFaults()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, why);
+    QFile::remove(schedulePath());
+    const Run run = drill(arguments, "g\n");
+    QCOMPARE(run.status, 2);
+    QCOMPARE(run.output, QString());
+    QVERIFY2(run.error.contains(why), qPrintable(run.error));
+    QVERIFY2(run.error.endsWith("usage: qelvo drill [-h] [--98] [--deck ID] [--count N]\n"),
+        qPrintable(run.error));
+    QVERIFY(!QFile::exists(schedulePath()));
+}
+
+void tst_DrillCommand::help()
+{
+    const Run run = drill({ "--help" }, "");
+    QCOMPARE(run.status, 0);
+    QVERIFY(run.output.startsWith("usage: qelvo drill"));
+    QVERIFY(run.output.contains("--deck ID"));
+}
+
+void tst_DrillCommand::missingDataset()
+{
+    QTemporaryDir empty;
+    const Run run = drill({}, "g\n", empty.path());
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.output, QString());
+    QVERIFY2(
+        run.error.contains("qelvo drill: the dataset could not be loaded"), qPrintable(run.error));
+}
+
+} // namespace
+
+QTEST_GUILESS_MAIN(tst_DrillCommand)
+#include "tst_drillcommand.moc"
