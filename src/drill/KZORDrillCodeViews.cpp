@@ -16,10 +16,10 @@ constexpr int letterPlaces = 4;
 constexpr qreal typedBadge = 56;
 constexpr qreal typedGap = 10;
 // A row: the key pictures with the letters under them.
-constexpr qreal answerRow = 84;
-constexpr qreal answerGap = 12;
+constexpr qreal answerRow = 68;
+constexpr qreal answerGap = 8;
 constexpr qreal answerBadgeWidth = 92;
-constexpr qreal pictureHeight = 64;
+constexpr qreal pictureHeight = 52;
 constexpr qreal pictureGap = 6;
 
 QFont sized(QFont font, int pixels, QFont::Weight weight)
@@ -105,6 +105,8 @@ void KZORDrillAnswerView::setCodes(const QStringList &codes, bool is86)
         spoken << spacedLetters(code) + QStringLiteral("（") + KZORImgModel::describeKeys(code)
                 + QStringLiteral("）");
     setAccessibleName(QStringLiteral("正确编码：") + spoken.join(QStringLiteral("；")));
+    // Every code stays whole, whatever else the screen has to give up.
+    setMinimumHeight(sizeHint().height());
     updateGeometry();
     update();
 }

@@ -61,6 +61,41 @@ QPushButton *makeButton(const QString &text, const QString &name, QWidget *paren
     return button;
 }
 
+QString colourName(const QColor &colour)
+{
+    return colour.name(QColor::HexRgb);
+}
+
+// The count chooser as one segmented control in the theme colour: the chosen count filled.
+void styleChooser(QButtonGroup *group)
+{
+    const QString theme = colourName(themeColor());
+    const QList<QAbstractButton *> buttons = group->buttons();
+    for (qsizetype i = 0; i < buttons.size(); ++i) {
+        const QString corners = i == 0 ? QStringLiteral("border-top-left-radius: 8px; "
+                                                        "border-bottom-left-radius: 8px;")
+            : i == buttons.size() - 1
+            ? QStringLiteral("border-top-right-radius: 8px; border-bottom-right-radius: 8px;")
+            : QString();
+        buttons.at(i)->setStyleSheet(
+            QStringLiteral("QPushButton { border: 1.5px solid %1; color: %1; background: "
+                           "transparent; padding: 6px 18px; %2 }"
+                           "QPushButton:checked { background: %1; color: white; }")
+                .arg(theme, corners));
+    }
+}
+
+// The button that does what the page is for, filled in the theme colour.
+void stylePrimary(QPushButton *button)
+{
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: "
+                                         "none; border-radius: 8px; padding: 8px 24px; }"
+                                         "QPushButton:pressed { background: %2; }"
+                                         "QPushButton:disabled { background: %3; }")
+                              .arg(colourName(themeColor()), colourName(themeColor().darker(120)),
+                                  colourName(QColor(180, 180, 186))));
+}
+
 bool isDrillLetter(const QKeyEvent *event)
 {
     if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
@@ -173,10 +208,12 @@ void KZORDrillViewController::viewDidLoad()
     }
     countRow->addStretch(1);
     startLayout->addLayout(countRow);
+    styleChooser(m_counts);
     startLayout->addSpacing(24);
     m_startButton
         = makeButton(QStringLiteral("开始练习"), QStringLiteral("startButton"), startPage);
     m_startButton->setMinimumWidth(216);
+    stylePrimary(m_startButton);
     connect(m_startButton, &QPushButton::clicked, this,
         [this] { this->start(std::max(1, m_counts->checkedId())); });
     auto *startRow = new QHBoxLayout;
@@ -211,6 +248,9 @@ void KZORDrillViewController::viewDidLoad()
     m_character->setForegroundRole(QPalette::Text);
     m_character->setMinimumHeight(150);
     cardLayout->addWidget(m_character);
+    m_retryLabel = makeSecondaryLabel(QStringLiteral("retryLabel"), 13, card);
+    m_retryLabel->setText(QStringLiteral("刚才错了，再来一次"));
+    cardLayout->addWidget(m_retryLabel);
     m_typed = new KZORDrillTypedView(card);
     cardLayout->addWidget(m_typed);
     cardLayout->addSpacing(12);
@@ -256,6 +296,7 @@ void KZORDrillViewController::viewDidLoad()
     m_againButton = makeButton(QStringLiteral("再练错字"), QStringLiteral("againButton"), summary);
     m_doneButton = makeButton(QStringLiteral("完成"), QStringLiteral("doneButton"), summary);
     m_doneButton->setDefault(true);
+    stylePrimary(m_doneButton);
     for (QPushButton *button : { m_againButton, m_doneButton }) {
         button->setMinimumWidth(216);
         auto *row = new QHBoxLayout;
@@ -376,8 +417,15 @@ void KZORDrillViewController::showCard()
     m_currentCodes = lowerCodes(character, m_is86);
     m_typedCode.clear();
     m_character->setText(character);
+    m_character->setFont(sized(m_character->font(), 120));
+    m_character->setMinimumHeight(150);
     m_character->setAccessibleName(QStringLiteral("要输入的字：") + character);
     m_typed->setTyped({});
+    // The place stays taken, so the character does not jump between cards.
+    QSizePolicy keep = m_retryLabel->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    m_retryLabel->setSizePolicy(keep);
+    m_retryLabel->setVisible(m_session->isRetry());
     m_answerBox->hide();
     showPage(Page::Card);
     m_cardTimer.restart();
@@ -422,6 +470,9 @@ void KZORDrillViewController::showAnswer()
 {
     const practice::Verdict &verdict = m_verdict;
     m_character->setText(verdict.character);
+    // Smaller, so the codes and their keys fit under it.
+    m_character->setFont(sized(m_character->font(), 76));
+    m_character->setMinimumHeight(96);
     m_verdictLabel->setText(verdict.skipped
             ? QStringLiteral("答案")
             : QStringLiteral("不对，你输入的是 %1").arg(verdict.typed.toUpper()));
@@ -463,10 +514,16 @@ void KZORDrillViewController::showSummary()
         delete row->takeAt(0);
     row->addStretch(1);
     for (const practice::SessionSummary::Timed &slow : summary.slowest) {
+        const QString time = QString::number(double(slow.millis) / 1000.0, 'f', 1);
         QPushButton *button
-            = makeButton(slow.character + QStringLiteral("  ") + seconds(slow.millis),
+            = makeButton(slow.character + QStringLiteral(" ") + time + QStringLiteral("秒"),
                 QStringLiteral("slowest"), m_slowestRow);
-        button->setFlat(true);
+        button->setFont(sized(button->font(), 15));
+        button->setStyleSheet(
+            QStringLiteral("QPushButton { border: 1px solid rgba(128, 128, 128, 110); "
+                           "border-radius: 6px; padding: 4px 8px; }"));
+        // Whole, never cut: five of them fit the narrowest window.
+        button->setMinimumWidth(button->sizeHint().width());
         button->setAccessibleName(slow.character + QStringLiteral("，用时") + seconds(slow.millis));
         const QString character = slow.character;
         connect(button, &QPushButton::clicked, this, [this, character] { openWord(character); });

@@ -64,6 +64,8 @@ public:
     QLabel *verdictLabel() const { return m_verdictLabel; }
     KZORDrillAnswerView *answerView() const { return m_answer; }
     QLabel *hintLabel() const { return m_hint; }
+    /** Shown over a card that comes back after a miss. */
+    QLabel *retryLabel() const { return m_retryLabel; }
     QLabel *emptyLabel() const { return m_emptyLabel; }
     /** The buttons that open the other decks on the empty deck's page. */
     QList<QPushButton *> otherDeckButtons() const { return m_otherDecks; }
@@ -124,6 +126,7 @@ private:
     QList<QPushButton *> m_otherDecks;
     // Card and answer
     QLabel *m_character = nullptr;
+    QLabel *m_retryLabel = nullptr;
     KZORDrillTypedView *m_typed = nullptr;
     QWidget *m_answerBox = nullptr;
     QLabel *m_verdictLabel = nullptr;

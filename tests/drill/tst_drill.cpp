@@ -504,6 +504,8 @@ void TestDrill::summary_drillsExactlyTheMissedOnesAgain()
             continue;
         }
         const QString character = drill->characterLabel()->text();
+        // A card back after its miss says so.
+        QCOMPARE(drill->retryLabel()->isVisible(), missedOnce.contains(character));
         w.answerMillis = character == QStringLiteral("以") ? 9000 : 1200;
         if (!missedOnce.contains(character) && character == QStringLiteral("了")) {
             missedOnce << character;
