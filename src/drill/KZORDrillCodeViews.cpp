@@ -6,6 +6,7 @@
 #include "model/KZORImgModel.h"
 #include "store/KZORConstants.h"
 
+#include <QAccessible>
 #include <QPainter>
 
 #include <algorithm>
@@ -51,6 +52,8 @@ void KZORDrillTypedView::setTyped(const QString &letters)
     m_typed = letters.left(letterPlaces).toUpper();
     setAccessibleName(m_typed.isEmpty() ? QStringLiteral("已输入：无")
                                         : QStringLiteral("已输入：") + spacedLetters(m_typed));
+    QAccessibleEvent changed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
     update();
 }
 

@@ -9,6 +9,7 @@
 #include "model/KZORModel.h"
 #include "store/KZORConstants.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QButtonGroup>
 #include <QEvent>
@@ -420,6 +421,8 @@ void KZORDrillViewController::showCard()
     m_character->setFont(sized(m_character->font(), 120));
     m_character->setMinimumHeight(150);
     m_character->setAccessibleName(QStringLiteral("要输入的字：") + character);
+    QAccessibleEvent named(m_character, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&named);
     m_typed->setTyped({});
     // The place stays taken, so the character does not jump between cards.
     QSizePolicy keep = m_retryLabel->sizePolicy();
@@ -477,6 +480,8 @@ void KZORDrillViewController::showAnswer()
             ? QStringLiteral("答案")
             : QStringLiteral("不对，你输入的是 %1").arg(verdict.typed.toUpper()));
     m_verdictLabel->setAccessibleName(m_verdictLabel->text());
+    QAccessibleEvent named(m_verdictLabel, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&named);
     QPalette colours = m_verdictLabel->palette();
     colours.setColor(
         QPalette::WindowText, verdict.skipped ? palette().color(QPalette::Text) : codeColor3());

@@ -10,6 +10,7 @@
 #include "drill/KZORPracticeStatsViewController.h"
 #include "drill/KZORPracticeStore.h"
 #include "kit/NavigationController.h"
+#include "kit/ShortcutOverview.h"
 #include "kit/TabBarController.h"
 #include "kit/Window.h"
 #include "learn/KZORLearnViewController.h"
@@ -233,6 +234,7 @@ private slots:
     void drill_otherKeysDoNothing_data();
     void drill_otherKeysDoNothing();
     void drill_escapeLeavesAndKeepsProgress();
+    void drill_commandsListedAndPartsNamed();
     void emptyFavorites_saysSoAndOffersOtherDecks();
     void summary_drillsExactlyTheMissedOnesAgain();
     void stats_plotsTheScheduleAndKnownCounts();
@@ -457,6 +459,45 @@ void TestDrill::drill_escapeLeavesAndKeepsProgress()
     QVERIFY(drill);
     w.press(Qt::Key_Return);
     QCOMPARE(drill->characterLabel()->text(), left);
+}
+
+void TestDrill::drill_commandsListedAndPartsNamed()
+{
+    DrillWindow w;
+    w.open();
+    KZORDrillViewController *drill = w.openDeck(QStringLiteral("一级简码"));
+    QVERIFY(drill);
+    w.press(Qt::Key_Return);
+    const QString character = drill->characterLabel()->text();
+
+    // The overview lists the drill's keys where the keyboard is.
+    QMap<QString, QAction *> commands;
+    for (const kit::ShortcutOverview::Group &group :
+        kit::ShortcutOverview::commandsFor(QApplication::focusWidget())) {
+        for (const kit::ShortcutOverview::Command &command : group.commands)
+            commands.insert(command.title + u'|' + command.keys, command.action);
+    }
+    QVERIFY(commands.contains(QStringLiteral("离开练习|Esc")));
+    QVERIFY(commands.contains(QStringLiteral("显示答案|Space")));
+    QVERIFY(commands.contains(QStringLiteral("删去一个字母|Backspace")));
+
+    // What a screen reader reads of the card, the letters and the verdict.
+    QCOMPARE(drill->characterLabel()->accessibleName(), QStringLiteral("要输入的字：") + character);
+    QCOMPARE(drill->typedView()->accessibleName(), QStringLiteral("已输入：无"));
+    const QString typed = wrongCode(character, true).left(2);
+    w.type(typed);
+    QCOMPARE(drill->typedView()->accessibleName(),
+        QStringLiteral("已输入：%1 %2").arg(typed.at(0).toUpper()).arg(typed.at(1).toUpper()));
+    // A command chosen from the overview does what its key does.
+    commands.value(QStringLiteral("删去一个字母|Backspace"))->trigger();
+    QCOMPARE(drill->typedView()->typed(), typed.left(1).toUpper());
+    commands.value(QStringLiteral("显示答案|Space"))->trigger();
+    QCOMPARE(drill->page(), KZORDrillViewController::Page::Answer);
+    QCOMPARE(drill->verdictLabel()->accessibleName(),
+        QStringLiteral("不对，你输入的是 ") + typed.left(1).toUpper());
+    QVERIFY(drill->answerView()->accessibleName().startsWith(QStringLiteral("正确编码：")));
+    commands.value(QStringLiteral("离开练习|Esc"))->trigger();
+    QTRY_VERIFY(w.shown<KZORLearnViewController>());
 }
 
 void TestDrill::emptyFavorites_saysSoAndOffersOtherDecks()
