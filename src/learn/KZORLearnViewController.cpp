@@ -3,6 +3,9 @@
 #include "learn/KZORLearnViewController.h"
 
 #include "compare/KZORVersionDifferenceViewController.h"
+#include "drill/KZORDrillViewController.h"
+#include "drill/KZORPracticeStatsViewController.h"
+#include "drill/KZORPracticeStore.h"
 #include "kit/Bundle.h"
 #include "kit/ImageViewer.h"
 #include "kit/NavigationController.h"
@@ -10,6 +13,7 @@
 #include "learn/PropertyList.h"
 #include "learn/RVLearnListParts.h"
 #include "store/KZORConstants.h"
+#include "store/KZORUserDefaults.h"
 
 #include <QAction>
 #include <QImageReader>
@@ -21,6 +25,12 @@ namespace {
 
 constexpr int detailLength = 20;
 constexpr qreal headerHeight = 40;
+// The sections of the program's own rows, above those of the learning file.
+constexpr int practiceSection = 0;
+constexpr int toolsSection = 1;
+constexpr int ownSections = 2;
+// On a practice row: the id of its deck; empty on the statistics row.
+constexpr int deckIdRole = Qt::UserRole + 20;
 
 // A picture of the bundle by name; the name may carry its extension or leave it to us.
 QImage bundleImage(const QString &name)
@@ -100,7 +110,9 @@ void KZORLearnViewController::viewDidLoad()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_tableView);
 
-    // The program's own comparison tools come first, above the articles.
+    // Practice comes first, then the program's own comparison tools, then the articles.
+    RVLearnList::appendSection(m_tableView, practiceSectionTitle());
+    refreshPractice();
     QStandardItem *tools = RVLearnList::appendSection(m_tableView, QStringLiteral("对照"));
     RVLearnList::appendEntry(tools, differenceRowTitle(), QStringLiteral("全码不同的字"));
 
@@ -125,17 +137,97 @@ void KZORLearnViewController::viewDidLoad()
     open->setShortcutContext(Qt::WidgetShortcut);
     connect(open, &QAction::triggered, this, [this] { rowClicked(m_tableView->currentIndex()); });
     m_tableView->addAction(open);
+
+    // The due counts follow the schedule, whoever changed it, and the favourites deck.
+    connect(&KZORPracticeStore::shared(), &KZORPracticeStore::changed, this,
+        &KZORLearnViewController::refreshPractice);
+    connect(&KZORUserDefaults::shared(), &KZORUserDefaults::favoritesChanged, this,
+        &KZORLearnViewController::refreshPractice);
+}
+
+void KZORLearnViewController::viewWillAppear(bool animated)
+{
+    kit::ViewController::viewWillAppear(animated);
+    // The version may have changed on the me tab, and a day may have passed.
+    refreshPractice();
+}
+
+QString KZORLearnViewController::practiceSectionTitle()
+{
+    return QStringLiteral("练习");
+}
+
+QString KZORLearnViewController::practiceStatsTitle()
+{
+    return QStringLiteral("练习统计");
+}
+
+void KZORLearnViewController::refreshPractice()
+{
+    if (!m_tableView)
+        return;
+    QStandardItem *section = RVLearnList::model(m_tableView)->item(practiceSection);
+    if (!section)
+        return;
+    const bool is86 = KZORUserDefaults::shared().isWubi86();
+    KZORPracticeStore &store = KZORPracticeStore::shared();
+    const practice::Schedule &schedule = store.schedule();
+    const QDateTime now = store.now();
+    const QList<practice::Deck> decks = KZORPracticeStore::decks(is86);
+    // The rows keep their places when only the counts change, so the current row stays.
+    const int rows = int(decks.size()) + 1;
+    if (section->rowCount() != rows)
+        section->removeRows(0, section->rowCount());
+    for (int row = 0; row < rows; ++row) {
+        const bool stats = row == rows - 1;
+        const QString title = stats ? practiceStatsTitle() : decks.at(row).title;
+        const QString detail = stats
+            ? (is86 ? QStringLiteral("86版") : QStringLiteral("98版"))
+            : QStringLiteral("今日待复习 %1").arg(schedule.dueCount(decks.at(row), is86, now));
+        QStandardItem *item = section->child(row);
+        if (!item)
+            item = RVLearnList::appendEntry(section, title, detail);
+        item->setText(title);
+        item->setData(detail, RVLearnList::DetailRole);
+        item->setData(stats ? QString() : decks.at(row).id, deckIdRole);
+    }
+    m_practiceIs86 = is86;
+}
+
+void KZORLearnViewController::openPractice(int row)
+{
+    if (m_tableView)
+        m_tableView->clearSelection();
+    kit::NavigationController *navigation = navigationController();
+    if (!navigation || !m_tableView)
+        return;
+    QStandardItem *section = RVLearnList::model(m_tableView)->item(practiceSection);
+    QStandardItem *item = section ? section->child(row) : nullptr;
+    if (!item)
+        return;
+    const QString deckId = item->data(deckIdRole).toString();
+    kit::ViewController *screen = nullptr;
+    if (deckId.isEmpty())
+        screen = new KZORPracticeStatsViewController(m_practiceIs86);
+    else
+        screen = new KZORDrillViewController(m_practiceIs86, deckId);
+    screen->setHidesBottomBarWhenPushed(true);
+    navigation->pushViewController(screen, true);
 }
 
 void KZORLearnViewController::rowClicked(const QModelIndex &index)
 {
     if (!index.isValid() || !index.parent().isValid())
         return;
-    if (index.parent().row() == 0) {
+    if (index.parent().row() == practiceSection) {
+        openPractice(index.row());
+        return;
+    }
+    if (index.parent().row() == toolsSection) {
         openVersionDifferences();
         return;
     }
-    selectRow(index.parent().row() - 1, index.row());
+    selectRow(index.parent().row() - ownSections, index.row());
 }
 
 QString KZORLearnViewController::differenceRowTitle()

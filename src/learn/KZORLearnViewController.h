@@ -41,7 +41,7 @@ public:
 
     /**
      * Opens the row `row` of section `section` of the learning file, as a tap on it does. The
-     * list shows these sections under its first one, which holds the comparison tools.
+     * list shows these sections under its own two, which hold practice and the comparison tools.
      */
     void selectRow(int section, int row);
     /** The first row's title; it opens the characters whose code differs between 86 and 98. */
@@ -49,15 +49,27 @@ public:
     /** Opens the list of the characters whose full code differs between the versions. */
     void openVersionDifferences();
 
+    /**
+     * The first section's title. Its rows are the practice decks of the default version,
+     * each with the number of its cards due today, then the statistics row.
+     */
+    static QString practiceSectionTitle();
+    static QString practiceStatsTitle();
+    /** Opens the drill of the practice row `row`, or the statistics from the last row. */
+    void openPractice(int row);
+
 protected:
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
 
 private:
     void rowClicked(const QModelIndex &index);
     void openImages(const QVariantList &entries, int row);
+    void refreshPractice();
 
     QVariantList m_dataArray;
     bool m_dataLoaded = false;
     QTreeView *m_tableView = nullptr;
+    bool m_practiceIs86 = true;
     QPointer<kit::ImageViewer> m_imageViewer;
 };

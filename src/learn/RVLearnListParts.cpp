@@ -14,6 +14,7 @@
 #include <QStandardItemModel>
 #include <QTextBoundaryFinder>
 #include <QTreeView>
+#include <QtMath>
 
 namespace RVLearnList {
 
@@ -142,7 +143,10 @@ void RVLearnRowDelegate::paint(
     const QString detail = index.data(RVLearnList::DetailRole).toString().simplified();
     const QFontMetrics detailMetrics(detailFont);
     // The detail keeps its own width as long as the title keeps at least half of the row.
-    const int detailWidth = qMin(detailMetrics.horizontalAdvance(detail), inner.width() / 2);
+    // Measured in fractions and rounded up: a width rounded to the nearest pixel can fall short
+    // of the text and cut its last character.
+    const int detailWidth
+        = qMin(qCeil(QFontMetricsF(detailFont).horizontalAdvance(detail)) + 1, inner.width() / 2);
     const QRect detailRect(
         inner.right() - detailWidth + 1, inner.top(), detailWidth, inner.height());
     const QRect titleRect(

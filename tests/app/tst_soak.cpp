@@ -360,11 +360,13 @@ QList<TestSoak::Action> TestSoak::actions()
                 if (!learn || !learn->tableView())
                     return false;
                 QTreeView *tree = learn->tableView();
+                // The articles follow the program's own sections, practice and the tools.
+                const int own = 2;
                 const int sections = tree->model()->rowCount();
-                if (sections < 2)
+                if (sections <= own)
                     return false;
                 const QModelIndex section
-                    = tree->model()->index(1 + int(m_random.bounded(sections - 1)), 0);
+                    = tree->model()->index(own + int(m_random.bounded(sections - own)), 0);
                 if (tree->model()->rowCount(section) == 0)
                     return false;
                 const QModelIndex row = tree->model()->index(

@@ -73,10 +73,11 @@ struct LearnTab
     QTreeView *table() const { return list->tableView(); }
 
     /**
-     * The list opens with one section of the program's own tools; the sections of the learning
-     * file follow it. The helpers below count sections of the learning file.
+     * The list opens with two sections of the program's own, practice and the comparison
+     * tools; the sections of the learning file follow them. The helpers below count sections
+     * of the learning file.
      */
-    static constexpr int toolSections = 1;
+    static constexpr int toolSections = 2;
 
     /**
      * The learning file's section titles and, under each, its rows' "title|detail", as the list

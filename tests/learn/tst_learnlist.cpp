@@ -226,7 +226,9 @@ void TestLearnList::list_sectionsRowsAndHeaders()
     tab.select();
     QCOMPARE(tab.shownRows(),
         QStringList({ "[入门]", "五笔是什么|按字形输入汉字", "|没有标题", "[图解]", "键盘|k" }));
-    // The headers are 40 high, and the rows under them are in sight.
+    // The headers are 40 high, and the rows under them are in sight once the list is scrolled
+    // past the program's own sections.
+    tab.table()->scrollTo(tab.rowIndex(0, 1), QAbstractItemView::PositionAtCenter);
     const QRect header
         = tab.table()->visualRect(tab.table()->model()->index(1 + LearnTab::toolSections, 0));
     QCOMPARE(header.height(), 40);
@@ -288,9 +290,9 @@ void TestLearnList::tools_differenceListOpensFromTheFirstRow()
     BundleFixture bundle;
     LearnTab tab;
     tab.select();
-    QCOMPARE(tab.shownRows(0),
+    QCOMPARE(tab.shownRows(1),
         QStringList({ "[对照]", KZORLearnViewController::differenceRowTitle() + "|全码不同的字" }));
-    tab.tapIndex(tab.table()->model()->index(0, 0, tab.table()->model()->index(0, 0)));
+    tab.tapIndex(tab.table()->model()->index(0, 0, tab.table()->model()->index(1, 0)));
     KZORVersionDifferenceViewController *top = nullptr;
     QTRY_VERIFY((top = qobject_cast<KZORVersionDifferenceViewController *>(
                      tab.navigation->topViewController())));

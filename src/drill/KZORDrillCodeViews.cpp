@@ -1,0 +1,181 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Qelvo: learn and look up Wubi codes.
+#include "drill/KZORDrillCodeViews.h"
+
+#include "detail/RVCellParts.h"
+#include "model/KZORImgModel.h"
+#include "store/KZORConstants.h"
+
+#include <QAccessible>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int letterPlaces = 4;
+constexpr qreal typedBadge = 56;
+constexpr qreal typedGap = 10;
+// A row: the key pictures with the letters under them.
+constexpr qreal answerRow = 68;
+constexpr qreal answerGap = 8;
+constexpr qreal answerBadgeWidth = 92;
+constexpr qreal pictureHeight = 52;
+constexpr qreal pictureGap = 6;
+
+QFont sized(QFont font, int pixels, QFont::Weight weight)
+{
+    font.setPixelSize(pixels);
+    font.setWeight(weight);
+    return font;
+}
+
+QString spacedLetters(const QString &code)
+{
+    QStringList letters;
+    for (const QChar letter : code)
+        letters << QString(letter.toUpper());
+    return letters.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+KZORDrillTypedView::KZORDrillTypedView(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("typedCode"));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setTyped({});
+}
+
+void KZORDrillTypedView::setTyped(const QString &letters)
+{
+    m_typed = letters.left(letterPlaces).toUpper();
+    setAccessibleName(m_typed.isEmpty() ? QStringLiteral("已输入：无")
+                                        : QStringLiteral("已输入：") + spacedLetters(m_typed));
+    QAccessibleEvent changed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
+    update();
+}
+
+QRectF KZORDrillTypedView::badgeRect(int index) const
+{
+    const qreal total = letterPlaces * typedBadge + (letterPlaces - 1) * typedGap;
+    const qreal left = (width() - total) / 2;
+    return { left + index * (typedBadge + typedGap), (height() - typedBadge) / 2, typedBadge,
+        typedBadge };
+}
+
+QSize KZORDrillTypedView::sizeHint() const
+{
+    return { int(letterPlaces * (typedBadge + typedGap)), int(typedBadge + 8) };
+}
+
+void KZORDrillTypedView::paintEvent(QPaintEvent * /*event*/)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QFont font = sized(this->font(), 30, QFont::Bold);
+    QColor empty = palette().color(QPalette::Text);
+    empty.setAlphaF(0.25);
+    for (int i = 0; i < letterPlaces; ++i) {
+        const QRectF place = badgeRect(i);
+        if (i >= m_typed.size()) {
+            painter.setPen(QPen(empty, 1.5, Qt::DashLine));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(place.adjusted(1, 1, -1, -1), 3, 3);
+            continue;
+        }
+        RVCellLabel badge;
+        badge.text = QString(m_typed.at(i));
+        applyCodeBadgeStyle(badge, codeColor(i));
+        RVCellPainting::paintLabel(painter, place, badge, font, Qt::white);
+    }
+}
+
+KZORDrillAnswerView::KZORDrillAnswerView(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("answerCodes"));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void KZORDrillAnswerView::setCodes(const QStringList &codes, bool is86)
+{
+    m_codes = codes;
+    m_is86 = is86;
+    m_pictures.clear();
+    QStringList spoken;
+    for (const QString &code : codes)
+        spoken << spacedLetters(code) + QStringLiteral("（") + KZORImgModel::describeKeys(code)
+                + QStringLiteral("）");
+    setAccessibleName(QStringLiteral("正确编码：") + spoken.join(QStringLiteral("；")));
+    // Every code stays whole, whatever else the screen has to give up.
+    setMinimumHeight(sizeHint().height());
+    updateGeometry();
+    update();
+}
+
+qreal KZORDrillAnswerView::rowTop(int code) const
+{
+    return code * (answerRow + answerGap);
+}
+
+QSizeF KZORDrillAnswerView::pictureSize() const
+{
+    const QImage sample = KZORImgModel::shared().image(QStringLiteral("A"), m_is86);
+    const QSizeF full = sample.isNull() ? QSizeF(KZORImgModel::keySize(m_is86))
+                                        : RVCellPainting::keyPictureSize(sample, pictureHeight);
+    return full.scaled(QSizeF(full.width(), pictureHeight), Qt::KeepAspectRatio);
+}
+
+QRectF KZORDrillAnswerView::badgeRect(int code) const
+{
+    const QSizeF picture = pictureSize();
+    const qreal total = answerBadgeWidth + 16 + letterPlaces * (picture.width() + pictureGap);
+    const qreal left = std::max(0.0, (width() - total) / 2);
+    return { left, rowTop(code) + (pictureHeight - 34) / 2, answerBadgeWidth, 34 };
+}
+
+QRectF KZORDrillAnswerView::pictureRect(int code, int letter) const
+{
+    const QSizeF picture = pictureSize();
+    const QRectF badge = badgeRect(code);
+    return { QPointF(badge.right() + 16 + letter * (picture.width() + pictureGap), rowTop(code)),
+        picture };
+}
+
+QSize KZORDrillAnswerView::sizeHint() const
+{
+    const int rows = int(m_codes.size());
+    const QSizeF picture = pictureSize();
+    return { int(answerBadgeWidth + 16 + letterPlaces * (picture.width() + pictureGap)),
+        int(std::max(0, rows) * answerRow + std::max(0, rows - 1) * answerGap) };
+}
+
+void KZORDrillAnswerView::paintEvent(QPaintEvent * /*event*/)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QFont badgeFont = sized(font(), 18, QFont::Bold);
+    const QFont keysFont = sized(font(), 12, QFont::DemiBold);
+    const QColor secondary = palette().color(QPalette::PlaceholderText);
+    for (int c = 0; c < m_codes.size(); ++c) {
+        const QString &code = m_codes.at(c);
+        RVCellLabel badge;
+        badge.text = codeBadgeText(code);
+        applyCodeBadgeStyle(badge, codeColor(c));
+        RVCellPainting::paintLabel(painter, badgeRect(c), badge, badgeFont, Qt::white);
+        for (int i = 0; i < std::min<int>(letterPlaces, int(code.size())); ++i) {
+            const QString letter = code.at(i).toUpper();
+            const QRectF place = pictureRect(c, i);
+            RVCellImage picture;
+            picture.image = KZORImgModel::shared().image(letter, m_is86);
+            m_pictures.paint(painter, place, picture);
+            // The key to press under its picture, in the colour of its place in the code.
+            painter.setFont(keysFont);
+            painter.setPen(i < 4 ? codeColor(i) : secondary);
+            painter.drawText(QRectF(place.left(), place.bottom() + 1, place.width(), 14),
+                Qt::AlignHCenter | Qt::AlignTop, letter);
+        }
+    }
+}

@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Qelvo: learn and look up Wubi codes.
+#pragma once
+
+#include "detail/RVCellPainting.h"
+
+#include <QStringList>
+#include <QWidget>
+
+/**
+ * The letters typed so far for the drilled character: one code badge per letter, coloured by
+ * its position as the detail colours a code's badges, upper-cased, with empty places for the
+ * letters still to come (a Wubi code has at most four).
+ */
+class KZORDrillTypedView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit KZORDrillTypedView(QWidget *parent = nullptr);
+
+    void setTyped(const QString &letters);
+    QString typed() const { return m_typed; }
+
+    /** Where the badge of letter `index` (0 to 3) is painted. */
+    QRectF badgeRect(int index) const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_typed;
+};
+
+/**
+ * The right codes of a character after a wrong answer: each code as its badge, followed by the
+ * picture of each key to press, in order, and the keys' letters.
+ */
+class KZORDrillAnswerView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit KZORDrillAnswerView(QWidget *parent = nullptr);
+
+    void setCodes(const QStringList &codes, bool is86);
+    QStringList codes() const { return m_codes; }
+
+    /** Where the badge of code `code` is painted. */
+    QRectF badgeRect(int code) const;
+    /** Where the picture of letter `letter` of code `code` is painted. */
+    QRectF pictureRect(int code, int letter) const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    qreal rowTop(int code) const;
+    QSizeF pictureSize() const;
+
+    QStringList m_codes;
+    bool m_is86 = true;
+    RVKeyPictureCache m_pictures;
+};

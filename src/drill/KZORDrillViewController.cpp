@@ -1,0 +1,648 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Qelvo: learn and look up Wubi codes.
+#include "drill/KZORDrillViewController.h"
+
+#include "detail/KZORSearchDetailVC.h"
+#include "drill/KZORDrillCodeViews.h"
+#include "drill/KZORPracticeStore.h"
+#include "kit/NavigationController.h"
+#include "model/KZORModel.h"
+#include "store/KZORConstants.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QButtonGroup>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int maxCodeLength = 4;
+
+QFont sized(QFont font, int pixels, QFont::Weight weight = QFont::Normal)
+{
+    font.setPixelSize(pixels);
+    font.setWeight(weight);
+    return font;
+}
+
+QLabel *makeLabel(const QString &name, int pixels, QFont::Weight weight, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setFont(sized(label->font(), pixels, weight));
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    return label;
+}
+
+QLabel *makeSecondaryLabel(const QString &name, int pixels, QWidget *parent)
+{
+    QLabel *label = makeLabel(name, pixels, QFont::Normal, parent);
+    label->setForegroundRole(QPalette::PlaceholderText);
+    return label;
+}
+
+// Buttons of this screen never take the keyboard: the letters, Space and Return belong to
+// the drill.
+QPushButton *makeButton(const QString &text, const QString &name, QWidget *parent)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setMinimumHeight(40);
+    button->setFont(sized(button->font(), 16));
+    return button;
+}
+
+QString colourName(const QColor &colour)
+{
+    return colour.name(QColor::HexRgb);
+}
+
+// The count chooser as one segmented control in the theme colour: the chosen count filled.
+void styleChooser(QButtonGroup *group)
+{
+    const QString theme = colourName(themeColor());
+    const QList<QAbstractButton *> buttons = group->buttons();
+    for (qsizetype i = 0; i < buttons.size(); ++i) {
+        const QString corners = i == 0 ? QStringLiteral("border-top-left-radius: 8px; "
+                                                        "border-bottom-left-radius: 8px;")
+            : i == buttons.size() - 1
+            ? QStringLiteral("border-top-right-radius: 8px; border-bottom-right-radius: 8px;")
+            : QString();
+        buttons.at(i)->setStyleSheet(
+            QStringLiteral("QPushButton { border: 1.5px solid %1; color: %1; background: "
+                           "transparent; padding: 6px 18px; %2 }"
+                           "QPushButton:checked { background: %1; color: white; }")
+                .arg(theme, corners));
+    }
+}
+
+// The button that does what the page is for, filled in the theme colour.
+void stylePrimary(QPushButton *button)
+{
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: "
+                                         "none; border-radius: 8px; padding: 8px 24px; }"
+                                         "QPushButton:pressed { background: %2; }"
+                                         "QPushButton:disabled { background: %3; }")
+                              .arg(colourName(themeColor()), colourName(themeColor().darker(120)),
+                                  colourName(QColor(180, 180, 186))));
+}
+
+bool isDrillLetter(const QKeyEvent *event)
+{
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    return event->key() >= Qt::Key_A && event->key() <= Qt::Key_Y;
+}
+
+bool isSubmitKey(int key)
+{
+    return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+bool isModifierOnly(int key)
+{
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt
+        || key == Qt::Key_Meta || key == Qt::Key_AltGr || key == Qt::Key_CapsLock
+        || key == Qt::Key_unknown;
+}
+
+QString seconds(qint64 millis)
+{
+    return QString::number(double(millis) / 1000.0, 'f', 1) + QStringLiteral(" 秒");
+}
+
+QStringList lowerCodes(const QString &character, bool is86)
+{
+    QStringList codes;
+    if (WordRef record = KZORModel::shared().record(character, is86))
+        for (const QString &code : record->codes())
+            codes << code.toLower();
+    return codes;
+}
+
+} // namespace
+
+KZORDrillViewController::KZORDrillViewController(bool is86, const QString &deckId, QWidget *parent)
+    : kit::ViewController(parent), m_is86(is86)
+{
+    setObjectName(QStringLiteral("drill"));
+    setFocusPolicy(Qt::StrongFocus);
+    setHidesBottomBarWhenPushed(true);
+    m_deck.id = deckId;
+
+    // The screen's keyboard commands, listed by the shortcut overview. The keys themselves
+    // reach keyPressEvent(), since the drill claims them before any shortcut (see event()).
+    auto addCommand = [this](const QString &text, const QKeySequence &key, auto slot) {
+        auto *action = new QAction(text, this);
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        connect(action, &QAction::triggered, this, slot);
+        addAction(action);
+        return action;
+    };
+    m_leaveCommand = addCommand(
+        QStringLiteral("离开练习"), QKeySequence(Qt::Key_Escape), &KZORDrillViewController::leave);
+    addCommand(QStringLiteral("显示答案"), QKeySequence(Qt::Key_Space), [this] {
+        if (m_page == Page::Card)
+            submit();
+    });
+    m_deleteCommand
+        = addCommand(QStringLiteral("删去一个字母"), QKeySequence(Qt::Key_Backspace), [this] {
+              if (m_page == Page::Card && !m_typedCode.isEmpty()) {
+                  m_typedCode.chop(1);
+                  m_typed->setTyped(m_typedCode);
+              }
+          });
+}
+
+KZORDrillViewController::~KZORDrillViewController()
+{
+    KZORPracticeStore::shared().save();
+}
+
+void KZORDrillViewController::viewDidLoad()
+{
+    kit::ViewController::viewDidLoad();
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Base);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 16, 24, 24);
+    m_pages = new QStackedWidget(this);
+    layout->addWidget(m_pages);
+
+    // Start: the deck, its due cards and the number of cards to drill.
+    auto *startPage = new QWidget(m_pages);
+    auto *startLayout = new QVBoxLayout(startPage);
+    startLayout->addStretch(1);
+    m_deckLabel = makeLabel(QStringLiteral("deckTitle"), 30, QFont::Bold, startPage);
+    startLayout->addWidget(m_deckLabel);
+    m_dueLabel = makeSecondaryLabel(QStringLiteral("deckCounts"), 15, startPage);
+    startLayout->addWidget(m_dueLabel);
+    startLayout->addSpacing(24);
+    startLayout->addWidget(makeSecondaryLabel(QStringLiteral("countTitle"), 14, startPage));
+    qobject_cast<QLabel *>(startLayout->itemAt(startLayout->count() - 1)->widget())
+        ->setText(QStringLiteral("这次练几个字"));
+    auto *countRow = new QHBoxLayout;
+    countRow->setSpacing(0);
+    countRow->addStretch(1);
+    m_counts = new QButtonGroup(startPage);
+    m_counts->setExclusive(true);
+    for (int count : cardCounts()) {
+        QPushButton *button
+            = makeButton(QString::number(count), QStringLiteral("count%1").arg(count), startPage);
+        button->setCheckable(true);
+        button->setChecked(count == defaultCardCount);
+        button->setMinimumWidth(72);
+        button->setAccessibleName(QStringLiteral("%1个字").arg(count));
+        m_counts->addButton(button, count);
+        countRow->addWidget(button);
+    }
+    countRow->addStretch(1);
+    startLayout->addLayout(countRow);
+    styleChooser(m_counts);
+    startLayout->addSpacing(24);
+    m_startButton
+        = makeButton(QStringLiteral("开始练习"), QStringLiteral("startButton"), startPage);
+    m_startButton->setMinimumWidth(216);
+    stylePrimary(m_startButton);
+    connect(m_startButton, &QPushButton::clicked, this,
+        [this] { this->start(std::max(1, m_counts->checkedId())); });
+    auto *startRow = new QHBoxLayout;
+    startRow->addStretch(1);
+    startRow->addWidget(m_startButton);
+    startRow->addStretch(1);
+    startLayout->addLayout(startRow);
+    QLabel *startHint = makeSecondaryLabel(QStringLiteral("startHint"), 13, startPage);
+    startHint->setText(QStringLiteral("在键盘上输入字的五笔编码；空格或回车显示答案，Esc 离开"));
+    startLayout->addWidget(startHint);
+    startLayout->addStretch(2);
+    m_pages->addWidget(startPage);
+
+    // Empty deck: says so and offers the decks that have characters.
+    auto *empty = new QWidget(m_pages);
+    auto *emptyLayout = new QVBoxLayout(empty);
+    emptyLayout->addStretch(1);
+    m_emptyLabel = makeLabel(QStringLiteral("emptyDeck"), 17, QFont::Normal, empty);
+    emptyLayout->addWidget(m_emptyLabel);
+    emptyLayout->addSpacing(16);
+    m_otherDeckLayout = new QVBoxLayout;
+    m_otherDeckLayout->setSpacing(8);
+    emptyLayout->addLayout(m_otherDeckLayout);
+    emptyLayout->addStretch(2);
+    m_pages->addWidget(empty);
+
+    // A card, and after a miss its answer under it.
+    auto *card = new QWidget(m_pages);
+    auto *cardLayout = new QVBoxLayout(card);
+    cardLayout->addStretch(1);
+    m_character = makeLabel(QStringLiteral("characterLabel"), 120, QFont::Normal, card);
+    m_character->setForegroundRole(QPalette::Text);
+    m_character->setMinimumHeight(150);
+    cardLayout->addWidget(m_character);
+    m_retryLabel = makeSecondaryLabel(QStringLiteral("retryLabel"), 13, card);
+    m_retryLabel->setText(QStringLiteral("刚才错了，再来一次"));
+    cardLayout->addWidget(m_retryLabel);
+    m_typed = new KZORDrillTypedView(card);
+    cardLayout->addWidget(m_typed);
+    cardLayout->addSpacing(12);
+    m_answerBox = new QWidget(card);
+    auto *answerLayout = new QVBoxLayout(m_answerBox);
+    answerLayout->setContentsMargins(0, 0, 0, 0);
+    m_verdictLabel = makeLabel(QStringLiteral("verdictLabel"), 18, QFont::DemiBold, m_answerBox);
+    answerLayout->addWidget(m_verdictLabel);
+    m_answer = new KZORDrillAnswerView(m_answerBox);
+    answerLayout->addWidget(m_answer);
+    m_keysLabel = makeLabel(QStringLiteral("keysLabel"), 15, QFont::Normal, m_answerBox);
+    answerLayout->addWidget(m_keysLabel);
+    m_hint = makeLabel(QStringLiteral("hintLabel"), 15, QFont::DemiBold, m_answerBox);
+    m_hint->setForegroundRole(QPalette::Link);
+    answerLayout->addWidget(m_hint);
+    m_promptLabel = makeSecondaryLabel(QStringLiteral("continuePrompt"), 13, m_answerBox);
+    m_promptLabel->setText(QStringLiteral("按任意键继续"));
+    answerLayout->addWidget(m_promptLabel);
+    m_answerBox->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    cardLayout->addWidget(m_answerBox);
+    cardLayout->addStretch(2);
+    m_pages->addWidget(card);
+
+    // Summary.
+    auto *summary = new QWidget(m_pages);
+    auto *summaryLayout = new QVBoxLayout(summary);
+    summaryLayout->addStretch(1);
+    QLabel *summaryTitle = makeLabel(QStringLiteral("summaryTitle"), 26, QFont::Bold, summary);
+    summaryTitle->setText(QStringLiteral("练习完成"));
+    summaryLayout->addWidget(summaryTitle);
+    summaryLayout->addSpacing(8);
+    m_summaryLabel = makeLabel(QStringLiteral("summaryFigures"), 17, QFont::Normal, summary);
+    summaryLayout->addWidget(m_summaryLabel);
+    summaryLayout->addSpacing(16);
+    m_slowestTitle = makeSecondaryLabel(QStringLiteral("slowestTitle"), 14, summary);
+    m_slowestTitle->setText(QStringLiteral("最慢的字（点按看详情）"));
+    summaryLayout->addWidget(m_slowestTitle);
+    m_slowestRow = new QWidget(summary);
+    auto *slowestLayout = new QHBoxLayout(m_slowestRow);
+    slowestLayout->setContentsMargins(0, 0, 0, 0);
+    summaryLayout->addWidget(m_slowestRow);
+    summaryLayout->addSpacing(24);
+    m_againButton = makeButton(QStringLiteral("再练错字"), QStringLiteral("againButton"), summary);
+    m_doneButton = makeButton(QStringLiteral("完成"), QStringLiteral("doneButton"), summary);
+    m_doneButton->setDefault(true);
+    stylePrimary(m_doneButton);
+    for (QPushButton *button : { m_againButton, m_doneButton }) {
+        button->setMinimumWidth(216);
+        auto *row = new QHBoxLayout;
+        row->addStretch(1);
+        row->addWidget(button);
+        row->addStretch(1);
+        summaryLayout->addLayout(row);
+    }
+    connect(m_againButton, &QPushButton::clicked, this, &KZORDrillViewController::drillMissed);
+    connect(m_doneButton, &QPushButton::clicked, this, &KZORDrillViewController::leave);
+    summaryLayout->addStretch(2);
+    m_pages->addWidget(summary);
+
+    m_character->setAccessibleName(QStringLiteral("要输入的字"));
+    m_verdictLabel->setAccessibleName(QStringLiteral("判定"));
+    setDeck(m_deck.id);
+}
+
+void KZORDrillViewController::viewDidAppear(bool animated)
+{
+    kit::ViewController::viewDidAppear(animated);
+    setFocus(Qt::OtherFocusReason);
+}
+
+void KZORDrillViewController::viewWillDisappear(bool animated)
+{
+    kit::ViewController::viewWillDisappear(animated);
+    KZORPracticeStore::shared().save();
+}
+
+void KZORDrillViewController::setDeck(const QString &deckId)
+{
+    const QList<practice::Deck> decks = KZORPracticeStore::decks(m_is86);
+    const auto found = std::find_if(decks.cbegin(), decks.cend(),
+        [&deckId](const practice::Deck &deck) { return deck.id == deckId; });
+    m_deck = found != decks.cend() ? *found : practice::Deck { deckId, deckId, {} };
+    m_session.reset();
+
+    if (!m_deck.characters.isEmpty()) {
+        showStart();
+        return;
+    }
+    m_emptyLabel->setText(m_deck.id == QLatin1String("favorites")
+            ? QStringLiteral(
+                "还没有收藏的字…\n在字的详情里点星标收藏，收藏的字就会在这里练习。\n现在可以先练：")
+            : QStringLiteral("这一组里还没有字。\n现在可以先练："));
+    qDeleteAll(m_otherDecks);
+    m_otherDecks.clear();
+    for (const practice::Deck &other : decks) {
+        if (other.characters.isEmpty() || other.id == m_deck.id)
+            continue;
+        QPushButton *button = makeButton(
+            other.title, QStringLiteral("deck-") + other.id, m_otherDeckLayout->parentWidget());
+        button->setMinimumWidth(216);
+        const QString id = other.id;
+        connect(button, &QPushButton::clicked, this, [this, id] { setDeck(id); });
+        m_otherDeckLayout->addWidget(button, 0, Qt::AlignHCenter);
+        m_otherDecks << button;
+    }
+    showPage(Page::Empty);
+}
+
+void KZORDrillViewController::showPage(Page page)
+{
+    m_page = page;
+    const int index = page == Page::Start ? 0
+        : page == Page::Empty             ? 1
+        : page == Page::Summary           ? 3
+                                          : 2;
+    m_pages->setCurrentIndex(index);
+    updateTitle();
+}
+
+void KZORDrillViewController::updateTitle()
+{
+    QString title = m_deck.title;
+    if (m_session && m_page == Page::Card) {
+        // A card that comes back after a miss keeps the count where it was.
+        const int total
+            = std::min(m_session->cardCount(), int(m_session->deck().characters.size()));
+        m_progress
+            = QStringLiteral("  %1/%2").arg(std::min(m_session->shownCount(), total)).arg(total);
+    }
+    if (m_page == Page::Card || m_page == Page::Answer)
+        title += m_progress;
+    setTitle(title);
+}
+
+void KZORDrillViewController::showStart()
+{
+    practice::Schedule &schedule = KZORPracticeStore::shared().schedule();
+    m_deckLabel->setText(m_deck.title);
+    m_dueLabel->setText(
+        QStringLiteral("共 %1 字 · 今日待复习 %2 · 未练过 %3")
+            .arg(m_deck.characters.size())
+            .arg(schedule.dueCount(m_deck, m_is86, KZORPracticeStore::shared().now()))
+            .arg(schedule.newCount(m_deck, m_is86)));
+    showPage(Page::Start);
+}
+
+void KZORDrillViewController::start(int count)
+{
+    if (m_deck.characters.isEmpty())
+        return;
+    KZORPracticeStore &store = KZORPracticeStore::shared();
+    m_session = std::make_unique<practice::DrillSession>(KZORModel::shared(), store.schedule(),
+        m_deck, m_is86, count, [&store] { return store.now(); });
+    showCard();
+}
+
+void KZORDrillViewController::showCard()
+{
+    if (!m_session || m_session->finished()) {
+        showSummary();
+        return;
+    }
+    const QString character = m_session->current();
+    m_currentCodes = lowerCodes(character, m_is86);
+    m_typedCode.clear();
+    m_character->setText(character);
+    m_character->setFont(sized(m_character->font(), 120));
+    m_character->setMinimumHeight(150);
+    m_character->setAccessibleName(QStringLiteral("要输入的字：") + character);
+    QAccessibleEvent named(m_character, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&named);
+    m_typed->setTyped({});
+    // The place stays taken, so the character does not jump between cards.
+    QSizePolicy keep = m_retryLabel->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    m_retryLabel->setSizePolicy(keep);
+    m_retryLabel->setVisible(m_session->isRetry());
+    m_answerBox->hide();
+    showPage(Page::Card);
+    m_cardTimer.restart();
+}
+
+qint64 KZORDrillViewController::elapsedMillis() const
+{
+    return m_elapsed ? m_elapsed() : m_cardTimer.elapsed();
+}
+
+void KZORDrillViewController::typeLetter(QChar letter)
+{
+    if (m_typedCode.size() >= maxCodeLength)
+        return;
+    m_typedCode += letter.toLower();
+    m_typed->setTyped(m_typedCode);
+    // A code of the character ends the card at once; four letters that are none end it too.
+    if (m_currentCodes.contains(m_typedCode) || m_typedCode.size() == maxCodeLength)
+        submit();
+}
+
+void KZORDrillViewController::submit()
+{
+    if (!m_session || m_session->finished())
+        return;
+    const qint64 millis = elapsedMillis();
+    finishAnswer(
+        m_typedCode.isEmpty() ? m_session->skip(millis) : m_session->answer(m_typedCode, millis));
+}
+
+void KZORDrillViewController::finishAnswer(const practice::Verdict &verdict)
+{
+    m_verdict = verdict;
+    KZORPracticeStore::shared().changedByDrill();
+    if (verdict.right)
+        showCard();
+    else
+        showAnswer();
+}
+
+void KZORDrillViewController::showAnswer()
+{
+    const practice::Verdict &verdict = m_verdict;
+    m_character->setText(verdict.character);
+    // Smaller, so the codes and their keys fit under it.
+    m_character->setFont(sized(m_character->font(), 76));
+    m_character->setMinimumHeight(96);
+    m_verdictLabel->setText(verdict.skipped
+            ? QStringLiteral("答案")
+            : QStringLiteral("不对，你输入的是 %1").arg(verdict.typed.toUpper()));
+    m_verdictLabel->setAccessibleName(m_verdictLabel->text());
+    QAccessibleEvent named(m_verdictLabel, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&named);
+    QPalette colours = m_verdictLabel->palette();
+    colours.setColor(
+        QPalette::WindowText, verdict.skipped ? palette().color(QPalette::Text) : codeColor3());
+    m_verdictLabel->setPalette(colours);
+    m_answer->setCodes(verdict.codes, m_is86);
+    m_keysLabel->setText(QStringLiteral("依次按 ") + verdict.keys.join(QStringLiteral(" → ")));
+    m_hint->setVisible(!verdict.shorterCode.isEmpty());
+    m_hint->setText(QStringLiteral("也可以用%1 %2").arg(verdict.shorterLevel, verdict.shorterCode));
+    m_answerBox->show();
+    showPage(Page::Answer);
+}
+
+void KZORDrillViewController::showSummary()
+{
+    if (!m_session) {
+        showStart();
+        return;
+    }
+    const practice::SessionSummary summary = m_session->summary();
+    QString figures = QStringLiteral("正确率 %1%（%2/%3）")
+                          .arg(qRound(summary.accuracy * 100))
+                          .arg(summary.right)
+                          .arg(summary.cards);
+    if (summary.medianMillis > 0)
+        figures += QStringLiteral("\n每字用时中位数 ") + seconds(summary.medianMillis);
+    if (!summary.missed.isEmpty())
+        figures += QStringLiteral("\n错了 %1 个字：").arg(summary.missed.size())
+            + summary.missed.join(QStringLiteral("、"));
+    m_summaryLabel->setText(figures);
+
+    qDeleteAll(m_slowest);
+    m_slowest.clear();
+    auto *row = qobject_cast<QHBoxLayout *>(m_slowestRow->layout());
+    while (row->count() > 0)
+        delete row->takeAt(0);
+    row->addStretch(1);
+    for (const practice::SessionSummary::Timed &slow : summary.slowest) {
+        const QString time = QString::number(double(slow.millis) / 1000.0, 'f', 1);
+        QPushButton *button
+            = makeButton(slow.character + QStringLiteral(" ") + time + QStringLiteral("秒"),
+                QStringLiteral("slowest"), m_slowestRow);
+        button->setFont(sized(button->font(), 15));
+        button->setStyleSheet(
+            QStringLiteral("QPushButton { border: 1px solid rgba(128, 128, 128, 110); "
+                           "border-radius: 6px; padding: 4px 8px; }"));
+        // Whole, never cut: five of them fit the narrowest window.
+        button->setMinimumWidth(button->sizeHint().width());
+        button->setAccessibleName(slow.character + QStringLiteral("，用时") + seconds(slow.millis));
+        const QString character = slow.character;
+        connect(button, &QPushButton::clicked, this, [this, character] { openWord(character); });
+        row->addWidget(button);
+        m_slowest << button;
+    }
+    row->addStretch(1);
+    m_slowestTitle->setVisible(!m_slowest.isEmpty());
+    m_slowestRow->setVisible(!m_slowest.isEmpty());
+    m_againButton->setEnabled(!summary.missed.isEmpty());
+    showPage(Page::Summary);
+}
+
+void KZORDrillViewController::drillMissed()
+{
+    if (!m_session)
+        return;
+    const practice::Deck missed = m_session->missedDeck();
+    if (missed.characters.isEmpty())
+        return;
+    KZORPracticeStore &store = KZORPracticeStore::shared();
+    m_session = std::make_unique<practice::DrillSession>(KZORModel::shared(), store.schedule(),
+        missed, m_is86, int(missed.characters.size()), [&store] { return store.now(); });
+    showCard();
+}
+
+void KZORDrillViewController::openWord(const QString &character)
+{
+    kit::NavigationController *navigation = navigationController();
+    WordRef record = KZORModel::shared().record(character, m_is86);
+    if (!navigation || !record || navigation->topViewController() != this)
+        return;
+    auto *detail = new KZORSearchDetailVC;
+    detail->setTitle(record->word());
+    detail->setIs86Word(m_is86);
+    detail->setQuestionModle(*record);
+    detail->setHidesBottomBarWhenPushed(true);
+    navigation->pushViewController(detail, true);
+}
+
+void KZORDrillViewController::leave()
+{
+    KZORPracticeStore::shared().save();
+    kit::NavigationController *navigation = navigationController();
+    if (navigation && navigation->topViewController() == this)
+        navigation->popViewController(true);
+}
+
+bool KZORDrillViewController::handlesKey(const QKeyEvent *event) const
+{
+    const int key = event->key();
+    if (key == Qt::Key_Escape)
+        return true;
+    switch (m_page) {
+    case Page::Start:
+        return isSubmitKey(key);
+    case Page::Card:
+        return isDrillLetter(event) || isSubmitKey(key) || key == Qt::Key_Backspace;
+    case Page::Answer:
+        return !isModifierOnly(key);
+    case Page::Empty:
+    case Page::Summary:
+        return false;
+    }
+    return false;
+}
+
+bool KZORDrillViewController::event(QEvent *event)
+{
+    // The drill's keys come to keyPressEvent() before any shortcut of the window sees them.
+    if (event->type() == QEvent::ShortcutOverride && handlesKey(static_cast<QKeyEvent *>(event))) {
+        event->accept();
+        return true;
+    }
+    // Tab would take the keyboard away from the drill; while a card is up it does nothing.
+    if (event->type() == QEvent::KeyPress && m_page != Page::Empty && m_page != Page::Summary) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+            event->accept();
+            return true;
+        }
+    }
+    return kit::ViewController::event(event);
+}
+
+void KZORDrillViewController::keyPressEvent(QKeyEvent *event)
+{
+    if (!handlesKey(event)) {
+        kit::ViewController::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    const int key = event->key();
+    if (key == Qt::Key_Escape) {
+        m_leaveCommand->trigger();
+        return;
+    }
+    switch (m_page) {
+    case Page::Start:
+        m_startButton->click();
+        return;
+    case Page::Card:
+        if (isDrillLetter(event))
+            typeLetter(QChar(u'a' + (key - Qt::Key_A)));
+        else if (key == Qt::Key_Backspace)
+            m_deleteCommand->trigger();
+        else
+            submit();
+        return;
+    case Page::Answer:
+        showCard();
+        return;
+    case Page::Empty:
+    case Page::Summary:
+        return;
+    }
+}

@@ -1,0 +1,119 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Qelvo: learn and look up Wubi codes.
+#include "drill/KZORPracticeStatsViewController.h"
+
+#include "drill/KZORPracticePlot.h"
+#include "drill/KZORPracticeStore.h"
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+QFont sized(QFont font, int pixels, QFont::Weight weight = QFont::Normal)
+{
+    font.setPixelSize(pixels);
+    font.setWeight(weight);
+    return font;
+}
+
+} // namespace
+
+KZORPracticeStatsViewController::KZORPracticeStatsViewController(bool is86, QWidget *parent)
+    : kit::ViewController(parent), m_is86(is86)
+{
+    setObjectName(QStringLiteral("practiceStats"));
+    setTitle(is86 ? QStringLiteral("练习统计 · 86版") : QStringLiteral("练习统计 · 98版"));
+    setHidesBottomBarWhenPushed(true);
+}
+
+void KZORPracticeStatsViewController::viewDidLoad()
+{
+    kit::ViewController::viewDidLoad();
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setBackgroundRole(QPalette::Base);
+    outer->addWidget(scroll);
+    auto *content = new QWidget(scroll);
+    content->setBackgroundRole(QPalette::Base);
+    scroll->setWidget(content);
+
+    auto *layout = new QVBoxLayout(content);
+    layout->setContentsMargins(20, 16, 20, 24);
+    auto *heading = new QLabel(QStringLiteral("近 %1 天").arg(KZORPracticePlot::dayCount), content);
+    heading->setFont(sized(heading->font(), 17, QFont::DemiBold));
+    layout->addWidget(heading);
+    m_totals = new QLabel(content);
+    m_totals->setObjectName(QStringLiteral("practiceTotals"));
+    m_totals->setForegroundRole(QPalette::PlaceholderText);
+    m_totals->setFont(sized(m_totals->font(), 13));
+    layout->addWidget(m_totals);
+    m_plot = new KZORPracticePlot(content);
+    m_plot->setMinimumHeight(240);
+    layout->addWidget(m_plot);
+    layout->addSpacing(16);
+    auto *knownHeading = new QLabel(QStringLiteral("各级掌握情况"), content);
+    knownHeading->setFont(sized(knownHeading->font(), 17, QFont::DemiBold));
+    layout->addWidget(knownHeading);
+    auto *knownNote = new QLabel(
+        QStringLiteral("复习间隔达到 %1 天的字算作已掌握").arg(practice::Scheduler::knownInterval),
+        content);
+    knownNote->setForegroundRole(QPalette::PlaceholderText);
+    knownNote->setFont(sized(knownNote->font(), 13));
+    layout->addWidget(knownNote);
+    m_knownLayout = new QVBoxLayout;
+    m_knownLayout->setSpacing(6);
+    layout->addLayout(m_knownLayout);
+    layout->addStretch(1);
+
+    connect(&KZORPracticeStore::shared(), &KZORPracticeStore::changed, this,
+        &KZORPracticeStatsViewController::refresh);
+}
+
+void KZORPracticeStatsViewController::viewWillAppear(bool animated)
+{
+    kit::ViewController::viewWillAppear(animated);
+    refresh();
+}
+
+void KZORPracticeStatsViewController::refresh()
+{
+    KZORPracticeStore &store = KZORPracticeStore::shared();
+    const practice::Schedule &schedule = store.schedule();
+    const QDate today = store.now().date();
+    const QList<practice::DayStats> stats
+        = schedule.dailyStats(m_is86, today.addDays(-(KZORPracticePlot::dayCount - 1)), today);
+    QList<KZORPracticeDay> days;
+    int reviews = 0;
+    int correct = 0;
+    for (const practice::DayStats &day : stats) {
+        days.append({ day.day, day.reviews, day.correct });
+        reviews += day.reviews;
+        correct += day.correct;
+    }
+    m_plot->setDays(days, today);
+    m_totals->setText(reviews == 0 ? QStringLiteral("还没有练习。在学习页的“练习”里选一组字开始。")
+                                   : QStringLiteral("复习 %1 次，正确率 %2%")
+                                         .arg(reviews)
+                                         .arg(qRound(100.0 * correct / reviews)));
+
+    qDeleteAll(m_known);
+    m_known.clear();
+    for (const practice::Deck &deck : KZORPracticeStore::decks(m_is86)) {
+        if (!deck.id.startsWith(QLatin1String("level")))
+            continue;
+        auto *label = new QLabel(QStringLiteral("%1　已掌握 %2 / %3")
+                                     .arg(deck.title)
+                                     .arg(schedule.knownCount(deck, m_is86))
+                                     .arg(deck.characters.size()),
+            m_plot->parentWidget());
+        label->setObjectName(QStringLiteral("known-") + deck.id);
+        label->setFont(sized(label->font(), 16));
+        m_knownLayout->addWidget(label);
+        m_known << label;
+    }
+}

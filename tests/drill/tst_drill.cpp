@@ -1,0 +1,654 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Qelvo: learn and look up Wubi codes.
+#include "app/AppDelegate.h"
+#include "app/MainInterface.h"
+#include "browse/AppLaunchScreen.h"
+#include "detail/KZORSearchDetailVC.h"
+#include "drill/KZORDrillCodeViews.h"
+#include "drill/KZORDrillViewController.h"
+#include "drill/KZORPracticePlot.h"
+#include "drill/KZORPracticeStatsViewController.h"
+#include "drill/KZORPracticeStore.h"
+#include "kit/NavigationController.h"
+#include "kit/ShortcutOverview.h"
+#include "kit/TabBarController.h"
+#include "kit/Window.h"
+#include "learn/KZORLearnViewController.h"
+#include "learn/RVLearnListParts.h"
+#include "model/KZORModel.h"
+#include "practice/ScheduleFile.h"
+#include "store/KZORConstants.h"
+#include "support/StoreFixture.h"
+
+#include <QButtonGroup>
+#include <QLabel>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTreeView>
+#include <QtTest/QtTest>
+
+#include <memory>
+
+namespace {
+
+QStringList codesOf(const QString &character, bool is86)
+{
+    WordRef record = KZORModel::shared().record(character, is86);
+    return record ? record->codeList() : QStringList();
+}
+
+// Four letters that are none of the character's codes and begin none of them.
+QString wrongCode(const QString &character, bool is86)
+{
+    const QStringList codes = codesOf(character, is86);
+    for (const char16_t *letters : { u"xxxx", u"kkkk", u"yyyy", u"wwww" }) {
+        QString candidate = QString::fromUtf16(letters);
+        bool clashes = false;
+        for (const QString &code : codes)
+            clashes = clashes || candidate.startsWith(code);
+        if (!clashes)
+            return candidate;
+    }
+    return {};
+}
+
+QString shortestCode(const QString &character, bool is86)
+{
+    QStringList codes = codesOf(character, is86);
+    std::sort(codes.begin(), codes.end(),
+        [](const QString &a, const QString &b) { return a.size() < b.size(); });
+    return codes.value(0);
+}
+
+bool near(const QColor &a, const QColor &b)
+{
+    return qAbs(a.red() - b.red()) < 16 && qAbs(a.green() - b.green()) < 16
+        && qAbs(a.blue() - b.blue()) < 16;
+}
+
+} // namespace
+
+/**
+ * The program's main window over a private store, cloud folder and schedule, with the
+ * learning tab one click away.
+ */
+struct DrillWindow
+{
+    QTemporaryDir dir;
+    StoreFixture preferences;
+    std::unique_ptr<KZORPracticeStore> practice;
+    std::unique_ptr<kit::Window> window;
+    kit::TabBarController *tabs = nullptr;
+    QDateTime now = QDateTime(QDate(2026, 12, 21), QTime(10, 0));
+    qint64 answerMillis = 800;
+
+    explicit DrillWindow(const QStringList &favorites = {})
+    {
+        KZORUserDefaults &store = preferences.open();
+        store.saveFavorites(favorites);
+        KZORUserDefaults::setShared(&store);
+        practice = std::make_unique<KZORPracticeStore>(schedulePath());
+        practice->setClock([this] { return now; });
+        KZORPracticeStore::setShared(practice.get());
+    }
+    ~DrillWindow()
+    {
+        window.reset();
+        KZORPracticeStore::setShared(nullptr);
+        KZORUserDefaults::setShared(nullptr);
+    }
+
+    QString schedulePath() const { return dir.filePath(QStringLiteral("cloud/practice.json")); }
+
+    void open()
+    {
+        window.reset(MainInterface::makeWindow());
+        window->resize(480, 800);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        // The launch picture zooms away before anything is looked at.
+        const auto covered = [this] {
+            const QList<AppLaunchScreen *> screens = window->findChildren<AppLaunchScreen *>();
+            return std::any_of(screens.cbegin(), screens.cend(),
+                [](const AppLaunchScreen *screen) { return screen->isVisible(); });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!covered(), 5000);
+        tabs = qobject_cast<kit::TabBarController *>(window->rootViewController());
+        QVERIFY(tabs);
+    }
+
+    kit::NavigationController *learnNavigation() const
+    {
+        return qobject_cast<kit::NavigationController *>(tabs->viewControllers().at(2));
+    }
+    KZORLearnViewController *learn() const
+    {
+        return qobject_cast<KZORLearnViewController *>(learnNavigation()->rootViewController());
+    }
+
+    void showLearning()
+    {
+        QTest::mouseClick(tabs->tabBar()->button(2), Qt::LeftButton);
+        QTRY_VERIFY(learn()->tableView() && learn()->tableView()->isVisible());
+    }
+
+    /** The practice rows as "title|detail". */
+    QStringList practiceRows() const
+    {
+        QStringList rows;
+        const QAbstractItemModel *model = learn()->tableView()->model();
+        const QModelIndex section = model->index(0, 0);
+        for (int r = 0; r < model->rowCount(section); ++r) {
+            const QModelIndex row = model->index(r, 0, section);
+            rows << row.data().toString() + u'|' + row.data(RVLearnList::DetailRole).toString();
+        }
+        return rows;
+    }
+
+    void tapPracticeRow(const QString &title)
+    {
+        QTreeView *table = learn()->tableView();
+        const QAbstractItemModel *model = table->model();
+        const QModelIndex section = model->index(0, 0);
+        QCOMPARE(section.data().toString(), KZORLearnViewController::practiceSectionTitle());
+        for (int r = 0; r < model->rowCount(section); ++r) {
+            const QModelIndex row = model->index(r, 0, section);
+            if (row.data().toString() != title)
+                continue;
+            table->scrollTo(row);
+            const QRect rect = table->visualRect(row);
+            QVERIFY(table->viewport()->rect().contains(rect.center()));
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, rect.center());
+            return;
+        }
+        QFAIL(qPrintable(QStringLiteral("no practice row ") + title));
+    }
+
+    template <class Screen> Screen *shown() const
+    {
+        auto *screen = qobject_cast<Screen *>(learnNavigation()->topViewController());
+        return screen && screen->isVisible() && !learnNavigation()->isTransitioning() ? screen
+                                                                                      : nullptr;
+    }
+
+    /** Opens the deck's row and waits for the drill, its answer timer ours. */
+    KZORDrillViewController *openDeck(const QString &title)
+    {
+        showLearning();
+        tapPracticeRow(title);
+        KZORDrillViewController *drill = nullptr;
+        if (!QTest::qWaitFor([&] { return (drill = shown<KZORDrillViewController>()); }))
+            return nullptr;
+        drill->setAnswerTimer([this] { return answerMillis; });
+        return drill;
+    }
+
+    /** Keys as the user types them, to whatever has the keyboard. */
+    void type(const QString &keys)
+    {
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QTest::keyClicks(focus, keys);
+    }
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+    {
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QTest::keyClick(focus, key, modifiers);
+    }
+
+    /** Whether `widget` is shown, and all of `rect` (in its coordinates) inside the window. */
+    bool inWindow(const QWidget *widget, const QRectF &rect) const
+    {
+        if (!widget->isVisible())
+            return false;
+        const QRect inWindow(widget->mapTo(window.get(), rect.toAlignedRect().topLeft()),
+            rect.toAlignedRect().size());
+        return !rect.isEmpty() && window->rect().contains(inWindow);
+    }
+    bool inWindow(const QWidget *widget) const { return inWindow(widget, widget->rect()); }
+
+    QImage picture() const { return window->grab().toImage(); }
+    QColor pixel(const QWidget *widget, QPointF point) const
+    {
+        const QImage image = picture();
+        const qreal scale = image.devicePixelRatio();
+        const QPoint at = widget->mapTo(window.get(), point.toPoint());
+        return image.pixelColor(QPoint(qRound(at.x() * scale), qRound(at.y() * scale)));
+    }
+};
+
+class TestDrill : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void practiceRows_followVersionAndSchedule();
+    void drill_recordsRightWrongAndSlowAnswers();
+    void drill_wrongAnswerShowsCodesAndKeys();
+    void drill_otherKeysDoNothing_data();
+    void drill_otherKeysDoNothing();
+    void drill_escapeLeavesAndKeepsProgress();
+    void drill_commandsListedAndPartsNamed();
+    void emptyFavorites_saysSoAndOffersOtherDecks();
+    void summary_drillsExactlyTheMissedOnesAgain();
+    void stats_plotsTheScheduleAndKnownCounts();
+};
+
+void TestDrill::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    AppDelegate delegate;
+    QVERIFY(delegate.applicationDidFinishLaunching());
+    QVERIFY2(KZORModel::shared().isLoaded(), "the built dataset reads");
+}
+
+void TestDrill::practiceRows_followVersionAndSchedule()
+{
+    DrillWindow w;
+    w.open();
+    w.showLearning();
+    const QStringList rows = w.practiceRows();
+    QVERIFY(rows.contains(QStringLiteral("一级简码|今日待复习 0")));
+    QVERIFY(rows.contains(QStringLiteral("收藏|今日待复习 0")));
+    QCOMPARE(rows.last(), KZORLearnViewController::practiceStatsTitle() + QStringLiteral("|86版"));
+
+    // Another device's reviews arrive in the file: three cards of the first level, due now.
+    const QStringList first
+        = practice::deck(KZORModel::shared(), true, QStringLiteral("level1"), {})
+              ->characters.mid(0, 3);
+    practice::Schedule other(QStringLiteral("other"));
+    for (const QString &character : first)
+        other.record(true, character, true, 500, w.now.addDays(-2));
+    QVERIFY(practice::ScheduleFile(w.schedulePath()).save(other));
+    QTRY_VERIFY(w.practiceRows().contains(QStringLiteral("一级简码|今日待复习 3")));
+
+    // The version chosen on the me tab counts when the tab is shown again.
+    KZORUserDefaults::shared().saveValue(false, KZORUserDefaults::wubiVersionKey());
+    QTest::mouseClick(w.tabs->tabBar()->button(3), Qt::LeftButton);
+    w.showLearning();
+    QCOMPARE(w.practiceRows().last(),
+        KZORLearnViewController::practiceStatsTitle() + QStringLiteral("|98版"));
+    QVERIFY(w.practiceRows().contains(QStringLiteral("一级简码|今日待复习 0")));
+    w.tapPracticeRow(QStringLiteral("一级简码"));
+    KZORDrillViewController *drill = nullptr;
+    QTRY_VERIFY((drill = w.shown<KZORDrillViewController>()));
+    QVERIFY(!drill->is86());
+}
+
+void TestDrill::drill_recordsRightWrongAndSlowAnswers()
+{
+    DrillWindow w;
+    w.open();
+    KZORDrillViewController *drill = w.openDeck(QStringLiteral("一级简码"));
+    QVERIFY(drill);
+    QCOMPARE(drill->page(), KZORDrillViewController::Page::Start);
+    // Twenty at first; the chooser takes ten.
+    QCOMPARE(drill->countChooser()->checkedId(), KZORDrillViewController::defaultCardCount);
+    QTest::mouseClick(drill->countChooser()->button(10), Qt::LeftButton);
+    QTest::mouseClick(drill->startButton(), Qt::LeftButton);
+    QCOMPARE(drill->page(), KZORDrillViewController::Page::Card);
+    QCOMPARE(drill->title(), QStringLiteral("一级简码  1/10"));
+    QVERIFY(w.inWindow(drill->characterLabel()));
+
+    // Right and quick: the next card at once.
+    const QString quick = drill->characterLabel()->text();
+    w.answerMillis = 700;
+    w.type(shortestCode(quick, true));
+    QCOMPARE(drill->page(), KZORDrillViewController::Page::Card);
+    QVERIFY(drill->characterLabel()->text() != quick);
+    QCOMPARE(drill->title(), QStringLiteral("一级简码  2/10"));
+
+    // Wrong: four letters that are no code show the answer; any key goes on.
+    const QString wrong = drill->characterLabel()->text();
+    w.type(wrongCode(wrong, true));
+    QCOMPARE(drill->page(), KZORDrillViewController::Page::Answer);
+    // The count stays on the card answered until the next one shows.
+    QCOMPARE(drill->title(), QStringLiteral("一级简码  2/10"));
+    w.press(Qt::Key_J);
+    QCOMPARE(drill->page(), KZORDrillViewController::Page::Card);
+    QCOMPARE(drill->title(), QStringLiteral("一级简码  3/10"));
+
+    // Right but slow.
+    const QString slow = drill->characterLabel()->text();
+    QVERIFY(slow != wrong);
+    w.answerMillis = 15000;
+    w.type(shortestCode(slow, true));
+    QVERIFY(drill->characterLabel()->text() != slow);
+
+    w.press(Qt::Key_Escape);
+    QTRY_VERIFY(w.shown<KZORLearnViewController>());
+    const practice::Schedule saved = practice::ScheduleFile(w.schedulePath()).load();
+    const practice::CardState quickCard = saved.card(true, quick);
+    const practice::CardState wrongCard = saved.card(true, wrong);
+    const practice::CardState slowCard = saved.card(true, slow);
+    QVERIFY(!quickCard.isNew() && !wrongCard.isNew() && !slowCard.isNew());
+    QCOMPARE(wrongCard.lapses, 1);
+    QCOMPARE(quickCard.lapses, 0);
+    QCOMPARE(slowCard.lapses, 0);
+    // A slow right answer leaves the card weaker than a quick one.
+    QVERIFY2(slowCard.easiness < quickCard.easiness,
+        qPrintable(QStringLiteral("%1 / %2").arg(slowCard.easiness).arg(quickCard.easiness)));
+    QCOMPARE(saved.cardCount(true), 3);
+    const QList<practice::DayStats> today = saved.dailyStats(true, w.now.date(), w.now.date());
+    QCOMPARE(today.value(0).reviews, 3);
+    QCOMPARE(today.value(0).correct, 2);
+}
+
+void TestDrill::drill_wrongAnswerShowsCodesAndKeys()
+{
+    DrillWindow w;
+    w.open();
+    KZORDrillViewController *drill = w.openDeck(QStringLiteral("一级简码"));
+    QVERIFY(drill);
+    w.press(Qt::Key_Return);
+    QCOMPARE(drill->page(), KZORDrillViewController::Page::Card);
+    const QString character = drill->characterLabel()->text();
+    const QString typed = wrongCode(character, true);
+    w.type(typed.left(3));
+    QCOMPARE(drill->typedView()->typed(), typed.left(3).toUpper());
+    QCOMPARE(drill->page(), KZORDrillViewController::Page::Card);
+    // Return gives up on the three letters: they are judged as they stand.
+    w.press(Qt::Key_Return);
+    QCOMPARE(drill->page(), KZORDrillViewController::Page::Answer);
+    QCOMPARE(drill->characterLabel()->text(), character);
+
+    QStringList expected;
+    for (const QString &code : codesOf(character, true))
+        expected << code.toUpper();
+    KZORDrillAnswerView *answer = drill->answerView();
+    QCOMPARE(answer->codes(), expected);
+    QVERIFY(w.inWindow(drill->verdictLabel()));
+    QVERIFY(drill->verdictLabel()->text().contains(typed.left(3).toUpper()));
+    QVERIFY(w.inWindow(answer));
+    for (int c = 0; c < expected.size(); ++c) {
+        const QRectF badge = answer->badgeRect(c);
+        QVERIFY(w.inWindow(answer, badge));
+        // The badge's own colour, at its left edge where no letter is.
+        QVERIFY(near(w.pixel(answer, QPointF(badge.left() + 4, badge.center().y())), codeColor(c)));
+        for (int i = 0; i < expected.at(c).size(); ++i) {
+            const QRectF key = answer->pictureRect(c, i);
+            QVERIFY(w.inWindow(answer, key));
+            // A key picture, not the empty background.
+            const QColor middle = w.pixel(answer, key.center());
+            const QColor background = answer->palette().color(QPalette::Base);
+            const QColor corner = w.pixel(answer, key.topLeft() + QPointF(key.width() / 4, 8));
+            QVERIFY(!near(middle, background) || !near(corner, background));
+        }
+    }
+    // The keys to press, and the shorter code a first-level character has.
+    QVERIFY(drill->hintLabel()->isVisible());
+    QCOMPARE(drill->hintLabel()->text(),
+        QStringLiteral("也可以用一级简码 ") + shortestCode(character, true).toUpper());
+    QVERIFY(w.inWindow(drill->hintLabel()));
+
+    // Any key goes on, and the typed letters are gone.
+    w.press(Qt::Key_Space);
+    QCOMPARE(drill->page(), KZORDrillViewController::Page::Card);
+    QVERIFY(!drill->verdictLabel()->isVisible());
+    QCOMPARE(drill->typedView()->typed(), QString());
+}
+
+void TestDrill::drill_otherKeysDoNothing_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addRow("z, the learning key") << int(Qt::Key_Z) << 0;
+    QTest::addRow("digit") << int(Qt::Key_5) << 0;
+    QTest::addRow("function key") << int(Qt::Key_F2) << 0;
+    QTest::addRow("tab") << int(Qt::Key_Tab) << 0;
+    QTest::addRow("arrow") << int(Qt::Key_Left) << 0;
+    QTest::addRow("ctrl with a letter") << int(Qt::Key_G) << int(Qt::ControlModifier);
+    QTest::addRow("punctuation") << int(Qt::Key_Semicolon) << 0;
+}
+
+void TestDrill::drill_otherKeysDoNothing()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    DrillWindow w;
+    w.open();
+    KZORDrillViewController *drill = w.openDeck(QStringLiteral("一级简码"));
+    QVERIFY(drill);
+    w.press(Qt::Key_Return);
+    const QString character = drill->characterLabel()->text();
+    // A letter typed, then the key: neither the letters nor the card change.
+    const QString first = wrongCode(character, true).left(1);
+    w.type(first);
+    const QImage before = w.picture();
+    w.press(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(drill->page(), KZORDrillViewController::Page::Card);
+    QCOMPARE(drill->characterLabel()->text(), character);
+    QCOMPARE(drill->typedView()->typed(), first.toUpper());
+    QCOMPARE(w.learnNavigation()->topViewController(), drill);
+    QCOMPARE(w.picture(), before);
+    // Backspace takes the letter back.
+    w.press(Qt::Key_Backspace);
+    QCOMPARE(drill->typedView()->typed(), QString());
+    QCOMPARE(drill->characterLabel()->text(), character);
+}
+
+void TestDrill::drill_escapeLeavesAndKeepsProgress()
+{
+    DrillWindow w;
+    w.open();
+    KZORDrillViewController *drill = w.openDeck(QStringLiteral("一级简码"));
+    QVERIFY(drill);
+    w.press(Qt::Key_Return);
+    const QString answered = drill->characterLabel()->text();
+    w.type(shortestCode(answered, true));
+    const QString left = drill->characterLabel()->text();
+    // Leaving halfway through a code.
+    w.type(wrongCode(left, true).left(2));
+    w.press(Qt::Key_Escape);
+    QTRY_VERIFY(w.shown<KZORLearnViewController>());
+    // Only the learning tab's bar: the tab bar is back.
+    QVERIFY(w.tabs->tabBar()->isVisible());
+    const practice::Schedule saved = practice::ScheduleFile(w.schedulePath()).load();
+    QVERIFY(!saved.card(true, answered).isNew());
+    QVERIFY(saved.card(true, left).isNew());
+    QCOMPARE(saved.cardCount(true), 1);
+
+    // Drilling again goes on with the cards not yet seen.
+    drill = w.openDeck(QStringLiteral("一级简码"));
+    QVERIFY(drill);
+    w.press(Qt::Key_Return);
+    QCOMPARE(drill->characterLabel()->text(), left);
+}
+
+void TestDrill::drill_commandsListedAndPartsNamed()
+{
+    DrillWindow w;
+    w.open();
+    KZORDrillViewController *drill = w.openDeck(QStringLiteral("一级简码"));
+    QVERIFY(drill);
+    w.press(Qt::Key_Return);
+    const QString character = drill->characterLabel()->text();
+
+    // The overview lists the drill's keys where the keyboard is.
+    QMap<QString, QAction *> commands;
+    for (const kit::ShortcutOverview::Group &group :
+        kit::ShortcutOverview::commandsFor(QApplication::focusWidget())) {
+        for (const kit::ShortcutOverview::Command &command : group.commands)
+            commands.insert(command.title + u'|' + command.keys, command.action);
+    }
+    QVERIFY(commands.contains(QStringLiteral("离开练习|Esc")));
+    QVERIFY(commands.contains(QStringLiteral("显示答案|Space")));
+    QVERIFY(commands.contains(QStringLiteral("删去一个字母|Backspace")));
+
+    // What a screen reader reads of the card, the letters and the verdict.
+    QCOMPARE(drill->characterLabel()->accessibleName(), QStringLiteral("要输入的字：") + character);
+    QCOMPARE(drill->typedView()->accessibleName(), QStringLiteral("已输入：无"));
+    const QString typed = wrongCode(character, true).left(2);
+    w.type(typed);
+    QCOMPARE(drill->typedView()->accessibleName(),
+        QStringLiteral("已输入：%1 %2").arg(typed.at(0).toUpper()).arg(typed.at(1).toUpper()));
+    // A command chosen from the overview does what its key does.
+    commands.value(QStringLiteral("删去一个字母|Backspace"))->trigger();
+    QCOMPARE(drill->typedView()->typed(), typed.left(1).toUpper());
+    commands.value(QStringLiteral("显示答案|Space"))->trigger();
+    QCOMPARE(drill->page(), KZORDrillViewController::Page::Answer);
+    QCOMPARE(drill->verdictLabel()->accessibleName(),
+        QStringLiteral("不对，你输入的是 ") + typed.left(1).toUpper());
+    QVERIFY(drill->answerView()->accessibleName().startsWith(QStringLiteral("正确编码：")));
+    commands.value(QStringLiteral("离开练习|Esc"))->trigger();
+    QTRY_VERIFY(w.shown<KZORLearnViewController>());
+}
+
+void TestDrill::emptyFavorites_saysSoAndOffersOtherDecks()
+{
+    DrillWindow w;
+    w.open();
+    KZORDrillViewController *drill = w.openDeck(QStringLiteral("收藏"));
+    QVERIFY(drill);
+    QCOMPARE(drill->page(), KZORDrillViewController::Page::Empty);
+    QVERIFY(drill->emptyLabel()->text().startsWith(QStringLiteral("还没有收藏的字")));
+    QVERIFY(w.inWindow(drill->emptyLabel()));
+    QStringList offered;
+    for (QPushButton *button : drill->otherDeckButtons()) {
+        QVERIFY(w.inWindow(button));
+        offered << button->text();
+    }
+    QVERIFY(offered.contains(QStringLiteral("一级简码")));
+    QVERIFY(!offered.contains(QStringLiteral("收藏")));
+    // Letters do nothing here; a deck's button leads on to its drill.
+    w.type(QStringLiteral("abc"));
+    QCOMPARE(drill->page(), KZORDrillViewController::Page::Empty);
+    QPushButton *other = drill->otherDeckButtons().at(offered.indexOf(QStringLiteral("一级简码")));
+    QTest::mouseClick(other, Qt::LeftButton);
+    QCOMPARE(drill->page(), KZORDrillViewController::Page::Start);
+    QCOMPARE(drill->deckId(), QStringLiteral("level1"));
+    QCOMPARE(drill->title(), QStringLiteral("一级简码"));
+}
+
+void TestDrill::summary_drillsExactlyTheMissedOnesAgain()
+{
+    const QStringList favorites { QStringLiteral("工"), QStringLiteral("了"), QStringLiteral("在"),
+        QStringLiteral("以") };
+    DrillWindow w(favorites);
+    w.open();
+    KZORDrillViewController *drill = w.openDeck(QStringLiteral("收藏"));
+    QVERIFY(drill);
+    QCOMPARE(drill->page(), KZORDrillViewController::Page::Start);
+    w.press(Qt::Key_Return);
+    // 了 answered wrong, 在 skipped, the others right; a missed card comes back until right.
+    QSet<QString> missedOnce;
+    for (int step = 0; step < 30 && drill->page() != KZORDrillViewController::Page::Summary;
+         ++step) {
+        if (drill->page() == KZORDrillViewController::Page::Answer) {
+            w.press(Qt::Key_K);
+            continue;
+        }
+        const QString character = drill->characterLabel()->text();
+        // A card back after its miss says so.
+        QCOMPARE(drill->retryLabel()->isVisible(), missedOnce.contains(character));
+        w.answerMillis = character == QStringLiteral("以") ? 9000 : 1200;
+        if (!missedOnce.contains(character) && character == QStringLiteral("了")) {
+            missedOnce << character;
+            w.type(wrongCode(character, true));
+        } else if (!missedOnce.contains(character) && character == QStringLiteral("在")) {
+            missedOnce << character;
+            w.press(Qt::Key_Space);
+        } else {
+            w.type(shortestCode(character, true));
+        }
+    }
+    QCOMPARE(drill->page(), KZORDrillViewController::Page::Summary);
+    QVERIFY(w.inWindow(drill->summaryLabel()));
+    QVERIFY(drill->summaryLabel()->text().contains(QStringLiteral("正确率 50%（2/4）")));
+    QVERIFY(drill->summaryLabel()->text().contains(QStringLiteral("了、在")));
+    QVERIFY(w.inWindow(drill->againButton()));
+    QVERIFY(drill->againButton()->isEnabled());
+    QVERIFY(w.inWindow(drill->doneButton()));
+    // The slowest first, each opening its word.
+    QVERIFY(!drill->slowestButtons().isEmpty());
+    QVERIFY(drill->slowestButtons().first()->text().startsWith(QStringLiteral("以")));
+
+    QTest::mouseClick(drill->againButton(), Qt::LeftButton);
+    QCOMPARE(drill->page(), KZORDrillViewController::Page::Card);
+    QStringList drilled;
+    for (int step = 0; step < 10 && drill->page() == KZORDrillViewController::Page::Card; ++step) {
+        const QString character = drill->characterLabel()->text();
+        drilled << character;
+        w.type(shortestCode(character, true));
+    }
+    std::sort(drilled.begin(), drilled.end());
+    QStringList missed { QStringLiteral("了"), QStringLiteral("在") };
+    std::sort(missed.begin(), missed.end());
+    QCOMPARE(drilled, missed);
+    QCOMPARE(drill->page(), KZORDrillViewController::Page::Summary);
+    // Nothing missed this time: nothing to drill again.
+    QVERIFY(!drill->againButton()->isEnabled());
+
+    // A slow character opens its detail; 完成 leaves the drill.
+    QTest::mouseClick(drill->slowestButtons().first(), Qt::LeftButton);
+    KZORSearchDetailVC *detail = nullptr;
+    QTRY_VERIFY((detail = w.shown<KZORSearchDetailVC>()));
+    QVERIFY(favorites.contains(detail->title()));
+    w.learnNavigation()->popViewController(false);
+    QTRY_VERIFY(w.shown<KZORDrillViewController>());
+    QTest::mouseClick(drill->doneButton(), Qt::LeftButton);
+    QTRY_VERIFY(w.shown<KZORLearnViewController>());
+}
+
+void TestDrill::stats_plotsTheScheduleAndKnownCounts()
+{
+    DrillWindow w;
+    // A history: one character reviewed right until known, reviews on a few days with misses.
+    practice::Schedule history(QStringLiteral("fixture"));
+    const QStringList level1
+        = practice::deck(KZORModel::shared(), true, QStringLiteral("level1"), {})->characters;
+    for (int day : { -80, -79, -73, -57 })
+        history.record(true, level1.at(0), true, 600, w.now.addDays(day));
+    for (int i = 0; i < 8; ++i)
+        history.record(true, level1.at(1 + i), i % 2 == 0, 900, w.now.addDays(-1));
+    for (int i = 0; i < 4; ++i)
+        history.record(true, level1.at(10 + i), true, 900, w.now);
+    QVERIFY(practice::ScheduleFile(w.schedulePath()).save(history));
+
+    w.open();
+    w.showLearning();
+    w.tapPracticeRow(KZORLearnViewController::practiceStatsTitle());
+    KZORPracticeStatsViewController *stats = nullptr;
+    QTRY_VERIFY((stats = w.shown<KZORPracticeStatsViewController>()));
+    KZORPracticePlot *plot = stats->plot();
+    QVERIFY(w.inWindow(plot));
+    const QRectF area = plot->plotArea();
+    QVERIFY(area.width() > 200 && area.height() > 120);
+    QVERIFY(w.inWindow(plot, area));
+
+    const QList<int> &reviews = plot->reviewsPerDay();
+    QCOMPARE(reviews.size(), KZORPracticePlot::dayCount);
+    QCOMPARE(reviews.at(KZORPracticePlot::dayCount - 1), 4);
+    QCOMPARE(reviews.at(KZORPracticePlot::dayCount - 2), 8);
+    QCOMPARE(reviews.at(KZORPracticePlot::dayCount - 1 - 80), 1);
+    QCOMPARE(std::accumulate(reviews.cbegin(), reviews.cend(), 0), 16);
+    const QStringList labels = plot->axisLabels();
+    for (const char16_t *label : { u"复习次数", u"正确率", u"0%", u"100%", u"今天" })
+        QVERIFY2(labels.contains(QString::fromUtf16(label)), qPrintable(QString::fromUtf16(label)));
+    QVERIFY(labels.contains(w.now.date().addDays(-89).toString(QStringLiteral("M/d"))));
+
+    // Yesterday's bar, in the reviews' colour, up to its height on the left axis.
+    const qreal slot = area.width() / KZORPracticePlot::dayCount;
+    const QPointF bar(area.left() + (KZORPracticePlot::dayCount - 1.5) * slot, area.bottom() - 3);
+    QVERIFY(near(w.pixel(plot, bar), codeColor1()));
+    const qreal top = area.bottom() - area.height() * 8 / plot->reviewsScale();
+    QVERIFY(!near(w.pixel(plot, QPointF(bar.x(), top - 4)), codeColor1()));
+
+    QStringList known;
+    for (QLabel *label : stats->knownLabels()) {
+        QVERIFY(w.inWindow(label));
+        known << label->text();
+    }
+    QCOMPARE(known.size(), 4);
+    QCOMPARE(known.at(0), QStringLiteral("一级简码　已掌握 1 / %1").arg(level1.size()));
+    QVERIFY(known.at(1).startsWith(QStringLiteral("二级简码　已掌握 0 / ")));
+}
+
+QTEST_MAIN(TestDrill)
+#include "tst_drill.moc"
