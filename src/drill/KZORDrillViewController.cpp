@@ -152,7 +152,7 @@ KZORDrillViewController::KZORDrillViewController(bool is86, const QString &deckI
     };
     m_leaveCommand = addCommand(
         QStringLiteral("离开练习"), QKeySequence(Qt::Key_Escape), &KZORDrillViewController::leave);
-    addCommand(QStringLiteral("显示答案"), QKeySequence(Qt::Key_Space), [this] {
+    addCommand(QStringLiteral("确认或显示答案"), QKeySequence(Qt::Key_Space), [this] {
         if (m_page == Page::Card)
             submit();
     });
@@ -223,7 +223,7 @@ void KZORDrillViewController::viewDidLoad()
     startRow->addStretch(1);
     startLayout->addLayout(startRow);
     QLabel *startHint = makeSecondaryLabel(QStringLiteral("startHint"), 13, startPage);
-    startHint->setText(QStringLiteral("在键盘上输入字的五笔编码；空格或回车显示答案，Esc 离开"));
+    startHint->setText(QStringLiteral("在键盘上输入字的五笔编码，空格或回车确认（未输入时显示答案），Esc 离开"));
     startLayout->addWidget(startHint);
     startLayout->addStretch(2);
     m_pages->addWidget(startPage);
@@ -254,6 +254,9 @@ void KZORDrillViewController::viewDidLoad()
     cardLayout->addWidget(m_retryLabel);
     m_typed = new KZORDrillTypedView(card);
     cardLayout->addWidget(m_typed);
+    m_shorterNote = makeSecondaryLabel(QStringLiteral("shorterNote"), 14, card);
+    m_shorterNote->setForegroundRole(QPalette::Link);
+    cardLayout->addWidget(m_shorterNote);
     cardLayout->addSpacing(12);
     m_answerBox = new QWidget(card);
     auto *answerLayout = new QVBoxLayout(m_answerBox);
@@ -429,6 +432,8 @@ void KZORDrillViewController::showCard()
     keep.setRetainSizeWhenHidden(true);
     m_retryLabel->setSizePolicy(keep);
     m_retryLabel->setVisible(m_session->isRetry());
+    m_shorterNote->setSizePolicy(keep);
+    m_shorterNote->hide();
     m_answerBox->hide();
     showPage(Page::Card);
     m_cardTimer.restart();
@@ -445,8 +450,16 @@ void KZORDrillViewController::typeLetter(QChar letter)
         return;
     m_typedCode += letter.toLower();
     m_typed->setTyped(m_typedCode);
-    // A code of the character ends the card at once; four letters that are none end it too.
-    if (m_currentCodes.contains(m_typedCode) || m_typedCode.size() == maxCodeLength)
+    // A code of the character ends the card at once, unless a longer code of it begins with
+    // the same letters: the learner may be typing that one, and confirms a short code with
+    // Space or Enter as an input method's candidate. Four letters always end the card.
+    const auto longerBegins = [this] {
+        return std::any_of(m_currentCodes.cbegin(), m_currentCodes.cend(), [this](const QString &c) {
+            return c.size() > m_typedCode.size() && c.startsWith(m_typedCode);
+        });
+    };
+    if (m_typedCode.size() == maxCodeLength
+        || (m_currentCodes.contains(m_typedCode) && !longerBegins()))
         submit();
 }
 
@@ -463,9 +476,16 @@ void KZORDrillViewController::finishAnswer(const practice::Verdict &verdict)
 {
     m_verdict = verdict;
     KZORPracticeStore::shared().changedByDrill();
-    if (verdict.right)
+    if (verdict.right) {
         showCard();
-    else
+        // A right answer moves on at once; the shorter code it could have been is told on the
+        // next card.
+        m_shorterNote->setText(verdict.shorterCode.isEmpty()
+                ? QString()
+                : QStringLiteral("刚才的「%1」也可以用%2 %3")
+                      .arg(verdict.character, verdict.shorterLevel, verdict.shorterCode));
+        m_shorterNote->setVisible(!verdict.shorterCode.isEmpty() && m_page == Page::Card);
+    } else
         showAnswer();
 }
 

@@ -66,6 +66,7 @@ public:
     QLabel *hintLabel() const { return m_hint; }
     /** Shown over a card that comes back after a miss. */
     QLabel *retryLabel() const { return m_retryLabel; }
+    QLabel *shorterNote() const { return m_shorterNote; }
     QLabel *emptyLabel() const { return m_emptyLabel; }
     /** The buttons that open the other decks on the empty deck's page. */
     QList<QPushButton *> otherDeckButtons() const { return m_otherDecks; }
@@ -127,6 +128,7 @@ private:
     // Card and answer
     QLabel *m_character = nullptr;
     QLabel *m_retryLabel = nullptr;
+    QLabel *m_shorterNote = nullptr;
     KZORDrillTypedView *m_typed = nullptr;
     QWidget *m_answerBox = nullptr;
     QLabel *m_verdictLabel = nullptr;

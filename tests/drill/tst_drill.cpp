@@ -193,6 +193,15 @@ struct DrillWindow
         QVERIFY(focus);
         QTest::keyClicks(focus, keys);
     }
+    /** Types a right code, confirmed with Enter when the card waits for a longer code. */
+    void answer(const KZORDrillViewController *drill, const QString &code)
+    {
+        const QString character = drill->characterLabel()->text();
+        type(code);
+        if (drill->page() == KZORDrillViewController::Page::Card
+            && drill->characterLabel()->text() == character)
+            press(Qt::Key_Return);
+    }
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
     {
         QWidget *focus = QApplication::focusWidget();
@@ -230,6 +239,7 @@ private slots:
 
     void practiceRows_followVersionAndSchedule();
     void drill_recordsRightWrongAndSlowAnswers();
+    void drill_fullAndShortCodesBothRight();
     void drill_wrongAnswerShowsCodesAndKeys();
     void drill_otherKeysDoNothing_data();
     void drill_otherKeysDoNothing();
@@ -299,7 +309,7 @@ void TestDrill::drill_recordsRightWrongAndSlowAnswers()
     // Right and quick: the next card at once.
     const QString quick = drill->characterLabel()->text();
     w.answerMillis = 700;
-    w.type(shortestCode(quick, true));
+    w.answer(drill, shortestCode(quick, true));
     QCOMPARE(drill->page(), KZORDrillViewController::Page::Card);
     QVERIFY(drill->characterLabel()->text() != quick);
     QCOMPARE(drill->title(), QStringLiteral("一级简码  2/10"));
@@ -318,7 +328,7 @@ void TestDrill::drill_recordsRightWrongAndSlowAnswers()
     const QString slow = drill->characterLabel()->text();
     QVERIFY(slow != wrong);
     w.answerMillis = 15000;
-    w.type(shortestCode(slow, true));
+    w.answer(drill, shortestCode(slow, true));
     QVERIFY(drill->characterLabel()->text() != slow);
 
     w.press(Qt::Key_Escape);
@@ -338,6 +348,56 @@ void TestDrill::drill_recordsRightWrongAndSlowAnswers()
     const QList<practice::DayStats> today = saved.dailyStats(true, w.now.date(), w.now.date());
     QCOMPARE(today.value(0).reviews, 3);
     QCOMPARE(today.value(0).correct, 2);
+}
+
+// A short code ends a card at once only when no longer code of the character begins with it:
+// the full code can be typed to its end, its letters never spilling into the next card, and
+// the shorter code is told on the next card; a short code that begins a longer one waits for
+// Space or Enter, as an input method's candidate does.
+void TestDrill::drill_fullAndShortCodesBothRight()
+{
+    DrillWindow w;
+    w.open();
+    KZORDrillViewController *drill = w.openDeck(QStringLiteral("一级简码"));
+    QVERIFY(drill);
+    w.press(Qt::Key_Return);
+
+    const QString full = drill->characterLabel()->text();
+    QStringList codes = codesOf(full, true);
+    std::sort(codes.begin(), codes.end(),
+        [](const QString &a, const QString &b) { return a.size() < b.size(); });
+    w.type(codes.last());
+    QCOMPARE(drill->page(), KZORDrillViewController::Page::Card);
+    QVERIFY(drill->characterLabel()->text() != full);
+    QCOMPARE(drill->typedView()->typed(), QString());
+    QVERIFY(w.inWindow(drill->shorterNote()));
+    QCOMPARE(drill->shorterNote()->text(),
+        QStringLiteral("刚才的「%1」也可以用一级简码 %2").arg(full, codes.first().toUpper()));
+
+    const QString waiting = drill->characterLabel()->text();
+    const QString shortest = shortestCode(waiting, true);
+    const QStringList waitingCodes = codesOf(waiting, true);
+    QVERIFY2(std::any_of(waitingCodes.cbegin(), waitingCodes.cend(),
+                 [&](const QString &c) { return c.size() > 1 && c.startsWith(shortest); }),
+        qPrintable(waiting + QStringLiteral(": the deck's second character has a longer code "
+                                            "that begins with its short one")));
+    w.type(shortest);
+    QCOMPARE(drill->characterLabel()->text(), waiting);
+    QCOMPARE(drill->typedView()->typed().toLower(), shortest.toLower());
+    QVERIFY(!drill->verdictLabel()->isVisible());
+    w.press(Qt::Key_Space);
+    QCOMPARE(drill->page(), KZORDrillViewController::Page::Card);
+    QVERIFY(drill->characterLabel()->text() != waiting);
+    // Its own code was the shortest: nothing to tell.
+    QVERIFY(!drill->shorterNote()->isVisible());
+
+    w.press(Qt::Key_Escape);
+    QTRY_VERIFY(w.shown<KZORLearnViewController>());
+    const practice::Schedule saved = practice::ScheduleFile(w.schedulePath()).load();
+    for (const QString &character : { full, waiting }) {
+        QVERIFY(!saved.card(true, character).isNew());
+        QCOMPARE(saved.card(true, character).lapses, 0);
+    }
 }
 
 void TestDrill::drill_wrongAnswerShowsCodesAndKeys()
@@ -441,7 +501,7 @@ void TestDrill::drill_escapeLeavesAndKeepsProgress()
     QVERIFY(drill);
     w.press(Qt::Key_Return);
     const QString answered = drill->characterLabel()->text();
-    w.type(shortestCode(answered, true));
+    w.answer(drill, shortestCode(answered, true));
     const QString left = drill->characterLabel()->text();
     // Leaving halfway through a code.
     w.type(wrongCode(left, true).left(2));
@@ -478,7 +538,7 @@ void TestDrill::drill_commandsListedAndPartsNamed()
             commands.insert(command.title + u'|' + command.keys, command.action);
     }
     QVERIFY(commands.contains(QStringLiteral("离开练习|Esc")));
-    QVERIFY(commands.contains(QStringLiteral("显示答案|Space")));
+    QVERIFY(commands.contains(QStringLiteral("确认或显示答案|Space")));
     QVERIFY(commands.contains(QStringLiteral("删去一个字母|Backspace")));
 
     // What a screen reader reads of the card, the letters and the verdict.
@@ -491,7 +551,7 @@ void TestDrill::drill_commandsListedAndPartsNamed()
     // A command chosen from the overview does what its key does.
     commands.value(QStringLiteral("删去一个字母|Backspace"))->trigger();
     QCOMPARE(drill->typedView()->typed(), typed.left(1).toUpper());
-    commands.value(QStringLiteral("显示答案|Space"))->trigger();
+    commands.value(QStringLiteral("确认或显示答案|Space"))->trigger();
     QCOMPARE(drill->page(), KZORDrillViewController::Page::Answer);
     QCOMPARE(drill->verdictLabel()->accessibleName(),
         QStringLiteral("不对，你输入的是 ") + typed.left(1).toUpper());
@@ -555,7 +615,7 @@ void TestDrill::summary_drillsExactlyTheMissedOnesAgain()
             missedOnce << character;
             w.press(Qt::Key_Space);
         } else {
-            w.type(shortestCode(character, true));
+            w.answer(drill, shortestCode(character, true));
         }
     }
     QCOMPARE(drill->page(), KZORDrillViewController::Page::Summary);
@@ -575,7 +635,7 @@ void TestDrill::summary_drillsExactlyTheMissedOnesAgain()
     for (int step = 0; step < 10 && drill->page() == KZORDrillViewController::Page::Card; ++step) {
         const QString character = drill->characterLabel()->text();
         drilled << character;
-        w.type(shortestCode(character, true));
+        w.answer(drill, shortestCode(character, true));
     }
     std::sort(drilled.begin(), drilled.end());
     QStringList missed { QStringLiteral("了"), QStringLiteral("在") };
