@@ -17,7 +17,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -223,7 +226,8 @@ void KZORDrillViewController::viewDidLoad()
     startRow->addStretch(1);
     startLayout->addLayout(startRow);
     QLabel *startHint = makeSecondaryLabel(QStringLiteral("startHint"), 13, startPage);
-    startHint->setText(QStringLiteral("在键盘上输入字的五笔编码，空格或回车确认（未输入时显示答案），Esc 离开"));
+    startHint->setText(
+        QStringLiteral("在键盘上输入字的五笔编码，空格或回车确认（未输入时显示答案），Esc 离开"));
     startLayout->addWidget(startHint);
     startLayout->addStretch(2);
     m_pages->addWidget(startPage);
@@ -241,8 +245,17 @@ void KZORDrillViewController::viewDidLoad()
     emptyLayout->addStretch(2);
     m_pages->addWidget(empty);
 
-    // A card, and after a miss its answer under it.
-    auto *card = new QWidget(m_pages);
+    // A card, and after a miss its answer under it. A short window scrolls the page rather
+    // than squeezing a character's codes and keys over one another; the keys stay with the
+    // drill, not with the scrolling area.
+    auto *cardScroll = m_cardScroll = new QScrollArea(m_pages);
+    cardScroll->setFrameShape(QFrame::NoFrame);
+    cardScroll->setWidgetResizable(true);
+    cardScroll->setFocusPolicy(Qt::NoFocus);
+    cardScroll->setBackgroundRole(QPalette::Base);
+    auto *card = new QWidget(cardScroll);
+    card->setBackgroundRole(QPalette::Base);
+    cardScroll->setWidget(card);
     auto *cardLayout = new QVBoxLayout(card);
     cardLayout->addStretch(1);
     m_character = makeLabel(QStringLiteral("characterLabel"), 120, QFont::Normal, card);
@@ -276,7 +289,7 @@ void KZORDrillViewController::viewDidLoad()
     m_answerBox->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     cardLayout->addWidget(m_answerBox);
     cardLayout->addStretch(2);
-    m_pages->addWidget(card);
+    m_pages->addWidget(cardScroll);
 
     // Summary.
     auto *summary = new QWidget(m_pages);
@@ -427,6 +440,7 @@ void KZORDrillViewController::showCard()
     QAccessibleEvent named(m_character, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&named);
     m_typed->setTyped({});
+    m_typed->show();
     // The place stays taken, so the character does not jump between cards.
     QSizePolicy keep = m_retryLabel->sizePolicy();
     keep.setRetainSizeWhenHidden(true);
@@ -435,6 +449,7 @@ void KZORDrillViewController::showCard()
     m_shorterNote->setSizePolicy(keep);
     m_shorterNote->hide();
     m_answerBox->hide();
+    m_cardScroll->verticalScrollBar()->setValue(0);
     showPage(Page::Card);
     m_cardTimer.restart();
 }
@@ -454,9 +469,10 @@ void KZORDrillViewController::typeLetter(QChar letter)
     // the same letters: the learner may be typing that one, and confirms a short code with
     // Space or Enter as an input method's candidate. Four letters always end the card.
     const auto longerBegins = [this] {
-        return std::any_of(m_currentCodes.cbegin(), m_currentCodes.cend(), [this](const QString &c) {
-            return c.size() > m_typedCode.size() && c.startsWith(m_typedCode);
-        });
+        return std::any_of(
+            m_currentCodes.cbegin(), m_currentCodes.cend(), [this](const QString &c) {
+                return c.size() > m_typedCode.size() && c.startsWith(m_typedCode);
+            });
     };
     if (m_typedCode.size() == maxCodeLength
         || (m_currentCodes.contains(m_typedCode) && !longerBegins()))
@@ -508,10 +524,20 @@ void KZORDrillViewController::showAnswer()
     m_verdictLabel->setPalette(colours);
     m_answer->setCodes(verdict.codes, m_is86);
     m_keysLabel->setText(QStringLiteral("依次按 ") + verdict.keys.join(QStringLiteral(" → ")));
+    // The answer tells its own shorter code; the previous card's note makes room for it.
+    m_shorterNote->hide();
     m_hint->setVisible(!verdict.shorterCode.isEmpty());
     m_hint->setText(QStringLiteral("也可以用%1 %2").arg(verdict.shorterLevel, verdict.shorterCode));
     m_answerBox->show();
+    // A short window keeps the character and the answer in sight without the typed letters,
+    // which the verdict repeats.
+    m_typed->show();
+    m_typed->setVisible(
+        m_cardScroll->widget()->minimumSizeHint().height() <= m_cardScroll->viewport()->height());
     showPage(Page::Answer);
+    // In a short window, the answer's end in sight once the page has its new layout.
+    QTimer::singleShot(
+        0, m_promptLabel, [this] { m_cardScroll->ensureWidgetVisible(m_promptLabel, 0, 8); });
 }
 
 void KZORDrillViewController::showSummary()

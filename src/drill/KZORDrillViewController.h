@@ -18,6 +18,7 @@ class QAbstractButton;
 class QButtonGroup;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
 
@@ -63,6 +64,7 @@ public:
     KZORDrillTypedView *typedView() const { return m_typed; }
     QLabel *verdictLabel() const { return m_verdictLabel; }
     KZORDrillAnswerView *answerView() const { return m_answer; }
+    QLabel *keysLabel() const { return m_keysLabel; }
     QLabel *hintLabel() const { return m_hint; }
     /** Shown over a card that comes back after a miss. */
     QLabel *retryLabel() const { return m_retryLabel; }
@@ -129,6 +131,7 @@ private:
     QLabel *m_character = nullptr;
     QLabel *m_retryLabel = nullptr;
     QLabel *m_shorterNote = nullptr;
+    QScrollArea *m_cardScroll = nullptr;
     KZORDrillTypedView *m_typed = nullptr;
     QWidget *m_answerBox = nullptr;
     QLabel *m_verdictLabel = nullptr;

@@ -101,10 +101,10 @@ struct DrillWindow
 
     QString schedulePath() const { return dir.filePath(QStringLiteral("cloud/practice.json")); }
 
-    void open()
+    void open(QSize size = { 480, 800 })
     {
         window.reset(MainInterface::makeWindow());
-        window->resize(480, 800);
+        window->resize(size);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         window->activateWindow();
@@ -209,14 +209,26 @@ struct DrillWindow
         QTest::keyClick(focus, key, modifiers);
     }
 
-    /** Whether `widget` is shown, and all of `rect` (in its coordinates) inside the window. */
+    /**
+     * Whether `widget` is shown, and all of `rect` (in its coordinates) inside the window and
+     * in sight: not clipped away by a scrolling area or a parent.
+     */
     bool inWindow(const QWidget *widget, const QRectF &rect) const
     {
         if (!widget->isVisible())
             return false;
-        const QRect inWindow(widget->mapTo(window.get(), rect.toAlignedRect().topLeft()),
-            rect.toAlignedRect().size());
-        return !rect.isEmpty() && window->rect().contains(inWindow);
+        QRect shown = rect.toAlignedRect();
+        if (shown.isEmpty())
+            return false;
+        // Each parent up to the window clips what its child shows.
+        for (const QWidget *w = widget; w != window.get(); w = w->parentWidget()) {
+            if (!w->parentWidget())
+                return false;
+            shown.translate(w->pos());
+            if (!w->parentWidget()->rect().contains(shown))
+                return false;
+        }
+        return true;
     }
     bool inWindow(const QWidget *widget) const { return inWindow(widget, widget->rect()); }
 
@@ -240,6 +252,7 @@ private slots:
     void practiceRows_followVersionAndSchedule();
     void drill_recordsRightWrongAndSlowAnswers();
     void drill_fullAndShortCodesBothRight();
+    void drill_wrongAnswerShowsCodesAndKeys_data();
     void drill_wrongAnswerShowsCodesAndKeys();
     void drill_otherKeysDoNothing_data();
     void drill_otherKeysDoNothing();
@@ -304,7 +317,7 @@ void TestDrill::drill_recordsRightWrongAndSlowAnswers()
     QTest::mouseClick(drill->startButton(), Qt::LeftButton);
     QCOMPARE(drill->page(), KZORDrillViewController::Page::Card);
     QCOMPARE(drill->title(), QStringLiteral("一级简码  1/10"));
-    QVERIFY(w.inWindow(drill->characterLabel()));
+    QTRY_VERIFY(w.inWindow(drill->characterLabel()));
 
     // Right and quick: the next card at once.
     const QString quick = drill->characterLabel()->text();
@@ -370,7 +383,7 @@ void TestDrill::drill_fullAndShortCodesBothRight()
     QCOMPARE(drill->page(), KZORDrillViewController::Page::Card);
     QVERIFY(drill->characterLabel()->text() != full);
     QCOMPARE(drill->typedView()->typed(), QString());
-    QVERIFY(w.inWindow(drill->shorterNote()));
+    QTRY_VERIFY(w.inWindow(drill->shorterNote()));
     QCOMPARE(drill->shorterNote()->text(),
         QStringLiteral("刚才的「%1」也可以用一级简码 %2").arg(full, codes.first().toUpper()));
 
@@ -379,8 +392,9 @@ void TestDrill::drill_fullAndShortCodesBothRight()
     const QStringList waitingCodes = codesOf(waiting, true);
     QVERIFY2(std::any_of(waitingCodes.cbegin(), waitingCodes.cend(),
                  [&](const QString &c) { return c.size() > 1 && c.startsWith(shortest); }),
-        qPrintable(waiting + QStringLiteral(": the deck's second character has a longer code "
-                                            "that begins with its short one")));
+        qPrintable(waiting
+            + QStringLiteral(": the deck's second character has a longer code "
+                             "that begins with its short one")));
     w.type(shortest);
     QCOMPARE(drill->characterLabel()->text(), waiting);
     QCOMPARE(drill->typedView()->typed().toLower(), shortest.toLower());
@@ -400,10 +414,19 @@ void TestDrill::drill_fullAndShortCodesBothRight()
     }
 }
 
+void TestDrill::drill_wrongAnswerShowsCodesAndKeys_data()
+{
+    QTest::addColumn<QSize>("windowSize");
+    QTest::addRow("tall window") << QSize(480, 800);
+    // The window's least size: the page scrolls rather than laying the keys over each other.
+    QTest::addRow("smallest window") << QSize(480, 600);
+}
+
 void TestDrill::drill_wrongAnswerShowsCodesAndKeys()
 {
+    QFETCH(QSize, windowSize);
     DrillWindow w;
-    w.open();
+    w.open(windowSize);
     KZORDrillViewController *drill = w.openDeck(QStringLiteral("一级简码"));
     QVERIFY(drill);
     w.press(Qt::Key_Return);
@@ -423,7 +446,7 @@ void TestDrill::drill_wrongAnswerShowsCodesAndKeys()
         expected << code.toUpper();
     KZORDrillAnswerView *answer = drill->answerView();
     QCOMPARE(answer->codes(), expected);
-    QVERIFY(w.inWindow(drill->verdictLabel()));
+    QTRY_VERIFY(w.inWindow(drill->verdictLabel()));
     QVERIFY(drill->verdictLabel()->text().contains(typed.left(3).toUpper()));
     QVERIFY(w.inWindow(answer));
     for (int c = 0; c < expected.size(); ++c) {
@@ -446,6 +469,15 @@ void TestDrill::drill_wrongAnswerShowsCodesAndKeys()
     QCOMPARE(drill->hintLabel()->text(),
         QStringLiteral("也可以用一级简码 ") + shortestCode(character, true).toUpper());
     QVERIFY(w.inWindow(drill->hintLabel()));
+    // The character stays in sight above the answer, and nothing lies over anything else.
+    QVERIFY(w.inWindow(drill->characterLabel()));
+    QVERIFY(w.inWindow(drill->keysLabel()));
+    const auto top = [&](const QWidget *x) { return x->mapTo(w.window.get(), QPoint()).y(); };
+    const auto bottom = [&](const QWidget *x) { return top(x) + x->height(); };
+    QVERIFY(bottom(drill->characterLabel()) <= top(drill->verdictLabel()));
+    QVERIFY(bottom(drill->verdictLabel()) <= top(answer));
+    QVERIFY(bottom(answer) <= top(drill->keysLabel()));
+    QVERIFY(bottom(drill->keysLabel()) <= top(drill->hintLabel()));
 
     // Any key goes on, and the typed letters are gone.
     w.press(Qt::Key_Space);
