@@ -5,6 +5,7 @@
 #include "detail/KZORSearchDetailVC.h"
 #include "drill/KZORDrillCodeViews.h"
 #include "drill/KZORPracticeStore.h"
+#include "kit/Accessibility.h"
 #include "kit/NavigationController.h"
 #include "model/KZORModel.h"
 #include "store/KZORConstants.h"
@@ -53,13 +54,15 @@ QLabel *makeSecondaryLabel(const QString &name, int pixels, QWidget *parent)
     return label;
 }
 
-// Buttons of this screen never take the keyboard: the letters, Space and Return belong to
-// the drill.
+// Buttons of this screen take the keyboard from Tab alone, never from a click: while a card is
+// up the letters, Space and Return belong to the drill, and Tab stays there. A button reached
+// with Tab answers Return as well as Space.
 QPushButton *makeButton(const QString &text, const QString &name, QWidget *parent)
 {
     auto *button = new QPushButton(text, parent);
     button->setObjectName(name);
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setFocusPolicy(Qt::TabFocus);
+    button->setAutoDefault(true);
     button->setMinimumHeight(40);
     button->setFont(sized(button->font(), 16));
     return button;
@@ -327,6 +330,13 @@ void KZORDrillViewController::viewDidLoad()
     summaryLayout->addStretch(2);
     m_pages->addWidget(summary);
 
+    // The drill takes the letters typed: a screen reader meets it as the deck's practice,
+    // told how it is done.
+    kit::AccessibleTraits traits;
+    traits.role = QAccessible::Grouping;
+    traits.name = [this] { return QString(m_deck.title + QStringLiteral(" 练习")); };
+    kit::setAccessibleTraits(this, std::move(traits));
+    setAccessibleDescription(startHint->text());
     m_character->setAccessibleName(QStringLiteral("要输入的字"));
     m_verdictLabel->setAccessibleName(QStringLiteral("判定"));
     setDeck(m_deck.id);
@@ -335,7 +345,7 @@ void KZORDrillViewController::viewDidLoad()
 void KZORDrillViewController::viewDidAppear(bool animated)
 {
     kit::ViewController::viewDidAppear(animated);
-    setFocus(Qt::OtherFocusReason);
+    focusPage();
 }
 
 void KZORDrillViewController::viewWillDisappear(bool animated)
@@ -385,6 +395,19 @@ void KZORDrillViewController::showPage(Page page)
                                           : 2;
     m_pages->setCurrentIndex(index);
     updateTitle();
+    focusPage();
+}
+
+void KZORDrillViewController::focusPage()
+{
+    // The summary's first button is its way on; an empty deck's, the first deck offered. Every
+    // other page takes its keys on the drill itself.
+    QWidget *target = this;
+    if (m_page == Page::Summary)
+        target = m_doneButton;
+    else if (m_page == Page::Empty && !m_otherDecks.isEmpty())
+        target = m_otherDecks.constFirst();
+    target->setFocus(Qt::OtherFocusReason);
 }
 
 void KZORDrillViewController::updateTitle()
@@ -650,7 +673,7 @@ bool KZORDrillViewController::event(QEvent *event)
         return true;
     }
     // Tab would take the keyboard away from the drill; while a card is up it does nothing.
-    if (event->type() == QEvent::KeyPress && m_page != Page::Empty && m_page != Page::Summary) {
+    if (event->type() == QEvent::KeyPress && (m_page == Page::Card || m_page == Page::Answer)) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
             event->accept();

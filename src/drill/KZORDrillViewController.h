@@ -90,6 +90,8 @@ protected:
 private:
     void setDeck(const QString &deckId);
     void showPage(Page page);
+    /** Gives the keyboard to where the page takes it. */
+    void focusPage();
     void showStart();
     void showCard();
     void showAnswer();

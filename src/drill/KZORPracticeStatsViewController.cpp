@@ -36,6 +36,8 @@ void KZORPracticeStatsViewController::viewDidLoad()
     auto *scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    // Nothing here is a control: the keyboard stays with the bar's back button.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setBackgroundRole(QPalette::Base);
     outer->addWidget(scroll);
     auto *content = new QWidget(scroll);

@@ -188,7 +188,7 @@ void KZORLearnViewController::refreshPractice()
         if (!item)
             item = RVLearnList::appendEntry(section, title, detail);
         item->setText(title);
-        item->setData(detail, RVLearnList::DetailRole);
+        RVLearnList::setEntryDetail(item, detail);
         item->setData(stats ? QString() : decks.at(row).id, deckIdRole);
     }
     m_practiceIs86 = is86;

@@ -58,10 +58,17 @@ QStandardItem *appendEntry(QStandardItem *section, const QString &title, const Q
 {
     auto *item = new QStandardItem(title);
     item->setData(false, HeaderRole);
-    item->setData(detail, DetailRole);
+    setEntryDetail(item, detail);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     section->appendRow(item);
     return item;
+}
+
+void setEntryDetail(QStandardItem *entry, const QString &detail)
+{
+    entry->setData(detail, DetailRole);
+    // A screen reader reads the row's detail after its title, as it is seen beside it.
+    entry->setData(detail.simplified(), Qt::AccessibleDescriptionRole);
 }
 
 QString leadingCharacters(const QString &text, int count)

@@ -33,6 +33,8 @@ QStandardItemModel *model(QTreeView *view);
 QStandardItem *appendSection(QTreeView *view, const QString &title, const QString &subtitle = {});
 /** A new entry under `section`. */
 QStandardItem *appendEntry(QStandardItem *section, const QString &title, const QString &detail);
+/** Sets the detail an entry shows beside its title, and reads out. */
+void setEntryDetail(QStandardItem *entry, const QString &detail);
 
 /** The first `count` user-perceived characters of `text` (the whole text when shorter). */
 QString leadingCharacters(const QString &text, int count);

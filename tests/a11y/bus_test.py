@@ -48,6 +48,7 @@ ROLE = {
     "scroll bar": pyatspi.ROLE_SCROLL_BAR,
     "tree": pyatspi.ROLE_TREE,
     "animation": pyatspi.ROLE_ANIMATION,
+    "panel": pyatspi.ROLE_PANEL,
 }
 
 # What a listener can act on or land on, beside anything with an action or the focus: each
@@ -181,13 +182,15 @@ SELECTED = pyatspi.STATE_SELECTED
 CHECKED = pyatspi.STATE_CHECKED
 
 
+def text_matches(text, wanted):
+    if "*" in wanted:
+        pattern = ".*".join(re.escape(part) for part in wanted.split("*"))
+        return re.fullmatch(pattern, text) is not None
+    return text == wanted
+
+
 def matches(node, role, name):
-    if node.getRoleName() != role:
-        return False
-    if "*" in name:
-        pattern = ".*".join(re.escape(part) for part in name.split("*"))
-        return re.fullmatch(pattern, node.name) is not None
-    return node.name == name
+    return node.getRoleName() == role and text_matches(node.name, name)
 
 
 def check_screen(app, expectations):
@@ -203,7 +206,7 @@ def check_screen(app, expectations):
             if has <= states(n)
             and not (has_not & states(n))
             and (rows is None or n.childCount == rows)
-            and (description is None or n.description == description)
+            and (description is None or text_matches(n.description, description))
         ]
         if not good and rows is not None:
             return f"{role} '{name}' has {found[0].childCount} rows, not {rows}"
@@ -1011,6 +1014,70 @@ SCREENS += [
         "go": press_named("push button", "返回 我的"),
         "shows": [expect("push button", "收藏夹")],
         "hides": [("table", "收藏夹")],
+    },
+]
+
+
+def deck_row(app, title):
+    """The practice row of the deck `title`, not the article of the same name."""
+    for node in walk(app):
+        if matches(node, "table cell", title) and node.description.startswith("今日待复习"):
+            return node
+    return None
+
+
+# Practice: the decks at the top of the learning tab, a drill driven from the keyboard with
+# what it says read out, and the statistics.
+SCREENS += [
+    {
+        "title": "learning: the practice decks at the top, each with its cards due",
+        "go": then(press_tab("学习"), key("Home")),
+        "shows": [
+            expect("table cell", "一级简码", description="今日待复习 0"),
+            expect("table cell", "收藏", description="今日待复习 0"),
+            expect("table cell", "练习统计", description="86版"),
+        ],
+    },
+    {
+        "title": "practice: a deck opened through its row's action",
+        "go": lambda app: press(wait_for("the deck's row", lambda: deck_row(app, "一级简码"))),
+        "shows": [
+            expect("panel", "一级简码 练习", description="在键盘上输入字的五笔编码*"),
+            expect("push button", "开始练习"),
+            expect("push button", "返回 学习"),
+        ],
+        "hides": [("table", "学习")],
+        "focus": lambda app: focus_is(app, ("panel", "一级简码 练习")),
+    },
+    {
+        "title": "practice: started with Return, the character to type read out",
+        "go": key("Return"),
+        "shows": [expect("label", "要输入的字：*")],
+        "hides": [("push button", "开始练习")],
+    },
+    {
+        "title": "practice: four wrong letters, the verdict read out with the codes",
+        "go": lambda app: xdotool("type", "--delay", "50", "xxxx"),
+        "shows": [expect("label", "不对，你输入的是 XXXX"), expect("label", "按任意键继续")],
+    },
+    {
+        "title": "practice: Escape leaves, back on the decks",
+        "go": key("Escape"),
+        "shows": [expect("table", "学习"), expect("table cell", "一级简码*")],
+        "hides": [("label", "要输入的字：*")],
+        "focus": lambda app: focus_is(app, ("table cell", "一级简码")),
+    },
+    {
+        "title": "practice: the statistics opened through their row's action",
+        "go": lambda app: press(wait_for("the row", lambda: find(app, "table cell", "练习统计"))),
+        "shows": [expect("push button", "返回 学习")],
+        "hides": [("table", "学习")],
+    },
+    {
+        "title": "practice: back from the statistics",
+        "go": press_named("push button", "返回 学习"),
+        "shows": [expect("table", "学习")],
+        "hides": [("push button", "返回 学习")],
     },
 ]
 

@@ -254,6 +254,7 @@ private slots:
     void drill_fullAndShortCodesBothRight();
     void drill_wrongAnswerShowsCodesAndKeys_data();
     void drill_wrongAnswerShowsCodesAndKeys();
+    void drill_keyboardAloneChoosesAndStarts();
     void drill_otherKeysDoNothing_data();
     void drill_otherKeysDoNothing();
     void drill_escapeLeavesAndKeepsProgress();
@@ -486,6 +487,33 @@ void TestDrill::drill_wrongAnswerShowsCodesAndKeys()
     QCOMPARE(drill->typedView()->typed(), QString());
 }
 
+// The count chooser and the start button are reached with Tab and pressed with Space or
+// Return; once a card is up, the letters go to the drill and Tab no longer leaves it.
+void TestDrill::drill_keyboardAloneChoosesAndStarts()
+{
+    DrillWindow w;
+    w.open();
+    KZORDrillViewController *drill = w.openDeck(QStringLiteral("一级简码"));
+    QVERIFY(drill);
+    const auto tabTo = [&](QWidget *target) {
+        for (int i = 0; i < 8 && QApplication::focusWidget() != target; ++i)
+            w.press(Qt::Key_Tab);
+        return QApplication::focusWidget() == target;
+    };
+    QVERIFY(tabTo(drill->countChooser()->button(10)));
+    w.press(Qt::Key_Space);
+    QCOMPARE(drill->countChooser()->checkedId(), 10);
+    QVERIFY(tabTo(drill->startButton()));
+    w.press(Qt::Key_Return);
+    QCOMPARE(drill->page(), KZORDrillViewController::Page::Card);
+    QCOMPARE(drill->title(), QStringLiteral("一级简码  1/10"));
+    QCOMPARE(QApplication::focusWidget(), drill);
+    w.press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), drill);
+    w.type(QStringLiteral("x"));
+    QCOMPARE(drill->typedView()->typed(), QStringLiteral("X"));
+}
+
 void TestDrill::drill_otherKeysDoNothing_data()
 {
     QTest::addColumn<int>("key");
@@ -661,7 +689,11 @@ void TestDrill::summary_drillsExactlyTheMissedOnesAgain()
     QVERIFY(!drill->slowestButtons().isEmpty());
     QVERIFY(drill->slowestButtons().first()->text().startsWith(QStringLiteral("以")));
 
-    QTest::mouseClick(drill->againButton(), Qt::LeftButton);
+    // From the keyboard alone: the summary's way on has it, and Shift+Tab reaches 再练错字.
+    QTRY_COMPARE(QApplication::focusWidget(), drill->doneButton());
+    w.press(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), drill->againButton());
+    w.press(Qt::Key_Return);
     QCOMPARE(drill->page(), KZORDrillViewController::Page::Card);
     QStringList drilled;
     for (int step = 0; step < 10 && drill->page() == KZORDrillViewController::Page::Card; ++step) {
