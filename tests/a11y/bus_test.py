@@ -1156,7 +1156,11 @@ def main():
         focus_window()
         for screen in SCREENS:
             if screen["go"]:
-                screen["go"](app)
+                try:
+                    screen["go"](app)
+                except Failure:
+                    dump(app, f"{screen['title']}: what was shown when the step failed")
+                    raise
             try:
                 wait_for(
                     f"{screen['title']}",
