@@ -15,8 +15,11 @@
 #include "browse/RVPageTitleView.h"
 #include "browse/RVQuestionListView.h"
 #include "detail/KZORWordDetailViewController.h"
+#include "drill/KZORDrillViewController.h"
+#include "drill/KZORPracticeStore.h"
 #include "favorites/KZORFavoritesListVC.h"
 #include "kit/CloudKeyValueStore.h"
+#include "kit/ImageViewer.h"
 #include "kit/JsonObjectFile.h"
 #include "kit/NavigationController.h"
 #include "kit/ShareSheet.h"
@@ -28,6 +31,7 @@
 #include "learn/KZORLearnViewController.h"
 #include "me/KZORMeViewController.h"
 #include "me/KZORSettingsRow.h"
+#include "practice/ScheduleFile.h"
 #include "search/KZORSearchViewController.h"
 #include "store/KZORUserDefaults.h"
 
@@ -35,9 +39,11 @@
 
 #include <QAbstractButton>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -119,7 +125,8 @@ kit::NavigationController *TestSoak::shownNavigation() const
 
 KZORVersionHomeViewController *TestSoak::shownHome() const
 {
-    kit::NavigationController *navigation = shownSearch() ? nullptr : shownNavigation();
+    kit::NavigationController *navigation
+        = m_tabs->presentedViewController() ? nullptr : shownNavigation();
     return navigation
         ? qobject_cast<KZORVersionHomeViewController *>(navigation->topViewController())
         : nullptr;
@@ -127,7 +134,8 @@ KZORVersionHomeViewController *TestSoak::shownHome() const
 
 KZORWordDetailViewController *TestSoak::shownDetail() const
 {
-    kit::NavigationController *navigation = shownSearch() ? nullptr : shownNavigation();
+    kit::NavigationController *navigation
+        = m_tabs->presentedViewController() ? nullptr : shownNavigation();
     return navigation
         ? qobject_cast<KZORWordDetailViewController *>(navigation->topViewController())
         : nullptr;
@@ -151,7 +159,8 @@ KZORSearchViewController *TestSoak::shownSearch() const
 
 template <typename Screen> Screen *TestSoak::shownTab() const
 {
-    if (shownSearch())
+    // Nothing of a tab is shown under the search or a picture presented over the tabs.
+    if (shownSearch() || m_tabs->presentedViewController())
         return nullptr;
     kit::NavigationController *navigation = shownNavigation();
     return navigation ? qobject_cast<Screen *>(navigation->topViewController()) : nullptr;
@@ -196,7 +205,7 @@ QList<TestSoak::Action> TestSoak::actions()
     return {
         { "switch tab", 2,
             [this] {
-                if (shownSearch())
+                if (m_tabs->presentedViewController())
                     return false;
                 const int index = int(m_random.bounded(m_tabs->tabBar()->count()));
                 QAbstractButton *button = m_tabs->tabBar()->button(index);
@@ -379,6 +388,62 @@ QList<TestSoak::Action> TestSoak::actions()
                 return QTest::qWaitFor(
                     [this] { return shownTab<KZORLearnDetailViewController>() != nullptr; }, 3000);
             } },
+        { "open drill", 2,
+            [this] {
+                auto *learn = shownTab<KZORLearnViewController>();
+                if (!learn || !learn->tableView())
+                    return false;
+                // The practice section comes first: its decks, then the statistics.
+                QTreeView *tree = learn->tableView();
+                const QModelIndex section = tree->model()->index(0, 0);
+                const int rows = tree->model()->rowCount(section);
+                if (rows == 0)
+                    return false;
+                const QModelIndex row
+                    = tree->model()->index(int(m_random.bounded(rows)), 0, section);
+                tree->scrollTo(row);
+                const QRect rect = tree->visualRect(row);
+                if (!tree->viewport()->rect().contains(rect.center()))
+                    return false;
+                QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, rect.center());
+                return QTest::qWaitFor(
+                    [this] { return shownNavigation()->viewControllers().size() > 1; }, 3000);
+            } },
+        { "type in drill", 4,
+            [this] {
+                auto *drill = shownTab<KZORDrillViewController>();
+                if (!drill || QApplication::focusWidget() != drill)
+                    return false;
+                // Letters, and now and then Space, Return or Backspace, as a learner types.
+                static const Qt::Key keys[]
+                    = { Qt::Key_A, Qt::Key_G, Qt::Key_H, Qt::Key_K, Qt::Key_Q, Qt::Key_R, Qt::Key_Y,
+                          Qt::Key_Space, Qt::Key_Return, Qt::Key_Backspace };
+                for (int i = 0, n = 1 + int(m_random.bounded(6)); i < n; ++i)
+                    QTest::keyClick(drill, keys[m_random.bounded(int(std::size(keys)))]);
+                return true;
+            } },
+        { "leave drill", 1,
+            [this] {
+                auto *drill = shownTab<KZORDrillViewController>();
+                if (!drill || QApplication::focusWidget() != drill)
+                    return false;
+                QPointer<KZORDrillViewController> leaving = drill;
+                QTest::keyClick(drill, Qt::Key_Escape);
+                return QTest::qWaitFor(
+                    [&] { return !leaving || shownTab<KZORDrillViewController>() != leaving; },
+                    3000);
+            } },
+        { "close picture", 2,
+            [this] {
+                auto *viewer = qobject_cast<kit::ImageViewer *>(m_tabs->presentedViewController());
+                if (!viewer)
+                    return false;
+                QPointer<kit::ImageViewer> closing = viewer;
+                QWidget *focus = QApplication::focusWidget();
+                QTest::keyClick(focus ? focus : viewer, Qt::Key_Escape);
+                return QTest::qWaitFor(
+                    [&] { return !closing || m_tabs->presentedViewController() != closing; }, 3000);
+            } },
         { "open favourites", 1,
             [this] {
                 auto *me = shownTab<KZORMeViewController>();
@@ -478,16 +543,29 @@ void TestSoak::randomActionsLeaveNothingBehind()
     QVERIFY(cloud && local);
     QCOMPARE(*local, *cloud);
     QVERIFY(cloud->contains(QStringLiteral("\u672b")));
+    // The drills' schedule, once what is pending is written as on quitting, is whole and
+    // holds every card drilled.
+    KZORPracticeStore &practice = KZORPracticeStore::shared();
+    QVERIFY(practice.save());
+    const qsizetype drilled
+        = practice.schedule().cardCount(true) + practice.schedule().cardCount(false);
+    if (drilled > 0) {
+        QCOMPARE(
+            kit::JsonObjectFile::read(practice.path()).state, kit::JsonObjectFile::State::object);
+        const practice::Schedule stored = practice::ScheduleFile(practice.path()).load();
+        QCOMPARE(stored.cardCount(true) + stored.cardCount(false), drilled);
+    }
 
     QStringList summary;
     for (auto it = done.begin(); it != done.end(); ++it)
         summary.append(QStringLiteral("%1 %2").arg(QString::fromLatin1(it.key())).arg(it.value()));
     summary.sort();
-    qInfo("%d actions, seed %u; done: %s; %lld screens alive at the end", count,
+    qInfo("%d actions, seed %u; done: %s; %lld screens alive at the end; %lld cards drilled", count,
         qEnvironmentVariableIntValue("QELVO_SOAK_SEED") > 0
             ? quint32(qEnvironmentVariableIntValue("QELVO_SOAK_SEED"))
             : 1u,
-        qPrintable(summary.join(QStringLiteral(", "))), qlonglong(shown.size()));
+        qPrintable(summary.join(QStringLiteral(", "))), qlonglong(shown.size()),
+        qlonglong(drilled));
     QVERIFY(done.value("open detail") > 0 && done.value("star") > 0);
 }
 

@@ -495,6 +495,8 @@ void TestDrill::drill_keyboardAloneChoosesAndStarts()
     w.open();
     KZORDrillViewController *drill = w.openDeck(QStringLiteral("一级简码"));
     QVERIFY(drill);
+    // Opened with a click, the drill has the keyboard: Return starts at once.
+    QTRY_COMPARE(QApplication::focusWidget(), drill);
     const auto tabTo = [&](QWidget *target) {
         for (int i = 0; i < 8 && QApplication::focusWidget() != target; ++i)
             w.press(Qt::Key_Tab);
