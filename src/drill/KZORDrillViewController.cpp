@@ -87,7 +87,8 @@ void styleChooser(QButtonGroup *group)
         buttons.at(i)->setStyleSheet(
             QStringLiteral("QPushButton { border: 1.5px solid %1; color: %1; background: "
                            "transparent; padding: 6px 18px; %2 }"
-                           "QPushButton:checked { background: %1; color: white; }")
+                           "QPushButton:checked { background: %1; color: white; }"
+                           "QPushButton:focus { border: 2.5px solid palette(text); }")
                 .arg(theme, corners));
     }
 }
@@ -95,8 +96,12 @@ void styleChooser(QButtonGroup *group)
 // The button that does what the page is for, filled in the theme colour.
 void stylePrimary(QPushButton *button)
 {
+    // A style sheet takes the style's focus frame away: a ring in the text colour shows where
+    // the keyboard is.
     button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: "
-                                         "none; border-radius: 8px; padding: 8px 24px; }"
+                                         "2.5px solid transparent; border-radius: 8px; "
+                                         "padding: 6px 22px; }"
+                                         "QPushButton:focus { border-color: palette(text); }"
                                          "QPushButton:pressed { background: %2; }"
                                          "QPushButton:disabled { background: %3; }")
                               .arg(colourName(themeColor()), colourName(themeColor().darker(120)),
@@ -595,7 +600,8 @@ void KZORDrillViewController::showSummary()
         button->setFont(sized(button->font(), 15));
         button->setStyleSheet(
             QStringLiteral("QPushButton { border: 1px solid rgba(128, 128, 128, 110); "
-                           "border-radius: 6px; padding: 4px 8px; }"));
+                           "border-radius: 6px; padding: 4px 8px; }"
+                           "QPushButton:focus { border: 2px solid palette(text); }"));
         // Whole, never cut: five of them fit the narrowest window.
         button->setMinimumWidth(button->sizeHint().width());
         button->setAccessibleName(slow.character + QStringLiteral("，用时") + seconds(slow.millis));
