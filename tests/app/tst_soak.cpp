@@ -81,6 +81,8 @@ private:
     KZORSearchViewController *shownSearch() const;
     template <typename Screen> Screen *shownTab() const;
     QStringList randomText();
+    // Clicks a row of `section` drawn at random, once it is scrolled into sight.
+    bool clickRandomRow(QTreeView *tree, const QModelIndex &section);
     void track();
     bool settle();
 
@@ -176,6 +178,20 @@ QStringList TestSoak::randomText()
     for (int i = 0; i < length; ++i)
         text.append(pieces.at(int(m_random.bounded(pieces.size()))));
     return text;
+}
+
+bool TestSoak::clickRandomRow(QTreeView *tree, const QModelIndex &section)
+{
+    const int rows = tree->model()->rowCount(section);
+    if (rows == 0)
+        return false;
+    const QModelIndex row = tree->model()->index(int(m_random.bounded(rows)), 0, section);
+    tree->scrollTo(row);
+    const QRect rect = tree->visualRect(row);
+    if (!tree->viewport()->rect().contains(rect.center()))
+        return false;
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, rect.center());
+    return true;
 }
 
 void TestSoak::track()
@@ -376,15 +392,8 @@ QList<TestSoak::Action> TestSoak::actions()
                     return false;
                 const QModelIndex section
                     = tree->model()->index(own + int(m_random.bounded(sections - own)), 0);
-                if (tree->model()->rowCount(section) == 0)
+                if (!clickRandomRow(tree, section))
                     return false;
-                const QModelIndex row = tree->model()->index(
-                    int(m_random.bounded(tree->model()->rowCount(section))), 0, section);
-                tree->scrollTo(row);
-                const QRect rect = tree->visualRect(row);
-                if (!tree->viewport()->rect().contains(rect.center()))
-                    return false;
-                QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, rect.center());
                 return QTest::qWaitFor(
                     [this] { return shownTab<KZORLearnDetailViewController>() != nullptr; }, 3000);
             } },
@@ -395,17 +404,8 @@ QList<TestSoak::Action> TestSoak::actions()
                     return false;
                 // The practice section comes first: its decks, then the statistics.
                 QTreeView *tree = learn->tableView();
-                const QModelIndex section = tree->model()->index(0, 0);
-                const int rows = tree->model()->rowCount(section);
-                if (rows == 0)
+                if (!clickRandomRow(tree, tree->model()->index(0, 0)))
                     return false;
-                const QModelIndex row
-                    = tree->model()->index(int(m_random.bounded(rows)), 0, section);
-                tree->scrollTo(row);
-                const QRect rect = tree->visualRect(row);
-                if (!tree->viewport()->rect().contains(rect.center()))
-                    return false;
-                QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, rect.center());
                 return QTest::qWaitFor(
                     [this] { return shownNavigation()->viewControllers().size() > 1; }, 3000);
             } },
