@@ -6,6 +6,14 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace bench {
 
 /**
@@ -28,5 +36,36 @@ inline void useOffscreenAndBuildResources()
         qputenv("QT_QPA_PLATFORM", "offscreen");
     useBuildResources();
 }
+
+/**
+ * The console report, keeping the median time of each benchmark (run with repetitions) so
+ * that a benchmark can print its figures as ratios once every run is done.
+ */
+class MedianReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs) {
+            if (run.aggregate_name == "median")
+                m_medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    /** The medians of `ours` and of its reference `theirs`, when both ran and it took time. */
+    std::optional<std::pair<double, double>> medians(
+        const std::string &ours, const std::string &theirs) const
+    {
+        const auto a = m_medians.find(ours);
+        const auto b = m_medians.find(theirs);
+        if (a == m_medians.end() || b == m_medians.end() || b->second <= 0)
+            return std::nullopt;
+        return std::pair { a->second, b->second };
+    }
+
+private:
+    std::map<std::string, double> m_medians;
+};
 
 } // namespace bench

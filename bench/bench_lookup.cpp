@@ -221,31 +221,13 @@ BENCHMARK(BM_QelvoLookupJson)->Unit(benchmark::kMillisecond)->UseRealTime()->Rep
 BENCHMARK(BM_ReferenceLookupEmpty)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(9);
 BENCHMARK(BM_QelvoLookupEmpty)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(9);
 
-// The console report, keeping the median time of each benchmark for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter
+void printRatio(const bench::MedianReporter &reporter, const char *what, const std::string &ours,
+    const std::string &theirs)
 {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (run.aggregate_name == "median")
-                medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void printRatio(const char *what, const std::string &ours, const std::string &theirs) const
-    {
-        const auto a = medians.find(ours);
-        const auto b = medians.find(theirs);
-        if (a == medians.end() || b == medians.end() || b->second <= 0)
-            return;
+    if (const auto m = reporter.medians(ours, theirs))
         std::printf("%s: qelvo lookup %.1f ms, reference %.1f ms, ratio %.2f (target 1.5)\n", what,
-            a->second, b->second, a->second / b->second);
-    }
-
-    std::map<std::string, double> medians;
-};
+            m->first, m->second, m->first / m->second);
+}
 
 } // namespace
 
@@ -260,12 +242,12 @@ int main(int argc, char **argv)
     args.insert(args.begin() + 1, interleave);
     int count = int(args.size());
     benchmark::Initialize(&count, args.data());
-    RatioReporter reporter;
+    bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("100,000 lines", "BM_QelvoLookupText", "BM_ReferenceLookupLines");
-    reporter.printRatio("one line", "BM_QelvoLookupOneLine", "BM_ReferenceLookupOneLine");
-    reporter.printRatio(
-        "start-up alone (empty input)", "BM_QelvoLookupEmpty", "BM_ReferenceLookupEmpty");
+    printRatio(reporter, "100,000 lines", "BM_QelvoLookupText", "BM_ReferenceLookupLines");
+    printRatio(reporter, "one line", "BM_QelvoLookupOneLine", "BM_ReferenceLookupOneLine");
+    printRatio(
+        reporter, "start-up alone (empty input)", "BM_QelvoLookupEmpty", "BM_ReferenceLookupEmpty");
     benchmark::Shutdown();
     return 0;
 }

@@ -4,7 +4,9 @@
 // card of the largest deck and recording the answer, which happens on a key press and must stay
 // far under one frame, beside a reference of exactly one millisecond (the budget); and loading
 // the schedule file, beside the dataset's load (at most twice as long).
+#include "BenchSupport.h"
 #include "model/KZORModel.h"
+
 #include "practice/Deck.h"
 #include "practice/Schedule.h"
 #include "practice/ScheduleFile.h"
@@ -139,32 +141,13 @@ BENCHMARK(BM_NextCardAndRecord)->Unit(benchmark::kMicrosecond)->UseRealTime()->R
 BENCHMARK(BM_ReferenceDatasetLoad)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 BENCHMARK(BM_ScheduleFileLoad)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
-// The console report, keeping the median time of each benchmark for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter
+void printRatio(const bench::MedianReporter &reporter, const char *what, const std::string &ours,
+    const std::string &theirs, double budget)
 {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (run.aggregate_name == "median")
-                medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void printRatio(
-        const char *what, const std::string &ours, const std::string &theirs, double budget) const
-    {
-        const auto a = medians.find(ours);
-        const auto b = medians.find(theirs);
-        if (a == medians.end() || b == medians.end() || b->second <= 0)
-            return;
-        std::printf("%s: %.3g, reference %.3g, ratio %.3f (budget %.1f)\n", what, a->second,
-            b->second, a->second / b->second, budget);
-    }
-
-    std::map<std::string, double> medians;
-};
+    if (const auto m = reporter.medians(ours, theirs))
+        std::printf("%s: %.3g, reference %.3g, ratio %.3f (budget %.1f)\n", what, m->first,
+            m->second, m->first / m->second, budget);
+}
 
 } // namespace
 
@@ -172,9 +155,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
-    // The build's own resource folder, unless one is named.
-    if (qEnvironmentVariableIsEmpty("QELVO_BUNDLE_DIR"))
-        qputenv("QELVO_BUNDLE_DIR", QFile::encodeName(QStringLiteral(QELVO_RESOURCE_DIR)));
+    bench::useBuildResources();
     if (!model().isLoaded()) {
         std::fprintf(stderr, "the dataset did not load\n");
         return 1;
@@ -187,12 +168,12 @@ int main(int argc, char **argv)
         return 1;
     }
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio(
-        "next card and answer (us)", "BM_NextCardAndRecord", "BM_ReferenceOneMillisecond", 1.0);
-    reporter.printRatio(
-        "schedule file load (ms)", "BM_ScheduleFileLoad", "BM_ReferenceDatasetLoad", 2.0);
+    printRatio(reporter, "next card and answer (us)", "BM_NextCardAndRecord",
+        "BM_ReferenceOneMillisecond", 1.0);
+    printRatio(
+        reporter, "schedule file load (ms)", "BM_ScheduleFileLoad", "BM_ReferenceDatasetLoad", 2.0);
     benchmark::Shutdown();
     return 0;
 }
