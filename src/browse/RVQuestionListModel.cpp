@@ -37,17 +37,10 @@ QVariant RVQuestionListModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
     case BrowseRole::CopyText:
         return record->word();
-    case Qt::AccessibleTextRole: {
-        QStringList parts { record->word() };
-        for (const QString &code : record->codes())
-            parts.append(code.toUpper());
-        return parts.join(QLatin1Char(' '));
-    }
-    case Qt::AccessibleDescriptionRole: {
-        // The row pictures the keys of its first code.
-        const auto codes = record->codes();
-        return codes.empty() ? QString() : KZORImgModel::describeKeys(codes.front());
-    }
+    case Qt::AccessibleTextRole:
+        return record->spokenText();
+    case Qt::AccessibleDescriptionRole:
+        return KZORImgModel::describeRowKeys(*record);
     case BrowseRole::Codes:
         return record->codeList();
     case BrowseRole::Cell:

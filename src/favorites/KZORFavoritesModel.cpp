@@ -38,12 +38,8 @@ QVariant KZORFavoritesModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
     case BrowseRole::CopyText:
         return record.word();
-    case Qt::AccessibleTextRole: {
-        QStringList parts { record.word() };
-        for (const QString &code : record.codes())
-            parts.append(code.toUpper());
-        return parts.join(QLatin1Char(' '));
-    }
+    case Qt::AccessibleTextRole:
+        return record.spokenText();
     case BrowseRole::Codes:
         return record.codeList();
     case BrowseRole::Cell:

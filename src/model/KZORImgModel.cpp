@@ -28,6 +28,12 @@ const QHash<QString, QImage> &KZORImgModel::image98Dict() const
     return *m_image98Dict;
 }
 
+QString KZORImgModel::describeRowKeys(const WordRecord &record)
+{
+    const WordCodes codes = record.codes();
+    return codes.empty() ? QString() : describeKeys(codes.front());
+}
+
 QString KZORImgModel::describeKeys(const QString &code)
 {
     static const QString letters = QStringLiteral("GFDSAHJKLMTREWQYUIOPNBVCX");

@@ -2,6 +2,8 @@
 // Qelvo: learn and look up Wubi codes.
 #pragma once
 
+#include "model/WordRecord.h"
+
 #include <QChar>
 #include <QHash>
 #include <QImage>
@@ -92,6 +94,8 @@ public:
      * with its key's key-name root, which both versions share ("H 目，G 王"; Z has none).
      */
     static QString describeKeys(const QString &code);
+    /** describeKeys() of the code a word's row pictures, its first; empty without codes. */
+    static QString describeRowKeys(const WordRecord &record);
 
     /** A model of its own that reads the bundle afresh (the program uses shared()). */
     KZORImgModel() = default;

@@ -172,6 +172,17 @@ public:
         return { all.begin(), all.end() };
     }
     bool hasCodes() const { return !codes().empty(); }
+    /**
+     * What a screen reader says of a row that shows the word with its codes: the word, then
+     * each code in capitals ("上 H HHG HHGG").
+     */
+    QString spokenText() const
+    {
+        QStringList parts { word() };
+        for (const QString &code : codes())
+            parts.append(code.toUpper());
+        return parts.join(QLatin1Char(' '));
+    }
 
     friend bool operator==(const WordRecord &a, const WordRecord &b)
     {

@@ -79,9 +79,8 @@ QVariant KZORReverseRowsModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         return word ? word->word() : QStringLiteral("更多…");
     case Qt::AccessibleTextRole:
-        return word
-            ? word->word() + QLatin1Char(' ') + word->codeList().join(QLatin1Char(' ')).toUpper()
-            : QStringLiteral("更多…，还有 %1 个").arg(m_total - m_rows.size());
+        return word ? word->spokenText()
+                    : QStringLiteral("更多…，还有 %1 个").arg(m_total - m_rows.size());
     case ReverseRole::Record:
         return word ? QVariant::fromValue(*word) : QVariant();
     case ReverseRole::IsMore:

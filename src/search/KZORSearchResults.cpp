@@ -20,24 +20,11 @@ namespace {
 // The badge of a phrase row is taller than a word-list row's word.
 constexpr qreal phraseWordHeight = 120;
 
-// What a screen reader says of a row, as of the word lists' rows: the word and the codes it
-// shows (a phrase row shows the first alone).
-QString spokenRow(const WordRecord &record, bool everyCode = true)
-{
-    QStringList parts { record.word() };
-    for (const QString &code : record.codeList()) {
-        parts.append(code.toUpper());
-        if (!everyCode)
-            break;
-    }
-    return parts.join(QLatin1Char(' '));
-}
-
-// What its key pictures show: those of its first code.
-QString spokenKeys(const WordRecord &record)
+// What a screen reader says of a phrase row, which shows the phrase's first code alone.
+QString spokenPhrase(const WordRecord &record)
 {
     const WordCodes codes = record.codes();
-    return codes.empty() ? QString() : KZORImgModel::describeKeys(codes.front());
+    return codes.empty() ? record.word() : record.word() + u' ' + codes.front().toUpper();
 }
 
 } // namespace
@@ -152,9 +139,9 @@ QVariant KZORSearchResultModel::data(const QModelIndex &index, int role) const
         case DetailRole::CopyText:
             return record->word();
         case Qt::AccessibleTextRole:
-            return spokenRow(*record);
+            return record->spokenText();
         case Qt::AccessibleDescriptionRole:
-            return spokenKeys(*record);
+            return KZORImgModel::describeRowKeys(*record);
         case DetailRole::Cell:
         case BrowseRole::CellLayout:
             // The words of a code are single characters: word-list rows in either mode.
@@ -170,9 +157,9 @@ QVariant KZORSearchResultModel::data(const QModelIndex &index, int role) const
     case DetailRole::CopyText:
         return record.word();
     case Qt::AccessibleTextRole:
-        return spokenRow(record, m_singleWord);
+        return m_singleWord ? record.spokenText() : spokenPhrase(record);
     case Qt::AccessibleDescriptionRole:
-        return spokenKeys(record);
+        return KZORImgModel::describeRowKeys(record);
     case DetailRole::Cell:
         return cell(record, true);
     case BrowseRole::CellLayout:
