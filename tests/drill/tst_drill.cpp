@@ -186,6 +186,17 @@ struct DrillWindow
         return drill;
     }
 
+    /** Opens the deck's row and starts with Return; the drill on its first card. */
+    KZORDrillViewController *startDeck(const QString &title)
+    {
+        KZORDrillViewController *drill = openDeck(title);
+        QWidget *focus = QApplication::focusWidget();
+        if (!drill || !focus)
+            return nullptr;
+        QTest::keyClick(focus, Qt::Key_Return);
+        return drill->page() == KZORDrillViewController::Page::Card ? drill : nullptr;
+    }
+
     /** Keys as the user types them, to whatever has the keyboard. */
     void type(const QString &keys)
     {
@@ -372,9 +383,8 @@ void TestDrill::drill_fullAndShortCodesBothRight()
 {
     DrillWindow w;
     w.open();
-    KZORDrillViewController *drill = w.openDeck(QStringLiteral("一级简码"));
+    KZORDrillViewController *drill = w.startDeck(QStringLiteral("一级简码"));
     QVERIFY(drill);
-    w.press(Qt::Key_Return);
 
     const QString full = drill->characterLabel()->text();
     QStringList codes = codesOf(full, true);
@@ -428,9 +438,8 @@ void TestDrill::drill_wrongAnswerShowsCodesAndKeys()
     QFETCH(QSize, windowSize);
     DrillWindow w;
     w.open(windowSize);
-    KZORDrillViewController *drill = w.openDeck(QStringLiteral("一级简码"));
+    KZORDrillViewController *drill = w.startDeck(QStringLiteral("一级简码"));
     QVERIFY(drill);
-    w.press(Qt::Key_Return);
     QCOMPARE(drill->page(), KZORDrillViewController::Page::Card);
     const QString character = drill->characterLabel()->text();
     const QString typed = wrongCode(character, true);
@@ -535,9 +544,8 @@ void TestDrill::drill_otherKeysDoNothing()
     QFETCH(int, modifiers);
     DrillWindow w;
     w.open();
-    KZORDrillViewController *drill = w.openDeck(QStringLiteral("一级简码"));
+    KZORDrillViewController *drill = w.startDeck(QStringLiteral("一级简码"));
     QVERIFY(drill);
-    w.press(Qt::Key_Return);
     const QString character = drill->characterLabel()->text();
     // A letter typed, then the key: neither the letters nor the card change.
     const QString first = wrongCode(character, true).left(1);
@@ -559,9 +567,8 @@ void TestDrill::drill_escapeLeavesAndKeepsProgress()
 {
     DrillWindow w;
     w.open();
-    KZORDrillViewController *drill = w.openDeck(QStringLiteral("一级简码"));
+    KZORDrillViewController *drill = w.startDeck(QStringLiteral("一级简码"));
     QVERIFY(drill);
-    w.press(Qt::Key_Return);
     const QString answered = drill->characterLabel()->text();
     w.answer(drill, shortestCode(answered, true));
     const QString left = drill->characterLabel()->text();
@@ -577,9 +584,8 @@ void TestDrill::drill_escapeLeavesAndKeepsProgress()
     QCOMPARE(saved.cardCount(true), 1);
 
     // Drilling again goes on with the cards not yet seen.
-    drill = w.openDeck(QStringLiteral("一级简码"));
+    drill = w.startDeck(QStringLiteral("一级简码"));
     QVERIFY(drill);
-    w.press(Qt::Key_Return);
     QCOMPARE(drill->characterLabel()->text(), left);
 }
 
@@ -587,9 +593,8 @@ void TestDrill::drill_commandsListedAndPartsNamed()
 {
     DrillWindow w;
     w.open();
-    KZORDrillViewController *drill = w.openDeck(QStringLiteral("一级简码"));
+    KZORDrillViewController *drill = w.startDeck(QStringLiteral("一级简码"));
     QVERIFY(drill);
-    w.press(Qt::Key_Return);
     const QString character = drill->characterLabel()->text();
 
     // The overview lists the drill's keys where the keyboard is.
