@@ -21,7 +21,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <map>
 #include <string>
 
 using namespace practice;
