@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QScroller>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -260,6 +261,8 @@ void KZORDrillViewController::viewDidLoad()
     cardScroll->setFrameShape(QFrame::NoFrame);
     cardScroll->setWidgetResizable(true);
     cardScroll->setFocusPolicy(Qt::NoFocus);
+    // A finger or a held button drags it, as the lists scroll; nothing on it takes a click.
+    QScroller::grabGesture(cardScroll->viewport(), QScroller::LeftMouseButtonGesture);
     cardScroll->setBackgroundRole(QPalette::Base);
     auto *card = new QWidget(cardScroll);
     card->setBackgroundRole(QPalette::Base);

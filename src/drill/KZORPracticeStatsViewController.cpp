@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QScrollArea>
+#include <QScroller>
 #include <QVBoxLayout>
 
 namespace {
@@ -38,6 +39,8 @@ void KZORPracticeStatsViewController::viewDidLoad()
     scroll->setWidgetResizable(true);
     // Nothing here is a control: the keyboard stays with the bar's back button.
     scroll->setFocusPolicy(Qt::NoFocus);
+    // Dragged as the lists are; nothing on it takes a click.
+    QScroller::grabGesture(scroll->viewport(), QScroller::LeftMouseButtonGesture);
     scroll->setBackgroundRole(QPalette::Base);
     outer->addWidget(scroll);
     auto *content = new QWidget(scroll);
