@@ -143,7 +143,21 @@ void KZOR86WordViewController::showFirstAppearanceOverlay()
     if (m_isFirstLaunch)
         return;
     m_isFirstLaunch = true;
+    // Scripted runs (the tests, the accessibility checks) start without the picture: it only
+    // delays the window they drive by a second.
+    if (!qEnvironmentVariableIsSet("QELVO_SKIP_LAUNCH_SCREEN"))
+        showLaunchScreen();
 
+    // The tab switch does not wait for the picture; it only waits for the tab bar to finish
+    // showing this screen.
+    if (!KZORUserDefaults::shared().isWubi86()) {
+        if (kit::TabBarController *tabs = tabBarController())
+            QTimer::singleShot(0, tabs, [tabs] { tabs->setSelectedIndex(1); });
+    }
+}
+
+void KZOR86WordViewController::showLaunchScreen()
+{
     // The launch picture covers the whole window, bars included, then zooms away.
     QWidget *window = this->window() != this ? this->window() : currentKeyWindow();
     auto *launch = new AppLaunchScreen(window);
@@ -163,13 +177,6 @@ void KZOR86WordViewController::showFirstAppearanceOverlay()
     }
     QObject::connect(zoomAway, &QAbstractAnimation::finished, launch, &QObject::deleteLater);
     QTimer::singleShot(800, zoomAway, [zoomAway] { zoomAway->start(); });
-
-    // The tab switch does not wait for the picture; it only waits for the tab bar to finish
-    // showing this screen.
-    if (!KZORUserDefaults::shared().isWubi86()) {
-        if (kit::TabBarController *tabs = tabBarController())
-            QTimer::singleShot(0, tabs, [tabs] { tabs->setSelectedIndex(1); });
-    }
 }
 
 KZOR98WordViewController::KZOR98WordViewController(QWidget *parent)

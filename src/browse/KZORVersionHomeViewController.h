@@ -79,6 +79,7 @@ protected:
 
 private:
     void showFirstAppearanceOverlay();
+    void showLaunchScreen();
 
     bool m_isFirstLaunch = false;
     QPointer<AppLaunchScreen> m_launchScreen;

@@ -102,6 +102,7 @@ private slots:
     void firstAppearance_tintsAndShowsLaunchPictureOnce();
     void firstFrames_paintTheLaunchPictureAlone();
     void defaultVersion98_switchesToSecondTab();
+    void skippedLaunchPicture_stillSwitchesToSecondTab();
 
 private:
     void build(bool waitForHome = true);
@@ -422,8 +423,38 @@ void TestHomeScreen::edgeDrag_popsPastThirtyPercentOnly()
     }
 }
 
+/**
+ * Sets or, given a null value, unsets the variable that makes the window start without its
+ * launch picture, for one test; the test runs set it for everything else.
+ */
+class LaunchPictureSkipped
+{
+public:
+    explicit LaunchPictureSkipped(bool skipped) : m_before(qgetenv(variable))
+    {
+        if (skipped)
+            qputenv(variable, "1");
+        else
+            qunsetenv(variable);
+    }
+    ~LaunchPictureSkipped()
+    {
+        if (m_before.isNull())
+            qunsetenv(variable);
+        else
+            qputenv(variable, m_before);
+    }
+    LaunchPictureSkipped(const LaunchPictureSkipped &) = delete;
+    LaunchPictureSkipped &operator=(const LaunchPictureSkipped &) = delete;
+
+private:
+    static constexpr const char *variable = "QELVO_SKIP_LAUNCH_SCREEN";
+    QByteArray m_before;
+};
+
 void TestHomeScreen::firstAppearance_tintsAndShowsLaunchPictureOnce()
 {
+    const LaunchPictureSkipped shown(false);
     build();
     QCOMPARE(m_tabs->selectedTintColor(), themeColor());
     QVERIFY(m_home->isFirstLaunch());
@@ -443,6 +474,7 @@ void TestHomeScreen::firstAppearance_tintsAndShowsLaunchPictureOnce()
 
 void TestHomeScreen::firstFrames_paintTheLaunchPictureAlone()
 {
+    const LaunchPictureSkipped shown(false);
     PaintLog log;
     qApp->installEventFilter(&log);
     build();
@@ -461,11 +493,23 @@ void TestHomeScreen::firstFrames_paintTheLaunchPictureAlone()
 
 void TestHomeScreen::defaultVersion98_switchesToSecondTab()
 {
+    const LaunchPictureSkipped shown(false);
     m_store->store.saveValue(false, KZORUserDefaults::wubiVersionKey());
     build(false);
     QTRY_COMPARE(m_tabs->selectedIndex(), 1);
     // The switch does not wait for the picture, which is still over the window.
     QVERIFY(m_home->launchScreen());
+}
+
+void TestHomeScreen::skippedLaunchPicture_stillSwitchesToSecondTab()
+{
+    // Scripted starts go without the picture, and the default version still holds.
+    const LaunchPictureSkipped skipped(true);
+    m_store->store.saveValue(false, KZORUserDefaults::wubiVersionKey());
+    build(false);
+    QVERIFY(!m_home->launchScreen());
+    QTRY_COMPARE(m_tabs->selectedIndex(), 1);
+    QVERIFY(m_tabs->selectedViewController()->isVisible());
 }
 
 QTEST_MAIN(TestHomeScreen)
