@@ -1,6 +1,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Shared build settings for every target of the project.
 
+# Every test that runs a program of ours runs through this: a private home, XDG, runtime and
+# temporary folder, and a process group of its own that dies with the test.
+set(QELVO_RUN_ISOLATED "${CMAKE_CURRENT_LIST_DIR}/../tests/support/run-isolated")
+
 function(qelvo_target_defaults target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
     if(QELVO_WERROR)
@@ -170,8 +174,9 @@ function(qelvo_add_test name)
         QELVO_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}"
         QELVO_RESOURCE_DIR="${QELVO_RESOURCE_DIR}")
     qelvo_target_defaults(${name})
-    add_test(NAME ${name} COMMAND ${name})
+    add_test(NAME ${name} COMMAND ${QELVO_RUN_ISOLATED} $<TARGET_FILE:${name}>)
+    # Only the test of the launch picture shows it; everything else starts on the screen itself.
     set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${ARG_ENVIRONMENT}"
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QELVO_SKIP_LAUNCH_SCREEN=1;${ARG_ENVIRONMENT}"
         TIMEOUT 300)
 endfunction()
