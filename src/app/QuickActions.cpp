@@ -94,8 +94,18 @@ bool performQuickAction(const QString &type)
     }
     if (type.contains(QLatin1String("Qelvo://love"))) {
         matched = true;
-        QTimer::singleShot(storePageDelay, QCoreApplication::instance(),
-            [] { IAppleServiceUtil::openStorePage(KZORLinks::shared().storePageAddress, false); });
+        // A timer object of its own rather than a queued call, so that a page still to come
+        // can be seen.
+        auto *delay = new QTimer(QCoreApplication::instance());
+        delay->setObjectName(QLatin1String(storePageTimerName));
+        delay->setSingleShot(true);
+        // A coarse timer may fire up to 5% early; the page waits the whole delay.
+        delay->setTimerType(Qt::PreciseTimer);
+        QObject::connect(delay, &QTimer::timeout, delay, [delay] {
+            IAppleServiceUtil::openStorePage(KZORLinks::shared().storePageAddress, false);
+            delay->deleteLater();
+        });
+        delay->start(storePageDelay);
     }
     if (!matched)
         refuse(type);

@@ -20,6 +20,12 @@ void presentSearchScreen();
 bool performQuickAction(const QString &type);
 
 /**
+ * The object name of the timer that holds a store page asked for by "Qelvo://love" until it
+ * opens (a child of the application, gone once the page has opened).
+ */
+inline constexpr char storePageTimerName[] = "storePageDelay";
+
+/**
  * Opens what one argument of a start names: a launcher action as above, or an address of the
  * qelvo scheme (any letter case): qelvo://search opens the search, qelvo://word/<word> (the
  * word percent-encoded) opens that word's 86 detail over the current screen. Anything else is

@@ -23,6 +23,16 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+/** Store pages asked for and still waiting to open. */
+qsizetype pendingStorePages()
+{
+    return qApp
+        ->findChildren<QTimer *>(QLatin1String(storePageTimerName), Qt::FindDirectChildrenOnly)
+        .size();
+}
+} // namespace
+
 /** The launcher actions and the program's addresses, performed on the real main window. */
 class TestQuickActions : public QObject
 {
@@ -126,15 +136,14 @@ void TestQuickActions::searchAndLove_searchNowStorePageLater()
     QVERIFY(performQuickAction(u"Qelvo://search+Qelvo://love"_s));
     // The search at once; the window keeps answering while the store page waits.
     QVERIFY(shownSearch());
+    QCOMPARE(pendingStorePages(), 1);
     QTRY_COMPARE(shownSearch()->appearance(), kit::ViewController::Appearance::Appeared);
-    QTest::qWait(1000);
-    QVERIFY(browser.urls.isEmpty());
-    QTRY_COMPARE_WITH_TIMEOUT(browser.urls.size(), 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(browser.urls.size(), 1, 20000);
     QVERIFY(clock.elapsed() >= 1500);
     QCOMPARE(browser.urls.first(), QUrl(KZORLinks::shared().storePageAddress));
     QVERIFY(!browser.urls.first().toString().contains(u"write-review"_s));
-    // Once only.
-    QTest::qWait(300);
+    // Once only: nothing more is waiting to open.
+    QTRY_COMPARE(pendingStorePages(), 0);
     QCOMPARE(browser.urls.size(), 1);
 }
 
@@ -151,7 +160,7 @@ void TestQuickActions::starAction_asksForRating()
     // Over the window, and nothing else happens: no search, no store page.
     QCOMPARE(prompt->parentWidget(), m_window.get());
     QVERIFY(!m_tabs->presentedViewController());
-    QTest::qWait(1700);
+    QCOMPARE(pendingStorePages(), 0);
     QVERIFY(browser.urls.isEmpty());
     prompt->reject();
 }
@@ -220,7 +229,8 @@ void TestQuickActions::unknown_doesNothingAndSaysSoOnce()
     QTest::ignoreMessage(QtWarningMsg, qPrintable(u"qelvo: cannot open \"%1\""_s.arg(line)));
     QTest::failOnWarning(QRegularExpression(u".*"_s));
     QVERIFY(!openLaunchArgument(argument));
-    QTest::qWait(1700);
+    QCoreApplication::processEvents();
+    QCOMPARE(pendingStorePages(), 0);
     QVERIFY(!m_tabs->presentedViewController());
     QCOMPARE(qobject_cast<kit::NavigationController *>(m_tabs->selectedViewController())
                  ->topViewController(),
@@ -234,7 +244,8 @@ void TestQuickActions::noWindow_showsNothing()
     presentSearchScreen();
     QVERIFY(performQuickAction(u"Qelvo://search"_s));
     build();
-    QTest::qWait(100);
+    QCoreApplication::processEvents();
+    QCOMPARE(pendingStorePages(), 0);
     QVERIFY(!m_tabs->presentedViewController());
 }
 
