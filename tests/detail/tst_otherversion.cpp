@@ -191,8 +191,10 @@ void TestOtherVersion::row_absentVersionOpensNothing()
     KZOROtherVersionView *row = shown.detail->otherVersionView();
     QVERIFY(row);
     QTRY_VERIFY(row->isVisible());
+    const qsizetype screens = shown.navigation->findChildren<kit::ViewController *>().size();
     QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
-    QTest::qWait(50);
+    // A push takes its screen in at once, before any transition runs: none was asked for.
+    QCOMPARE(shown.navigation->findChildren<kit::ViewController *>().size(), screens);
     QCOMPARE(shown.navigation->viewControllers().size(), 2);
 
     // Text that neither version has (a letter, a phrase) gets no row at all.

@@ -422,8 +422,7 @@ void TestSearchScreen::returnAndWheel_takeFocusFromField()
     typeText(search->searchBar(), u"中华人民共和国中华人民共和国中华人民共和国"_s);
     QApplication::clipboard()->setText(u"中华人民共和国中华人民共和国"_s);
     QTest::keyClick(search->searchBar(), Qt::Key_V, Qt::ControlModifier);
-    QTest::qWait(100);
-    QVERIFY(search->tableView()->verticalScrollBar()->maximum() > 0);
+    QTRY_VERIFY(search->tableView()->verticalScrollBar()->maximum() > 0);
     QCOMPARE(QApplication::focusWidget(), search->searchBar());
 }
 

@@ -19,7 +19,7 @@ public:
     {
         QVERIFY(m_dir.isValid());
         for (const char *folder :
-            { "home", "config", "data", "cache", "state", "cloud", "runtime" })
+            { "home", "config", "data", "cache", "state", "cloud", "runtime", "tmp" })
             QVERIFY(QDir(m_dir.path()).mkpath(QString::fromLatin1(folder)));
         // The runtime folder must be the user's alone, as the session's is.
         QVERIFY(QFile::setPermissions(
@@ -43,8 +43,11 @@ public:
         env.insert(QStringLiteral("XDG_CACHE_HOME"), path(QStringLiteral("cache")));
         env.insert(QStringLiteral("XDG_STATE_HOME"), path(QStringLiteral("state")));
         env.insert(QStringLiteral("QELVO_CLOUD_DIR"), cloudFolder());
-        // A program started here never meets one that the user (or another test) runs.
+        // A program started here never meets one that the user (or another test) runs, not
+        // even through Qt's fallback for an unfit runtime folder, which lives in the
+        // temporary folder.
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder());
+        env.insert(QStringLiteral("TMPDIR"), path(QStringLiteral("tmp")));
         return env;
     }
 
