@@ -520,16 +520,22 @@ void TestSoak::randomActionsLeaveNothingBehind()
             = qobject_cast<kit::NavigationController *>(m_tabs->viewControllers().at(tab)))
             navigation->popToRootViewController(false);
     }
-    settle();
-    QTest::qWait(200);
-    settle();
+    // Closed screens go with the deferred deletes of the transitions' last rounds.
     QStringList leftBehind;
-    const QList<kit::ViewController *> shown = m_window->findChildren<kit::ViewController *>();
-    for (const QObject *screen : std::as_const(m_alive)) {
-        if (!shown.contains(static_cast<const kit::ViewController *>(screen)))
-            leftBehind.append(QString::fromLatin1(screen->metaObject()->className()));
-    }
-    QVERIFY2(leftBehind.isEmpty(), qPrintable(leftBehind.join(u',')));
+    const bool allGone = QTest::qWaitFor(
+        [&] {
+            settle();
+            leftBehind.clear();
+            const QList<kit::ViewController *> shown
+                = m_window->findChildren<kit::ViewController *>();
+            for (const QObject *screen : std::as_const(m_alive)) {
+                if (!shown.contains(static_cast<const kit::ViewController *>(screen)))
+                    leftBehind.append(QString::fromLatin1(screen->metaObject()->className()));
+            }
+            return leftBehind.isEmpty();
+        },
+        20000);
+    QVERIFY2(allGone, qPrintable(leftBehind.join(u',')));
     // A detail closed while its push was still moving goes once that animation ends.
     QTRY_VERIFY(m_window->findChildren<KZORWordDetailViewController *>().isEmpty());
 
@@ -564,8 +570,8 @@ void TestSoak::randomActionsLeaveNothingBehind()
         qEnvironmentVariableIntValue("QELVO_SOAK_SEED") > 0
             ? quint32(qEnvironmentVariableIntValue("QELVO_SOAK_SEED"))
             : 1u,
-        qPrintable(summary.join(QStringLiteral(", "))), qlonglong(shown.size()),
-        qlonglong(drilled));
+        qPrintable(summary.join(QStringLiteral(", "))),
+        qlonglong(m_window->findChildren<kit::ViewController *>().size()), qlonglong(drilled));
     QVERIFY(done.value("open detail") > 0 && done.value("star") > 0);
 }
 
