@@ -343,6 +343,7 @@ void TestWordList::copyMenu()
     Shown shown(QStringLiteral("86版"));
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     const QPoint centre = shown.centreOf(shown.rowOf(QStringLiteral("好")));
+    const qsizetype screens = shown.navigation->findChildren<kit::ViewController *>().size();
     if (longPress) {
         QTest::mousePress(shown.viewport(), Qt::LeftButton, {}, centre);
     } else {
@@ -354,8 +355,9 @@ void TestWordList::copyMenu()
     if (longPress)
         QTest::mouseRelease(shown.viewport(), Qt::LeftButton, {}, centre);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("好"));
-    // Holding a row to copy it does not also open it.
-    QTest::qWait(50);
+    // Holding a row to copy it does not also open it: an open would have taken its screen in
+    // on the release.
+    QCOMPARE(shown.navigation->findChildren<kit::ViewController *>().size(), screens);
     QCOMPARE(shown.navigation->viewControllers().size(), 1);
 }
 

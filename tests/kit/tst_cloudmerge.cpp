@@ -7,6 +7,7 @@
 
 #include "support/FileContents.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -61,7 +62,8 @@ void change(CloudKeyValueStore &store, const QStringList &changes)
         store.setList(items, listKey);
         QVERIFY(store.synchronize());
         // Later changes carry later times, also on a fast machine.
-        QThread::msleep(3);
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        QTRY_VERIFY(QDateTime::currentMSecsSinceEpoch() > now);
     }
 }
 

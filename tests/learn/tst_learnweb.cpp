@@ -218,13 +218,15 @@ void TestLearnWeb::links_leaveTheArticle()
     // A link to something that is not a web page opens nothing, anywhere.
     UrlCatcher catcher;
     evaluate(view, QStringLiteral("document.getElementById('mail').click(); 1"));
-    QTest::qWait(300);
     QVERIFY(!m_tab->window.findChild<kit::InAppBrowser *>());
 
-    // A web link opens in the in-app browser, over the article; the article stays.
+    // A web link opens in the in-app browser, over the article; the article stays. The page
+    // asks for its links in the order they were clicked, so by the time this one opens, the
+    // one before had its answer: nothing.
     clickLink(view, QStringLiteral("out"));
     kit::InAppBrowser *browser = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT((browser = m_tab->window.findChild<kit::InAppBrowser *>()), 15000);
+    QCOMPARE(m_tab->window.findChildren<kit::InAppBrowser *>().size(), 1);
     QCOMPARE(browser->url(), QUrl(QStringLiteral("https://qelvo.invalid/wubi")));
     QCOMPARE(view->property("url").toUrl(), articleUrl);
     QVERIFY(catcher.urls.isEmpty());
@@ -342,7 +344,10 @@ void TestLearnWeb::share_visiblePartOnly()
     QVERIFY(article);
     QWidget *view = article->webView();
     QTRY_COMPARE_WITH_TIMEOUT(bodyColours(view), darkColours, 15000);
-    QTest::qWait(300);
+    // The page has its dark style; wait until it is also painted so.
+    QTRY_COMPARE_WITH_TIMEOUT(
+        view->grab().toImage().pixelColor(view->width() / 2, view->height() * 3 / 4),
+        QColor(43, 44, 46), 15000);
     QAbstractButton *share
         = m_tab->navigation->navigationBar()->buttonForAction(article->shareItem());
     QVERIFY(share);

@@ -143,7 +143,11 @@ void TestKZORInterfaceStyle::followingSystemTracksDesktopChanges()
     // A fixed choice no longer follows.
     store.applyAppearance(KZORAppearance::lightStyle);
     QCoreApplication::sendEvent(&window, &themeChange);
-    QTest::qWait(50);
+    // Following looks once the event loop comes round; a timer started after the event fires
+    // after that look would have.
+    bool cameRound = false;
+    QTimer::singleShot(0, &window, [&cameRound] { cameRound = true; });
+    QTRY_VERIFY(cameRound);
     QVERIFY(!showsDark(window));
 }
 
