@@ -89,8 +89,8 @@ extern "C" Q_DECL_EXPORT int qelvoGuiMain(int argc, char *argv[])
     if (argc >= 2 && std::strcmp(argv[1], "card") == 0)
         return runCard(argc, argv);
 
-    // The web view plugin, loaded later, shares its OpenGL contexts with the window's.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // No Qt::AA_ShareOpenGLContexts here: it would load the OpenGL driver at every start. The
+    // web view plugin gets its shared context when it is first loaded (kit/InAppBrowser.cpp).
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Qelvo"));
     QApplication::setOrganizationName(QStringLiteral("Qelvo"));

@@ -10,15 +10,47 @@
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QOpenGLContext>
 #include <QPluginLoader>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+// Qt's own registration of the context that every later OpenGL context shares with; QtWebEngine
+// renders through it. Exported by Qt Gui, declared only in its private headers.
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
 
 namespace kit {
 
 namespace {
 
 constexpr int barHeight = 48;
+
+// QtWebEngine draws with OpenGL contexts shared with one made before its first view, and crashes
+// on that view when there is none. Setting Qt::AA_ShareOpenGLContexts before the application
+// starts would make that context, and load the OpenGL driver, at every start; most runs never
+// open a web page. So the context is made here, as Qt would have made it, just before the plugin
+// brings QtWebEngine in. Where no OpenGL context can be created (a display without OpenGL),
+// QtWebEngine finds the context invalid and draws in software, as it would have then too.
+void shareOpenGLContexts()
+{
+    if (QOpenGLContext::globalShareContext())
+        return;
+    auto *context = new QOpenGLContext(QCoreApplication::instance());
+    context->create();
+    qt_gl_set_global_share_context(context);
+}
+
+// QtWebEngine sets the attribute as it loads, which Qt answers with a warning once the
+// application runs; the context it asks for is there already, so the warning says nothing true.
+QtMessageHandler previousHandler = nullptr;
+void withoutLateAttributeWarning(
+    QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg
+        && message.startsWith(QLatin1String("Attribute Qt::AA_ShareOpenGLContexts")))
+        return;
+    previousHandler(type, context, message);
+}
 
 } // namespace
 
@@ -35,14 +67,11 @@ WebViewPlugin *InAppBrowser::plugin()
     if (tried)
         return loaded;
     tried = true;
-    // QtWebEngine started from a plugin needs contexts shared from the application's start;
-    // without them it crashes on its first view, so the pages go to the browser instead.
-    if (!QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts)) {
-        qInfo("web views need shared OpenGL contexts; web pages open in the browser");
-        return nullptr;
-    }
+    shareOpenGLContexts();
     QPluginLoader loader(QDir(pluginDirectory()).filePath(QStringLiteral("libqelvo_webview.so")));
+    previousHandler = qInstallMessageHandler(withoutLateAttributeWarning);
     QObject *instance = loader.instance();
+    qInstallMessageHandler(previousHandler);
     loaded = qobject_cast<WebViewPlugin *>(instance);
     if (!loaded)
         qInfo("web view plugin not loaded (%s); web pages open in the browser",

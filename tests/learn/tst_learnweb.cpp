@@ -367,13 +367,8 @@ void TestLearnWeb::share_visiblePartOnly()
     QCOMPARE(seen, QColor(43, 44, 46));
 }
 
-// The program shares its OpenGL contexts before the application starts, as QtWebEngine needs.
-int main(int argc, char *argv[])
-{
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    TestLearnWeb test;
-    return QTest::qExec(&test, argc, argv);
-}
+// As the program does, the application starts without shared OpenGL contexts; the first web
+// view makes the one it needs.
+QTEST_MAIN(TestLearnWeb)
 
 #include "tst_learnweb.moc"

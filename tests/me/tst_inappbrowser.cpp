@@ -73,12 +73,7 @@ void TestInAppBrowser::showsPageInTintedModal()
     QTRY_VERIFY(!shown);
 }
 
-// The program shares its OpenGL contexts before the application starts, as QtWebEngine needs.
-int main(int argc, char *argv[])
-{
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    TestInAppBrowser test;
-    return QTest::qExec(&test, argc, argv);
-}
+// As the program does, the application starts without shared OpenGL contexts; the first web
+// view makes the one it needs.
+QTEST_MAIN(TestInAppBrowser)
 #include "tst_inappbrowser.moc"

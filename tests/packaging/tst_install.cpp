@@ -271,8 +271,16 @@ void TestInstall::installedProgram_startsAndShowsData()
         });
         *screen = settledScreen();
         QVERIFY2(!screen->isNull(), "the program's window did not come up");
-        if (withData)
+        if (withData) {
             windowClass = classOfWindow(QStringLiteral("Qelvo"));
+            // A start shows its window without any OpenGL driver or web engine: they come with
+            // the first web page.
+            QFile maps(QStringLiteral("/proc/%1/maps").arg(program.processId()));
+            QVERIFY(maps.open(QIODevice::ReadOnly));
+            const QByteArray mapped = maps.readAll();
+            for (const char *library : { "swrast", "libLLVM", "libGLX_mesa", "WebEngine" })
+                QVERIFY2(!mapped.contains(library), library);
+        }
         QCOMPARE(program.state(), QProcess::Running);
         program.terminate();
         QVERIFY(program.waitForFinished(10000));
