@@ -6,10 +6,13 @@ import platform
 import sys
 import time
 
-# Program, figure, reference, budget (the largest ratio allowed; None where none is set).
+# Program, figure, reference, budget (the largest ratio allowed; None where none is set), and
+# optionally the counter compared instead of the time (peak_KiB: the largest resident set).
 # A new benchmark adds its rows here.
 PAIRS = [
-    ("bench_startup", "BM_QelvoStart", "BM_ReferenceMinimalTabs", 1.3),
+    ("bench_startup", "BM_QelvoStart", "BM_ReferenceMinimalTabs", 1.1),
+    ("bench_startup", "BM_QelvoStartXvfb", "BM_ReferenceMinimalTabsXvfb", 1.1),
+    ("bench_startup", "BM_QelvoStartXvfb", "BM_ReferenceMinimalTabsXvfb", 1.15, "peak_KiB"),
     ("bench_dataset_load", "BM_KZORModelLoad", "BM_ReferenceSimdjsonParse", None),
     ("bench_lookup", "BM_QelvoLookupText", "BM_ReferenceLookupLines", 1.5),
     ("bench_lookup", "BM_QelvoLookupOneLine", "BM_ReferenceLookupOneLine", 1.5),
@@ -39,6 +42,32 @@ UNIT_NS = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}
 
 # The parts of a run's name that say how it was timed or repeated, not which case it is.
 TIMING_PARTS = ("real_time", "manual_time", "process_time")
+
+
+def counters(path, counter):
+    """Each benchmark's counter, by its function name: the median of its repetitions' medians,
+    else the middle of its runs."""
+    with open(path, encoding="utf-8") as file:
+        runs = json.load(file)["benchmarks"]
+    found = {}
+    medians = {}
+    for run in runs:
+        if counter not in run:
+            continue
+        name = run.get("run_name", run["name"]).split("/")[0]
+        if run.get("run_type") == "aggregate":
+            if run.get("aggregate_name") == "median":
+                medians.setdefault(name, []).append(run[counter])
+        else:
+            found.setdefault(name, []).append(run[counter])
+    found.update(medians)
+    return {name: sorted(values)[len(values) // 2] for name, values in found.items()}
+
+
+def shown_counter(value, counter):
+    if counter == "peak_KiB":
+        return "%.1f MiB" % (value / 1024)
+    return "%g %s" % (value, counter)
 
 
 def times(path):
@@ -89,22 +118,29 @@ def main():
     rows = []
     missing = []
     # A benchmark program that no row names would run and show nothing: say so.
-    listed = {program for program, _, _, _ in PAIRS}
+    listed = {pair[0] for pair in PAIRS}
     for name in sorted(os.listdir(folder)):
         program = name.removesuffix(".json")
         if name.endswith(".json") and program not in listed | HELPERS:
             missing.append("%s (no row of the report names it)" % program)
-    for program, figure, reference, budget in PAIRS:
+    for program, figure, reference, budget, *counter in PAIRS:
         path = os.path.join(folder, program + ".json")
-        measured = times(path) if os.path.exists(path) else {}
+        if not os.path.exists(path):
+            measured = {}
+        elif counter:
+            measured = counters(path, counter[0])
+        else:
+            measured = times(path)
+        show = (lambda value: shown_counter(value, counter[0])) if counter else shown
+        label = " (%s)" % counter[0] if counter else ""
         if figure not in measured or reference not in measured:
-            missing.append("%s %s" % (program, figure))
+            missing.append("%s %s%s" % (program, figure, label))
             continue
         ratio = measured[figure] / measured[reference]
         within = "no budget" if budget is None else ("yes" if ratio <= budget else "NO")
-        rows.append((figure.removeprefix("BM_"), shown(measured[figure]),
-                     reference.removeprefix("BM_"), shown(measured[reference]),
-                     shown_ratio(ratio), "—" if budget is None else "≤ %.1f" % budget, within))
+        rows.append((figure.removeprefix("BM_") + label, show(measured[figure]),
+                     reference.removeprefix("BM_"), show(measured[reference]),
+                     shown_ratio(ratio), "—" if budget is None else "≤ %g" % budget, within))
 
     header = ("Figure", "Time", "Reference", "Time", "Ratio", "Budget", "Within")
     widths = [max(len(str(row[i])) for row in rows + [header]) for i in range(len(header))]
@@ -117,8 +153,9 @@ def main():
         out.write("# Benchmark report\n\n")
         out.write("Written by `bench/report` on %s (%s, %d cores), release build. Each figure is "
                   "the median time of its benchmark (wall-clock where the benchmark measures "
-                  "it so, else CPU time) beside that of its reference, measured in the same "
-                  "run; the ratio is what the budget bounds.\n\n"
+                  "it so, else CPU time), or the median of the counter its row names (peak_KiB: "
+                  "the program's largest resident set), beside that of its reference, measured "
+                  "in the same run; the ratio is what the budget bounds.\n\n"
                   % (time.strftime("%Y-%m-%d %H:%M UTC", time.gmtime()), platform.machine(),
                      os.cpu_count() or 0))
         out.write("| " + " | ".join(header) + " |\n")
