@@ -13,6 +13,11 @@ PAIRS = [
     ("bench_startup", "BM_QelvoStart", "BM_ReferenceMinimalTabs", 1.1),
     ("bench_startup", "BM_QelvoStartXvfb", "BM_ReferenceMinimalTabsXvfb", 1.1),
     ("bench_startup", "BM_QelvoStartXvfb", "BM_ReferenceMinimalTabsXvfb", 1.15, "peak_KiB"),
+    ("bench_first_web_page", "BM_FirstWebPage", "BM_ReferenceBareWebView", None),
+    ("bench_first_web_page", "BM_FirstWebPage", "BM_ReferenceBareWebView", None, "peak_KiB"),
+    ("bench_first_web_page", "BM_FirstWebPageXvfb", "BM_ReferenceBareWebViewXvfb", None),
+    ("bench_first_web_page", "BM_FirstWebPageXvfb", "BM_ReferenceBareWebViewXvfb", None,
+     "peak_KiB"),
     ("bench_dataset_load", "BM_KZORModelLoad", "BM_ReferenceSimdjsonParse", None),
     ("bench_lookup", "BM_QelvoLookupText", "BM_ReferenceLookupLines", 1.5),
     ("bench_lookup", "BM_QelvoLookupOneLine", "BM_ReferenceLookupOneLine", 1.5),
@@ -35,7 +40,8 @@ PAIRS = [
 ]
 
 # The programs of bench/ that only a benchmark starts, with no figures of their own.
-HELPERS = {"bench_minimal_tabs", "bench_lookup_reference"}
+HELPERS = {"bench_minimal_tabs", "bench_lookup_reference", "bench_web_reference",
+           "bench_web_first_page"}
 
 UNIT_NS = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}
 
