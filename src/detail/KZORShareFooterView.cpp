@@ -8,6 +8,7 @@
 #include "kit/Device.h"
 #include "store/KZORLinks.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QImage>
@@ -117,13 +118,22 @@ QImage appShareIcon()
         kit::Bundle::pathForResource(QStringLiteral("App-share-Icon"), QStringLiteral("png")));
 }
 
-QImage detailSharePicture(QWidget *table)
+QImage shareTablePicture(QWidget *table, const QImage &header)
 {
+    const std::unique_ptr<KZORShareFooterView> footer(
+        shareFooterView(shareQRCodeImage(), shareQRCodeTitle(), shareSubTitleText()));
+    if (auto *view = qobject_cast<QAbstractItemView *>(table)) {
+        QImage picture = RVSharePicture::tableSharePicture(view, header, footer.get());
+        if (!picture.isNull())
+            return picture;
+    }
     QImage body = RVSharePicture::screenshot(table);
     if (body.isNull())
         body = appShareIcon();
-    const std::unique_ptr<KZORShareFooterView> footer(
-        shareFooterView(shareQRCodeImage(), shareQRCodeTitle(), shareSubTitleText()));
-    const QImage footerPicture = RVSharePicture::screenshot(footer.get());
-    return RVSharePicture::joinShareImages(body, QImage(), footerPicture);
+    return RVSharePicture::joinShareImages(body, header, RVSharePicture::screenshot(footer.get()));
+}
+
+QImage detailSharePicture(QWidget *table)
+{
+    return shareTablePicture(table, QImage());
 }

@@ -61,6 +61,13 @@ QImage shareQRCodeImage();
 QImage appShareIcon();
 
 /**
+ * The share picture of `table` (the whole of it, the rows out of sight too) under `header`
+ * (none when null), with the share footer, drawn onto one canvas; the table's picture is
+ * "App-share-Icon" when it cannot be drawn.
+ */
+QImage shareTablePicture(QWidget *table, const QImage &header);
+
+/**
  * The share picture of a detail table: an empty header, the whole `table` and the footer; the
  * icon stands in for a table that gives no picture.
  */

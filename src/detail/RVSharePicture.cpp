@@ -145,58 +145,145 @@ QString leftOutRowsText(int count)
     return QStringLiteral("图片已达最大高度，其后 %1 行未画出").arg(count);
 }
 
-QImage tableScreenshot(QAbstractItemView *table, int maximumPixelHeight)
-{
-    if (!table || !table->model())
-        return {};
-    const qreal ratio = pixelRatio(table);
-    QList<QModelIndex> rows;
-    collectRows(table, QModelIndex(), rows);
+namespace {
 
-    // Lay the rows out first, so that one canvas of the final size holds them: no row picture
-    // is kept beside it. Rows that would pass the bound are counted, not drawn.
-    const int maximumHeight = int(maximumPixelHeight / ratio);
+// The rows of a table laid out for its picture, top to bottom, before anything is painted, so
+// that one canvas of the final size holds them: no row picture is kept beside it. Rows that
+// would pass the bound are counted, not drawn.
+struct TableRows
+{
+    QList<QModelIndex> rows;
     QList<QSize> sizes;
+    qsizetype drawn = 0;
+    int leftOut = 0;
+    QSize size;
+};
+
+TableRows layOutRows(QAbstractItemView *table, int maximumPixelHeight, qreal ratio)
+{
+    TableRows laid;
+    collectRows(table, QModelIndex(), laid.rows);
+    const int maximumHeight = int(maximumPixelHeight / ratio);
     int width = 0;
     int height = 0;
-    qsizetype drawn = 0;
-    for (const QModelIndex &index : std::as_const(rows)) {
+    for (const QModelIndex &index : std::as_const(laid.rows)) {
         const QSize size = rowSize(table, index);
         if (size.isEmpty()) {
-            sizes.append(size);
-            ++drawn;
+            laid.sizes.append(size);
+            ++laid.drawn;
             continue;
         }
         if (height + size.height() > maximumHeight - leftOutStripHeight)
             break;
-        sizes.append(size);
+        laid.sizes.append(size);
         width = std::max(width, size.width());
         height += size.height();
-        ++drawn;
+        ++laid.drawn;
     }
-    const int leftOut = int(rows.size() - drawn);
-    if (leftOut > 0) {
+    laid.leftOut = int(laid.rows.size() - laid.drawn);
+    if (laid.leftOut > 0) {
         width = std::max(width, table->viewport()->width());
         height += leftOutStripHeight;
     }
-    QImage image = canvas(QSize(width, height), ratio);
-    if (image.isNull())
-        return {};
-    QPainter painter(&image);
-    int top = 0;
-    for (qsizetype i = 0; i < drawn; ++i) {
-        if (sizes[i].isEmpty())
+    laid.size = QSize(width, height);
+    return laid;
+}
+
+// Clears `rect` to transparent, whatever was there.
+void clear(QPainter &painter, const QRect &rect)
+{
+    if (rect.isEmpty())
+        return;
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(rect, Qt::transparent);
+    painter.restore();
+}
+
+// Paints the laid-out rows from `top` down, each strip as wide as the picture: what a narrower
+// row leaves is cleared, so the canvas need not be cleared first.
+void paintRows(QPainter &painter, QAbstractItemView *table, const TableRows &laid, int top)
+{
+    const int width = laid.size.width();
+    for (qsizetype i = 0; i < laid.drawn; ++i) {
+        const QSize size = laid.sizes[i];
+        if (size.isEmpty())
             continue;
-        paintRow(painter, table, rows[i], QRect(QPoint(0, top), sizes[i]));
-        top += sizes[i].height();
+        clear(painter, QRect(size.width(), top, width - size.width(), size.height()));
+        paintRow(painter, table, laid.rows[i], QRect(QPoint(0, top), size));
+        top += size.height();
     }
-    if (leftOut > 0) {
+    if (laid.leftOut > 0) {
         const QRect strip(0, top, width, leftOutStripHeight);
         const QPalette &palette = table->palette();
         painter.fillRect(strip, palette.color(QPalette::AlternateBase));
         painter.setPen(palette.color(QPalette::Text));
         painter.setFont(table->font());
-        painter.drawText(strip, Qt::AlignCenter, leftOutRowsText(leftOut));
+        painter.drawText(strip, Qt::AlignCenter, leftOutRowsText(laid.leftOut));
+    }
+}
+
+// A canvas every pixel of which the caller paints. Filling a tall picture first would touch
+// every page of it once more than painting it does.
+QImage unclearedCanvas(QSize size, qreal ratio)
+{
+    if (size.isEmpty())
+        return {};
+    QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return {};
+    image.setDevicePixelRatio(ratio);
+    return image;
+}
+
+} // namespace
+
+QImage tableScreenshot(QAbstractItemView *table, int maximumPixelHeight)
+{
+    if (!table || !table->model())
+        return {};
+    const qreal ratio = pixelRatio(table);
+    const TableRows laid = layOutRows(table, maximumPixelHeight, ratio);
+    QImage image = unclearedCanvas(laid.size, ratio);
+    if (image.isNull())
+        return {};
+    QPainter painter(&image);
+    paintRows(painter, table, laid, 0);
+    return image;
+}
+
+QImage tableSharePicture(
+    QAbstractItemView *table, const QImage &header, QWidget *footer, int maximumPixelHeight)
+{
+    if (!table || !table->model())
+        return {};
+    const qreal ratio = pixelRatio(table);
+    const TableRows laid = layOutRows(table, maximumPixelHeight, ratio);
+    if (laid.size.isEmpty())
+        return {};
+    if (footer) {
+        if (QLayout *layout = footer->layout())
+            layout->activate();
+    }
+    const int width = laid.size.width();
+    const int headerHeight = pointSize(header).height();
+    const int footerHeight = footer ? footer->height() : 0;
+    QImage image
+        = unclearedCanvas(QSize(width, headerHeight + laid.size.height() + footerHeight), ratio);
+    if (image.isNull())
+        return {};
+    QPainter painter(&image);
+    painter.setClipRect(QRect(0, 0, width, image.height()));
+    if (headerHeight > 0) {
+        clear(painter, QRect(0, 0, width, headerHeight));
+        painter.drawImage(QPoint(0, 0), header);
+    }
+    paintRows(painter, table, laid, headerHeight);
+    if (footerHeight > 0) {
+        const QPoint at(0, headerHeight + laid.size.height());
+        clear(painter, QRect(at, QSize(width, footerHeight)));
+        footer->render(
+            &painter, at, QRegion(), QWidget::DrawChildren | QWidget::DrawWindowBackground);
     }
     return image;
 }

@@ -42,6 +42,14 @@ QImage screenshot(QWidget *view);
 QImage tableScreenshot(QAbstractItemView *table, int maximumPixelHeight = maximumTablePixelHeight);
 
 /**
+ * The share picture of a table: `header`, the table as tableScreenshot() draws it and `footer`
+ * (a widget, drawn as screenshot() would) from top to bottom, as joinShareImages() joins them,
+ * drawn straight onto one canvas of the final size. Null when the table has no picture.
+ */
+QImage tableSharePicture(QAbstractItemView *table, const QImage &header, QWidget *footer,
+    int maximumPixelHeight = maximumTablePixelHeight);
+
+/**
  * `header`, `body` and `footer` from top to bottom on a canvas as wide as the body; a wider
  * part is cut at the right, a narrower one leaves the rest of its strip clear, an empty header
  * takes no room. Null when the canvas would be empty.

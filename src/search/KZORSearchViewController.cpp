@@ -345,14 +345,7 @@ void KZORSearchViewController::clickedShareItem()
     if (!m_searchBar)
         return;
     resignSearchBar();
-    const QImage header = RVSharePicture::screenshot(m_searchBar);
-    QImage body = RVSharePicture::screenshot(m_tableView);
-    if (body.isNull())
-        body = appShareIcon();
-    const std::unique_ptr<KZORShareFooterView> footer(
-        shareFooterView(shareQRCodeImage(), shareQRCodeTitle(), shareSubTitleText()));
-    const QImage footerPicture = RVSharePicture::screenshot(footer.get());
-    const QImage picture = RVSharePicture::joinShareImages(body, header, footerPicture);
+    const QImage picture = shareTablePicture(m_tableView, RVSharePicture::screenshot(m_searchBar));
     const QString name
         = QStringLiteral("Qelvo-") + (is86Word() ? v86Title : v98Title) + QStringLiteral(".png");
     kit::presentShareSheet(picture, this, name);

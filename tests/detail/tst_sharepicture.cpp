@@ -102,6 +102,7 @@ private slots:
     void table_veryLong_boundedWithLastStrip();
     void join_data();
     void join();
+    void tablePicture_oneCanvasPaintsEveryPixel();
     void cropping_rectOfView();
     void footer_sizeAndFonts_data();
     void footer_sizeAndFonts();
@@ -198,6 +199,32 @@ void TestSharePicture::join()
     QCOMPARE(pixelAt(joined, QPoint(0, headerHeight + 100)), QColor(Qt::blue));
     QCOMPARE(
         pixelAt(joined, QPoint(319, headerHeight + 100)).alpha(), footer.width() < 320 ? 0 : 255);
+}
+
+void TestSharePicture::tablePicture_oneCanvasPaintsEveryPixel()
+{
+    // Rows of three widths, a header wider than the table and a footer narrower: the one
+    // canvas shows each where a join would, and everything else clear, never what the memory
+    // held before.
+    Table table({ QSize(100, 30), QSize(300, 40), QSize(200, 50) });
+    const QImage header = flat(QSize(400, 20), Qt::red);
+    QWidget footer;
+    QPalette palette = footer.palette();
+    palette.setColor(QPalette::Window, Qt::blue);
+    footer.setPalette(palette);
+    footer.resize(200, 60);
+    const QImage picture = RVSharePicture::tableSharePicture(table.view, header, &footer);
+    QCOMPARE(picture.devicePixelRatio(), table.view->devicePixelRatioF());
+
+    QImage expected = flat(QSize(300, 20 + 120 + 60), Qt::transparent, picture.devicePixelRatio());
+    QPainter painter(&expected);
+    painter.fillRect(QRect(0, 0, 300, 20), Qt::red);
+    painter.fillRect(QRect(0, 20, 100, 30), rowColor(0));
+    painter.fillRect(QRect(0, 50, 300, 40), rowColor(1));
+    painter.fillRect(QRect(0, 90, 200, 50), rowColor(2));
+    painter.fillRect(QRect(0, 140, 200, 60), Qt::blue);
+    painter.end();
+    QCOMPARE(picture.convertToFormat(expected.format()), expected);
 }
 
 void TestSharePicture::cropping_rectOfView()
