@@ -308,7 +308,7 @@ void TestStrokes::reader_refusesDamagedIndex_data()
     // The index follows the magic, the notice with its length and the count: per character its
     // code point, offset and byte count.
     const qsizetype index = 8 + 4 + notice.toUtf8().size() + 4;
-    const auto changed = [&](int entry, int field, quint32 value) {
+    const auto changed = [&](qsizetype entry, qsizetype field, quint32 value) {
         QByteArray pack = good;
         qToLittleEndian(value, pack.data() + index + entry * 12 + field * 4);
         return pack;
