@@ -105,6 +105,8 @@ void TestCard::refuses_data()
     QTest::addRow("no word") << QStringList { "-o", "OUT" } << 2 << "usage: qelvo card";
     QTest::addRow("unknown option")
         << QStringList { "--99", "好", "-o", "OUT" } << 2 << "unknown option";
+    QTest::addRow("file given twice")
+        << QStringList { "好", "-o", "OTHER", "-o", "OUT" } << 2 << "usage: qelvo card";
 }
 
 void TestCard::refuses()
@@ -119,11 +121,13 @@ void TestCard::refuses()
     for (QString &argument : arguments) {
         argument.replace(QStringLiteral("OUT"), home.path(QStringLiteral("out.png")));
         argument.replace(QStringLiteral("FILE"), home.path(QStringLiteral("plain")));
+        argument.replace(QStringLiteral("OTHER"), home.path(QStringLiteral("other.png")));
     }
     const Run run = card(home, arguments);
     QCOMPARE(run.exitCode, exitCode);
     QVERIFY2(run.error.contains(message), qPrintable(run.error));
     QVERIFY(!QFile::exists(home.path(QStringLiteral("out.png"))));
+    QVERIFY(!QFile::exists(home.path(QStringLiteral("other.png"))));
 }
 
 QTEST_MAIN(TestCard)

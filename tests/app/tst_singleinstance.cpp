@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QtEndian>
@@ -52,6 +53,8 @@ private slots:
     void garbage_isLoggedOnceAndIgnored();
     void subcommands_neverHandOver();
     void socket_isTheUsersAlone();
+    void looseRuntimeFolder_neitherListenedOnNorHandedTo_data();
+    void looseRuntimeFolder_neitherListenedOnNorHandedTo();
 
 private:
     QProcessEnvironment environment() const;
@@ -75,6 +78,7 @@ private:
 void TestSingleInstance::init()
 {
     m_home = std::make_unique<PrivateHome>();
+    QVERIFY(QDir().mkpath(m_home->path(u"tmp"_s)));
     m_firstErrors.clear();
 }
 
@@ -95,6 +99,9 @@ QProcessEnvironment TestSingleInstance::environment() const
     QProcessEnvironment env = m_home->environment();
     env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
     env.remove(u"QELVO_BUNDLE_DIR"_s);
+    // Where no runtime folder will do, Qt offers one under the temporary folder: the test's own,
+    // so that the program never listens where another test's or the user's would.
+    env.insert(u"TMPDIR"_s, m_home->path(u"tmp"_s));
     // The search says when it shows.
     env.insert(u"QT_LOGGING_RULES"_s, u"qelvo.search.debug=true"_s);
     return env;
@@ -286,6 +293,39 @@ void TestSingleInstance::socket_isTheUsersAlone()
     // Once its search shows, it would long have been listening.
     QVERIFY(waitForFirst("search shown").contains("search shown modally"));
     QVERIFY(!QFileInfo::exists(socketPath()));
+}
+
+void TestSingleInstance::looseRuntimeFolder_neitherListenedOnNorHandedTo_data()
+{
+    QTest::addColumn<int>("mode");
+    const QFile::Permissions owner = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    QTest::addRow("others may read and enter, 0755")
+        << int(owner | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+    QTest::addRow("anyone may write, 0777") << int(owner | QFile::ReadGroup | QFile::WriteGroup
+        | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther);
+}
+
+void TestSingleInstance::looseRuntimeFolder_neitherListenedOnNorHandedTo()
+{
+    QFETCH(int, mode);
+    QVERIFY(QFile::setPermissions(m_home->runtimeFolder(), QFile::Permissions(mode)));
+
+    // The first start makes no socket in a folder that others can reach.
+    m_first = std::make_unique<QProcess>();
+    m_first->setProcessEnvironment(environment());
+    m_first->start(program, { u"Qelvo://search"_s });
+    QVERIFY(waitForFirst("search shown").contains("search shown modally"));
+    QVERIFY(!QFileInfo::exists(socketPath()));
+
+    // Someone else listens there: a later start hands its arguments only to a program found
+    // through a folder of the user's own, the first start, which shows its search again.
+    QLocalServer planted;
+    QVERIFY2(planted.listen(socketPath()), qPrintable(planted.errorString()));
+    QByteArray errors;
+    QCOMPARE(runSecond({ u"Qelvo://search"_s }, &errors), 0);
+    // It has ended: a connection it made would be waiting to be taken.
+    QVERIFY2(!planted.waitForNewConnection(0), errors.constData());
+    QCOMPARE(waitForFirst("search shown modally", 2).count("search shown modally"), 2);
 }
 
 QTEST_MAIN(TestSingleInstance)

@@ -143,6 +143,18 @@ void TestStrokeDetail::panel_writesAndStepsWithArrowKeys()
     press(panel, Qt::Key_Left);
     QCOMPARE(panel->countLbl()->text(), countText(2, 3));
     QVERIFY(!panel->isPlaying());
+
+    // Left on a stroke half written takes back that stroke alone: playing from the first
+    // stroke, the second is being written, and Left leaves the first standing.
+    press(panel, Qt::Key_Left);
+    QCOMPARE(panel->countLbl()->text(), countText(1, 3));
+    press(panel, Qt::Key_Space);
+    QVERIFY(panel->isPlaying());
+    QTRY_COMPARE_WITH_TIMEOUT(panel->countLbl()->text(), countText(2, 3), 10000);
+    press(panel, Qt::Key_Left);
+    QVERIFY(!panel->isPlaying());
+    QCOMPARE(panel->countLbl()->text(), countText(1, 3));
+    QVERIFY(showsColor(panel->canvas(), themeColor()));
 }
 
 void TestStrokeDetail::panel_buttons()

@@ -338,6 +338,15 @@ void TestDrill::drill_recordsRightWrongAndSlowAnswers()
     QCOMPARE(drill->page(), KZORDrillViewController::Page::Card);
     QVERIFY(drill->characterLabel()->text() != quick);
     QCOMPARE(drill->title(), QStringLiteral("一级简码  2/10"));
+    // The answer reaches the practice file while the drill goes on, not only when it is left:
+    // a crash keeps it, and `qelvo drill` or another device sees it.
+    const practice::ScheduleFile file(w.schedulePath());
+    QTRY_VERIFY2_WITH_TIMEOUT(!file.load().card(true, quick).isNew(),
+        qPrintable(QStringLiteral("%1 not in the file, which holds %2 cards")
+                       .arg(quick)
+                       .arg(file.load().cardCount(true))),
+        20000);
+    QCOMPARE(drill->page(), KZORDrillViewController::Page::Card);
 
     // Wrong: four letters that are no code show the answer; any key goes on.
     const QString wrong = drill->characterLabel()->text();

@@ -78,6 +78,8 @@ private slots:
     void drill_shorterCodeHint_data();
     void drill_shorterCodeHint();
     void drill_summaryAndMissedAgain();
+    void drill_medianOfTypedFirstAnswers_data();
+    void drill_medianOfTypedFirstAnswers();
     void drill_deckSmallerThanCount();
 };
 
@@ -182,6 +184,14 @@ void tst_Practice::nextCard_overdueThenNewThenSoonest()
     QCOMPARE(schedule.nextCard(deck, true, start, { "一", "经" }), "地");
     QCOMPARE(schedule.nextCard(deck, true, start, { "一", "经", "地", "人" }), "好");
     QCOMPARE(schedule.nextCard(deck, true, start, { "一", "经", "地", "好", "人" }), QString());
+    // Cards reviewed at the same moment fall due together: the earlier in the deck comes
+    // first, though its code point is the larger.
+    Schedule tied;
+    tied.record(true, u"好", true, 500, start);
+    tied.record(true, u"经", true, 500, start);
+    QCOMPARE(tied.card(true, u"经").due, tied.card(true, u"好").due);
+    QCOMPARE(tied.nextCard(deck, true, later), "经");
+    QCOMPARE(tied.nextCard(deck, true, later, { "经" }), "好");
     // The 98 schedule is another one.
     QCOMPARE(schedule.nextCard(deck, false, later), "一");
     QCOMPARE(schedule.nextCard(deckOf({}), true, later), QString());
@@ -640,6 +650,51 @@ void tst_Practice::drill_summaryAndMissedAgain()
     expected.sort();
     QCOMPARE(seen, expected);
     QCOMPARE(again.summary().accuracy, 1.0);
+}
+
+void tst_Practice::drill_medianOfTypedFirstAnswers_data()
+{
+    // Each first answer as "right MS", "wrong MS" or "skip".
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<qint64>("median");
+    QTest::addRow("one answer") << QStringList { "right 1200" } << qint64(1200);
+    QTest::addRow("even count, the mean of the middle two")
+        << QStringList { "right 9000", "right 1000", "right 3000", "right 2000" } << qint64(2500);
+    QTest::addRow("two answers") << QStringList { "right 1200", "right 800" } << qint64(1000);
+    QTest::addRow("a skip left out, a wrong answer counted")
+        << QStringList { "right 1000", "skip", "wrong 5000", "right 3000" } << qint64(3000);
+    QTest::addRow("only skips") << QStringList { "skip", "skip" } << qint64(0);
+}
+
+void tst_Practice::drill_medianOfTypedFirstAnswers()
+{
+    QFETCH(QStringList, answers);
+    QFETCH(qint64, median);
+    PracticeBundle bundle;
+    const KZORModel model;
+    Schedule schedule;
+    DrillSession session(
+        model, schedule, *deck(model, true, "top500", {}), true, int(answers.size()));
+    qsizetype next = 0;
+    int steps = 0;
+    while (!session.finished() && ++steps < 40) {
+        const QString code = model.record(session.current(), true)->codes().back();
+        // A missed card's returns are practice only: quick, and left out of the figures.
+        if (session.isRetry()) {
+            QVERIFY(session.answer(code, 100).right);
+            continue;
+        }
+        const QStringList answer = answers.value(next++).split(u' ');
+        if (answer.front() == u"skip") {
+            session.skip(7000);
+            continue;
+        }
+        const bool right = answer.front() == u"right";
+        QCOMPARE(session.answer(right ? code : "zzzz", answer.back().toLongLong()).right, right);
+    }
+    QVERIFY(session.finished());
+    QCOMPARE(next, answers.size());
+    QCOMPARE(session.summary().medianMillis, median);
 }
 
 void tst_Practice::drill_deckSmallerThanCount()

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QtEndian>
 #include <QtTest/QtTest>
 
 using strokes::PathCommand;
@@ -30,6 +31,17 @@ PathCommand command(char op, std::initializer_list<QPointF> points)
     for (const QPointF &point : points)
         made.points[i++] = point;
     return made;
+}
+
+// The data of a character of one straight stroke.
+QByteArray lineGlyphData()
+{
+    StrokeGlyph glyph;
+    glyph.strokes
+        = { { command('M', { { 1, 2 } }), command('L', { { 3, 4 } }), command('Z', {}) } };
+    glyph.medians = { QPolygonF { QPointF(1, 2), QPointF(3, 4) } };
+    QString error;
+    return StrokePack::encodeGlyph(glyph, &error);
 }
 
 QByteArray fixtureFile(const QString &name)
@@ -55,6 +67,8 @@ private slots:
     void packer_refusesPackage();
     void packer_leavesOutBrokenCharacter();
     void reader_refusesTruncatedPack();
+    void reader_refusesDamagedIndex_data();
+    void reader_refusesDamagedIndex();
     void reader_refusesCorruptCharacter_data();
     void reader_refusesCorruptCharacter();
     void reader_survivesEveryDamagedByte();
@@ -281,15 +295,45 @@ void TestStrokes::reader_refusesTruncatedPack()
     QVERIFY(StrokePack(dir.filePath(QStringLiteral("missing.bin"))).isEmpty());
 }
 
+void TestStrokes::reader_refusesDamagedIndex_data()
+{
+    QTest::addColumn<QByteArray>("pack");
+    const QByteArray data = lineGlyphData();
+    QVERIFY(!data.isEmpty());
+    QString error;
+    const QString notice = QStringLiteral("n");
+    const QByteArray good = StrokePack::build(notice, { { U'十', data }, { U'口', data } });
+    QCOMPARE(StrokePack::fromBytes(good, &error).size(), 2);
+
+    // The index follows the magic, the notice with its length and the count: per character its
+    // code point, offset and byte count.
+    const qsizetype index = 8 + 4 + notice.toUtf8().size() + 4;
+    const auto changed = [&](qsizetype entry, qsizetype field, quint32 value) {
+        QByteArray pack = good;
+        qToLittleEndian(value, pack.data() + index + entry * 12 + field * 4);
+        return pack;
+    };
+    QTest::addRow("same character twice") << changed(1, 0, quint32(U'十'));
+    QTest::addRow("out of order") << changed(0, 0, quint32(U'口') + 1);
+    QTest::addRow("past the last code point") << changed(1, 0, quint32(0x110000));
+    QTest::addRow("data past the end") << changed(1, 2, quint32(data.size()) + 1);
+}
+
+void TestStrokes::reader_refusesDamagedIndex()
+{
+    QFETCH(QByteArray, pack);
+    QString error;
+    const StrokePack read = StrokePack::fromBytes(pack, &error);
+    QVERIFY2(read.isEmpty(), qPrintable(QString::number(read.size())));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(!read.glyph(u"十"));
+}
+
 void TestStrokes::reader_refusesCorruptCharacter_data()
 {
     QTest::addColumn<QByteArray>("data");
     QString error;
-    StrokeGlyph glyph;
-    glyph.strokes
-        = { { command('M', { { 1, 2 } }), command('L', { { 3, 4 } }), command('Z', {}) } };
-    glyph.medians = { QPolygonF { QPointF(1, 2), QPointF(3, 4) } };
-    const QByteArray good = StrokePack::encodeGlyph(glyph, &error);
+    const QByteArray good = lineGlyphData();
     QVERIFY(!good.isEmpty());
     QVERIFY(StrokePack::decodeGlyph(good, &error));
 
