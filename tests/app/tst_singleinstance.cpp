@@ -78,7 +78,6 @@ private:
 void TestSingleInstance::init()
 {
     m_home = std::make_unique<PrivateHome>();
-    QVERIFY(QDir().mkpath(m_home->path(u"tmp"_s)));
     m_firstErrors.clear();
 }
 
@@ -99,9 +98,6 @@ QProcessEnvironment TestSingleInstance::environment() const
     QProcessEnvironment env = m_home->environment();
     env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
     env.remove(u"QELVO_BUNDLE_DIR"_s);
-    // Where no runtime folder will do, Qt offers one under the temporary folder: the test's own,
-    // so that the program never listens where another test's or the user's would.
-    env.insert(u"TMPDIR"_s, m_home->path(u"tmp"_s));
     // The search says when it shows.
     env.insert(u"QT_LOGGING_RULES"_s, u"qelvo.search.debug=true"_s);
     return env;
