@@ -85,14 +85,18 @@ void BM_SharePicture(benchmark::State &state)
     resetPeak();
     const long before = residentKilobytes();
     qint64 height = 0;
+    qint64 bytes = 0;
     // The loop variable only counts the iterations.
     for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores)
         const QImage picture = detailSharePicture(table);
         height = picture.height();
+        bytes = picture.sizeInBytes();
         benchmark::DoNotOptimize(picture.constBits());
     }
     report(state, before);
     state.counters["picture_px_high"] = double(height);
+    // What the picture itself takes, against which its peak is measured.
+    state.counters["picture_MB"] = double(bytes) / (1024.0 * 1024.0);
 }
 
 void BM_ReferencePaintRowsOnScreen(benchmark::State &state)

@@ -7,7 +7,8 @@ import sys
 import time
 
 # Program, figure, reference, budget (the largest ratio allowed; None where none is set), and
-# optionally the counter compared instead of the time (peak_KiB: the largest resident set).
+# optionally the counter compared instead of the time (peak_KiB: the largest resident set), and
+# the reference's own counter where it is another (the share picture's peak beside its bytes).
 # A new benchmark adds its rows here.
 PAIRS = [
     ("bench_startup", "BM_QelvoStart", "BM_ReferenceMinimalTabs", 1.1),
@@ -29,7 +30,8 @@ PAIRS = [
     ("bench_word_rows", "BM_PaintScreenWordRows", "BM_ReferencePaintScreenPlainRows", None),
     ("bench_strokes", "BM_DecodeCharacter", "BM_ReferencePaintDetailRow", None),
     ("bench_strokes", "BM_DrawFrame300", "BM_ReferencePaintDetailRow", None),
-    ("bench_share_picture", "BM_SharePicture", "BM_ReferencePaintRowsOnScreen", None),
+    ("bench_share_picture", "BM_SharePicture", "BM_ReferencePaintRowsOnScreen", 1.5),
+    ("bench_share_picture", "BM_SharePicture", "BM_SharePicture", 1.2, "peak_MB", "picture_MB"),
     ("bench_reverse_lookup", "BM_FirstReverseLookup/1", "BM_DatasetLoad", None),
     ("bench_reverse_lookup", "BM_FirstReverseLookup/0", "BM_DatasetLoad", None),
     ("bench_reverse_lookup", "BM_LaterReverseLookup/0", "BM_DatasetLoad", None),
@@ -73,6 +75,8 @@ def counters(path, counter):
 def shown_counter(value, counter):
     if counter == "peak_KiB":
         return "%.1f MiB" % (value / 1024)
+    if counter.endswith("_MB"):
+        return "%.1f MiB" % value
     return "%g %s" % (value, counter)
 
 
@@ -135,17 +139,22 @@ def main():
             measured = {}
         elif counter:
             measured = counters(path, counter[0])
+            theirs = counters(path, counter[-1])
         else:
-            measured = times(path)
-        show = (lambda value: shown_counter(value, counter[0])) if counter else shown
+            measured = theirs = times(path)
         label = " (%s)" % counter[0] if counter else ""
-        if figure not in measured or reference not in measured:
+        reference_label = " (%s)" % counter[-1] if counter else ""
+        if figure not in measured or reference not in theirs:
             missing.append("%s %s%s" % (program, figure, label))
             continue
-        ratio = measured[figure] / measured[reference]
+        ratio = measured[figure] / theirs[reference]
         within = "no budget" if budget is None else ("yes" if ratio <= budget else "NO")
-        rows.append((figure.removeprefix("BM_") + label, show(measured[figure]),
-                     reference.removeprefix("BM_"), show(measured[reference]),
+        rows.append((figure.removeprefix("BM_") + label,
+                     shown_counter(measured[figure], counter[0]) if counter
+                     else shown(measured[figure]),
+                     reference.removeprefix("BM_") + reference_label,
+                     shown_counter(theirs[reference], counter[-1]) if counter
+                     else shown(theirs[reference]),
                      shown_ratio(ratio), "—" if budget is None else "≤ %g" % budget, within))
 
     header = ("Figure", "Time", "Reference", "Time", "Ratio", "Budget", "Within")

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 
+#include <sys/mman.h>
+
 namespace RVSharePicture {
 
 namespace {
@@ -223,13 +225,57 @@ void paintRows(QPainter &painter, QAbstractItemView *table, const TableRows &lai
     }
 }
 
+// Memory mapped for one picture, given back when the picture goes.
+struct Mapping
+{
+    void *address;
+    size_t length;
+};
+
+void unmap(void *info)
+{
+    const auto *mapping = static_cast<Mapping *>(info);
+    ::munmap(mapping->address, mapping->length);
+    delete mapping;
+}
+
+// The pixels of a picture of `pixels`. A tall one is laid in pages of 2 MiB where the system
+// offers them: each first touch of a 4 KiB page costs a fault, and a picture near its height
+// bound would take some 25,000 of them, more time than painting it.
+QImage pixelsFor(QSize pixels)
+{
+    constexpr auto format = QImage::Format_ARGB32_Premultiplied;
+    constexpr size_t hugePage = size_t(2) << 20;
+    const qsizetype bytesPerLine = qsizetype(pixels.width()) * 4;
+    const size_t bytes = size_t(bytesPerLine) * size_t(pixels.height());
+    if (bytes < 8 * hugePage)
+        return QImage(pixels, format);
+    // Mapped a page more than needed, so that a 2 MiB boundary can start it.
+    const size_t length = (bytes + hugePage - 1) / hugePage * hugePage;
+    void *mapped = ::mmap(
+        nullptr, length + hugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        return QImage(pixels, format);
+    auto *start = static_cast<char *>(mapped);
+    char *aligned = reinterpret_cast<char *>(
+        (reinterpret_cast<quintptr>(start) + hugePage - 1) & ~quintptr(hugePage - 1));
+    if (aligned > start)
+        ::munmap(start, size_t(aligned - start));
+    if (const size_t tail = size_t(start + length + hugePage - (aligned + length)); tail > 0)
+        ::munmap(aligned + length, tail);
+    ::madvise(aligned, length, MADV_HUGEPAGE);
+    auto *mapping = new Mapping { aligned, length };
+    return QImage(reinterpret_cast<uchar *>(aligned), pixels.width(), pixels.height(), bytesPerLine,
+        format, unmap, mapping);
+}
+
 // A canvas every pixel of which the caller paints. Filling a tall picture first would touch
 // every page of it once more than painting it does.
 QImage unclearedCanvas(QSize size, qreal ratio)
 {
     if (size.isEmpty())
         return {};
-    QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
+    QImage image = pixelsFor(size * ratio);
     if (image.isNull())
         return {};
     image.setDevicePixelRatio(ratio);
