@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Qelvo: learn and look up Wubi codes.
-// The search screen after a paste of 10,000 characters in single-character mode: the rows made
-// and the first screen of them painted, through the screen's real model and delegate, beside
-// the bare look-ups of the same text in the same run.
+// The search screen after a paste of 10,000 characters, and of the longest text the field takes,
+// in single-character mode: the rows made and the first screen of them painted, through the
+// screen's real model and delegate, beside the bare look-ups of the same text in the same run.
 #include "BenchSupport.h"
 
 #include "browse/RVQuestionListView.h"
@@ -11,6 +11,7 @@
 #include "model/KZORModel.h"
 #include "search/KZORSearchMatcher.h"
 #include "search/KZORSearchViewController.h"
+#include "search/SearchTextLimit.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -26,11 +27,10 @@
 namespace {
 
 const QSize windowSize(1180, 820);
-constexpr int pastedCharacters = 10000;
 
 // Characters as a learner pastes them: the dataset's own, in its order, with the odd letter,
 // digit and punctuation mark between them.
-QString pastedText()
+QString pastedText(qsizetype pastedCharacters)
 {
     QString text;
     const WordList words = KZORModel::shared().categoryList(QStringLiteral("86版"));
@@ -53,7 +53,7 @@ qint64 processCpuNanoseconds()
 
 void BM_PasteAndPaintSearchRows(benchmark::State &state)
 {
-    const QString text = pastedText();
+    const QString text = pastedText(state.range(0));
     // The search as it is shown: in its navigation controller, in a window.
     auto *search = new KZORSearchViewController;
     auto *navigation = new kit::NavigationController(search);
@@ -98,7 +98,7 @@ void BM_PasteAndPaintSearchRows(benchmark::State &state)
 
 void BM_ReferenceModelLookups(benchmark::State &state)
 {
-    const QString text = pastedText();
+    const QString text = pastedText(state.range(0));
     const KZORSearchMatcher matcher;
     for ([[maybe_unused]] auto _ : state) {
         qsizetype rows = 0;
@@ -110,8 +110,15 @@ void BM_ReferenceModelLookups(benchmark::State &state)
     }
 }
 
-BENCHMARK(BM_PasteAndPaintSearchRows)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK(BM_ReferenceModelLookups)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PasteAndPaintSearchRows)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Arg(10000)
+    ->Arg(SearchTextLimit::maximumLength);
+BENCHMARK(BM_ReferenceModelLookups)
+    ->Unit(benchmark::kMillisecond)
+    ->Arg(10000)
+    ->Arg(SearchTextLimit::maximumLength);
 
 } // namespace
 

@@ -36,7 +36,11 @@ PAIRS = [
     ("bench_reverse_lookup", "BM_FirstReverseLookup/0", "BM_DatasetLoad", None),
     ("bench_reverse_lookup", "BM_LaterReverseLookup/0", "BM_DatasetLoad", None),
     ("bench_reverse_lookup", "BM_LaterReverseLookup/3", "BM_DatasetLoad", None),
-    ("bench_search_reload", "BM_PasteAndPaintSearchRows", "BM_ReferenceModelLookups", None),
+    ("bench_search_reload", "BM_PasteAndPaintSearchRows/10000", "BM_ReferenceModelLookups/10000",
+     None),
+    # The longest text the field takes beside 10,000 characters: linear is 3.28.
+    ("bench_search_reload", "BM_PasteAndPaintSearchRows/32767",
+     "BM_PasteAndPaintSearchRows/10000", 3.6),
     ("bench_practice", "BM_NextCardAndRecord", "BM_ReferenceOneMillisecond", 1.0),
     ("bench_practice", "BM_ScheduleFileLoad", "BM_ReferenceDatasetLoad", 2.0),
 ]

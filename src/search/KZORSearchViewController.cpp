@@ -12,16 +12,19 @@
 #include "kit/NavigationController.h"
 #include "kit/ShareSheet.h"
 #include "search/KZORSearchResults.h"
+#include "search/SearchTextLimit.h"
 #include "store/KZORConstants.h"
 
 #include <QAction>
 #include <QEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <limits>
 #include <memory>
 #include <utility>
 
@@ -156,6 +159,28 @@ void KZORSearchViewController::viewDidLoad()
     tint.setColor(QPalette::Highlight, themeColor());
     m_searchBar->setPalette(tint);
     stripLayout->addWidget(m_searchBar);
+    // Qt's field would cut a long paste to its own maximum without a word; the search takes a
+    // stated length, refuses anything longer whole, and says so under the field until the
+    // next edit.
+    auto *limit = new SearchTextLimit(m_searchBar);
+    m_searchBar->setMaxLength(std::numeric_limits<int>::max());
+    m_searchBar->setValidator(limit);
+    m_refusalLabel = new QLabel(strip);
+    m_refusalLabel->setObjectName(QStringLiteral("searchRefusal"));
+    m_refusalLabel->setWordWrap(true);
+    QFont noticeFont = m_refusalLabel->font();
+    noticeFont.setPixelSize(14);
+    m_refusalLabel->setFont(noticeFont);
+    QPalette warning = m_refusalLabel->palette();
+    warning.setColor(QPalette::WindowText, themeColor());
+    m_refusalLabel->setPalette(warning);
+    m_refusalLabel->hide();
+    stripLayout->addWidget(m_refusalLabel);
+    connect(limit, &SearchTextLimit::refused, m_refusalLabel, [this](qsizetype length) {
+        m_refusalLabel->setText(SearchTextLimit::refusalText(length));
+        m_refusalLabel->show();
+    });
+    connect(m_searchBar, &QLineEdit::textChanged, m_refusalLabel, &QWidget::hide);
     layout->addWidget(strip);
     connect(m_searchBar, &QLineEdit::textChanged, this, &KZORSearchViewController::refreshSearch);
     connect(m_searchBar, &QLineEdit::returnPressed, this, [this] {

@@ -6,6 +6,7 @@
 #include "search/KZORSearchMatcher.h"
 
 class QAction;
+class QLabel;
 class QLineEdit;
 class RVQuestionListView;
 class KZORSearchResultDelegate;
@@ -61,6 +62,8 @@ public:
     QAction *cancelItem() const { return m_cancelItem; }
     /** The search field. */
     QLineEdit *searchBar() const { return m_searchBar; }
+    /** The notice under the field, shown while a refused edit is the last one. */
+    QLabel *refusalLabel() const { return m_refusalLabel; }
     /** The result rows. */
     RVQuestionListView *tableView() const { return m_tableView; }
     KZORSearchResultModel *resultModel() const { return m_model; }
@@ -111,6 +114,7 @@ private:
     QAction *m_shareItem;
     QAction *m_cancelItem;
     QLineEdit *m_searchBar = nullptr;
+    QLabel *m_refusalLabel = nullptr;
     QAction *m_searchGlass = nullptr;
     RVQuestionListView *m_tableView = nullptr;
     KZORSearchResultModel *m_model = nullptr;

@@ -16,6 +16,7 @@
 #include "search/KZORSearchResults.h"
 #include "search/KZORSearchViewController.h"
 #include "search/ReverseLookup.h"
+#include "search/SearchTextLimit.h"
 
 #include "detail/FavoritesFixture.h"
 
@@ -23,6 +24,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QtTest/QtTest>
@@ -110,6 +112,8 @@ private slots:
     void modeSwitch_rebuildsRowsAsPhrase();
     void wordRow_showsEveryCodeAndFirstCodePictures();
     void returnAndWheel_takeFocusFromField();
+    void paste_longerThanLimitRefusedWholeAndSaid_data();
+    void paste_longerThanLimitRefusedWholeAndSaid();
     void rowClick_opensDetailAndBackKeepsResults();
     void escapeAndCancel_dismiss();
     void anyText_givesRowsAndPaints_data();
@@ -426,6 +430,51 @@ void TestSearchScreen::returnAndWheel_takeFocusFromField()
     QCOMPARE(QApplication::focusWidget(), search->searchBar());
 }
 
+void TestSearchScreen::paste_longerThanLimitRefusedWholeAndSaid_data()
+{
+    QTest::addColumn<int>("pasted");
+    QTest::addColumn<bool>("taken");
+    QTest::addRow("as long as the limit") << int(SearchTextLimit::maximumLength) << true;
+    QTest::addRow("one more") << int(SearchTextLimit::maximumLength) + 1 << false;
+    QTest::addRow("far longer") << 100000 << false;
+}
+
+void TestSearchScreen::paste_longerThanLimitRefusedWholeAndSaid()
+{
+    QFETCH(int, pasted);
+    QFETCH(bool, taken);
+    KZORSearchViewController *search = openFromHome(0);
+    QVERIFY(search);
+    QTRY_COMPARE(QApplication::focusWidget(), search->searchBar());
+    typeText(search->searchBar(), u"中"_s);
+    QString text;
+    while (text.size() < pasted)
+        text += u"中华人民共和国"_s;
+    text.truncate(pasted - 1);
+    QApplication::clipboard()->setText(text);
+    QTest::keyClick(search->searchBar(), Qt::Key_V, Qt::ControlModifier);
+
+    QLabel *notice = search->refusalLabel();
+    QVERIFY(notice);
+    if (taken) {
+        // Taken whole, nothing said.
+        QCOMPARE(search->searchBar()->text().size(), pasted);
+        QVERIFY(!notice->isVisible());
+        return;
+    }
+    // Nothing of it is taken, and the field says why, in sight under it.
+    QCOMPARE(search->searchBar()->text(), u"中"_s);
+    QTRY_VERIFY(notice->isVisible());
+    QVERIFY(notice->text().contains(QString::number(pasted)));
+    QVERIFY(notice->text().contains(QString::number(SearchTextLimit::maximumLength)));
+    const QRect inWindow(notice->mapTo(notice->window(), QPoint()), notice->size());
+    QVERIFY(notice->window()->rect().contains(inWindow));
+    // The next edit takes the notice away.
+    typeText(search->searchBar(), u"国"_s);
+    QVERIFY(!notice->isVisible());
+    QCOMPARE(search->searchBar()->text(), u"中国"_s);
+}
+
 void TestSearchScreen::rowClick_opensDetailAndBackKeepsResults()
 {
     KZORSearchViewController *search = openFromHome(1);
@@ -495,7 +544,8 @@ void TestSearchScreen::anyText_givesRowsAndPaints_data()
     QTest::addRow("flag and skin tone") << u"🇨🇳👍🏽"_s << 2;
     QTest::addRow("combining marks") << u"e\u0301\u0302中\u0301"_s << 2;
     QTest::addRow("right-to-left and spaces") << u"\u05D0 \u200F\u202E"_s << 4;
-    QTest::addRow("the longest text the field takes") << QString(40000, u'字') << 32767;
+    QTest::addRow("the longest text the field takes")
+        << QString(SearchTextLimit::maximumLength, u'字') << int(SearchTextLimit::maximumLength);
 }
 
 void TestSearchScreen::anyText_givesRowsAndPaints()
