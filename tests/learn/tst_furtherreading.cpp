@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTreeView>
 #include <QtTest/QtTest>
 
@@ -87,7 +88,13 @@ class TestFurtherReading : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        // A program without its web view plugin: pages go to the user's browser.
+        QVERIFY(m_noPlugins.isValid());
+        qputenv("QELVO_PLUGIN_DIR", QFile::encodeName(m_noPlugins.path()));
+    }
     void cleanup()
     {
         kit::Device::resetOverrides();
@@ -100,6 +107,9 @@ private slots:
     void headerHeight_byIdiom_data();
     void headerHeight_byIdiom();
     void tap_opensWebPagesOnly();
+
+private:
+    QTemporaryDir m_noPlugins;
 };
 
 void TestFurtherReading::badFile_printsAndEmpty_data()
