@@ -259,10 +259,13 @@ void ShareSheet::openInViewer()
         return;
     }
     file.close();
-    if (QDesktopServices::openUrl(QUrl::fromLocalFile(file.fileName())))
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(file.fileName()))) {
         report(true, QStringLiteral("已在看图程序中打开"));
-    else
+    } else {
+        // Nothing reads it: it goes now rather than staying behind in the temporary folder.
+        file.remove();
         report(false, QStringLiteral("无法打开：没有可用的看图程序"));
+    }
 }
 
 void ShareSheet::report(bool ok, const QString &message)

@@ -76,6 +76,7 @@ private slots:
     void save_writesPngWithSuggestedName();
     void save_failureSaysWhy();
     void open_handsFileToSystem();
+    void open_withoutViewerLeavesNoFile();
     void nothingToShare_showsNothing();
 };
 
@@ -203,6 +204,24 @@ void TestShareSheet::open_handsFileToSystem()
     QCOMPARE(QImage(path).size(), picture().size());
     QFile::remove(path);
     QCOMPARE(sheet->feedbackLabel()->text(), QStringLiteral("已在看图程序中打开"));
+}
+
+void TestShareSheet::open_withoutViewerLeavesNoFile()
+{
+    // A handler that cannot take the file stands for a desktop without a picture viewer.
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "noSuchViewer");
+    const QDir temporary(QDir::tempPath());
+    const QStringList pattern { QStringLiteral("Qelvo-share-*.png") };
+    const QStringList before = temporary.entryList(pattern, QDir::Files);
+    Shown shown;
+    kit::ShareSheet *sheet = kit::presentShareSheet(picture(), shown.host);
+    QTRY_VERIFY(sheet->isVisible());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("noSuchViewer")));
+    QTest::mouseClick(sheet->openButton(), Qt::LeftButton);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    QCOMPARE(sheet->feedbackLabel()->text(), QStringLiteral("无法打开：没有可用的看图程序"));
+    QCOMPARE(temporary.entryList(pattern, QDir::Files), before);
 }
 
 void TestShareSheet::nothingToShare_showsNothing()
