@@ -52,6 +52,8 @@ public:
         setGeometry(window->rect());
         sheet->setParent(this);
         window->installEventFilter(this);
+        // The panel grows when the sheet shows what an action did.
+        sheet->installEventFilter(this);
         place();
     }
 
@@ -63,6 +65,9 @@ protected:
         if (watched == parent() && event->type() == QEvent::Resize) {
             setGeometry(parentWidget()->rect());
             place();
+        } else if (watched == m_sheet && event->type() == QEvent::LayoutRequest) {
+            place();
+            update();
         }
         return QWidget::eventFilter(watched, event);
     }
@@ -179,6 +184,8 @@ ShareSheet::ShareSheet(
     m_feedback->setAlignment(Qt::AlignCenter);
     m_feedback->setMinimumHeight(m_feedback->fontMetrics().height() * 2);
     m_feedback->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Shown once there is something to say, so that no empty strip hangs under the buttons.
+    m_feedback->hide();
     layout->addWidget(m_feedback);
 }
 
@@ -271,6 +278,7 @@ void ShareSheet::openInViewer()
 void ShareSheet::report(bool ok, const QString &message)
 {
     m_feedback->setText(message);
+    m_feedback->show();
     QPalette palette = m_feedback->palette();
     palette.setColor(QPalette::WindowText,
         ok ? QApplication::palette().color(QPalette::WindowText) : QColor(200, 40, 30));

@@ -99,6 +99,12 @@ void TestShareSheet::popover_anchoredRightTop()
         QVERIFY(button->isVisible());
         QVERIFY(panel.contains(QRect(button->mapTo(&shown.window, QPoint(0, 0)), button->size())));
     }
+    // The panel ends under its last button: nothing is said yet, so no empty strip.
+    auto *close = sheet->findChild<QPushButton *>(QStringLiteral("closeButton"));
+    QVERIFY(close);
+    QVERIFY(!sheet->feedbackLabel()->isVisible());
+    QCOMPARE(sheet->height() - (close->geometry().bottom() + 1),
+        sheet->layout()->contentsMargins().bottom());
 }
 
 void TestShareSheet::popover_clickOutsideCloses()
@@ -143,6 +149,9 @@ void TestShareSheet::copy_putsPictureOnClipboard()
     QCOMPARE(copied.pixelColor(5, 5), QColor(250, 82, 0));
     QVERIFY(sheet->feedbackLabel()->isVisible());
     QCOMPARE(sheet->feedbackLabel()->text(), QStringLiteral("图片已拷贝到剪贴板"));
+    // The panel grows to hold what it says.
+    QLabel *said = sheet->feedbackLabel();
+    QTRY_VERIFY(sheet->rect().contains(QRect(said->pos(), said->size())) && said->height() > 0);
 }
 
 void TestShareSheet::save_writesPngWithSuggestedName()
