@@ -118,7 +118,9 @@ void KZORLearnDetailViewController::setupTextBody(bool refresh)
     text->setAccessibleName(title());
     text->setFrameShape(QFrame::NoFrame);
     text->setReadOnly(true);
-    text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // Selectable by mouse, to copy from; no caret, so the keys scroll the text as a reader
+    // expects of a page rather than walk a cursor down it first.
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     text->document()->setDocumentMargin(16);
     // The text's inset: 10 above, 20 below, beside the margin all round.

@@ -97,6 +97,8 @@ private slots:
     void article_noType_backgroundAndShareOnly();
     void article_text_wholeTextAndSpacing();
     void article_text_shareHoldsWholeText();
+    void article_text_keysScrollAtOnce_data();
+    void article_text_keysScrollAtOnce();
     void article_html_missingPageBlank();
 
 private:
@@ -523,21 +525,59 @@ void TestLearnList::article_text_wholeTextAndSpacing()
     QVERIFY(text->geometry() == article->rect());
 }
 
-void TestLearnList::article_text_shareHoldsWholeText()
+namespace {
+
+// A text article of 80 lines, far more than one screen, shown from the learning tab.
+KZORLearnDetailViewController *openLongTextArticle(BundleFixture &bundle, LearnTab &tab)
 {
-    BundleFixture bundle;
     QString content;
     for (int i = 1; i <= 80; ++i)
         content += QStringLiteral("第%1行：一地在要工，上是中国同。\n").arg(i);
     bundle.write(QStringLiteral("Qelvo_learning.plist"),
         learningPlist("<array>" + sectionXml("s", entryXml("长文", "text", content)) + "</array>"));
-    LearnTab tab;
     tab.select();
     tab.tap(0, 0);
     KZORLearnDetailViewController *article = nullptr;
-    QTRY_VERIFY((article
-        = qobject_cast<KZORLearnDetailViewController *>(tab.navigation->topViewController())));
-    QTRY_VERIFY(article->textView() && article->textView()->isVisible());
+    if (!QTest::qWaitFor([&] {
+            article = qobject_cast<KZORLearnDetailViewController *>(
+                tab.navigation->topViewController());
+            return article && article->textView() && article->textView()->isVisible();
+        }))
+        return nullptr;
+    return article;
+}
+
+} // namespace
+
+void TestLearnList::article_text_keysScrollAtOnce_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addRow("down") << int(Qt::Key_Down);
+    QTest::addRow("page down") << int(Qt::Key_PageDown);
+}
+
+void TestLearnList::article_text_keysScrollAtOnce()
+{
+    // A read-only text has no caret to walk down a screen first: the keys move the text.
+    QFETCH(int, key);
+    BundleFixture bundle;
+    LearnTab tab;
+    KZORLearnDetailViewController *article = openLongTextArticle(bundle, tab);
+    QVERIFY(article);
+    QTextEdit *text = article->textView();
+    text->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(text->hasFocus());
+    QCOMPARE(text->verticalScrollBar()->value(), 0);
+    QTest::keyClick(text, Qt::Key(key));
+    QVERIFY(text->verticalScrollBar()->value() > 0);
+}
+
+void TestLearnList::article_text_shareHoldsWholeText()
+{
+    BundleFixture bundle;
+    LearnTab tab;
+    KZORLearnDetailViewController *article = openLongTextArticle(bundle, tab);
+    QVERIFY(article);
     const int shownHeight = article->textView()->viewport()->height();
     QVERIFY(article->textView()->document()->size().height() > 3 * shownHeight);
 
