@@ -170,6 +170,21 @@ kit::InteractiveTransition *RVBasePopTransitionVC::interactionControllerFor(
 
 bool RVBasePopTransitionVC::eventFilter(QObject *watched, QEvent *event)
 {
+    // Every object's events pass here, some while the object is being built or torn down (Qt
+    // Quick's items in a web view send focus events from their destructors): only a pointer
+    // event of a drag is worth looking at the object for.
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+        break;
+    default:
+        return kit::ViewController::eventFilter(watched, event);
+    }
     auto *widget = qobject_cast<QWidget *>(watched);
     if (!widget || (widget != this && !isAncestorOf(widget)))
         return kit::ViewController::eventFilter(watched, event);
