@@ -12,6 +12,7 @@
 #include "kit/Accessibility.h"
 #include "kit/NavigationController.h"
 #include "model/KZORModel.h"
+#include "search/KZORSearchMatcher.h"
 #include "store/KZORUserDefaults.h"
 
 #include <QAction>
@@ -146,10 +147,20 @@ void KZORFavoritesListVC::rebuildRows()
     const KZORModel &model = KZORModel::shared();
     QList<WordRecord> rows;
     rows.reserve(words.size());
-    // One row per stored text, duplicates included; a text the dataset lacks shows alone.
+    // A phrase is starred from the search or its address with the code the phrase rule builds;
+    // it shows with that code here too, as the search would show it.
+    KZORSearchMatcher phrases(model);
+    phrases.setSingleWord(false);
+    phrases.setIs86Word(m_is86Word);
+    // One row per stored text, duplicates included; a character the dataset lacks shows alone.
     for (const QString &word : words) {
-        const WordRef record = model.record(word, m_is86Word);
-        rows.append(record ? *record : WordRecord(word));
+        if (const WordRef record = model.record(word, m_is86Word)) {
+            rows.append(*record);
+            continue;
+        }
+        WordRecord built(word);
+        phrases.matchRows(word, [&built](const WordRecord &row) { built = row; });
+        rows.append(built);
     }
     if (!rows.isEmpty())
         setTitle(favoritesTitle() + u'(' + QString::number(rows.size()) + u')');

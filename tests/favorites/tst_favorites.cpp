@@ -10,6 +10,7 @@
 #include "kit/NavigationController.h"
 #include "kit/Window.h"
 #include "model/KZORModel.h"
+#include "search/KZORSearchMatcher.h"
 #include "store/KZORConstants.h"
 
 #include "detail/FavoritesFixture.h"
@@ -116,6 +117,7 @@ private slots:
     void versionButton_showsTheOtherVersion();
     void pullDown_readsAgainInStoredOrder_data();
     void pullDown_readsAgainInStoredOrder();
+    void phrase_opensWithItsCodeInEitherVersion();
     void tapOpensDetail_andReturnReadsAgain();
     void removal_data();
     void removal();
@@ -147,8 +149,10 @@ void TestFavorites::rows_data()
 
     QTest::addRow("three, in stored order") << QStringList { "国", "好", "干" } << "收藏夹(3)"
                                             << QStringList { "L   ", "LGYI   ", "-", "-" };
-    QTest::addRow("a word the dataset lacks")
-        << QStringList { "不在", "好" } << "收藏夹(2)" << QStringList { "-", "-", "-", "-" };
+    QTest::addRow("a character the dataset lacks")
+        << QStringList { "a", "好" } << "收藏夹(2)" << QStringList { "-", "-", "-", "-" };
+    QTest::addRow("a phrase, with the code of the phrase rule")
+        << QStringList { "好国", "好" } << "收藏夹(2)" << QStringList { "VBLG   ", "-", "-", "-" };
     QTest::addRow("the same word twice") << QStringList { "好", "国", "好" } << "收藏夹(3)"
                                          << QStringList { "VB   ", "VBG   ", "-", "-" };
     QTest::addRow("none") << QStringList {} << "收藏夹" << QStringList {};
@@ -243,6 +247,37 @@ void TestFavorites::pullDown_readsAgainInStoredOrder()
         QCOMPARE(shown.words(), (QStringList { "国", "干" }));
         QCOMPARE(shown.screen->title(), QStringLiteral("收藏夹(2)"));
         QVERIFY(!shown.screen->refreshControl()->isRefreshing());
+    }
+}
+
+void TestFavorites::phrase_opensWithItsCodeInEitherVersion()
+{
+    FavoritesFixture favorites;
+    favorites.store.saveFavorites({ "好国" });
+    Shown shown;
+    for (const bool is86 : { true, false }) {
+        if (!is86) {
+            QTest::mouseClick(shown.versionButton(), Qt::LeftButton);
+            QTRY_VERIFY(!shown.screen->is86Word());
+        }
+        QTest::mouseClick(shown.viewport(), Qt::LeftButton, {}, shown.rowRect(0).center());
+        KZORSearchDetailVC *detail = nullptr;
+        QTRY_VERIFY(
+            (detail = qobject_cast<KZORSearchDetailVC *>(shown.navigation->topViewController())));
+        QCOMPARE(detail->is86Word(), is86);
+        QVERIFY(detail->questionModle().has_value());
+        // The one code the phrase rule builds, as the detail of the search shows it.
+        KZORSearchMatcher matcher;
+        matcher.setSingleWord(false);
+        matcher.setIs86Word(is86);
+        matcher.refreshSearch(QStringLiteral("好国"));
+        QCOMPARE(detail->questionModle()->codeList(), matcher.searchArray().first().codeList());
+        QCOMPARE(detail->questionModle()->codeList().size(), 1);
+        QCOMPARE(detail->questionModle()->codeList().first().size(), 4);
+        QVERIFY(!detail->questionModle()->codeList().first().contains(u'z'));
+        QTRY_COMPARE(detail->appearance(), kit::ViewController::Appearance::Appeared);
+        shown.navigation->popViewController(false);
+        QTRY_COMPARE(shown.screen->appearance(), kit::ViewController::Appearance::Appeared);
     }
 }
 
