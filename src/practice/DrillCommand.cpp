@@ -21,7 +21,12 @@ namespace practice {
 
 namespace {
 
-constexpr char usageLine[] = "usage: qelvo drill [-h] [--98] [--deck ID] [--count N]\n";
+constexpr char usageSynopsis[] = "qelvo drill [-h] [--98] [--deck ID] [--count N]";
+
+QByteArray usageLine()
+{
+    return QByteArrayLiteral("usage: ") + usageSynopsis + '\n';
+}
 
 constexpr char helpText[]
     = "\n"
@@ -127,7 +132,7 @@ void writeTo(QIODevice *device, const QByteArray &bytes)
 int usageFault(QIODevice *error, const QString &why)
 {
     writeTo(error, QStringLiteral("qelvo drill: %1\n").arg(why).toUtf8());
-    writeTo(error, usageLine);
+    writeTo(error, usageLine());
     return 2;
 }
 
@@ -187,6 +192,11 @@ QString deckLine(const Schedule &schedule, const Deck &deck, bool is86)
 
 } // namespace
 
+QByteArray drillUsageSynopsis()
+{
+    return usageSynopsis;
+}
+
 int runDrillCommand(
     const QStringList &arguments, QIODevice *input, QIODevice *output, QIODevice *error)
 {
@@ -200,7 +210,7 @@ int runDrillCommand(
     if (!parser.parse(QStringList { QStringLiteral("qelvo-drill") } + arguments))
         return usageFault(error, parser.errorText());
     if (parser.isSet(help)) {
-        writeTo(output, QByteArray(usageLine) + helpText);
+        writeTo(output, usageLine() + helpText);
         return 0;
     }
     if (!parser.positionalArguments().isEmpty())

@@ -2,6 +2,7 @@
 // Qelvo: learn and look up Wubi codes.
 #pragma once
 
+#include <QByteArray>
 #include <QStringList>
 
 class QIODevice;
@@ -32,5 +33,8 @@ namespace practice {
  */
 int runDrillCommand(
     const QStringList &arguments, QIODevice *input, QIODevice *output, QIODevice *error);
+
+/** The command's synopsis, "qelvo drill ...", without a line end. */
+QByteArray drillUsageSynopsis();
 
 } // namespace practice
