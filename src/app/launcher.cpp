@@ -11,6 +11,7 @@
 #include "kit/Bundle.h"
 #include "model/KZORModel.h"
 #include "practice/DrillCommand.h"
+#include "practice/DrillInterrupt.h"
 #include "search/DescriptorDevice.h"
 #include "search/LookupCommand.h"
 #include "strokes/StrokesUsage.h"
@@ -126,8 +127,14 @@ int main(int argc, char *argv[])
     switch (route.kind) {
     case commandline::Route::Kind::Lookup:
         return runInTerminal(argc, argv, &search::runLookupCommand);
-    case commandline::Route::Kind::Drill:
-        return runInTerminal(argc, argv, &practice::runDrillCommand);
+    case commandline::Route::Kind::Drill: {
+        // Ctrl+C ends the session with its summary, then the process by the signal.
+        practice::drillInterrupt::install(STDIN_FILENO);
+        const int status = runInTerminal(argc, argv, &practice::runDrillCommand);
+        if (practice::drillInterrupt::happened())
+            practice::drillInterrupt::endProcess();
+        return status;
+    }
     case commandline::Route::Kind::Help:
         return printHelp(argv, route.command);
     case commandline::Route::Kind::Version:

@@ -3,6 +3,7 @@
 #include "practice/DrillCommand.h"
 
 #include "practice/Deck.h"
+#include "practice/DrillInterrupt.h"
 #include "practice/DrillSession.h"
 #include "practice/ScheduleFile.h"
 
@@ -31,10 +32,12 @@ QByteArray usageLine()
 constexpr char helpText[]
     = "\n"
       "Practises typing Wubi codes in the terminal. Each card prints a character; type one\n"
-      "of its codes (either case) and Return, or an empty line to see the answer. The session\n"
-      "ends after N cards or at the end of the input, with a summary. Cards missed come back\n"
-      "a few cards later. Every answer is kept in the same practice schedule as the window's\n"
-      "(practice.json in the cloud folder), which picks the cards due first, then new ones.\n"
+      "of its codes (either case) and Return, or an empty line to see the answer; keys that\n"
+      "send escape sequences (the arrows) type nothing. The session ends after N cards, at\n"
+      "the end of the input or at Ctrl+C, with a summary of the cards answered. Cards missed\n"
+      "come back a few cards later. Every answer is kept in the same practice schedule as the\n"
+      "window's (practice.json in the cloud folder), which picks the cards due first, then\n"
+      "new ones.\n"
       "\n"
       "  --98        use the 98 version (default: 86)\n"
       "  --deck ID   the deck to practise (default: top500):\n"
@@ -123,6 +126,51 @@ private:
     bool m_failed = false;
 };
 
+// `line` without the escape sequences that keys send (ECMA-48: a control sequence, ESC [ or
+// CSI, up to its final byte; a command string, ESC ] and the like, up to BEL or ST; ESC and the
+// one character after it) and without other control characters but the tab.
+QString withoutEscapeSequences(const QString &line)
+{
+    QString kept;
+    kept.reserve(line.size());
+    const qsizetype size = line.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = line[i].unicode();
+        const bool csi = c == 0x9B || (c == 0x1B && i + 1 < size && line[i + 1] == u'[');
+        const bool commandString
+            = (c == 0x1B && i + 1 < size && QStringView(u"]P^_X").contains(line[i + 1]))
+            || c == 0x9D || c == 0x90;
+        if (csi) {
+            i += c == 0x1B ? 2 : 1;
+            // Parameters and intermediates, then the final byte.
+            while (i < size && line[i].unicode() >= 0x20 && line[i].unicode() <= 0x3F)
+                ++i;
+            if (i >= size || line[i].unicode() < 0x40 || line[i].unicode() > 0x7E)
+                --i; // no final byte: what follows is kept
+            continue;
+        }
+        if (commandString) {
+            i += c == 0x1B ? 2 : 1;
+            while (i < size && line[i].unicode() != 0x07 && line[i].unicode() != 0x9C
+                && !(line[i].unicode() == 0x1B && i + 1 < size && line[i + 1] == u'\\'))
+                ++i;
+            if (i < size && line[i].unicode() == 0x1B)
+                ++i;
+            continue;
+        }
+        if (c == 0x1B) {
+            // SS3 (ESC O and a letter: the arrows in application mode) and Alt with a key.
+            if (i + 1 < size)
+                i += line[i + 1] == u'O' && i + 2 < size ? 2 : 1;
+            continue;
+        }
+        if ((c < 0x20 && c != u'\t') || c == 0x7F || (c >= 0x80 && c < 0xA0))
+            continue;
+        kept.append(line[i]);
+    }
+    return kept;
+}
+
 void writeTo(QIODevice *device, const QByteArray &bytes)
 {
     if (device)
@@ -160,17 +208,27 @@ QString verdictLine(const Verdict &verdict)
     return line;
 }
 
-void printSummary(Printer &out, const SessionSummary &summary)
+// `answers` counts every answer, a missed card's returns among them; the figures of `summary`
+// are over each card's first answer.
+void printSummary(Printer &out, const SessionSummary &summary, int answers)
 {
     if (summary.cards == 0) {
         out.line(QStringLiteral("没有练习任何卡片"));
         return;
     }
-    out.line(QStringLiteral("练习 %1 张，对 %2 张，正确率 %3%，中位用时 %4")
-                 .arg(summary.cards)
-                 .arg(summary.right)
-                 .arg(qRound(summary.accuracy * 100))
-                 .arg(seconds(summary.medianMillis)));
+    if (answers > summary.cards)
+        out.line(QStringLiteral("练习 %1 张卡，%2 次作答，首次答对 %3 张，正确率 %4%，中位用时 %5")
+                     .arg(summary.cards)
+                     .arg(answers)
+                     .arg(summary.right)
+                     .arg(qRound(summary.accuracy * 100))
+                     .arg(seconds(summary.medianMillis)));
+    else
+        out.line(QStringLiteral("练习 %1 张卡，对 %2 张，正确率 %3%，中位用时 %4")
+                     .arg(summary.cards)
+                     .arg(summary.right)
+                     .arg(qRound(summary.accuracy * 100))
+                     .arg(seconds(summary.medianMillis)));
     if (!summary.slowest.isEmpty()) {
         QStringList slowest;
         for (const SessionSummary::Timed &timed : summary.slowest)
@@ -263,29 +321,45 @@ int runDrillCommand(
     DrillSession session(model, schedule, deck, is86, count);
     LineReader lines(input);
     bool saved = true;
+    int answers = 0;
     while (!session.finished() && !out.failed()) {
-        if (session.isRetry())
-            out.line(QStringLiteral("[再来] ") + session.current());
-        else
-            out.line(QStringLiteral("[%1/%2] %3")
-                         .arg(session.shownCount())
-                         .arg(session.cardCount())
-                         .arg(session.current()));
+        const QString prompt = session.isRetry() ? QStringLiteral("[再来] ") + session.current()
+                                                 : QStringLiteral("[%1/%2] %3")
+                                                       .arg(session.shownCount())
+                                                       .arg(session.cardCount())
+                                                       .arg(session.current());
+        out.line(prompt);
         QElapsedTimer timer;
         timer.start();
-        const std::optional<QString> line = lines.next();
-        if (!line)
+        std::optional<QString> code;
+        while (const std::optional<QString> line = lines.next()) {
+            // A line cut short by Ctrl+C is no answer.
+            if (drillInterrupt::happened())
+                break;
+            // Keys that send escape sequences (the arrows, say) type no letter of a code; a
+            // line of nothing else asks again.
+            const QString typed = withoutEscapeSequences(*line);
+            code = typed.trimmed();
+            if (!code->isEmpty() || typed.size() == line->size())
+                break;
+            code.reset();
+            out.line(prompt);
+        }
+        if (!code)
             break;
-        const QString code = line->trimmed();
-        const Verdict verdict = code.isEmpty() ? session.skip(timer.elapsed())
-                                               : session.answer(code, timer.elapsed());
+        const Verdict verdict = code->isEmpty() ? session.skip(timer.elapsed())
+                                                : session.answer(*code, timer.elapsed());
+        ++answers;
         out.line(verdictLine(verdict));
         // Kept as it is given, so a session cut short loses nothing it recorded.
         if (!verdict.retry)
             saved = file.save(schedule);
     }
     if (!out.failed()) {
-        printSummary(out, session.summary());
+        // The summary starts on a line of its own, after the ^C that the terminal shows.
+        if (drillInterrupt::happened())
+            out.line(QString());
+        printSummary(out, session.summary(), answers);
         out.line(deckLine(schedule, deck, is86));
     }
 
