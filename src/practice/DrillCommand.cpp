@@ -177,6 +177,12 @@ void writeTo(QIODevice *device, const QByteArray &bytes)
         device->write(bytes);
 }
 
+// An option's name as it was written: one dash for a letter, two for a word.
+QString optionName(const QString &name)
+{
+    return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+}
+
 int usageFault(QIODevice *error, const QString &why)
 {
     writeTo(error, QStringLiteral("qelvo drill: %1\n").arg(why).toUtf8());
@@ -266,20 +272,24 @@ int runDrillCommand(
     parser.addOptions({ version98, deckOption, countOption, help });
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     if (!parser.parse(QStringList { QStringLiteral("qelvo-drill") } + arguments))
-        return usageFault(error, parser.errorText());
+        return usageFault(error,
+            parser.unknownOptionNames().isEmpty()
+                ? parser.errorText()
+                : QStringLiteral("未知选项 %1")
+                      .arg(optionName(parser.unknownOptionNames().front())));
     if (parser.isSet(help)) {
         writeTo(output, usageLine() + helpText);
         return 0;
     }
     if (!parser.positionalArguments().isEmpty())
-        return usageFault(error,
-            QStringLiteral("unexpected argument \"%1\"").arg(parser.positionalArguments().front()));
+        return usageFault(
+            error, QStringLiteral("多出的参数“%1”").arg(parser.positionalArguments().front()));
     const bool is86 = !parser.isSet(version98);
     const QString deckId
         = parser.isSet(deckOption) ? parser.value(deckOption) : QStringLiteral("top500");
     if (!deckIds().contains(deckId))
         return usageFault(error,
-            QStringLiteral("unknown deck \"%1\"; the decks are %2")
+            QStringLiteral("没有“%1”这个卡组；卡组有 %2")
                 .arg(deckId, deckIds().join(QStringLiteral(", "))));
     int count = defaultCount;
     if (parser.isSet(countOption)) {
@@ -287,14 +297,14 @@ int runDrillCommand(
         count = parser.value(countOption).toInt(&ok);
         if (!ok || count < 1 || count > largestCount)
             return usageFault(error,
-                QStringLiteral("the count must be a whole number from 1 to %1, not \"%2\"")
+                QStringLiteral("卡数要是 1 到 %1 的整数，不是“%2”")
                     .arg(largestCount)
                     .arg(parser.value(countOption)));
     }
 
     const KZORModel model(KZORModel::searchMapOf(is86));
     if (!model.isLoaded()) {
-        writeTo(error, "qelvo drill: the dataset could not be loaded\n");
+        writeTo(error, QStringLiteral("qelvo drill: 没能载入编码数据\n").toUtf8());
         return 1;
     }
     const QStringList favorites
@@ -365,16 +375,16 @@ int runDrillCommand(
 
     int status = 0;
     if (lines.failed()) {
-        writeTo(error, "qelvo drill: the standard input could not be read\n");
+        writeTo(error, QStringLiteral("qelvo drill: 读不了标准输入\n").toUtf8());
         status = 1;
     }
     if (out.failed()) {
-        writeTo(error, "qelvo drill: the output could not be written\n");
+        writeTo(error, QStringLiteral("qelvo drill: 写不了输出\n").toUtf8());
         status = 1;
     }
     if (!saved) {
         writeTo(error,
-            QStringLiteral("qelvo drill: the practice schedule could not be written to %1\n")
+            QStringLiteral("qelvo drill: 练习记录没能写入 %1\n")
                 .arg(QDir::toNativeSeparators(file.path()))
                 .toUtf8());
         status = 1;

@@ -285,13 +285,16 @@ void tst_DrillCommand::usageFaults_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("why");
     QTest::addRow("unknown deck") << QStringList { "--deck", "level5" }
-                                  << "unknown deck \"level5\"";
+                                  << "qelvo drill: 没有“level5”这个卡组；卡组有 level1, ";
     QTest::addRow("deck without id") << QStringList { "--deck" } << "Missing value after '--deck'";
-    QTest::addRow("zero cards") << QStringList { "--count", "0" } << "the count must be";
-    QTest::addRow("too many cards") << QStringList { "--count", "1001" } << "the count must be";
-    QTest::addRow("count no number") << QStringList { "--count", "ten" } << "not \"ten\"";
-    QTest::addRow("unknown option") << QStringList { "--86" } << "Unknown option '86'";
-    QTest::addRow("stray argument") << QStringList { "好" } << "unexpected argument \"好\"";
+    QTest::addRow("zero cards") << QStringList { "--count", "0" }
+                                << "qelvo drill: 卡数要是 1 到 1000 的整数，不是“0”";
+    QTest::addRow("too many cards")
+        << QStringList { "--count", "1001" } << "qelvo drill: 卡数要是 1 到 1000 的整数";
+    QTest::addRow("count no number") << QStringList { "--count", "ten" } << "不是“ten”";
+    QTest::addRow("unknown option") << QStringList { "--86" } << "qelvo drill: 未知选项 --86\n";
+    QTest::addRow("unknown letter") << QStringList { "-x" } << "qelvo drill: 未知选项 -x\n";
+    QTest::addRow("stray argument") << QStringList { "好" } << "qelvo drill: 多出的参数“好”\n";
 }
 
 void tst_DrillCommand::usageFaults()
@@ -322,8 +325,7 @@ void tst_DrillCommand::missingDataset()
     const Run run = drill({}, "g\n", empty.path());
     QCOMPARE(run.status, 1);
     QCOMPARE(run.output, QString());
-    QVERIFY2(
-        run.error.contains("qelvo drill: the dataset could not be loaded"), qPrintable(run.error));
+    QVERIFY2(run.error.contains("qelvo drill: 没能载入编码数据\n"), qPrintable(run.error));
 }
 
 } // namespace
