@@ -2,7 +2,7 @@
 // Qelvo: learn and look up Wubi codes.
 #include "store/KZORLinks.h"
 
-#include "support/PrivateHome.h"
+#include "support/ProgramRun.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,31 +13,11 @@
 
 namespace {
 
-struct Run
+// The command needs no display nor runtime folder, whatever the caller's session has.
+ProgramRun card(const PrivateHome &home, const QStringList &arguments)
 {
-    int exitCode = -1;
-    QString error;
-};
-
-Run card(const PrivateHome &home, const QStringList &arguments)
-{
-    QProcess qelvo;
-    QProcessEnvironment env = home.environment();
-    // The command needs no display, whatever the caller's session has.
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    // Nor a runtime folder: a terminal reached over ssh or su may have none. Qt would fall
-    // back on one in the temporary folder, which is the test's own.
-    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
-    QDir().mkpath(home.path(QStringLiteral("tmp")));
-    env.insert(QStringLiteral("TMPDIR"), home.path(QStringLiteral("tmp")));
-    qelvo.setProcessEnvironment(env);
-    qelvo.start(QStringLiteral(QELVO_BIN_DIR "/qelvo"), QStringList { "card" } + arguments);
-    if (!qelvo.waitForFinished(60000))
-        return {};
-    return { qelvo.exitStatus() == QProcess::NormalExit ? qelvo.exitCode() : -1,
-        QString::fromUtf8(qelvo.readAllStandardError()) };
+    return runProgram(
+        builtProgram(), QStringList { "card" } + arguments, terminalEnvironment(home));
 }
 
 QString decodeQR(const QString &path)
@@ -91,8 +71,8 @@ void TestCard::writesPicture()
     QFETCH(QStringList, arguments);
     PrivateHome home;
     const QString path = home.path(QStringLiteral("card.png"));
-    const Run run = card(home, arguments << path);
-    QVERIFY2(run.exitCode == 0, qPrintable(run.error));
+    const ProgramRun run = card(home, arguments << path);
+    QVERIFY2(run.status == 0, qPrintable(run.error));
     // The command says nothing of its own on success, and lets nothing of Qt's through.
     QCOMPARE(run.error, QString());
     const QImage picture(path, "png");
@@ -133,8 +113,8 @@ void TestCard::refuses()
         argument.replace(QStringLiteral("OUT"), home.path(QStringLiteral("out.png")));
         argument.replace(QStringLiteral("FILE"), home.path(QStringLiteral("plain")));
     }
-    const Run run = card(home, arguments);
-    QCOMPARE(run.exitCode, exitCode);
+    const ProgramRun run = card(home, arguments);
+    QCOMPARE(run.status, exitCode);
     QVERIFY2(run.error.contains(message), qPrintable(run.error));
     QVERIFY(!QFile::exists(home.path(QStringLiteral("out.png"))));
 }

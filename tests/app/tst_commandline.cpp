@@ -3,7 +3,7 @@
 //
 // The program's own command line, run as the real program in a home of the test's own and
 // with no display: help, version and usage faults never need a window.
-#include "support/PrivateHome.h"
+#include "support/ProgramRun.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -11,32 +11,17 @@
 
 namespace {
 
-struct Run
-{
-    int status = -1;
-    QString output;
-    QString error;
-};
+using Run = ProgramRun;
 
 // A terminal with no display at all, where anything that opened the window's platform would
 // abort: the platform is named, and there is nothing for it to connect to.
 Run qelvo(const PrivateHome &home, const QStringList &arguments, bool display = false)
 {
-    QProcessEnvironment environment = home.environment();
-    for (const char *name : { "DISPLAY", "WAYLAND_DISPLAY", "QELVO_BUNDLE_DIR" })
-        environment.remove(QString::fromLatin1(name));
+    QProcessEnvironment environment = terminalEnvironment(home);
+    environment.remove(QStringLiteral("QELVO_BUNDLE_DIR"));
     environment.insert(
         QStringLiteral("QT_QPA_PLATFORM"), display ? QStringLiteral("offscreen") : "xcb");
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(QELVO_BIN_DIR "/qelvo"), arguments);
-    Run run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.status = process.exitCode();
-    run.output = QString::fromUtf8(process.readAllStandardOutput());
-    run.error = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return runProgram(builtProgram(), arguments, environment);
 }
 
 const QStringList commands { "lookup", "drill", "strokes", "card" };

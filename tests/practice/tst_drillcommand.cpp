@@ -6,7 +6,7 @@
 #include "DatasetFixture.h"
 
 #include "support/FileContents.h"
-#include "support/PrivateHome.h"
+#include "support/ProgramRun.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,12 +21,7 @@
 
 namespace {
 
-struct Run
-{
-    int status = -1;
-    QString output;
-    QString error;
-};
+using Run = ProgramRun;
 
 class tst_DrillCommand : public QObject
 {
@@ -69,18 +64,9 @@ Run tst_DrillCommand::drill(
         quoted.append(u'\'' + argument + u'\'');
     const QString script = QStringLiteral("exec \"$QELVO\" drill %1 <<'END'\n%2END\n")
                                .arg(quoted.join(u' '), answers);
-    environment.insert("QELVO", QStringLiteral(QELVO_BIN_DIR "/qelvo"));
+    environment.insert("QELVO", builtProgram());
 
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start("/bin/sh", { "-c", script });
-    Run run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.status = process.exitCode();
-    run.output = QString::fromUtf8(process.readAllStandardOutput());
-    run.error = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return runProgram("/bin/sh", { "-c", script }, environment);
 }
 
 void tst_DrillCommand::hereDocument_printsVerdictsAndSummary()
@@ -252,7 +238,7 @@ void tst_DrillCommand::interrupt_endsWithTheSummaryOfWhatWasAnswered()
         environment.remove(name);
     QProcess process;
     process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(QELVO_BIN_DIR "/qelvo"), { "drill", "--count", "4" });
+    process.start(builtProgram(), { "drill", "--count", "4" });
     QVERIFY(process.waitForStarted());
     QString output;
     const auto readOutput = [&] { output += QString::fromUtf8(process.readAllStandardOutput()); };

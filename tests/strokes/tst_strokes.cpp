@@ -5,7 +5,7 @@
 #include "strokes/StrokesCommand.h"
 
 #include "StrokeFixture.h"
-#include "support/PrivateHome.h"
+#include "support/ProgramRun.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -70,11 +70,7 @@ private slots:
     void program_marksEachFramesNewStroke();
 
 private:
-    struct Run
-    {
-        int status = -1;
-        QString error;
-    };
+    using Run = ProgramRun;
     // Runs the program's `qelvo strokes` with the fixture's pack, in a home of its own, with
     // no display and no runtime folder, as in a terminal reached over ssh.
     Run strokesProgram(const QStringList &arguments);
@@ -478,22 +474,9 @@ TestStrokes::Run TestStrokes::strokesProgram(const QStringList &arguments)
         pack.write(m_pack);
         pack.close();
     }
-    QProcessEnvironment env = m_home.environment();
-    for (const char *name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR" })
-        env.remove(QString::fromLatin1(name));
-    // Qt falls back on a runtime folder in the temporary folder: the test's own.
-    QDir().mkpath(m_home.path(QStringLiteral("tmp")));
-    env.insert(QStringLiteral("TMPDIR"), m_home.path(QStringLiteral("tmp")));
-    env.insert(QStringLiteral("QELVO_BUNDLE_DIR"), bundle);
-    QProcess qelvo;
-    qelvo.setProcessEnvironment(env);
-    qelvo.start(QStringLiteral(QELVO_BIN_DIR "/qelvo"), QStringList { "strokes" } + arguments);
-    Run run;
-    if (!qelvo.waitForFinished(60000) || qelvo.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.status = qelvo.exitCode();
-    run.error = QString::fromUtf8(qelvo.readAllStandardError());
-    return run;
+    QProcessEnvironment environment = terminalEnvironment(m_home);
+    environment.insert(QStringLiteral("QELVO_BUNDLE_DIR"), bundle);
+    return runProgram(builtProgram(), QStringList { "strokes" } + arguments, environment);
 }
 
 void TestStrokes::program_answers_data()
