@@ -176,6 +176,8 @@ void TestCommandLine::window_startsWithQtsOptions()
         { "-platform", "offscreen", "-style=fusion", "-reverse", "--quit-after-first-paint" },
         true);
     QVERIFY2(run.status == 0, qPrintable(run.error));
+    // None of them, nor their values, is taken for an address to open.
+    QVERIFY2(!run.error.contains("cannot open"), qPrintable(run.error));
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)
