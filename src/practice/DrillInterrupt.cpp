@@ -16,8 +16,14 @@ volatile std::sig_atomic_t g_happened = 0;
 int g_input = -1;
 int g_nothing = -1; // /dev/null, opened before the signal can come
 
-void onInterrupt(int)
+void onInterrupt(int signal)
 {
+    // A second Ctrl+C ends the process at once, should the summary not get out.
+    if (g_happened) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        return;
+    }
     g_happened = 1;
     ::dup2(g_nothing, g_input);
 }

@@ -11,8 +11,8 @@ namespace practice {
  *
  * install() makes SIGINT replace the descriptor `input` with /dev/null, so that the read that
  * waits for the next answer finds the end at once (the signal handler does nothing else, and
- * that is safe in a handler). A later SIGINT, while the summary is written, does the same
- * again.
+ * that is safe in a handler). A second SIGINT ends the process at once, as if no handler had
+ * been installed.
  */
 namespace drillInterrupt {
 

@@ -14,13 +14,19 @@ namespace {
 using Run = ProgramRun;
 
 // A terminal with no display at all, where anything that opened the window's platform would
-// abort: the platform is named, and there is nothing for it to connect to.
+// abort: the platform is named, and there is nothing for it to connect to. Nor is there a GUI
+// part to load, unless the run has a display.
 Run qelvo(const PrivateHome &home, const QStringList &arguments, bool display = false)
 {
     QProcessEnvironment environment = terminalEnvironment(home);
     environment.remove(QStringLiteral("QELVO_BUNDLE_DIR"));
     environment.insert(
         QStringLiteral("QT_QPA_PLATFORM"), display ? QStringLiteral("offscreen") : "xcb");
+    if (!display) {
+        const QString noPlugins = home.path(QStringLiteral("no-plugins"));
+        QDir().mkpath(noPlugins);
+        environment.insert(QStringLiteral("QELVO_PLUGIN_DIR"), noPlugins);
+    }
     return runProgram(builtProgram(), arguments, environment);
 }
 
