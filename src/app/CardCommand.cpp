@@ -2,11 +2,13 @@
 // Qelvo: learn and look up Wubi codes.
 #include "app/CardCommand.h"
 
+#include "app/CardUsage.h"
 #include "detail/KZORSearchDetailVC.h"
 #include "detail/KZORShareFooterView.h"
 #include "kit/Device.h"
 #include "kit/Window.h"
 #include "model/KZORModel.h"
+#include "search/KZORSearchMatcher.h"
 
 #include <QCoreApplication>
 #include <QImageWriter>
@@ -16,7 +18,37 @@
 
 namespace {
 
-const char usage[] = "usage: qelvo card [-h] [--98] WORD -o FILE.png";
+// What the command says, each in one place.
+QString unknownOption(const QString &option)
+{
+    return QStringLiteral("未知选项 %1").arg(option);
+}
+QString datasetMissing()
+{
+    return QStringLiteral("没能载入编码数据");
+}
+QString noCode(const QString &word, const QString &version)
+{
+    return QStringLiteral("“%1”在%2版中没有编码").arg(word, version);
+}
+QString noPhraseCode(const QString &word, const QString &version)
+{
+    return QStringLiteral("“%1”里有%2版中没有编码的字，拼不出词组的编码").arg(word, version);
+}
+QString notDrawn()
+{
+    return QStringLiteral("没能画出图片");
+}
+QString cannotWrite(const QString &path, const QString &why)
+{
+    return QStringLiteral("无法写入 %1：%2").arg(path, why);
+}
+
+// The line of a message, after the command's name.
+QString said(const QString &message)
+{
+    return QStringLiteral("qelvo card: ") + message + u'\n';
+}
 
 } // namespace
 
@@ -30,9 +62,7 @@ int runCardCommand(const QStringList &arguments, QTextStream &output, QTextStrea
         const QString &argument = arguments.at(i);
         if (!optionsEnded
             && (argument == QLatin1String("-h") || argument == QLatin1String("--help"))) {
-            output << usage
-                   << "\nWrites the share picture of WORD's detail (86 version unless "
-                      "--98) to FILE.png.\n";
+            output << QString::fromUtf8(card::helpText());
             output.flush();
             return 0;
         }
@@ -42,34 +72,45 @@ int runCardCommand(const QStringList &arguments, QTextStream &output, QTextStrea
             optionsEnded = true;
         } else if (!optionsEnded && argument == QLatin1String("-o")) {
             if (i + 1 >= arguments.size() || !path.isEmpty()) {
-                error << usage << '\n';
+                error << QString::fromUtf8(card::usageLine());
                 return 2;
             }
             path = arguments.at(++i);
         } else if (!optionsEnded && argument.startsWith(QLatin1Char('-')) && argument.size() > 1) {
-            error << "qelvo card: unknown option " << argument << '\n' << usage << '\n';
+            error << said(unknownOption(argument)) << QString::fromUtf8(card::usageLine());
             return 2;
         } else if (word.isEmpty()) {
             word = argument;
         } else {
-            error << usage << '\n';
+            error << QString::fromUtf8(card::usageLine());
             return 2;
         }
     }
     if (word.isEmpty() || path.isEmpty()) {
-        error << usage << '\n';
+        error << QString::fromUtf8(card::usageLine());
         return 2;
     }
 
     const KZORModel &model = KZORModel::shared();
     if (!model.isLoaded()) {
-        error << "qelvo card: the code dataset could not be loaded\n";
+        error << said(datasetMissing());
         return 1;
     }
     const QString version = is86 ? QStringLiteral("86") : QStringLiteral("98");
-    const WordRef record = model.record(word, is86);
+    // A character's own record, or for a phrase the record with the code the phrase rule
+    // builds, as the detail of a word address and `qelvo lookup --phrase` give it.
+    KZORSearchMatcher matcher(model);
+    matcher.setIs86Word(is86);
+    matcher.searchPhrase(word);
+    const WordRecord *record
+        = matcher.searchArray().isEmpty() ? nullptr : &matcher.searchArray().constFirst();
     if (!record || record->codes().empty()) {
-        error << "qelvo card: " << word << " has no codes in the " << version << " version\n";
+        error << said(noCode(word, version));
+        return 1;
+    }
+    // A phrase with a character that has no code gets placeholders: no code to print.
+    if (record->codes().front().contains(u'Z')) {
+        error << said(noPhraseCode(word, version));
         return 1;
     }
 
@@ -82,28 +123,32 @@ int runCardCommand(const QStringList &arguments, QTextStream &output, QTextStrea
     detail->setIs86Word(is86);
     detail->setQuestionModle(*record);
     window.setRootViewController(detail);
-    window.resize(width > 0 ? qRound(width) : 800, 600);
+    const QSize size(width > 0 ? qRound(width) : 800, 600);
+    // A smallest size of its own keeps the layouts from giving the shown window one, which the
+    // offscreen platform has no use for and would say so.
+    window.setMinimumSize(size);
+    window.resize(size);
     window.show();
     QCoreApplication::processEvents();
     const QImage picture = detailSharePicture(detail->tableView());
     if (picture.isNull()) {
-        error << "qelvo card: the picture could not be drawn\n";
+        error << said(notDrawn());
         return 1;
     }
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        error << "qelvo card: cannot write " << path << ": " << file.errorString() << '\n';
+        error << said(cannotWrite(path, file.errorString()));
         return 1;
     }
     QImageWriter writer(&file, "png");
     if (!writer.write(picture)) {
-        error << "qelvo card: cannot write " << path << ": " << writer.errorString() << '\n';
+        error << said(cannotWrite(path, writer.errorString()));
         file.cancelWriting();
         return 1;
     }
     if (!file.commit()) {
-        error << "qelvo card: cannot write " << path << ": " << file.errorString() << '\n';
+        error << said(cannotWrite(path, file.errorString()));
         return 1;
     }
     return 0;

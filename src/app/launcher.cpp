@@ -1,15 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Qelvo: learn and look up Wubi codes.
 //
-// The executable: `qelvo lookup ...` and `qelvo drill ...` run here on Qt Core alone; every
-// other use of the program goes to the GUI part, loaded from the plugin folder.
+// The executable: `qelvo lookup ...` and `qelvo drill ...` run here on Qt Core alone, and so
+// do the help and the usage faults; every other use of the program goes to the GUI part,
+// loaded from the plugin folder.
 #include "GuiPart.h"
 
+#include "app/CardUsage.h"
+#include "app/CommandLine.h"
 #include "kit/Bundle.h"
 #include "model/KZORModel.h"
 #include "practice/DrillCommand.h"
+#include "practice/DrillInterrupt.h"
 #include "search/DescriptorDevice.h"
 #include "search/LookupCommand.h"
+#include "strokes/StrokesUsage.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -80,13 +85,71 @@ int runGuiPart(int argc, char *argv[])
     return entry(argc, argv);
 }
 
+// Writes `text` to a standard stream of the process; false when it could not be written.
+bool print(std::FILE *stream, const QByteArray &text)
+{
+    const bool written
+        = std::fwrite(text.constData(), 1, size_t(text.size()), stream) == size_t(text.size());
+    return std::fflush(stream) == 0 && written;
+}
+
+// Prints the help of `command`, or the program's when it is empty.
+int printHelp(char *argv[], const QString &command)
+{
+    char helpOption[] = "--help";
+    // lookup and drill print their own help, as `qelvo lookup --help` does.
+    if (command == u"lookup" || command == u"drill") {
+        QByteArray name = command.toLatin1();
+        char *arguments[] = { argv[0], name.data(), helpOption, nullptr };
+        return runInTerminal(3, arguments,
+            command == u"lookup" ? &search::runLookupCommand : &practice::runDrillCommand);
+    }
+    QByteArray text = commandline::help();
+    if (command == u"strokes")
+        text = strokes::helpText();
+    else if (command == u"card")
+        text = card::helpText();
+    if (!print(stdout, text)) {
+        std::fprintf(stderr, "qelvo: 无法写出帮助：%s\n", std::strerror(errno));
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    if (argc >= 2 && std::strcmp(argv[1], "lookup") == 0)
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const commandline::Route route = commandline::route(arguments);
+    switch (route.kind) {
+    case commandline::Route::Kind::Lookup:
         return runInTerminal(argc, argv, &search::runLookupCommand);
-    if (argc >= 2 && std::strcmp(argv[1], "drill") == 0)
-        return runInTerminal(argc, argv, &practice::runDrillCommand);
+    case commandline::Route::Kind::Drill: {
+        // Ctrl+C ends the session with its summary, then the process by the signal.
+        practice::drillInterrupt::install(STDIN_FILENO);
+        const int status = runInTerminal(argc, argv, &practice::runDrillCommand);
+        if (practice::drillInterrupt::happened())
+            practice::drillInterrupt::endProcess();
+        return status;
+    }
+    case commandline::Route::Kind::Help:
+        return printHelp(argv, route.command);
+    case commandline::Route::Kind::Version:
+        if (!print(stdout, commandline::versionLine())) {
+            std::fprintf(stderr, "qelvo: 无法写出版本：%s\n", std::strerror(errno));
+            return 1;
+        }
+        return 0;
+    case commandline::Route::Kind::UsageFault:
+        print(stderr, "qelvo: " + route.message.toUtf8() + '\n' + commandline::usage());
+        return 2;
+    case commandline::Route::Kind::Window:
+    case commandline::Route::Kind::Strokes:
+    case commandline::Route::Kind::Card:
+        break;
+    }
     return runGuiPart(argc, argv);
 }

@@ -33,10 +33,38 @@
 
 namespace {
 
+// While a command runs, Qt's note that the session has no runtime folder is left out: Qt looks
+// there for a display server before it takes the offscreen platform, and the command never
+// uses the folder. Every other message is passed on.
+class CommandMessages
+{
+public:
+    CommandMessages() { s_previous = qInstallMessageHandler(&CommandMessages::handle); }
+    ~CommandMessages() { qInstallMessageHandler(s_previous); }
+    CommandMessages(const CommandMessages &) = delete;
+    CommandMessages &operator=(const CommandMessages &) = delete;
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        if (type == QtWarningMsg && text.startsWith(u"QStandardPaths: XDG_RUNTIME_DIR not set"))
+            return;
+        if (s_previous) {
+            s_previous(type, context, text);
+        } else {
+            const QByteArray line = qFormatLogMessage(type, context, text).toLocal8Bit() + '\n';
+            std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
+        }
+    }
+
+    static inline QtMessageHandler s_previous = nullptr;
+};
+
 // `qelvo strokes ...` draws its picture without a display.
 int runStrokes(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    const CommandMessages messages;
     QGuiApplication app(argc, argv);
     search::DescriptorDevice output(STDOUT_FILENO, QIODevice::WriteOnly);
     search::DescriptorDevice error(STDERR_FILENO, QIODevice::WriteOnly);
@@ -47,6 +75,7 @@ int runStrokes(int argc, char *argv[])
 int runCard(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    const CommandMessages messages;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Qelvo"));
     KZORModel::setMessageOutput(stderr);

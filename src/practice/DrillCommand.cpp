@@ -3,6 +3,7 @@
 #include "practice/DrillCommand.h"
 
 #include "practice/Deck.h"
+#include "practice/DrillInterrupt.h"
 #include "practice/DrillSession.h"
 #include "practice/ScheduleFile.h"
 
@@ -21,15 +22,22 @@ namespace practice {
 
 namespace {
 
-constexpr char usageLine[] = "usage: qelvo drill [-h] [--98] [--deck ID] [--count N]\n";
+constexpr char usageSynopsis[] = "qelvo drill [-h] [--98] [--deck ID] [--count N]";
+
+QByteArray usageLine()
+{
+    return QByteArrayLiteral("usage: ") + usageSynopsis + '\n';
+}
 
 constexpr char helpText[]
     = "\n"
       "Practises typing Wubi codes in the terminal. Each card prints a character; type one\n"
-      "of its codes (either case) and Return, or an empty line to see the answer. The session\n"
-      "ends after N cards or at the end of the input, with a summary. Cards missed come back\n"
-      "a few cards later. Every answer is kept in the same practice schedule as the window's\n"
-      "(practice.json in the cloud folder), which picks the cards due first, then new ones.\n"
+      "of its codes (either case) and Return, or an empty line to see the answer; keys that\n"
+      "send escape sequences (the arrows) type nothing. The session ends after N cards, at\n"
+      "the end of the input or at Ctrl+C, with a summary of the cards answered. Cards missed\n"
+      "come back a few cards later. Every answer is kept in the same practice schedule as the\n"
+      "window's (practice.json in the cloud folder), which picks the cards due first, then\n"
+      "new ones.\n"
       "\n"
       "  --98        use the 98 version (default: 86)\n"
       "  --deck ID   the deck to practise (default: top500):\n"
@@ -118,16 +126,67 @@ private:
     bool m_failed = false;
 };
 
+// `line` without the escape sequences that keys send (ECMA-48: a control sequence, ESC [ or
+// CSI, up to its final byte; a command string, ESC ] and the like, up to BEL or ST; ESC and the
+// one character after it) and without other control characters but the tab.
+QString withoutEscapeSequences(const QString &line)
+{
+    QString kept;
+    kept.reserve(line.size());
+    const qsizetype size = line.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = line[i].unicode();
+        const bool csi = c == 0x9B || (c == 0x1B && i + 1 < size && line[i + 1] == u'[');
+        const bool commandString
+            = (c == 0x1B && i + 1 < size && QStringView(u"]P^_X").contains(line[i + 1]))
+            || c == 0x9D || c == 0x90;
+        if (csi) {
+            i += c == 0x1B ? 2 : 1;
+            // Parameters and intermediates, then the final byte.
+            while (i < size && line[i].unicode() >= 0x20 && line[i].unicode() <= 0x3F)
+                ++i;
+            if (i >= size || line[i].unicode() < 0x40 || line[i].unicode() > 0x7E)
+                --i; // no final byte: what follows is kept
+            continue;
+        }
+        if (commandString) {
+            i += c == 0x1B ? 2 : 1;
+            while (i < size && line[i].unicode() != 0x07 && line[i].unicode() != 0x9C
+                && !(line[i].unicode() == 0x1B && i + 1 < size && line[i + 1] == u'\\'))
+                ++i;
+            if (i < size && line[i].unicode() == 0x1B)
+                ++i;
+            continue;
+        }
+        if (c == 0x1B) {
+            // SS3 (ESC O and a letter: the arrows in application mode) and Alt with a key.
+            if (i + 1 < size)
+                i += line[i + 1] == u'O' && i + 2 < size ? 2 : 1;
+            continue;
+        }
+        if ((c < 0x20 && c != u'\t') || c == 0x7F || (c >= 0x80 && c < 0xA0))
+            continue;
+        kept.append(line[i]);
+    }
+    return kept;
+}
+
 void writeTo(QIODevice *device, const QByteArray &bytes)
 {
     if (device)
         device->write(bytes);
 }
 
+// An option's name as it was written: one dash for a letter, two for a word.
+QString optionName(const QString &name)
+{
+    return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+}
+
 int usageFault(QIODevice *error, const QString &why)
 {
     writeTo(error, QStringLiteral("qelvo drill: %1\n").arg(why).toUtf8());
-    writeTo(error, usageLine);
+    writeTo(error, usageLine());
     return 2;
 }
 
@@ -155,17 +214,27 @@ QString verdictLine(const Verdict &verdict)
     return line;
 }
 
-void printSummary(Printer &out, const SessionSummary &summary)
+// `answers` counts every answer, a missed card's returns among them; the figures of `summary`
+// are over each card's first answer.
+void printSummary(Printer &out, const SessionSummary &summary, int answers)
 {
     if (summary.cards == 0) {
         out.line(QStringLiteral("没有练习任何卡片"));
         return;
     }
-    out.line(QStringLiteral("练习 %1 张，对 %2 张，正确率 %3%，中位用时 %4")
-                 .arg(summary.cards)
-                 .arg(summary.right)
-                 .arg(qRound(summary.accuracy * 100))
-                 .arg(seconds(summary.medianMillis)));
+    if (answers > summary.cards)
+        out.line(QStringLiteral("练习 %1 张卡，%2 次作答，首次答对 %3 张，正确率 %4%，中位用时 %5")
+                     .arg(summary.cards)
+                     .arg(answers)
+                     .arg(summary.right)
+                     .arg(qRound(summary.accuracy * 100))
+                     .arg(seconds(summary.medianMillis)));
+    else
+        out.line(QStringLiteral("练习 %1 张卡，对 %2 张，正确率 %3%，中位用时 %4")
+                     .arg(summary.cards)
+                     .arg(summary.right)
+                     .arg(qRound(summary.accuracy * 100))
+                     .arg(seconds(summary.medianMillis)));
     if (!summary.slowest.isEmpty()) {
         QStringList slowest;
         for (const SessionSummary::Timed &timed : summary.slowest)
@@ -187,6 +256,11 @@ QString deckLine(const Schedule &schedule, const Deck &deck, bool is86)
 
 } // namespace
 
+QByteArray drillUsageSynopsis()
+{
+    return usageSynopsis;
+}
+
 int runDrillCommand(
     const QStringList &arguments, QIODevice *input, QIODevice *output, QIODevice *error)
 {
@@ -198,20 +272,24 @@ int runDrillCommand(
     parser.addOptions({ version98, deckOption, countOption, help });
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     if (!parser.parse(QStringList { QStringLiteral("qelvo-drill") } + arguments))
-        return usageFault(error, parser.errorText());
+        return usageFault(error,
+            parser.unknownOptionNames().isEmpty()
+                ? parser.errorText()
+                : QStringLiteral("未知选项 %1")
+                      .arg(optionName(parser.unknownOptionNames().front())));
     if (parser.isSet(help)) {
-        writeTo(output, QByteArray(usageLine) + helpText);
+        writeTo(output, usageLine() + helpText);
         return 0;
     }
     if (!parser.positionalArguments().isEmpty())
-        return usageFault(error,
-            QStringLiteral("unexpected argument \"%1\"").arg(parser.positionalArguments().front()));
+        return usageFault(
+            error, QStringLiteral("多出的参数“%1”").arg(parser.positionalArguments().front()));
     const bool is86 = !parser.isSet(version98);
     const QString deckId
         = parser.isSet(deckOption) ? parser.value(deckOption) : QStringLiteral("top500");
     if (!deckIds().contains(deckId))
         return usageFault(error,
-            QStringLiteral("unknown deck \"%1\"; the decks are %2")
+            QStringLiteral("没有“%1”这个卡组；卡组有 %2")
                 .arg(deckId, deckIds().join(QStringLiteral(", "))));
     int count = defaultCount;
     if (parser.isSet(countOption)) {
@@ -219,14 +297,14 @@ int runDrillCommand(
         count = parser.value(countOption).toInt(&ok);
         if (!ok || count < 1 || count > largestCount)
             return usageFault(error,
-                QStringLiteral("the count must be a whole number from 1 to %1, not \"%2\"")
+                QStringLiteral("卡数要是 1 到 %1 的整数，不是“%2”")
                     .arg(largestCount)
                     .arg(parser.value(countOption)));
     }
 
     const KZORModel model(KZORModel::searchMapOf(is86));
     if (!model.isLoaded()) {
-        writeTo(error, "qelvo drill: the dataset could not be loaded\n");
+        writeTo(error, QStringLiteral("qelvo drill: 没能载入编码数据\n").toUtf8());
         return 1;
     }
     const QStringList favorites
@@ -253,44 +331,60 @@ int runDrillCommand(
     DrillSession session(model, schedule, deck, is86, count);
     LineReader lines(input);
     bool saved = true;
+    int answers = 0;
     while (!session.finished() && !out.failed()) {
-        if (session.isRetry())
-            out.line(QStringLiteral("[再来] ") + session.current());
-        else
-            out.line(QStringLiteral("[%1/%2] %3")
-                         .arg(session.shownCount())
-                         .arg(session.cardCount())
-                         .arg(session.current()));
+        const QString prompt = session.isRetry() ? QStringLiteral("[再来] ") + session.current()
+                                                 : QStringLiteral("[%1/%2] %3")
+                                                       .arg(session.shownCount())
+                                                       .arg(session.cardCount())
+                                                       .arg(session.current());
+        out.line(prompt);
         QElapsedTimer timer;
         timer.start();
-        const std::optional<QString> line = lines.next();
-        if (!line)
+        std::optional<QString> code;
+        while (const std::optional<QString> line = lines.next()) {
+            // A line cut short by Ctrl+C is no answer.
+            if (drillInterrupt::happened())
+                break;
+            // Keys that send escape sequences (the arrows, say) type no letter of a code; a
+            // line of nothing else asks again.
+            const QString typed = withoutEscapeSequences(*line);
+            code = typed.trimmed();
+            if (!code->isEmpty() || typed.size() == line->size())
+                break;
+            code.reset();
+            out.line(prompt);
+        }
+        if (!code)
             break;
-        const QString code = line->trimmed();
-        const Verdict verdict = code.isEmpty() ? session.skip(timer.elapsed())
-                                               : session.answer(code, timer.elapsed());
+        const Verdict verdict = code->isEmpty() ? session.skip(timer.elapsed())
+                                                : session.answer(*code, timer.elapsed());
+        ++answers;
         out.line(verdictLine(verdict));
         // Kept as it is given, so a session cut short loses nothing it recorded.
         if (!verdict.retry)
             saved = file.save(schedule);
     }
     if (!out.failed()) {
-        printSummary(out, session.summary());
+        // The summary starts on a line of its own, after the ^C that the terminal shows.
+        if (drillInterrupt::happened())
+            out.line(QString());
+        printSummary(out, session.summary(), answers);
         out.line(deckLine(schedule, deck, is86));
     }
 
     int status = 0;
     if (lines.failed()) {
-        writeTo(error, "qelvo drill: the standard input could not be read\n");
+        writeTo(error, QStringLiteral("qelvo drill: 读不了标准输入\n").toUtf8());
         status = 1;
     }
     if (out.failed()) {
-        writeTo(error, "qelvo drill: the output could not be written\n");
+        writeTo(error, QStringLiteral("qelvo drill: 写不了输出\n").toUtf8());
         status = 1;
     }
     if (!saved) {
         writeTo(error,
-            QStringLiteral("qelvo drill: the practice schedule could not be written to %1\n")
+            QStringLiteral("qelvo drill: 练习记录没能写入 %1\n")
                 .arg(QDir::toNativeSeparators(file.path()))
                 .toUtf8());
         status = 1;

@@ -2,6 +2,7 @@
 // Qelvo: learn and look up Wubi codes.
 #pragma once
 
+#include <QByteArray>
 #include <QStringList>
 
 class QIODevice;
@@ -18,11 +19,15 @@ namespace practice {
  *
  * It prints the deck with its due and new cards, then for each card a prompt with the
  * character and reads one line of `input`: a code (any of the character's codes, either
- * case) or an empty line, which shows the answer. Each answer gets one line: "对", or
+ * case) or an empty line, which shows the answer; escape sequences (the arrow keys) and other
+ * control characters in a line are left out, and a line of nothing else asks again. Each
+ * answer gets one line: "对", or
  * "错，应为 XXXX", or "跳过，应为 XXXX", with "，也可以用二级简码 XX" and the like after it when
  * a shorter code exists. The time of an answer runs from its prompt to its line. After the
- * session's cards, or at the end of the input, it prints the summary (cards, right, accuracy,
- * median time, the slowest and the missed characters). Every answer is written to the
+ * session's cards, at the end of the input, or when drillInterrupt (Ctrl+C) has ended it, it
+ * prints the summary (cards, and the answers when a missed card came back; right first
+ * answers, accuracy, median time, the slowest and the missed characters); a line cut short
+ * by Ctrl+C is no answer. Every answer is written to the
  * schedule file as it is given, so a session cut short keeps what it recorded.
  *
  * Returns 0 after a session (also one of no cards) and after `--help`; 1 when the dataset
@@ -32,5 +37,8 @@ namespace practice {
  */
 int runDrillCommand(
     const QStringList &arguments, QIODevice *input, QIODevice *output, QIODevice *error);
+
+/** The command's synopsis, "qelvo drill ...", without a line end. */
+QByteArray drillUsageSynopsis();
 
 } // namespace practice

@@ -18,7 +18,12 @@ namespace search {
 
 namespace {
 
-constexpr char usageLine[] = "usage: qelvo lookup [-h] [--98] [--phrase] [--json] [--] [TEXT...]\n";
+constexpr char usageSynopsis[]
+    = "qelvo lookup [-h] [--98] [--phrase] [--code] [--json] [--] [TEXT...]";
+QByteArray usageLine()
+{
+    return QByteArrayLiteral("usage: ") + usageSynopsis + '\n';
+}
 
 constexpr char helpText[]
     = "\n"
@@ -446,6 +451,11 @@ QByteArray message(const QString &what, const QString &detail = {})
 
 } // namespace
 
+QByteArray lookupUsageSynopsis()
+{
+    return usageSynopsis;
+}
+
 int runLookupCommand(
     const QStringList &arguments, QIODevice *input, QIODevice *output, QIODevice *error)
 {
@@ -466,11 +476,11 @@ int runLookupCommand(
         } else {
             writeText(error, message(parser.errorText()));
         }
-        writeText(error, usageLine);
+        writeText(error, usageLine());
         return 2;
     }
     if (parser.isSet(helpOption)) {
-        const QByteArray help = QByteArray(usageLine) + helpText;
+        const QByteArray help = usageLine() + helpText;
         if (!output || output->write(help) != help.size()) {
             writeText(error,
                 message(QStringLiteral("cannot write the output"),
@@ -482,7 +492,7 @@ int runLookupCommand(
     const bool byCode = parser.isSet(codeOption);
     if (byCode && parser.isSet(phraseOption)) {
         writeText(error, message(QStringLiteral("--code and --phrase cannot be combined")));
-        writeText(error, usageLine);
+        writeText(error, usageLine());
         return 2;
     }
 

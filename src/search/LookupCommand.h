@@ -2,6 +2,7 @@
 // Qelvo: learn and look up Wubi codes.
 #pragma once
 
+#include <QByteArray>
 #include <QStringList>
 
 class QIODevice;
@@ -41,5 +42,8 @@ namespace search {
  */
 int runLookupCommand(
     const QStringList &arguments, QIODevice *input, QIODevice *output, QIODevice *error);
+
+/** The command's synopsis, "qelvo lookup ..." with every option, without a line end. */
+QByteArray lookupUsageSynopsis();
 
 } // namespace search

@@ -160,4 +160,19 @@ void StrokeDrawing::paint(QPainter &painter, const QRectF &box, int done, double
     painter.restore();
 }
 
+void StrokeDrawing::paintStroke(
+    QPainter &painter, const QRectF &box, int stroke, const QColor &color) const
+{
+    if (stroke < 0 || stroke >= strokeCount())
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(box.topLeft());
+    painter.scale(box.width() / boxSize, box.height() / boxSize);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawPath(m_outlines[stroke]);
+    painter.restore();
+}
+
 } // namespace strokes

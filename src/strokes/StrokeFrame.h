@@ -45,6 +45,9 @@ public:
      */
     void paint(QPainter &painter, const QRectF &box, int done, double progress,
         const FrameColors &colors) const;
+    /** Fills stroke `stroke` alone in `color`, over what `box` holds; nothing for no such stroke.
+     */
+    void paintStroke(QPainter &painter, const QRectF &box, int stroke, const QColor &color) const;
 
 private:
     QList<QPainterPath> m_outlines;

@@ -5,11 +5,13 @@
 #include "store/KZORInterfaceStyle.h"
 #include "strokes/StrokeFrame.h"
 #include "strokes/StrokePack.h"
+#include "strokes/StrokesUsage.h"
 
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
 #include <QSaveFile>
+#include <QTextBoundaryFinder>
 
 namespace strokes {
 
@@ -18,12 +20,87 @@ namespace {
 constexpr int defaultSize = 160;
 constexpr int gap = 8;
 
-const char usage[] = "usage: qelvo strokes CHARACTER -o FILE.png [--size PIXELS] [--dark]\n";
+// What the command says, each in one place.
+QString needsValue(const QString &option)
+{
+    return QStringLiteral("%1 后面缺少值").arg(option);
+}
+QString sizeRange()
+{
+    return QStringLiteral("--size 取 32 到 1024 像素");
+}
+QString unknownOption(const QString &option)
+{
+    return QStringLiteral("未知选项 %1").arg(option);
+}
+QString oneCharacter(const QString &text, qsizetype count)
+{
+    return QStringLiteral("一次写一个字，“%1”有 %2 个字").arg(text).arg(count);
+}
+QString extraArgument(const QString &argument)
+{
+    return QStringLiteral("一次写一个字，多出了“%1”").arg(argument);
+}
+QString noOutput()
+{
+    return QStringLiteral("缺少 -o：要把图片写到哪个文件");
+}
+QString noCharacter()
+{
+    return QStringLiteral("缺少要写的字");
+}
+QString noStrokeData(const QString &character)
+{
+    return QStringLiteral("没有“%1”的笔顺数据").arg(character);
+}
+QString cannotWrite(const QString &path, const QString &why)
+{
+    return QStringLiteral("无法写入 %1：%2").arg(path, why);
+}
 
-void write(QIODevice *device, const QString &text)
+void write(QIODevice *device, const QByteArray &text)
 {
     if (device)
-        device->write(text.toUtf8());
+        device->write(text);
+}
+
+// A message of the command, on its own line after the command's name.
+void say(QIODevice *device, const QString &message)
+{
+    write(device, QStringLiteral("qelvo strokes: %1\n").arg(message).toUtf8());
+}
+
+// A usage fault: what is wrong, then the usage line.
+int usageFault(QIODevice *error, const QString &message)
+{
+    say(error, message);
+    write(error, usageLine());
+    return 2;
+}
+
+// The characters of `text` as a reader counts them (grapheme clusters): a character with a
+// variation selector is one.
+qsizetype characterCount(const QString &text)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype count = 0;
+    while (finder.toNextBoundary() > 0)
+        ++count;
+    return count;
+}
+
+// The frames of a worksheet: a border around each, and the stroke each one adds marked.
+void paintFrame(QPainter &painter, const StrokeDrawing &drawing, const QRectF &box, int step,
+    const FrameColors &colors, const QColor &border, const QColor &newest)
+{
+    drawing.paint(painter, box, step + 1, 0, colors);
+    drawing.paintStroke(painter, box, step, newest);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(border, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(box.adjusted(-0.5, -0.5, 0.5, 0.5));
+    painter.restore();
 }
 
 } // namespace
@@ -44,50 +121,42 @@ int runStrokesCommand(
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments[i];
         if (argument == u"-h" || argument == u"--help") {
-            write(output,
-                QString::fromLatin1(usage)
-                    + QStringLiteral("Writes every step of the character's stroke order as one "
-                                     "strip of frames.\n"));
+            write(output, helpText());
             return 0;
         }
         if (argument == u"-o" || argument == u"--output" || argument == u"--size") {
-            if (i + 1 >= arguments.size()) {
-                write(error, argument + QStringLiteral(" needs a value\n") + QLatin1String(usage));
-                return 2;
-            }
+            if (i + 1 >= arguments.size())
+                return usageFault(error, needsValue(argument));
             const QString &value = arguments[++i];
             if (argument == u"--size") {
                 bool ok = false;
                 size = value.toInt(&ok);
-                if (!ok || size < 32 || size > 1024) {
-                    write(error, QStringLiteral("--size takes 32 to 1024 pixels\n"));
-                    return 2;
-                }
+                if (!ok || size < 32 || size > 1024)
+                    return usageFault(error, sizeRange());
             } else {
                 file = value;
             }
         } else if (argument == u"--dark") {
             dark = true;
         } else if (argument.startsWith(u'-') && argument.size() > 1) {
-            write(
-                error, QStringLiteral("unknown option ") + argument + u'\n' + QLatin1String(usage));
-            return 2;
+            return usageFault(error, unknownOption(argument));
         } else if (haveWord) {
-            write(error, QStringLiteral("one character at a time\n") + QLatin1String(usage));
-            return 2;
+            return usageFault(error, extraArgument(argument));
         } else {
             word = argument;
             haveWord = true;
         }
     }
-    if (!haveWord || file.isEmpty()) {
-        write(error, QLatin1String(usage));
-        return 2;
-    }
+    if (!haveWord || word.isEmpty())
+        return usageFault(error, noCharacter());
+    if (const qsizetype count = characterCount(word); count > 1)
+        return usageFault(error, oneCharacter(word, count));
+    if (file.isEmpty())
+        return usageFault(error, noOutput());
 
     const std::optional<StrokeGlyph> glyph = pack.glyph(word);
     if (!glyph) {
-        write(error, QStringLiteral("no stroke data for \"%1\"\n").arg(word));
+        say(error, noStrokeData(word));
         return 1;
     }
     const StrokeDrawing drawing(*glyph);
@@ -95,13 +164,19 @@ int runStrokesCommand(
     const FrameColors colors = FrameColors::forPalette(
         dark ? KZORInterfaceStyle::darkPalette() : KZORInterfaceStyle::lightPalette());
 
+    // The stroke each frame adds is blue, apart from the theme colour of the radical; the
+    // border is the colour of the guides, drawn solid.
+    const QColor newest = dark ? QColor(0x5a, 0xa0, 0xff) : QColor(0x1e, 0x6f, 0xd9);
+    QColor border = colors.grid;
+    border.setAlphaF(dark ? 0.5F : 0.4F);
+
     QImage picture(gap + count * (size + gap), size + 2 * gap, QImage::Format_RGB32);
     picture.fill(colors.background);
     {
         QPainter painter(&picture);
         for (int step = 0; step < count; ++step) {
             const QRectF box(gap + step * (size + gap), gap, size, size);
-            drawing.paint(painter, box, step + 1, 0, colors);
+            paintFrame(painter, drawing, box, step, colors, border, newest);
         }
     }
 
@@ -110,7 +185,7 @@ int runStrokesCommand(
     if (!saved.open(QIODevice::WriteOnly) || !writer.write(picture) || !saved.commit()) {
         const QString why = writer.error() != QImageWriter::UnknownError ? writer.errorString()
                                                                          : saved.errorString();
-        write(error, QStringLiteral("cannot write %1: %2\n").arg(file, why));
+        say(error, cannotWrite(file, why));
         return 1;
     }
     return 0;

@@ -2,7 +2,7 @@
 // Qelvo: learn and look up Wubi codes.
 #include "store/KZORLinks.h"
 
-#include "support/PrivateHome.h"
+#include "support/ProgramRun.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,26 +13,11 @@
 
 namespace {
 
-struct Run
+// The command needs no display nor runtime folder, whatever the caller's session has.
+ProgramRun card(const PrivateHome &home, const QStringList &arguments)
 {
-    int exitCode = -1;
-    QString error;
-};
-
-Run card(const PrivateHome &home, const QStringList &arguments)
-{
-    QProcess qelvo;
-    QProcessEnvironment env = home.environment();
-    // The command needs no display, whatever the caller's session has.
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    qelvo.setProcessEnvironment(env);
-    qelvo.start(QStringLiteral(QELVO_BIN_DIR "/qelvo"), QStringList { "card" } + arguments);
-    if (!qelvo.waitForFinished(60000))
-        return {};
-    return { qelvo.exitStatus() == QProcess::NormalExit ? qelvo.exitCode() : -1,
-        QString::fromUtf8(qelvo.readAllStandardError()) };
+    return runProgram(
+        builtProgram(), QStringList { "card" } + arguments, terminalEnvironment(home));
 }
 
 QString decodeQR(const QString &path)
@@ -76,19 +61,25 @@ void TestCard::writesPicture_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addRow("86") << QStringList { "好", "-o" };
     QTest::addRow("98, option after the word") << QStringList { "好", "--98", "-o" };
+    // A phrase has the code the phrase rule builds, as on its detail.
+    QTest::addRow("phrase of two") << QStringList { "中华", "-o" };
+    QTest::addRow("phrase of seven, 98") << QStringList { "--98", "中华人民共和国", "-o" };
 }
 
 void TestCard::writesPicture()
 {
     QFETCH(QStringList, arguments);
     PrivateHome home;
-    const QString path = home.path(QStringLiteral("好.png"));
-    const Run run = card(home, arguments << path);
-    QVERIFY2(run.exitCode == 0, qPrintable(run.error));
+    const QString path = home.path(QStringLiteral("card.png"));
+    const ProgramRun run = card(home, arguments << path);
+    QVERIFY2(run.status == 0, qPrintable(run.error));
+    // The command says nothing of its own on success, and lets nothing of Qt's through.
+    QCOMPARE(run.error, QString());
     const QImage picture(path, "png");
     QVERIFY(!picture.isNull());
-    // Taller than the footer alone: the detail's header and rows sit above it.
-    QVERIFY(picture.height() > picture.width() * 0.35 + 300);
+    // Taller than the footer alone: the detail's header and at least one row sit above it.
+    QVERIFY2(picture.height() > picture.width() * 0.35 + 250,
+        qPrintable(QStringLiteral("%1x%2").arg(picture.width()).arg(picture.height())));
     QCOMPARE(decodeQR(path), m_storePage);
 }
 
@@ -98,13 +89,15 @@ void TestCard::refuses_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("message");
     QTest::addRow("no codes in the version")
-        << QStringList { "a", "-o", "OUT" } << 1 << "has no codes";
+        << QStringList { "a", "-o", "OUT" } << 1 << "qelvo card: “a”在86版中没有编码\n";
+    QTest::addRow("phrase with a character without code")
+        << QStringList { "中a", "-o", "OUT" } << 1 << "qelvo card: “中a”里有86版中没有编码的字";
     QTest::addRow("unwritable file")
-        << QStringList { "好", "-o", "FILE/x.png" } << 1 << "cannot write";
+        << QStringList { "好", "-o", "FILE/x.png" } << 1 << "qelvo card: 无法写入 ";
     QTest::addRow("no file") << QStringList { "好" } << 2 << "usage: qelvo card";
     QTest::addRow("no word") << QStringList { "-o", "OUT" } << 2 << "usage: qelvo card";
-    QTest::addRow("unknown option")
-        << QStringList { "--99", "好", "-o", "OUT" } << 2 << "unknown option";
+    QTest::addRow("unknown option") << QStringList { "--99", "好", "-o", "OUT" } << 2
+                                    << "qelvo card: 未知选项 --99\nusage: qelvo card";
     QTest::addRow("file given twice")
         << QStringList { "好", "-o", "OTHER", "-o", "OUT" } << 2 << "usage: qelvo card";
 }
@@ -123,8 +116,8 @@ void TestCard::refuses()
         argument.replace(QStringLiteral("FILE"), home.path(QStringLiteral("plain")));
         argument.replace(QStringLiteral("OTHER"), home.path(QStringLiteral("other.png")));
     }
-    const Run run = card(home, arguments);
-    QCOMPARE(run.exitCode, exitCode);
+    const ProgramRun run = card(home, arguments);
+    QCOMPARE(run.status, exitCode);
     QVERIFY2(run.error.contains(message), qPrintable(run.error));
     QVERIFY(!QFile::exists(home.path(QStringLiteral("out.png"))));
     QVERIFY(!QFile::exists(home.path(QStringLiteral("other.png"))));

@@ -290,8 +290,9 @@ void TestShell::program_withoutGuiPart_saysSoAndFails_data()
         << QString() << QStringList { "--quit-after-first-paint" } << "No such file"_ba;
     QTest::addRow("missing, strokes")
         << QString() << QStringList { "strokes", "口", "-o", "x.png" } << "No such file"_ba;
+    // The card's help needs no GUI part; the card itself does.
     QTest::addRow("missing, card")
-        << QString() << QStringList { "card", "--help" } << "No such file"_ba;
+        << QString() << QStringList { "card", "好", "-o", "x.png" } << "No such file"_ba;
     QTest::addRow("not a library")
         << notALibrary << QStringList { "--quit-after-first-paint" } << "libqelvo_gui.so"_ba;
     QTest::addRow("no entry point")

@@ -6,7 +6,7 @@
 #include "DatasetFixture.h"
 
 #include "support/FileContents.h"
-#include "support/PrivateHome.h"
+#include "support/ProgramRun.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,14 +15,13 @@
 #include <QProcess>
 #include <QtTest/QtTest>
 
+#include <csignal>
+
+#include <sys/types.h>
+
 namespace {
 
-struct Run
-{
-    int status = -1;
-    QString output;
-    QString error;
-};
+using Run = ProgramRun;
 
 class tst_DrillCommand : public QObject
 {
@@ -34,6 +33,9 @@ private slots:
     void version98_usesItsCodes();
     void favorites_theWindowsFavorites();
     void favoritesEmpty_saysSoAndListsTheOthers();
+    void escapeSequences_areNoAnswer();
+    void interrupt_endsWithTheSummaryOfWhatWasAnswered_data();
+    void interrupt_endsWithTheSummaryOfWhatWasAnswered();
     void usageFaults_data();
     void usageFaults();
     void help();
@@ -62,18 +64,9 @@ Run tst_DrillCommand::drill(
         quoted.append(u'\'' + argument + u'\'');
     const QString script = QStringLiteral("exec \"$QELVO\" drill %1 <<'END'\n%2END\n")
                                .arg(quoted.join(u' '), answers);
-    environment.insert("QELVO", QStringLiteral(QELVO_BIN_DIR "/qelvo"));
+    environment.insert("QELVO", builtProgram());
 
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start("/bin/sh", { "-c", script });
-    Run run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.status = process.exitCode();
-    run.output = QString::fromUtf8(process.readAllStandardOutput());
-    run.error = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return runProgram("/bin/sh", { "-c", script }, environment);
 }
 
 void tst_DrillCommand::hereDocument_printsVerdictsAndSummary()
@@ -97,7 +90,7 @@ void tst_DrillCommand::hereDocument_printsVerdictsAndSummary()
         "[再来] 地\n"
         "对\n"
         "[再来] 经\n"
-        "练习 4 张，对 2 张，正确率 50%，中位用时 0.0 秒\n"
+        "练习 4 张卡，5 次作答，首次答对 2 张，正确率 50%，中位用时 0.0 秒\n"
         "最慢：一 0.0 秒，好 0.0 秒\n"
         "没答对：地 经\n"
         "常用500字（86版）：今天到期 0 张，新卡 4 张，共 8 张\n");
@@ -140,7 +133,7 @@ void tst_DrillCommand::secondRun_seesTheFirstRunsSchedule()
     QCOMPARE(lines.value(0), "常用500字（86版）：今天到期 3 张，新卡 5 张，共 8 张");
     QCOMPARE(lines.value(1), "[1/2] 一");
     QCOMPARE(lines.value(3), "[2/2] 地");
-    QCOMPARE(lines.value(5), "练习 2 张，对 2 张，正确率 100%，中位用时 0.0 秒");
+    QCOMPARE(lines.value(5), "练习 2 张卡，对 2 张，正确率 100%，中位用时 0.0 秒");
     QCOMPARE(lines.value(lines.size() - 2), "常用500字（86版）：今天到期 1 张，新卡 5 张，共 8 张");
 }
 
@@ -172,7 +165,7 @@ void tst_DrillCommand::favorites_theWindowsFavorites()
         "收藏（86版）：今天到期 0 张，新卡 1 张，共 1 张\n"
         "[1/5] 好\n"
         "对\n"
-        "练习 1 张，对 1 张，正确率 100%，中位用时 0.0 秒\n"
+        "练习 1 张卡，对 1 张，正确率 100%，中位用时 0.0 秒\n"
         "最慢：好 0.0 秒\n"
         "收藏（86版）：今天到期 0 张，新卡 0 张，共 1 张\n");
 }
@@ -194,18 +187,100 @@ void tst_DrillCommand::favoritesEmpty_saysSoAndListsTheOthers()
         "  top3500    常用3500字（4 张）\n");
 }
 
+void tst_DrillCommand::escapeSequences_areNoAnswer()
+{
+    QFile::remove(schedulePath());
+    // The arrows as a terminal sends them (ESC [ A, and ESC O A in application mode), a
+    // function key with parameters, a title string, Alt with a key: none types a letter.
+    const Run run = drill({ "--count", "3" },
+        "\x1b[A\n"
+        "\x1bOB\x1b[1;5C\n"
+        "g\x1b[D\n"
+        "\x1b]0;title\x07"
+        "f\x1bxbn\n"
+        "\x1b[15~\n"
+        "\n");
+    QCOMPARE(run.error, QString());
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.output,
+        "常用500字（86版）：今天到期 0 张，新卡 8 张，共 8 张\n"
+        "[1/3] 一\n"
+        "[1/3] 一\n"
+        "[1/3] 一\n"
+        "对\n"
+        "[2/3] 地\n"
+        "对，也可以用一级简码 F\n"
+        "[3/3] 经\n"
+        "[3/3] 经\n"
+        "跳过，应为 XCAG，也可以用一级简码 X\n"
+        "[再来] 经\n"
+        "练习 3 张卡，对 2 张，正确率 67%，中位用时 0.0 秒\n"
+        "最慢：一 0.0 秒，地 0.0 秒\n"
+        "没答对：经\n"
+        "常用500字（86版）：今天到期 0 张，新卡 5 张，共 8 张\n");
+}
+
+void tst_DrillCommand::interrupt_endsWithTheSummaryOfWhatWasAnswered_data()
+{
+    QTest::addColumn<QByteArray>("unfinished");
+    QTest::addRow("waiting for an answer") << QByteArray();
+    // What was typed of the line that Ctrl+C cut short is no answer.
+    QTest::addRow("in the middle of a line") << QByteArray("xc");
+}
+
+void tst_DrillCommand::interrupt_endsWithTheSummaryOfWhatWasAnswered()
+{
+    QFETCH(QByteArray, unfinished);
+    QFile::remove(schedulePath());
+    QProcessEnvironment environment = m_home.environment();
+    environment.insert("QELVO_BUNDLE_DIR", QFileInfo(m_bundle.path("Qelvo_code.json")).path());
+    for (const char *name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
+        environment.remove(name);
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(builtProgram(), { "drill", "--count", "4" });
+    QVERIFY(process.waitForStarted());
+    QString output;
+    const auto readOutput = [&] { output += QString::fromUtf8(process.readAllStandardOutput()); };
+    QObject::connect(&process, &QProcess::readyReadStandardOutput, readOutput);
+    // A miss, so the summary has a card to list, then a right answer.
+    process.write("ff\nf\n" + unfinished);
+    QTRY_VERIFY2_WITH_TIMEOUT(output.contains("[3/4]"), qPrintable(output), 60000);
+    // The answers are saved as they are given.
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(schedulePath()), 60000);
+    QCOMPARE(::kill(pid_t(process.processId()), SIGINT), 0);
+    QVERIFY(process.waitForFinished(60000));
+    readOutput();
+    QCOMPARE(QString::fromUtf8(process.readAllStandardError()), QString());
+    // Ended by the signal, as the shell expects of a command it interrupted.
+    QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(process.exitCode(), SIGINT);
+    const QString summary = output.mid(output.indexOf("[3/4]"));
+    QVERIFY2(summary.startsWith("[3/4] 经\n\n练习 2 张卡，对 1 张，正确率 50%，中位用时 "),
+        qPrintable(output));
+    QVERIFY2(
+        summary.contains("\n没答对：一\n常用500字（86版）：今天到期 0 张，新卡 6 张，共 8 张\n"),
+        qPrintable(output));
+    const QString cards
+        = readObject(schedulePath()).value("cards").toObject().value("86").toString();
+    QCOMPARE(cards.count(u';'), 2);
+}
+
 void tst_DrillCommand::usageFaults_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("why");
     QTest::addRow("unknown deck") << QStringList { "--deck", "level5" }
-                                  << "unknown deck \"level5\"";
+                                  << "qelvo drill: 没有“level5”这个卡组；卡组有 level1, ";
     QTest::addRow("deck without id") << QStringList { "--deck" } << "Missing value after '--deck'";
-    QTest::addRow("zero cards") << QStringList { "--count", "0" } << "the count must be";
-    QTest::addRow("too many cards") << QStringList { "--count", "1001" } << "the count must be";
-    QTest::addRow("count no number") << QStringList { "--count", "ten" } << "not \"ten\"";
-    QTest::addRow("unknown option") << QStringList { "--86" } << "Unknown option '86'";
-    QTest::addRow("stray argument") << QStringList { "好" } << "unexpected argument \"好\"";
+    QTest::addRow("zero cards") << QStringList { "--count", "0" }
+                                << "qelvo drill: 卡数要是 1 到 1000 的整数，不是“0”";
+    QTest::addRow("too many cards")
+        << QStringList { "--count", "1001" } << "qelvo drill: 卡数要是 1 到 1000 的整数";
+    QTest::addRow("count no number") << QStringList { "--count", "ten" } << "不是“ten”";
+    QTest::addRow("unknown option") << QStringList { "--86" } << "qelvo drill: 未知选项 --86\n";
+    QTest::addRow("unknown letter") << QStringList { "-x" } << "qelvo drill: 未知选项 -x\n";
+    QTest::addRow("stray argument") << QStringList { "好" } << "qelvo drill: 多出的参数“好”\n";
 }
 
 void tst_DrillCommand::usageFaults()
@@ -236,8 +311,7 @@ void tst_DrillCommand::missingDataset()
     const Run run = drill({}, "g\n", empty.path());
     QCOMPARE(run.status, 1);
     QCOMPARE(run.output, QString());
-    QVERIFY2(
-        run.error.contains("qelvo drill: the dataset could not be loaded"), qPrintable(run.error));
+    QVERIFY2(run.error.contains("qelvo drill: 没能载入编码数据\n"), qPrintable(run.error));
 }
 
 } // namespace

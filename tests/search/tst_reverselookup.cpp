@@ -339,7 +339,7 @@ void TestReverseLookup::command_data()
     QTest::addColumn<QByteArray>("error");
 
     const QByteArray usage
-        = "usage: qelvo lookup [-h] [--98] [--phrase] [--json] [--] [TEXT...]\n"_ba;
+        = "usage: qelvo lookup [-h] [--98] [--phrase] [--code] [--json] [--] [TEXT...]\n"_ba;
     QTest::addRow("codes, each on its own")
         << QStringList { u"--code"_s, u"ab"_s, u"abd"_s } << QByteArray() << 0
         << "乙\tAB ABCE\n戊\tAB\n甲\tA ABCD\n丙\tABC\n丁\tABD\n丁\tABD\n"_ba << QByteArray();

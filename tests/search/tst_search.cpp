@@ -367,7 +367,7 @@ void TestSearch::lookup_data()
     QTest::addColumn<QByteArray>("error");
 
     const QByteArray usage
-        = "usage: qelvo lookup [-h] [--98] [--phrase] [--json] [--] [TEXT...]\n"_ba;
+        = "usage: qelvo lookup [-h] [--98] [--phrase] [--code] [--json] [--] [TEXT...]\n"_ba;
 
     QTest::addRow("text, codes upper-cased") << QStringList { u"甲乙a"_s } << QByteArray() << 0
                                              << "甲\tABCD\n乙\tX EFGH\na\t\n"_ba << QByteArray();
@@ -465,7 +465,7 @@ void TestSearch::lookup_help()
     const LookupResult result = lookupInProcess(arguments, "甲\n"_ba);
     QCOMPARE(result.exitCode, 0);
     QVERIFY(result.output.startsWith(
-        "usage: qelvo lookup [-h] [--98] [--phrase] [--json] [--] [TEXT...]\n"));
+        "usage: qelvo lookup [-h] [--98] [--phrase] [--code] [--json] [--] [TEXT...]\n"));
     QVERIFY(result.output.contains("--          end of options"));
     QVERIFY(result.output.contains("Exit status: 0 when"));
     QVERIFY(!result.output.contains("ABCD"));

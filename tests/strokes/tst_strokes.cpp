@@ -5,12 +5,14 @@
 #include "strokes/StrokesCommand.h"
 
 #include "StrokeFixture.h"
+#include "support/ProgramRun.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QtEndian>
 #include <QtTest/QtTest>
 
@@ -76,11 +78,20 @@ private slots:
     void command_writesStripOfFrames();
     void command_failures_data();
     void command_failures();
-    void program_writesPictureWithoutDisplay();
+    void program_answers_data();
+    void program_answers();
+    void program_marksEachFramesNewStroke_data();
+    void program_marksEachFramesNewStroke();
 
 private:
+    using Run = ProgramRun;
+    // Runs the program's `qelvo strokes` with the fixture's pack, in a home of its own, with
+    // no display and no runtime folder, as in a terminal reached over ssh.
+    Run strokesProgram(const QStringList &arguments);
+
     QByteArray m_tarball;
     QByteArray m_pack;
+    PrivateHome m_home;
 };
 
 void TestStrokes::initTestCase()
@@ -465,17 +476,19 @@ void TestStrokes::command_failures_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("message");
     QTest::addRow("no data") << QStringList { "好", "-o", "OUT" } << 1
-                             << "no stroke data for \"好\"";
-    QTest::addRow("phrase") << QStringList { "口十", "-o", "OUT" } << 1 << "no stroke data";
+                             << "qelvo strokes: 没有“好”的笔顺数据";
+    QTest::addRow("phrase") << QStringList { "口十", "-o", "OUT" } << 2
+                            << "qelvo strokes: 一次写一个字";
     QTest::addRow("no output") << QStringList { "口" } << 2 << "usage:";
     QTest::addRow("no character") << QStringList { "-o", "OUT" } << 2 << "usage:";
-    QTest::addRow("-o without file") << QStringList { "口", "-o" } << 2 << "-o needs a value";
+    QTest::addRow("-o without file")
+        << QStringList { "口", "-o" } << 2 << "qelvo strokes: -o 后面缺少值";
     QTest::addRow("unknown option")
-        << QStringList { "口", "--huge", "-o", "OUT" } << 2 << "unknown option --huge";
+        << QStringList { "口", "--huge", "-o", "OUT" } << 2 << "qelvo strokes: 未知选项 --huge";
     QTest::addRow("size too small")
         << QStringList { "口", "--size", "3", "-o", "OUT" } << 2 << "--size";
     QTest::addRow("unwritable") << QStringList { "口", "-o", "NOWHERE/x.png" } << 1
-                                << "cannot write";
+                                << "qelvo strokes: 无法写入 ";
 }
 
 void TestStrokes::command_failures()
@@ -496,38 +509,122 @@ void TestStrokes::command_failures()
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("out.png"))));
 }
 
-void TestStrokes::program_writesPictureWithoutDisplay()
+TestStrokes::Run TestStrokes::strokesProgram(const QStringList &arguments)
 {
-    // The program itself, dispatched from its command line, with no display at all and the
-    // fixture's pack as its resource.
-    QTemporaryDir bundle;
-    QFile pack(bundle.filePath(QStringLiteral("Qelvo_strokes.bin")));
-    QVERIFY(pack.open(QIODevice::WriteOnly));
-    pack.write(m_pack);
-    pack.close();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    env.insert(QStringLiteral("QELVO_BUNDLE_DIR"), bundle.path());
-    env.insert(QStringLiteral("HOME"), bundle.path());
-    const QString file = bundle.filePath(QStringLiteral("口.png"));
+    const QString bundle = m_home.path(QStringLiteral("bundle"));
+    QDir().mkpath(bundle);
+    QFile pack(bundle + QStringLiteral("/Qelvo_strokes.bin"));
+    if (!pack.exists() && pack.open(QIODevice::WriteOnly)) {
+        pack.write(m_pack);
+        pack.close();
+    }
+    QProcessEnvironment environment = terminalEnvironment(m_home);
+    environment.insert(QStringLiteral("QELVO_BUNDLE_DIR"), bundle);
+    return runProgram(builtProgram(), QStringList { "strokes" } + arguments, environment);
+}
 
-    QProcess qelvo;
-    qelvo.setProcessEnvironment(env);
-    qelvo.start(QStringLiteral(QELVO_BIN_DIR "/qelvo"), { "strokes", "口", "-o", file });
-    QVERIFY(qelvo.waitForFinished(60000));
-    QCOMPARE(qelvo.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(qelvo.exitCode(), 0);
-    const QImage picture(file);
-    QCOMPARE(picture.width(), 8 + 3 * (160 + 8));
+void TestStrokes::program_answers_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("error");
+    const QString usage
+        = "usage: qelvo strokes [-h] CHARACTER -o FILE.png [--size PIXELS] [--dark]\n";
+    // Nothing but the picture: no word of the command's, none of Qt's.
+    QTest::addRow("written") << QStringList { "口", "-o", "OUT" } << 0 << QString();
+    QTest::addRow("no stroke data")
+        << QStringList { "好", "-o", "OUT" } << 1 << "qelvo strokes: 没有“好”的笔顺数据\n";
+    // More than one character is a usage fault, whether they have stroke data or not.
+    QTest::addRow("two characters") << QStringList { "口十", "-o", "OUT" } << 2
+                                    << "qelvo strokes: 一次写一个字，“口十”有 2 个字\n" + usage;
+    QTest::addRow("letters") << QStringList { "abc", "-o", "OUT" } << 2
+                             << "qelvo strokes: 一次写一个字，“abc”有 3 个字\n" + usage;
+    QTest::addRow("two arguments") << QStringList { "口", "十", "-o", "OUT" } << 2
+                                   << "qelvo strokes: 一次写一个字，多出了“十”\n" + usage;
+    QTest::addRow("empty character")
+        << QStringList { "", "-o", "OUT" } << 2 << "qelvo strokes: 缺少要写的字\n" + usage;
+    QTest::addRow("no output") << QStringList { "口" } << 2
+                               << "qelvo strokes: 缺少 -o：要把图片写到哪个文件\n" + usage;
+    QTest::addRow("unknown option") << QStringList { "口", "--huge", "-o", "OUT" } << 2
+                                    << "qelvo strokes: 未知选项 --huge\n" + usage;
+}
 
-    qelvo.start(QStringLiteral(QELVO_BIN_DIR "/qelvo"),
-        { "strokes", "好", "-o", bundle.filePath(QStringLiteral("好.png")) });
-    QVERIFY(qelvo.waitForFinished(60000));
-    QCOMPARE(qelvo.exitCode(), 1);
-    QVERIFY(qelvo.readAllStandardError().contains("no stroke data for \"好\""));
-    QVERIFY(!QFile::exists(bundle.filePath(QStringLiteral("好.png"))));
+void TestStrokes::program_answers()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, error);
+    const QString file = m_home.path(QStringLiteral("out.png"));
+    QFile::remove(file);
+    arguments.replaceInStrings(QStringLiteral("OUT"), file);
+    const Run run = strokesProgram(arguments);
+    QCOMPARE(run.error, error);
+    QCOMPARE(run.status, exitCode);
+    QCOMPARE(QImage(file).width(), exitCode == 0 ? 8 + 3 * (160 + 8) : 0);
+}
+
+void TestStrokes::program_marksEachFramesNewStroke_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::addRow("light") << false;
+    QTest::addRow("dark") << true;
+}
+
+void TestStrokes::program_marksEachFramesNewStroke()
+{
+    QFETCH(bool, dark);
+    const QString file = m_home.path(QStringLiteral("marked.png"));
+    QStringList arguments { "口", "--size", "100", "-o", file };
+    if (dark)
+        arguments.append("--dark");
+    const Run run = strokesProgram(arguments);
+    QVERIFY2(run.status == 0, qPrintable(run.error));
+    const QImage picture = QImage(file).convertToFormat(QImage::Format_RGB32);
+    constexpr int size = 100;
+    constexpr int gap = 8;
+    constexpr int frames = 3;
+    QCOMPARE(picture.width(), gap + frames * (size + gap));
+    const QRgb background = picture.pixel(0, 0);
+    const auto marked = [](QRgb pixel) {
+        return qBlue(pixel) > qRed(pixel) + 80 && qBlue(pixel) > qGreen(pixel) + 30;
+    };
+    const auto differs = [](QRgb a, QRgb b) {
+        return qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) + qAbs(qBlue(a) - qBlue(b))
+            > 30;
+    };
+
+    QList<QList<QPoint>> newStroke(frames);
+    for (int frame = 0; frame < frames; ++frame) {
+        const int left = gap + frame * (size + gap);
+        // A border around the frame, apart from the gap, which is the background.
+        for (int y = gap + 2; y < gap + size - 2; y += 7) {
+            QVERIFY2(differs(picture.pixel(left - 1, y), background)
+                    || differs(picture.pixel(left, y), background),
+                qPrintable(QStringLiteral("no border at frame %1, y %2").arg(frame).arg(y)));
+            QCOMPARE(picture.pixel(left - gap / 2, y), background);
+        }
+        for (int y = gap + 1; y < gap + size - 1; ++y) {
+            for (int x = left + 1; x < left + size - 1; ++x) {
+                if (marked(picture.pixel(x, y)))
+                    newStroke[frame].append(QPoint(x - left, y));
+            }
+        }
+        QVERIFY2(newStroke[frame].size() > 50, qPrintable(QString::number(frame)));
+    }
+    // What one frame marks is plain ink in the next: only the newest stroke is marked.
+    for (int frame = 0; frame + 1 < frames; ++frame) {
+        const int nextLeft = gap + (frame + 1) * (size + gap);
+        int stillMarked = 0;
+        for (const QPoint &point : newStroke[frame]) {
+            if (marked(picture.pixel(nextLeft + point.x(), point.y())))
+                ++stillMarked;
+        }
+        QVERIFY2(stillMarked < newStroke[frame].size() / 10,
+            qPrintable(QStringLiteral("frame %1: %2 of %3 still marked")
+                           .arg(frame + 1)
+                           .arg(stillMarked)
+                           .arg(newStroke[frame].size())));
+    }
 }
 
 QTEST_MAIN(TestStrokes)
