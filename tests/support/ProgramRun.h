@@ -4,7 +4,6 @@
 
 #include "support/PrivateHome.h"
 
-#include <QDir>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
