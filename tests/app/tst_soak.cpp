@@ -99,6 +99,11 @@ void TestSoak::initTestCase()
     QVERIFY(m_dir.isValid());
     QStandardPaths::setTestModeEnabled(true);
     qputenv("QELVO_CLOUD_DIR", QFile::encodeName(m_dir.filePath("cloud")));
+    // The run drives the program's own screens; the web articles' pages are QtWebEngine's,
+    // which the web tests drive, and whose Chromium trips the sanitizers' checks on its own
+    // allocations. So the window runs without its web view plugin, as it did from the start.
+    QVERIFY(QDir().mkpath(m_dir.filePath("no-plugins")));
+    qputenv("QELVO_PLUGIN_DIR", QFile::encodeName(m_dir.filePath("no-plugins")));
     QFile::remove(kit::UserDefaults::standard().fileName());
     AppDelegate delegate;
     QVERIFY(delegate.applicationDidFinishLaunching());
