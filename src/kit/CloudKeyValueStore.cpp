@@ -4,6 +4,8 @@
 
 #include "kit/JsonObjectFile.h"
 #include "kit/MergingList.h"
+#include "kit/SaveFailures.h"
+#include "kit/StoreLock.h"
 #include "kit/UserDefaults.h"
 
 #include <QCoreApplication>
@@ -16,7 +18,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
-#include <QLockFile>
 #include <QMetaMethod>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -45,9 +46,8 @@ QString expandHome(const QString &path)
 // sync tool's write; one untouched for longer was left so.
 constexpr qint64 writeInProgressMilliseconds = 5000;
 
-// Another writer holds the lock for a few milliseconds; one that holds it longer has died or
-// hangs, and its lock is taken over.
-constexpr int staleLockMilliseconds = 10000;
+// Another writer holds the lock for a few milliseconds; one whose process ended lets go of it
+// at once.
 constexpr int lockWaitMilliseconds = 12000;
 
 // A sync tool replaces the file by deleting it and renaming its new version into place; a file
@@ -82,6 +82,19 @@ QList<ConflictCopy> readConflictCopies(const QString &folder)
 bool isReadable(State state)
 {
     return state == State::object || state == State::missing || state == State::empty;
+}
+
+void notSaved(const QString &path, const QString &why)
+{
+    SaveFailures::report(QStringLiteral("The cloud file %1 is not saved: %2")
+                             .arg(QDir::toNativeSeparators(path), why));
+}
+
+void cannotReadNow(const QString &path, const JsonObjectFile &file)
+{
+    qWarning().noquote() << QStringLiteral("The cloud file %1 cannot be read now (%2); it is "
+                                           "left as it is")
+                                .arg(QDir::toNativeSeparators(path), file.error);
 }
 
 } // namespace
@@ -152,6 +165,8 @@ void CloudKeyValueStore::open() const
     auto *self = const_cast<CloudKeyValueStore *>(this);
     self->m_watcher = new QFileSystemWatcher(self);
     const JsonObjectFile file = JsonObjectFile::read(filePath());
+    if (file.state == State::unreadable)
+        cannotReadNow(filePath(), file);
     self->m_knownFileBytes = file.bytes;
     self->m_knownFileExists = file.state != State::missing;
     self->m_data = file.object;
@@ -184,8 +199,11 @@ QString CloudKeyValueStore::filePath() const
 
 QString CloudKeyValueStore::lockFilePath() const
 {
+    const QString locks = StoreLock::privateFolder();
+    if (locks.isEmpty())
+        return {};
     const QByteArray folder = QFileInfo(m_folder).absoluteFilePath().toUtf8();
-    return QDir::tempPath() + QStringLiteral("/qelvo-cloud-")
+    return locks + QStringLiteral("/qelvo-cloud-")
         + QString::fromLatin1(
             QCryptographicHash::hash(folder, QCryptographicHash::Sha1).toHex().left(20))
         + QStringLiteral(".lock");
@@ -305,6 +323,10 @@ bool CloudKeyValueStore::synchronize()
 
     // Nothing to write: only take in what others wrote.
     const JsonObjectFile file = JsonObjectFile::read(filePath());
+    if (file.state == State::unreadable) {
+        cannotReadNow(filePath(), file);
+        return false;
+    }
     if (file.state == State::missing && m_knownFileExists) {
         // Not concluded yet: the reload looks again in a moment.
         if (!m_missingLook->isActive())
@@ -324,16 +346,29 @@ bool CloudKeyValueStore::synchronize()
 bool CloudKeyValueStore::save(bool keepAsideAtOnce)
 {
     m_retry->stop();
-    if (!QDir().mkpath(m_folder))
+    if (!QDir().mkpath(m_folder)) {
+        notSaved(filePath(),
+            QStringLiteral("the folder %1 cannot be made").arg(QDir::toNativeSeparators(m_folder)));
         return false;
+    }
     // Read, merge and write as one step among the programs of this machine.
-    QLockFile lock(lockFilePath());
-    lock.setStaleLockTime(staleLockMilliseconds);
-    if (!lock.tryLock(lockWaitMilliseconds))
+    const QString lockFile = lockFilePath();
+    StoreLock lock(lockFile);
+    if (lockFile.isEmpty() || !lock.lock(lockWaitMilliseconds)) {
+        notSaved(filePath(),
+            lockFile.isEmpty() ? QStringLiteral("there is no private folder for its lock file")
+                               : QStringLiteral("its lock file %1: %2")
+                                     .arg(QDir::toNativeSeparators(lockFile), lock.errorString()));
         return false;
+    }
 
     const QJsonObject before = m_data;
     const JsonObjectFile file = readMainFile(true);
+    if (file.state == State::unreadable) {
+        // What it holds is unknown: nothing is written over it, and the changes stay pending.
+        notSaved(filePath(), QStringLiteral("it cannot be read now (%1)").arg(file.error));
+        return false;
+    }
     // A file that stays missing where there was one is rebuilt from all we last read, never
     // from our changes alone.
     const bool gone = file.state == State::missing && m_knownFileExists;
@@ -355,6 +390,9 @@ bool CloudKeyValueStore::save(bool keepAsideAtOnce)
     case State::missing:
         break;
     case State::notAFile:
+        notSaved(filePath(), QStringLiteral("it is not a file"));
+        return false;
+    case State::unreadable:
         return false;
     case State::empty:
     case State::unusable: {
@@ -370,10 +408,7 @@ bool CloudKeyValueStore::save(bool keepAsideAtOnce)
         // A sync tool that still writes into the file it opened finishes in the kept file.
         const QString kept = JsonObjectFile::keepAside(filePath());
         if (kept.isEmpty()) {
-            qWarning().noquote() << QStringLiteral(
-                "The cloud file %1 cannot be read and cannot be moved aside; the changed "
-                "values are not saved")
-                                        .arg(QDir::toNativeSeparators(filePath()));
+            notSaved(filePath(), QStringLiteral("it cannot be read and cannot be moved aside"));
             return false;
         }
         qWarning().noquote() << QStringLiteral(
@@ -397,8 +432,10 @@ bool CloudKeyValueStore::save(bool keepAsideAtOnce)
     // already is left untouched.
     if (file.state != State::object || JsonObjectFile::layout(result) != file.bytes || !merged) {
         const QByteArray written = JsonObjectFile::write(filePath(), result);
-        if (written.isNull())
+        if (written.isNull()) {
+            notSaved(filePath(), QStringLiteral("it cannot be written"));
             return false;
+        }
         m_knownFileBytes = written;
     } else {
         m_knownFileBytes = file.bytes;
@@ -431,6 +468,11 @@ void CloudKeyValueStore::reloadIfChangedElsewhere()
     // happens while we read is missed.
     watch();
     const JsonObjectFile file = JsonObjectFile::read(filePath());
+    if (file.state == State::unreadable) {
+        // What we hold stays; the next change of the file, or the next save, reads it again.
+        cannotReadNow(filePath(), file);
+        return;
+    }
     if (file.state == State::missing && m_knownFileExists && m_missingLooks < missingLooks) {
         // Most likely a sync tool between deleting the file and renaming its new one in.
         ++m_missingLooks;

@@ -80,8 +80,9 @@ public:
     /** Full path of the data file. */
     QString filePath() const;
     /**
-     * The lock file held while the data file is read, merged and written: in the temporary
-     * folder, not the cloud folder, where a sync tool would carry it to other devices.
+     * The lock file held while the data file is read, merged and written: in a folder only the
+     * user can write (StoreLock::privateFolder()), not the cloud folder, where a sync tool
+     * would carry it to other devices. Empty when there is no such folder; nothing is saved then.
      */
     QString lockFilePath() const;
 
@@ -110,7 +111,8 @@ public:
 
     /**
      * Writes the pending changes over the file's current content, atomically. Returns false
-     * when the folder cannot be created or the file cannot be written, or while the file is
+     * (told through SaveFailures) when the folder cannot be created, the lock cannot be taken,
+     * the file cannot be read just now or cannot be written, or while the file is
      * half-written by someone else; the changes then stay pending, and in the last case are
      * written once the file is whole, found abandoned, or the application quits (the file is
      * then kept aside). Also false when the file held something that could not be read: it

@@ -6,6 +6,7 @@
 #include "practice/DrillSession.h"
 #include "practice/ScheduleFile.h"
 
+#include "kit/SaveFailures.h"
 #include "model/KZORModel.h"
 #include "store/KZORUserDefaults.h"
 
@@ -40,7 +41,8 @@ constexpr char helpText[]
       "  -h, --help  print this help\n"
       "\n"
       "Exit status: 0 after a session; 1 when the dataset cannot be loaded, the deck is\n"
-      "empty, the input or output fails or the schedule cannot be saved (with a message);\n"
+      "empty, the input or output fails or the schedule or the preferences cannot be saved\n"
+      "(with a message);\n"
       "2 for an unknown option or deck or a bad count (with the usage line).\n";
 
 constexpr int defaultCount = 20;
@@ -224,6 +226,9 @@ int runDrillCommand(
                     .arg(parser.value(countOption)));
     }
 
+    // Saves that fail anywhere below (the schedule, the device's id in the preferences) tell
+    // of it there, and end the command with a failure.
+    const int failuresBefore = kit::SaveFailures::instance().count();
     const KZORModel model(KZORModel::searchMapOf(is86));
     if (!model.isLoaded()) {
         writeTo(error, "qelvo drill: the dataset could not be loaded\n");
@@ -293,6 +298,9 @@ int runDrillCommand(
             QStringLiteral("qelvo drill: the practice schedule could not be written to %1\n")
                 .arg(QDir::toNativeSeparators(file.path()))
                 .toUtf8());
+        status = 1;
+    } else if (kit::SaveFailures::instance().count() > failuresBefore) {
+        writeTo(error, "qelvo drill: the preferences could not be saved\n");
         status = 1;
     }
     return status;

@@ -3,6 +3,8 @@
 #include "kit/CloudKeyValueStore.h"
 #include "kit/UserDefaults.h"
 
+#include "support/PrivateRuntime.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -62,6 +64,9 @@ private slots:
     void writersOnOneMachineKeepEveryKey();
     void lockOfAWriterThatDiedIsTakenOver();
     void favoriteWaitingForAHalfWrittenFileIsSavedAtQuit();
+
+private:
+    PrivateRuntime m_runtime;
 };
 
 void TestCloudSync::initTestCase()

@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Qelvo: learn and look up Wubi codes.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace kit {
+
+/**
+ * Where the stores tell that something the user did could not be saved: each failure is one
+ * warning line on the console and the failed() signal, which the window shows as a notice and
+ * a command turns into its exit status.
+ */
+class SaveFailures : public QObject
+{
+    Q_OBJECT
+
+public:
+    /** The program-wide instance, made on first use, never released. */
+    static SaveFailures &instance();
+
+    /** Tells of a save that failed; `message` says what was not saved and why, one line. */
+    static void report(const QString &message);
+
+    /** The failures told since the program started. */
+    int count() const { return m_count; }
+
+signals:
+    void failed(const QString &message);
+
+private:
+    using QObject::QObject;
+    int m_count = 0;
+};
+
+} // namespace kit
