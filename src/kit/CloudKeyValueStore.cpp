@@ -63,18 +63,34 @@ struct ConflictCopy
     JsonObjectFile file;
 };
 
-// The conflict copies that hold a whole object; others may still be on their way in.
-QList<ConflictCopy> readConflictCopies(const QString &folder)
+// Each copy merged costs about as much as the list it holds; this many at a time keep one save
+// short on the main thread, however many copies a sync tool has left. The rest follow, a batch
+// at a time, with the event loop running in between.
+constexpr int copiesPerSave = 8;
+
+struct ConflictCopies
 {
-    QList<ConflictCopy> copies;
+    QList<ConflictCopy> whole; // the copies read, each holding a whole object
+    bool more = false; // copies beyond those read wait for a later save
+};
+
+// The first conflict copies that hold a whole object; others may still be on their way in.
+ConflictCopies readConflictCopies(const QString &folder)
+{
+    ConflictCopies copies;
     const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    int looked = 0;
     for (const QString &name : names) {
         if (!CloudKeyValueStore::isConflictCopyName(name))
             continue;
+        if (looked++ == copiesPerSave) {
+            copies.more = true;
+            break;
+        }
         const QString path = folder + u'/' + name;
         JsonObjectFile file = JsonObjectFile::read(path);
         if (file.state == State::object)
-            copies.append({ path, std::move(file) });
+            copies.whole.append({ path, std::move(file) });
     }
     return copies;
 }
@@ -133,8 +149,13 @@ bool CloudKeyValueStore::isConflictCopyName(const QString &fileName)
 CloudKeyValueStore::CloudKeyValueStore(const QString &folder, QObject *parent)
     : QObject(parent), m_folder(QDir::cleanPath(folder)),
       m_writerId(QUuid::createUuid().toString(QUuid::WithoutBraces)), m_debounce(new QTimer(this)),
-      m_retry(new QTimer(this)), m_missingLook(new QTimer(this))
+      m_retry(new QTimer(this)), m_missingLook(new QTimer(this)), m_mergeMore(new QTimer(this))
 {
+    m_mergeMore->setSingleShot(true);
+    connect(m_mergeMore, &QTimer::timeout, this, [this] {
+        if (hasConflictCopies())
+            save(false);
+    });
     m_missingLook->setSingleShot(true);
     m_missingLook->setInterval(missingLookMilliseconds);
     connect(m_missingLook, &QTimer::timeout, this, &CloudKeyValueStore::reloadIfChangedElsewhere);
@@ -422,7 +443,8 @@ bool CloudKeyValueStore::save(bool keepAsideAtOnce)
     }
 
     // What the copies hold goes into the file before they go.
-    const QList<ConflictCopy> copies = readConflictCopies(m_folder);
+    const ConflictCopies read = readConflictCopies(m_folder);
+    const QList<ConflictCopy> &copies = read.whole;
     QJsonObject base = fileObject;
     for (const ConflictCopy &copy : copies)
         base = MergingList::merged(base, copy.file.object);
@@ -450,6 +472,8 @@ bool CloudKeyValueStore::save(bool keepAsideAtOnce)
     m_pendingRemovals.clear();
     m_data = result;
     watch();
+    if (read.more)
+        m_mergeMore->start();
     // Values that only the copies brought are news too.
     if (!changedElsewhere && result != before)
         QMetaObject::invokeMethod(

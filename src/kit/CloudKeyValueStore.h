@@ -34,8 +34,9 @@ namespace kit {
  * others' keys. A sync tool that sees two devices change the file at about the same time keeps
  * one version and leaves the other beside it as a conflict copy (isConflictCopyName()): on
  * every reload and before every save the store merges such copies into its data, writes the
- * result and deletes them. Lists set through setList() merge text by text (MergingList);
- * other keys keep the main file's value and take in those only a copy has.
+ * result and deletes them; many copies are merged a few at a time, the event loop running in
+ * between, so that no one save holds up the program. Lists set through setList() merge text by text
+ * (MergingList); other keys keep the main file's value and take in those only a copy has.
  *
  * A file that vanishes for a moment (a sync tool deletes it before it renames its new version
  * into place) is looked for again before a reload concludes anything, and a save never writes
@@ -152,6 +153,7 @@ private:
     QTimer *m_debounce = nullptr;
     QTimer *m_retry = nullptr; // a save that waits for a half-written file
     QTimer *m_missingLook = nullptr; // a reload that looks again for a vanished file
+    QTimer *m_mergeMore = nullptr; // the next batch of many conflict copies
 };
 
 } // namespace kit
