@@ -301,6 +301,26 @@ void CloudKeyValueStore::setList(const QStringList &items, const QString &key)
     }
 }
 
+QJsonObject CloudKeyValueStore::listRecord(const QString &key) const
+{
+    open();
+    const QJsonObject changes = m_data.value(MergingList::stateKey()).toObject();
+    return { { key, m_data.value(key) },
+        { MergingList::stateKey(), QJsonObject { { key, changes.value(key) } } } };
+}
+
+void CloudKeyValueStore::mergeList(const QJsonObject &record)
+{
+    open();
+    MergingList::mergeLists(m_data, record);
+    QStringList changed = record.value(MergingList::stateKey()).toObject().keys();
+    changed.append(MergingList::stateKey());
+    for (const QString &key : std::as_const(changed)) {
+        m_pendingSets.insert(key, m_data.value(key));
+        m_pendingRemovals.removeAll(key);
+    }
+}
+
 QJsonObject CloudKeyValueStore::mergedWithPending(const QJsonObject &base) const
 {
     QJsonObject merged = base;

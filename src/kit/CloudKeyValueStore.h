@@ -107,6 +107,16 @@ public:
      * devices' changes text by text (MergingList); kept in memory until synchronize().
      */
     void setList(const QStringList &items, const QString &key);
+    /**
+     * The list under `key` with its recorded changes, for keeping elsewhere while the file
+     * cannot be written; mergeList() takes it in again.
+     */
+    QJsonObject listRecord(const QString &key) const;
+    /**
+     * Takes in a list record (listRecord()): merged text by text with what the store holds,
+     * the later change winning, and written at the next synchronize().
+     */
+    void mergeList(const QJsonObject &record);
     /** Id of this store's writes in the merged lists, different for every store made. */
     QString writerId() const { return m_writerId; }
 

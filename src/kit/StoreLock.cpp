@@ -69,7 +69,7 @@ bool namesLiveProcess(const QByteArray &content)
     const qint64 pid = lines.at(0).toLongLong(&ok);
     if (!ok || pid <= 0 || pid == QCoreApplication::applicationPid())
         return false;
-    const QByteArray host = lines.at(2);
+    const QByteArray &host = lines.at(2);
     if (!host.isEmpty() && host != QSysInfo::machineHostName().toUtf8())
         return false;
     if (::kill(pid_t(pid), 0) != 0 && errno != EPERM)
@@ -205,7 +205,7 @@ QString StoreLock::privateFolder()
         return QDir::cleanPath(runtime);
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
     if (!cache.isEmpty()) {
-        const QString folder = cache + QStringLiteral("/qelvo-locks");
+        QString folder = cache + QStringLiteral("/qelvo-locks");
         QDir().mkpath(cache);
         ::mkdir(QFile::encodeName(folder).constData(), 0700);
         if (isPrivate(folder))

@@ -272,6 +272,7 @@ private slots:
     void lockHeldByAnotherProgramFailsAndSaysSo();
     void staleTemporariesGoAtTheNextSave_data();
     void staleTemporariesGoAtTheNextSave();
+    void favoriteTheCloudMissedReachesItLater();
 
 private:
     // The runtime folder of this test and its children, where the stores keep their locks.
@@ -652,6 +653,37 @@ void TestStoreFaults::staleTemporariesGoAtTheNextSave()
     QCOMPARE(readBytes(live.fileName()), QByteArray(R"({"live": 1})"));
     // What the store saved is whole beside them.
     QCOMPARE(store.held(), heldAfter(kind, 1));
+}
+
+void TestStoreFaults::favoriteTheCloudMissedReachesItLater()
+{
+    // Each add is a program of its own, run and ended, as a user's sessions are.
+    QTemporaryDir dir;
+    const Device device = deviceIn(dir);
+    const auto add = [&](const QString &word) {
+        QProcess adding;
+        adding.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        adding.start(peerProgram(), { QStringLiteral("add"), device.cloud, device.settings, word });
+        return adding.waitForFinished(60000) ? adding.exitCode() : -1;
+    };
+    QCOMPARE(add(QStringLiteral("a")), 0);
+
+    // The cloud file cannot be written for a while: a folder stands at its path.
+    const QString kept = dir.filePath("kept.json");
+    QVERIFY(QFile::rename(cloudFile(device), kept));
+    QVERIFY(QDir().mkpath(cloudFile(device)));
+    QCOMPARE(add(QStringLiteral("b")), 1);
+    QCOMPARE(storedList(device.settings, localKey), QStringList({ "a", "b" }));
+
+    // Back as it was, without "b": the next add brings "b" there too, and keeps it here.
+    QVERIFY(QDir(cloudFile(device)).removeRecursively());
+    QVERIFY(QFile::rename(kept, cloudFile(device)));
+    QCOMPARE(add(QStringLiteral("c")), 0);
+    const QStringList all { "a", "b", "c" };
+    QCOMPARE(storedList(cloudFile(device), favoritesKey), all);
+    QCOMPARE(storedList(device.settings, localKey), all);
+    QVERIFY(!kit::JsonObjectFile::read(device.settings)
+                 .object.contains(QStringLiteral("KZORFavoritesNotInCloudKey")));
 }
 
 QTEST_GUILESS_MAIN(TestStoreFaults)
