@@ -511,10 +511,11 @@ void TestStoreFaults::transientReadErrorLeavesTheFileAlone()
         used.reset();
         QVERIFY(!saved);
     }
-    QVERIFY(QFile::setPermissions(store.path, QFile::ReadOwner | QFile::WriteOwner));
     // Untouched, nothing kept aside, and what the store had read it still has.
-    QCOMPARE(readBytes(store.path), before);
     QCOMPARE(keptAside(store.path), QStringList());
+    if (permissions)
+        QVERIFY(QFile::setPermissions(store.path, QFile::ReadOwner | QFile::WriteOwner));
+    QCOMPARE(readBytes(store.path), before);
     if (readBefore)
         QVERIFY(store.held().contains(heldAfter(kind, 0).first()));
 
