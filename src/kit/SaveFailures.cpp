@@ -2,6 +2,7 @@
 // Qelvo: learn and look up Wubi codes.
 #include "kit/SaveFailures.h"
 
+#include <QMetaMethod>
 #include <QtDebug>
 
 namespace kit {
@@ -16,6 +17,8 @@ void SaveFailures::report(const QString &message)
 {
     SaveFailures &failures = instance();
     ++failures.m_count;
+    if (!failures.isSignalConnected(QMetaMethod::fromSignal(&SaveFailures::failed)))
+        failures.m_unheard = message;
     qWarning().noquote() << message;
     emit failures.failed(message);
 }

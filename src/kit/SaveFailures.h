@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+#include <utility>
+
 namespace kit {
 
 /**
@@ -25,6 +27,11 @@ public:
 
     /** The failures told since the program started. */
     int count() const { return m_count; }
+    /**
+     * The last failure told while nothing listened (before the window was made), which is
+     * then forgotten; empty when there is none.
+     */
+    QString takeUnheard() { return std::exchange(m_unheard, QString()); }
 
 signals:
     void failed(const QString &message);
@@ -32,6 +39,7 @@ signals:
 private:
     using QObject::QObject;
     int m_count = 0;
+    QString m_unheard;
 };
 
 } // namespace kit

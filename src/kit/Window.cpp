@@ -20,6 +20,10 @@ constexpr int noticeMilliseconds = 30000;
 Window::Window(QWidget *parent) : QMainWindow(parent)
 {
     connect(&SaveFailures::instance(), &SaveFailures::failed, this, &Window::showSaveFailure);
+    // A save that failed while the program started, before there was a window to tell.
+    const QString unheard = SaveFailures::instance().takeUnheard();
+    if (!unheard.isEmpty())
+        showSaveFailure(unheard);
 }
 
 void Window::showSaveFailure(const QString &message)

@@ -8,6 +8,7 @@
 #include "favorites/KZORFavoritesTableView.h"
 #include "kit/NavigationBar.h"
 #include "kit/NavigationController.h"
+#include "kit/SaveFailures.h"
 #include "kit/Window.h"
 #include "model/KZORModel.h"
 #include "store/KZORConstants.h"
@@ -128,6 +129,7 @@ private slots:
     void removal_ofADuplicate();
     void removalThatCannotBeSaved_showsANotice_data();
     void removalThatCannotBeSaved_showsANotice();
+    void saveThatFailedBeforeTheWindow_showsANotice();
     void confirmation_canBeWithdrawn_data();
     void confirmation_canBeWithdrawn();
     void secondProcessAddsAFavorite();
@@ -403,6 +405,9 @@ void TestFavorites::removalThatCannotBeSaved_showsANotice()
 {
     QFETCH(bool, cloudReplaced);
     QFETCH(bool, localReplaced);
+    // What the stores of an earlier case told of when they ended, with no window open, is not
+    // this case's to show.
+    kit::SaveFailures::instance().takeUnheard();
     FavoritesFixture favorites;
     favorites.store.saveFavorites({ "国", "好", "干" });
     // The cloud store sees its file replaced, and reads again before the screen shows.
@@ -445,6 +450,20 @@ void TestFavorites::removalThatCannotBeSaved_showsANotice()
     // Not over the list: its rows stay in sight.
     const QRect list(shown.viewport()->mapTo(&shown.window, QPoint()), shown.viewport()->size());
     QVERIFY(!list.intersects(area));
+}
+
+void TestFavorites::saveThatFailedBeforeTheWindow_showsANotice()
+{
+    // The preferences cannot be written from the start, as with a folder at their path.
+    kit::SaveFailures::instance().takeUnheard();
+    FavoritesFixture favorites;
+    QVERIFY(QDir().mkpath(favorites.defaults.fileName()));
+    favorites.store.saveFavorites({ "国" });
+    Shown shown;
+    auto *notice = shown.window.findChild<QStatusBar *>(QStringLiteral("saveFailureNotice"));
+    QVERIFY(notice && notice->isVisible());
+    QVERIFY2(notice->currentMessage().contains(QFileInfo(favorites.defaults.fileName()).fileName()),
+        qPrintable(notice->currentMessage()));
 }
 
 void TestFavorites::removal_ofADuplicate()
