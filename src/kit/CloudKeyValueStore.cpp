@@ -4,6 +4,8 @@
 
 #include "kit/JsonObjectFile.h"
 #include "kit/MergingList.h"
+#include "kit/SaveFailures.h"
+#include "kit/StoreLock.h"
 #include "kit/UserDefaults.h"
 
 #include <QCoreApplication>
@@ -16,7 +18,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
-#include <QLockFile>
 #include <QMetaMethod>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -45,9 +46,8 @@ QString expandHome(const QString &path)
 // sync tool's write; one untouched for longer was left so.
 constexpr qint64 writeInProgressMilliseconds = 5000;
 
-// Another writer holds the lock for a few milliseconds; one that holds it longer has died or
-// hangs, and its lock is taken over.
-constexpr int staleLockMilliseconds = 10000;
+// Another writer holds the lock for a few milliseconds; one whose process ended lets go of it
+// at once.
 constexpr int lockWaitMilliseconds = 12000;
 
 // A sync tool replaces the file by deleting it and renaming its new version into place; a file
@@ -63,18 +63,34 @@ struct ConflictCopy
     JsonObjectFile file;
 };
 
-// The conflict copies that hold a whole object; others may still be on their way in.
-QList<ConflictCopy> readConflictCopies(const QString &folder)
+// Each copy merged costs about as much as the list it holds; this many at a time keep one save
+// short on the main thread, however many copies a sync tool has left. The rest follow, a batch
+// at a time, with the event loop running in between.
+constexpr int copiesPerSave = 8;
+
+struct ConflictCopies
 {
-    QList<ConflictCopy> copies;
+    QList<ConflictCopy> whole; // the copies read, each holding a whole object
+    bool more = false; // copies beyond those read wait for a later save
+};
+
+// The first conflict copies that hold a whole object; others may still be on their way in.
+ConflictCopies readConflictCopies(const QString &folder)
+{
+    ConflictCopies copies;
     const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    int looked = 0;
     for (const QString &name : names) {
         if (!CloudKeyValueStore::isConflictCopyName(name))
             continue;
+        if (looked++ == copiesPerSave) {
+            copies.more = true;
+            break;
+        }
         const QString path = folder + u'/' + name;
         JsonObjectFile file = JsonObjectFile::read(path);
         if (file.state == State::object)
-            copies.append({ path, std::move(file) });
+            copies.whole.append({ path, std::move(file) });
     }
     return copies;
 }
@@ -82,6 +98,18 @@ QList<ConflictCopy> readConflictCopies(const QString &folder)
 bool isReadable(State state)
 {
     return state == State::object || state == State::missing || state == State::empty;
+}
+
+void notSaved(const QString &path, const QString &why)
+{
+    SaveFailures::reportNotSaved(SaveFailures::File::cloud, path, why);
+}
+
+void cannotReadNow(const QString &path, const JsonObjectFile &file)
+{
+    qWarning().noquote() << QStringLiteral("The cloud file %1 cannot be read now (%2); it is "
+                                           "left as it is")
+                                .arg(QDir::toNativeSeparators(path), file.error);
 }
 
 } // namespace
@@ -120,8 +148,13 @@ bool CloudKeyValueStore::isConflictCopyName(const QString &fileName)
 CloudKeyValueStore::CloudKeyValueStore(const QString &folder, QObject *parent)
     : QObject(parent), m_folder(QDir::cleanPath(folder)),
       m_writerId(QUuid::createUuid().toString(QUuid::WithoutBraces)), m_debounce(new QTimer(this)),
-      m_retry(new QTimer(this)), m_missingLook(new QTimer(this))
+      m_retry(new QTimer(this)), m_missingLook(new QTimer(this)), m_mergeMore(new QTimer(this))
 {
+    m_mergeMore->setSingleShot(true);
+    connect(m_mergeMore, &QTimer::timeout, this, [this] {
+        if (hasConflictCopies())
+            save(false);
+    });
     m_missingLook->setSingleShot(true);
     m_missingLook->setInterval(missingLookMilliseconds);
     connect(m_missingLook, &QTimer::timeout, this, &CloudKeyValueStore::reloadIfChangedElsewhere);
@@ -152,6 +185,8 @@ void CloudKeyValueStore::open() const
     auto *self = const_cast<CloudKeyValueStore *>(this);
     self->m_watcher = new QFileSystemWatcher(self);
     const JsonObjectFile file = JsonObjectFile::read(filePath());
+    if (file.state == State::unreadable)
+        cannotReadNow(filePath(), file);
     self->m_knownFileBytes = file.bytes;
     self->m_knownFileExists = file.state != State::missing;
     self->m_data = file.object;
@@ -184,8 +219,11 @@ QString CloudKeyValueStore::filePath() const
 
 QString CloudKeyValueStore::lockFilePath() const
 {
+    const QString locks = StoreLock::privateFolder();
+    if (locks.isEmpty())
+        return {};
     const QByteArray folder = QFileInfo(m_folder).absoluteFilePath().toUtf8();
-    return QDir::tempPath() + QStringLiteral("/qelvo-cloud-")
+    return locks + QStringLiteral("/qelvo-cloud-")
         + QString::fromLatin1(
             QCryptographicHash::hash(folder, QCryptographicHash::Sha1).toHex().left(20))
         + QStringLiteral(".lock");
@@ -262,6 +300,26 @@ void CloudKeyValueStore::setList(const QStringList &items, const QString &key)
     }
 }
 
+QJsonObject CloudKeyValueStore::listRecord(const QString &key) const
+{
+    open();
+    const QJsonObject changes = m_data.value(MergingList::stateKey()).toObject();
+    return { { key, m_data.value(key) },
+        { MergingList::stateKey(), QJsonObject { { key, changes.value(key) } } } };
+}
+
+void CloudKeyValueStore::mergeList(const QJsonObject &record)
+{
+    open();
+    MergingList::mergeLists(m_data, record);
+    QStringList changed = record.value(MergingList::stateKey()).toObject().keys();
+    changed.append(MergingList::stateKey());
+    for (const QString &key : std::as_const(changed)) {
+        m_pendingSets.insert(key, m_data.value(key));
+        m_pendingRemovals.removeAll(key);
+    }
+}
+
 QJsonObject CloudKeyValueStore::mergedWithPending(const QJsonObject &base) const
 {
     QJsonObject merged = base;
@@ -305,6 +363,10 @@ bool CloudKeyValueStore::synchronize()
 
     // Nothing to write: only take in what others wrote.
     const JsonObjectFile file = JsonObjectFile::read(filePath());
+    if (file.state == State::unreadable) {
+        cannotReadNow(filePath(), file);
+        return false;
+    }
     if (file.state == State::missing && m_knownFileExists) {
         // Not concluded yet: the reload looks again in a moment.
         if (!m_missingLook->isActive())
@@ -324,16 +386,29 @@ bool CloudKeyValueStore::synchronize()
 bool CloudKeyValueStore::save(bool keepAsideAtOnce)
 {
     m_retry->stop();
-    if (!QDir().mkpath(m_folder))
+    if (!QDir().mkpath(m_folder)) {
+        notSaved(filePath(),
+            QStringLiteral("the folder %1 cannot be made").arg(QDir::toNativeSeparators(m_folder)));
         return false;
+    }
     // Read, merge and write as one step among the programs of this machine.
-    QLockFile lock(lockFilePath());
-    lock.setStaleLockTime(staleLockMilliseconds);
-    if (!lock.tryLock(lockWaitMilliseconds))
+    const QString lockFile = lockFilePath();
+    StoreLock lock(lockFile);
+    if (lockFile.isEmpty() || !lock.lock(lockWaitMilliseconds)) {
+        notSaved(filePath(),
+            lockFile.isEmpty() ? QStringLiteral("there is no private folder for its lock file")
+                               : QStringLiteral("its lock file %1: %2")
+                                     .arg(QDir::toNativeSeparators(lockFile), lock.errorString()));
         return false;
+    }
 
     const QJsonObject before = m_data;
     const JsonObjectFile file = readMainFile(true);
+    if (file.state == State::unreadable) {
+        // What it holds is unknown: nothing is written over it, and the changes stay pending.
+        notSaved(filePath(), QStringLiteral("it cannot be read now (%1)").arg(file.error));
+        return false;
+    }
     // A file that stays missing where there was one is rebuilt from all we last read, never
     // from our changes alone.
     const bool gone = file.state == State::missing && m_knownFileExists;
@@ -355,6 +430,9 @@ bool CloudKeyValueStore::save(bool keepAsideAtOnce)
     case State::missing:
         break;
     case State::notAFile:
+        notSaved(filePath(), QStringLiteral("it is not a file"));
+        return false;
+    case State::unreadable:
         return false;
     case State::empty:
     case State::unusable: {
@@ -370,10 +448,7 @@ bool CloudKeyValueStore::save(bool keepAsideAtOnce)
         // A sync tool that still writes into the file it opened finishes in the kept file.
         const QString kept = JsonObjectFile::keepAside(filePath());
         if (kept.isEmpty()) {
-            qWarning().noquote() << QStringLiteral(
-                "The cloud file %1 cannot be read and cannot be moved aside; the changed "
-                "values are not saved")
-                                        .arg(QDir::toNativeSeparators(filePath()));
+            notSaved(filePath(), QStringLiteral("it cannot be read and cannot be moved aside"));
             return false;
         }
         qWarning().noquote() << QStringLiteral(
@@ -387,7 +462,8 @@ bool CloudKeyValueStore::save(bool keepAsideAtOnce)
     }
 
     // What the copies hold goes into the file before they go.
-    const QList<ConflictCopy> copies = readConflictCopies(m_folder);
+    const ConflictCopies read = readConflictCopies(m_folder);
+    const QList<ConflictCopy> &copies = read.whole;
     QJsonObject base = fileObject;
     for (const ConflictCopy &copy : copies)
         base = MergingList::merged(base, copy.file.object);
@@ -397,8 +473,10 @@ bool CloudKeyValueStore::save(bool keepAsideAtOnce)
     // already is left untouched.
     if (file.state != State::object || JsonObjectFile::layout(result) != file.bytes || !merged) {
         const QByteArray written = JsonObjectFile::write(filePath(), result);
-        if (written.isNull())
+        if (written.isNull()) {
+            notSaved(filePath(), QStringLiteral("it cannot be written"));
             return false;
+        }
         m_knownFileBytes = written;
     } else {
         m_knownFileBytes = file.bytes;
@@ -413,6 +491,8 @@ bool CloudKeyValueStore::save(bool keepAsideAtOnce)
     m_pendingRemovals.clear();
     m_data = result;
     watch();
+    if (read.more)
+        m_mergeMore->start();
     // Values that only the copies brought are news too.
     if (!changedElsewhere && result != before)
         QMetaObject::invokeMethod(
@@ -431,6 +511,11 @@ void CloudKeyValueStore::reloadIfChangedElsewhere()
     // happens while we read is missed.
     watch();
     const JsonObjectFile file = JsonObjectFile::read(filePath());
+    if (file.state == State::unreadable) {
+        // What we hold stays; the next change of the file, or the next save, reads it again.
+        cannotReadNow(filePath(), file);
+        return;
+    }
     if (file.state == State::missing && m_knownFileExists && m_missingLooks < missingLooks) {
         // Most likely a sync tool between deleting the file and renaming its new one in.
         ++m_missingLooks;

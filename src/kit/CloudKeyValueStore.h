@@ -34,8 +34,9 @@ namespace kit {
  * others' keys. A sync tool that sees two devices change the file at about the same time keeps
  * one version and leaves the other beside it as a conflict copy (isConflictCopyName()): on
  * every reload and before every save the store merges such copies into its data, writes the
- * result and deletes them. Lists set through setList() merge text by text (MergingList);
- * other keys keep the main file's value and take in those only a copy has.
+ * result and deletes them; many copies are merged a few at a time, the event loop running in
+ * between, so that no one save holds up the program. Lists set through setList() merge text by text
+ * (MergingList); other keys keep the main file's value and take in those only a copy has.
  *
  * A file that vanishes for a moment (a sync tool deletes it before it renames its new version
  * into place) is looked for again before a reload concludes anything, and a save never writes
@@ -80,8 +81,9 @@ public:
     /** Full path of the data file. */
     QString filePath() const;
     /**
-     * The lock file held while the data file is read, merged and written: in the temporary
-     * folder, not the cloud folder, where a sync tool would carry it to other devices.
+     * The lock file held while the data file is read, merged and written: in a folder only the
+     * user can write (StoreLock::privateFolder()), not the cloud folder, where a sync tool
+     * would carry it to other devices. Empty when there is no such folder; nothing is saved then.
      */
     QString lockFilePath() const;
 
@@ -105,12 +107,23 @@ public:
      * devices' changes text by text (MergingList); kept in memory until synchronize().
      */
     void setList(const QStringList &items, const QString &key);
+    /**
+     * The list under `key` with its recorded changes, for keeping elsewhere while the file
+     * cannot be written; mergeList() takes it in again.
+     */
+    QJsonObject listRecord(const QString &key) const;
+    /**
+     * Takes in a list record (listRecord()): merged text by text with what the store holds,
+     * the later change winning, and written at the next synchronize().
+     */
+    void mergeList(const QJsonObject &record);
     /** Id of this store's writes in the merged lists, different for every store made. */
     QString writerId() const { return m_writerId; }
 
     /**
      * Writes the pending changes over the file's current content, atomically. Returns false
-     * when the folder cannot be created or the file cannot be written, or while the file is
+     * (told through SaveFailures) when the folder cannot be created, the lock cannot be taken,
+     * the file cannot be read just now or cannot be written, or while the file is
      * half-written by someone else; the changes then stay pending, and in the last case are
      * written once the file is whole, found abandoned, or the application quits (the file is
      * then kept aside). Also false when the file held something that could not be read: it
@@ -150,6 +163,7 @@ private:
     QTimer *m_debounce = nullptr;
     QTimer *m_retry = nullptr; // a save that waits for a half-written file
     QTimer *m_missingLook = nullptr; // a reload that looks again for a vanished file
+    QTimer *m_mergeMore = nullptr; // the next batch of many conflict copies
 };
 
 } // namespace kit

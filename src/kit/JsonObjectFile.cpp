@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QtDebug>
 
@@ -17,6 +18,11 @@ namespace {
 
 // Far more than any preferences or key-value file holds; a larger file is not ours.
 constexpr qint64 largestFile = qint64(16) * 1024 * 1024;
+
+// Writers take a few milliseconds to fill and rename their temporary file; one untouched for
+// this long was left by a writer that died. The files are written under a lock, so a live
+// writer of this program never has one open meanwhile; the margin is for any other.
+constexpr qint64 staleTemporaryMilliseconds = 10000;
 
 } // namespace
 
@@ -40,10 +46,15 @@ JsonObjectFile JsonObjectFile::read(const QString &path)
         return content;
     case RegularFile::Status::NotRegular:
         content.state = State::notAFile;
+        content.error = file.errorString;
         return content;
     case RegularFile::Status::TooLarge:
-    case RegularFile::Status::Unreadable:
         content.state = State::unusable;
+        content.error = file.errorString;
+        return content;
+    case RegularFile::Status::Unreadable:
+        content.state = State::unreadable;
+        content.error = file.errorString;
         return content;
     case RegularFile::Status::Read:
         break;
@@ -59,6 +70,10 @@ JsonObjectFile JsonObjectFile::read(const QString &path)
     if (error.error == QJsonParseError::NoError && document.isObject()) {
         content.state = State::object;
         content.object = document.object();
+    } else {
+        content.error = error.error != QJsonParseError::NoError
+            ? error.errorString()
+            : QStringLiteral("not a JSON object");
     }
     return content;
 }
@@ -73,6 +88,28 @@ QString JsonObjectFile::keepAside(const QString &path)
     return QFile::rename(path, target) ? target : QString();
 }
 
+int JsonObjectFile::removeStaleTemporaries(const QString &path)
+{
+    const QFileInfo target(path);
+    // The name QSaveFile gives its temporary file: the file's name and six letters or digits.
+    const QRegularExpression temporary(
+        QStringLiteral("^%1\\.[A-Za-z0-9]{6}$").arg(QRegularExpression::escape(target.fileName())));
+    const QDateTime now = QDateTime::currentDateTime();
+    int removed = 0;
+    const QFileInfoList entries
+        = QDir(target.path())
+              .entryInfoList({ target.fileName() + QStringLiteral(".??????") },
+                  QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo &entry : entries) {
+        if (entry.isSymLink() || !entry.isFile() || !temporary.match(entry.fileName()).hasMatch())
+            continue;
+        const qint64 age = entry.lastModified().msecsTo(now);
+        if (age >= staleTemporaryMilliseconds && QFile::remove(entry.filePath()))
+            ++removed;
+    }
+    return removed;
+}
+
 QByteArray JsonObjectFile::layout(const QJsonObject &object)
 {
     return QJsonDocument(object).toJson(QJsonDocument::Indented);
@@ -81,6 +118,7 @@ QByteArray JsonObjectFile::layout(const QJsonObject &object)
 QByteArray JsonObjectFile::write(const QString &path, const QJsonObject &object)
 {
     QByteArray bytes = layout(object);
+    removeStaleTemporaries(path);
     QSaveFile file(path);
     // Unbuffered, so that a write the disk refuses (no space left, a file size limit) fails
     // here: a buffered one fails only in commit()'s flush, which commits the cut-short file.

@@ -21,8 +21,11 @@ public:
         missing, // nothing at the path
         empty, // a regular file of no bytes
         object, // a regular file holding one JSON object
-        unusable, // a regular file that cannot be opened, is too large, or holds no JSON object
+        unusable, // a regular file that was read and holds no JSON object, or is too large
         notAFile, // a folder or a device at the path: nothing can be read or written there
+        // A file that could not be opened or read just now (out of file descriptors, an I/O
+        // error, no permission): what it holds is unknown, so it is neither replaced nor moved.
+        unreadable,
     };
 
     /** Reads the file at `path`; only regular files are opened, and only up to a bound. */
@@ -35,6 +38,8 @@ public:
     QJsonObject object;
     /** The file's last modification, when there is a file. */
     QDateTime modified;
+    /** Why the file could not be used, one line; empty when it could. */
+    QString error;
 
     /**
      * Moves the file at `path` aside, to "<path>.broken-<local time>" in the same folder, so
@@ -44,9 +49,16 @@ public:
 
     /**
      * Writes `object` to `path` atomically, in a fixed layout; the bytes written, or a null
-     * byte array on failure.
+     * byte array on failure (with a warning). Called under the file's lock, it first removes
+     * what writers killed mid-write left in the folder (removeStaleTemporaries()).
      */
     static QByteArray write(const QString &path, const QJsonObject &object);
+    /**
+     * Removes the temporary files that atomic writes of `path` left behind when their writer
+     * was killed (`<name>.XXXXXX` beside it), once they are old enough that no live writer can
+     * still be filling them. The number removed.
+     */
+    static int removeStaleTemporaries(const QString &path);
     /** The bytes write() writes for `object`. */
     static QByteArray layout(const QJsonObject &object);
 };

@@ -67,12 +67,17 @@ std::optional<QStringList> stringsOf(const QJsonValue &value)
 {
     if (!value.isArray())
         return std::nullopt;
+    // Sets for the repeats: a list holds thousands of texts, and is read at every merge.
     QStringList strings;
+    QSet<QString> seen;
     for (const QJsonValue item : value.toArray()) {
         if (!item.isString())
             return std::nullopt;
-        if (!strings.contains(item.toString()))
-            strings.append(item.toString());
+        const QString text = item.toString();
+        if (!seen.contains(text)) {
+            seen.insert(text);
+            strings.append(text);
+        }
     }
     return strings;
 }
@@ -108,12 +113,14 @@ QStringList presentItems(const ListState &state)
 void applyItems(ListState &state, const QStringList &items, qint64 next, const QString &writer)
 {
     const QStringList present = presentItems(state);
+    const QSet<QString> presentSet(present.begin(), present.end());
+    const QSet<QString> itemSet(items.begin(), items.end());
     for (const QString &item : items) {
-        if (!present.contains(item))
+        if (!presentSet.contains(item))
             state[item].added = { next++, writer };
     }
     for (const QString &item : present) {
-        if (!items.contains(item))
+        if (!itemSet.contains(item))
             state[item].removed = { next++, writer };
     }
 }
@@ -133,9 +140,10 @@ ListState readList(const QJsonObject &data, const QString &key)
     }
     if (const std::optional<QStringList> items = stringsOf(data.value(key))) {
         const QStringList present = presentItems(state);
+        const QSet<QString> presentSet(present.begin(), present.end());
         const bool agree = present.size() == items->size()
             && std::all_of(items->begin(), items->end(),
-                [&](const QString &item) { return present.contains(item); });
+                [&](const QString &item) { return presentSet.contains(item); });
         if (!agree)
             applyItems(state, *items, latestTime(state) + 1, QString());
     }
@@ -169,9 +177,12 @@ QJsonObject withItems(const QJsonObject &data, const QString &key, const QString
 {
     ListState state = readList(data, key);
     QStringList wanted;
+    QSet<QString> seen;
     for (const QString &item : items) {
-        if (!wanted.contains(item))
+        if (!seen.contains(item)) {
+            seen.insert(item);
             wanted.append(item);
+        }
     }
     applyItems(state, wanted, std::max(now, latestTime(state) + 1), writer);
     QJsonObject result = data;

@@ -3,13 +3,14 @@
 #include "kit/UserDefaults.h"
 
 #include "kit/JsonObjectFile.h"
+#include "kit/SaveFailures.h"
+#include "kit/StoreLock.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QJsonValue>
-#include <QLockFile>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -18,10 +19,20 @@ namespace kit {
 
 namespace {
 
-// Another writer holds the lock for a few milliseconds; one that holds it longer has died or
-// hangs, and its lock is taken over.
-constexpr int staleLockMilliseconds = 10000;
+// Another writer holds the lock for a few milliseconds; one whose process ended lets go of it
+// at once.
 constexpr int lockWaitMilliseconds = 12000;
+
+void notSaved(const QString &fileName, const QString &why)
+{
+    SaveFailures::reportNotSaved(SaveFailures::File::preferences, fileName, why);
+}
+
+bool isReadable(JsonObjectFile::State state)
+{
+    return state == JsonObjectFile::State::object || state == JsonObjectFile::State::missing
+        || state == JsonObjectFile::State::empty;
+}
 
 QVariantMap toValues(const QJsonObject &object)
 {
@@ -97,9 +108,20 @@ void UserDefaults::load() const
 {
     if (m_loaded)
         return;
-    m_loaded = true;
     const JsonObjectFile file = JsonObjectFile::read(m_fileName);
+    if (file.state == JsonObjectFile::State::unreadable) {
+        // Perhaps out of file descriptors for a moment: the defaults stand in, and the file is
+        // read again at the next look.
+        qWarning().noquote() << QStringLiteral("The preferences file %1 cannot be read now: %2")
+                                    .arg(QDir::toNativeSeparators(m_fileName), file.error);
+        return;
+    }
+    m_loaded = true;
     m_values = toValues(file.object);
+    for (const QString &key : m_pendingRemovals)
+        m_values.remove(key);
+    for (auto it = m_pendingSets.begin(); it != m_pendingSets.end(); ++it)
+        m_values.insert(it.key(), it.value());
 }
 
 QVariant UserDefaults::object(const QString &key) const
@@ -161,21 +183,28 @@ bool UserDefaults::synchronize()
 {
     load();
     if (m_pendingSets.isEmpty() && m_pendingRemovals.isEmpty()) {
-        // Nothing to write: take in what other programs wrote.
+        // Nothing to write: take in what other programs wrote; a file that cannot be read
+        // just now leaves what was read before.
         const JsonObjectFile file = JsonObjectFile::read(m_fileName);
-        m_values = toValues(file.object);
-        return file.state == JsonObjectFile::State::object
-            || file.state == JsonObjectFile::State::missing
-            || file.state == JsonObjectFile::State::empty;
+        if (file.state != JsonObjectFile::State::unreadable)
+            m_values = toValues(file.object);
+        return isReadable(file.state);
     }
 
     // The folder of a first settings file may not exist yet.
-    if (!QDir().mkpath(QFileInfo(m_fileName).absolutePath()))
+    const QString folder = QFileInfo(m_fileName).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        notSaved(m_fileName,
+            QStringLiteral("the folder %1 cannot be made").arg(QDir::toNativeSeparators(folder)));
         return false;
-    QLockFile lock(m_fileName + QStringLiteral(".lock"));
-    lock.setStaleLockTime(staleLockMilliseconds);
-    if (!lock.tryLock(lockWaitMilliseconds))
+    }
+    StoreLock lock(m_fileName + QStringLiteral(".lock"));
+    if (!lock.lock(lockWaitMilliseconds)) {
+        notSaved(m_fileName,
+            QStringLiteral("its lock file %1: %2")
+                .arg(QDir::toNativeSeparators(lock.path()), lock.errorString()));
         return false;
+    }
 
     const JsonObjectFile file = JsonObjectFile::read(m_fileName);
     QJsonObject merged;
@@ -187,15 +216,17 @@ bool UserDefaults::synchronize()
     case JsonObjectFile::State::empty:
         break;
     case JsonObjectFile::State::notAFile:
+        notSaved(m_fileName, QStringLiteral("it is not a file"));
+        return false;
+    case JsonObjectFile::State::unreadable:
+        // What it holds is unknown: nothing is written over it.
+        notSaved(m_fileName, QStringLiteral("it cannot be read now (%1)").arg(file.error));
         return false;
     case JsonObjectFile::State::unusable: {
         // Perhaps edited by hand and one comma off: the user's settings stay in the kept file.
         const QString kept = JsonObjectFile::keepAside(m_fileName);
         if (kept.isEmpty()) {
-            qWarning().noquote() << QStringLiteral(
-                "The preferences file %1 cannot be read and cannot be moved aside; "
-                "the changed preferences are not saved")
-                                        .arg(QDir::toNativeSeparators(m_fileName));
+            notSaved(m_fileName, QStringLiteral("it cannot be read and cannot be moved aside"));
             return false;
         }
         qWarning().noquote() << QStringLiteral(
@@ -211,8 +242,10 @@ bool UserDefaults::synchronize()
         merged.remove(key);
     for (auto it = m_pendingSets.begin(); it != m_pendingSets.end(); ++it)
         merged.insert(it.key(), QJsonValue::fromVariant(it.value()));
-    if (JsonObjectFile::write(m_fileName, merged).isNull())
+    if (JsonObjectFile::write(m_fileName, merged).isNull()) {
+        notSaved(m_fileName, QStringLiteral("it cannot be written"));
         return false;
+    }
     m_pendingSets.clear();
     m_pendingRemovals.clear();
     m_values = toValues(merged);

@@ -19,9 +19,12 @@ namespace kit {
  *
  * Reads come from memory: the file as first read, with the changes set since. synchronize()
  * merges those changes into the file as it is at that moment, under the lock file
- * `<file>.lock`, so programs writing one settings file at the same time keep each other's keys.
- * A file that cannot be read gives the defaults; it is never overwritten, but kept beside the
- * new one (`<file>.broken-<time>`) at the first write, with one warning.
+ * `<file>.lock` (StoreLock), so programs writing one settings file at the same time keep each
+ * other's keys. A file that does not parse gives the defaults; it is never overwritten, but
+ * kept beside the new one (`<file>.broken-<time>`) at the first write, with one warning. A file
+ * that cannot be opened or read just now (no file descriptors left, no permission) gives the
+ * defaults until it can be read, and nothing is written over it meanwhile. A save that fails
+ * is told through SaveFailures.
  */
 class UserDefaults
 {

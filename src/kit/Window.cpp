@@ -2,13 +2,46 @@
 // Qelvo: learn and look up Wubi codes.
 #include "kit/Window.h"
 
+#include "kit/SaveFailures.h"
 #include "kit/ViewController.h"
 
 #include <QShowEvent>
+#include <QStatusBar>
 
 namespace kit {
 
-Window::Window(QWidget *parent) : QMainWindow(parent) { }
+namespace {
+
+// Long enough to be read; the message stays on the console too.
+constexpr int noticeMilliseconds = 30000;
+
+} // namespace
+
+Window::Window(QWidget *parent) : QMainWindow(parent)
+{
+    connect(&SaveFailures::instance(), &SaveFailures::failed, this, &Window::showSaveFailure);
+    // A save that failed while the program started, before there was a window to tell.
+    const QString unheard = SaveFailures::instance().takeUnheard();
+    if (!unheard.isEmpty())
+        showSaveFailure(unheard);
+}
+
+void Window::showSaveFailure(const QString &message)
+{
+    // The bar below the screens, which a presented screen never covers; it goes with the
+    // notice, so a window that never fails never shows it.
+    QStatusBar *bar = statusBar();
+    bar->setObjectName(QStringLiteral("saveFailureNotice"));
+    if (!bar->property("hidesWhenEmpty").toBool()) {
+        bar->setProperty("hidesWhenEmpty", true);
+        connect(bar, &QStatusBar::messageChanged, bar, [bar](const QString &text) {
+            if (text.isEmpty())
+                bar->hide();
+        });
+    }
+    bar->show();
+    bar->showMessage(message, noticeMilliseconds);
+}
 
 ViewController *Window::rootViewController() const
 {

@@ -12,7 +12,8 @@ class ViewController;
 /**
  * A main window whose content is a root screen. Showing the window makes the root screen (or
  * the screen presented over it) appear; hiding it makes it disappear. Presented screens cover
- * the content area and leave the menu bar reachable.
+ * the content area and leave the menu bar reachable. A save that fails (SaveFailures) shows
+ * its message in a bar at the foot of the window for a while.
  */
 class Window : public QMainWindow
 {
@@ -31,6 +32,7 @@ protected:
 
 private:
     ViewController *shownController() const;
+    void showSaveFailure(const QString &message);
 
     QPointer<ViewController> m_root;
 };

@@ -7,6 +7,7 @@
 #include "practice/DrillSession.h"
 #include "practice/ScheduleFile.h"
 
+#include "kit/SaveFailures.h"
 #include "model/KZORModel.h"
 #include "store/KZORUserDefaults.h"
 
@@ -48,7 +49,8 @@ constexpr char helpText[]
       "  -h, --help  print this help\n"
       "\n"
       "Exit status: 0 after a session; 1 when the dataset cannot be loaded, the deck is\n"
-      "empty, the input or output fails or the schedule cannot be saved (with a message);\n"
+      "empty, the input or output fails or the schedule or the preferences cannot be saved\n"
+      "(with a message);\n"
       "2 for an unknown option or deck or a bad count (with the usage line).\n";
 
 constexpr int defaultCount = 20;
@@ -302,6 +304,9 @@ int runDrillCommand(
                     .arg(parser.value(countOption)));
     }
 
+    // Saves that fail anywhere below (the schedule, the device's id in the preferences) tell
+    // of it there, and end the command with a failure.
+    const int failuresBefore = kit::SaveFailures::instance().count();
     const KZORModel model(KZORModel::searchMapOf(is86));
     if (!model.isLoaded()) {
         writeTo(error, QStringLiteral("qelvo drill: 没能载入编码数据\n").toUtf8());
@@ -387,6 +392,9 @@ int runDrillCommand(
             QStringLiteral("qelvo drill: 练习记录没能写入 %1\n")
                 .arg(QDir::toNativeSeparators(file.path()))
                 .toUtf8());
+        status = 1;
+    } else if (kit::SaveFailures::instance().count() > failuresBefore) {
+        writeTo(error, QStringLiteral("qelvo drill: 设置没能保存\n").toUtf8());
         status = 1;
     }
     return status;

@@ -198,10 +198,12 @@ CardState Schedule::apply(
     const CardState card
         = Scheduler::review(before ? *before : CardState(), grade, now.toMSecsSinceEpoch());
     cards.set(character, card);
-    DayCount &day = m_days[version][m_deviceId][now.date().toJulianDay()];
-    ++day.reviews;
-    if (correct)
-        ++day.correct;
+    for (DayCount *day : { &m_days[version][m_deviceId][now.date().toJulianDay()],
+             &m_unsaved[version][now.date().toJulianDay()] }) {
+        ++day->reviews;
+        if (correct)
+            ++day->correct;
+    }
     return card;
 }
 
@@ -362,6 +364,35 @@ void Schedule::merge(const Schedule &other)
             }
         }
     }
+}
+
+void Schedule::addUnsaved(int sign)
+{
+    for (int version = 0; version < 2; ++version) {
+        if (m_unsaved[version].isEmpty())
+            continue;
+        QMap<qint64, DayCount> &mine = m_days[version][m_deviceId];
+        for (auto it = m_unsaved[version].begin(); it != m_unsaved[version].end(); ++it) {
+            DayCount &count = mine[it.key()];
+            count.reviews += sign * it->reviews;
+            count.correct += sign * it->correct;
+        }
+    }
+}
+
+void Schedule::mergeSaved(const Schedule &saved)
+{
+    // What this program last knew the file to hold for this device, merged with what it holds
+    // now, and this program's new reviews on top.
+    addUnsaved(-1);
+    merge(saved);
+    addUnsaved(+1);
+}
+
+void Schedule::markSaved()
+{
+    m_unsaved[0].clear();
+    m_unsaved[1].clear();
 }
 
 QJsonObject Schedule::toJson() const

@@ -37,7 +37,9 @@ struct DayStats
  *
  * A day is the calendar date of the review time in the time zone that time was given in.
  * The day counts are kept per device, each device only ever raising its own, so that two
- * copies merge without counting a review twice or losing one.
+ * copies merge without counting a review twice or losing one. Several programs of one device
+ * may practise at once: each remembers the reviews it recorded since its last save, and adds
+ * them to what the file holds then (mergeSaved()), so that their counts add up.
  */
 class Schedule
 {
@@ -90,6 +92,18 @@ public:
      */
     void merge(const Schedule &other);
 
+    /**
+     * Takes in the schedule `saved` read from the file just before this one is written over
+     * it: as merge(), but this device's reviews recorded since the last markSaved() are added
+     * to the counts the file holds for this device, which other programs of the device may
+     * have raised meanwhile, instead of the larger of the two being kept.
+     */
+    void mergeSaved(const Schedule &saved);
+    /** Whether reviews were recorded since the schedule was made or last markSaved(). */
+    bool hasUnsaved() const { return !m_unsaved[0].isEmpty() || !m_unsaved[1].isEmpty(); }
+    /** The reviews recorded so far are in the file now. */
+    void markSaved();
+
     /** The stored form: see ScheduleFile. Objects of a newer format keep what this one knows. */
     QJsonObject toJson() const;
     /**
@@ -139,11 +153,15 @@ private:
     };
 
     CardState apply(bool is86, char32_t character, int grade, bool correct, const QDateTime &now);
+    // Adds `sign` times the unsaved reviews to this device's counts.
+    void addUnsaved(int sign);
 
     QString m_deviceId;
     // [0] is the 86 version, [1] the 98 version.
     std::array<Cards, 2> m_cards;
     std::array<DeviceDays, 2> m_days;
+    // Of this device's counts, those recorded here since the last save (Julian day -> counts).
+    std::array<QMap<qint64, DayCount>, 2> m_unsaved;
 };
 
 } // namespace practice

@@ -4,13 +4,14 @@
 
 #include "kit/CloudKeyValueStore.h"
 #include "kit/JsonObjectFile.h"
+#include "kit/SaveFailures.h"
+#include "kit/StoreLock.h"
 #include "kit/UserDefaults.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QRegularExpression>
 #include <QUuid>
 #include <QtDebug>
@@ -22,9 +23,14 @@ namespace {
 using kit::JsonObjectFile;
 using State = JsonObjectFile::State;
 
-// Another writer holds the lock for a few milliseconds; one that holds it longer has died.
-constexpr int staleLockMilliseconds = 10000;
+// Another writer holds the lock for a few milliseconds; one whose process ended lets go of it
+// at once.
 constexpr int lockWaitMilliseconds = 12000;
+
+void notSaved(const QString &path, const QString &why)
+{
+    kit::SaveFailures::reportNotSaved(kit::SaveFailures::File::practice, path, why);
+}
 
 const QStringList &knownKeys()
 {
@@ -73,10 +79,14 @@ bool keepAside(const QString &path)
     return true;
 }
 
+// In a folder of the user's own: beside the file, a sync tool would carry it to other devices.
 QString lockPath(const QString &path)
 {
+    const QString folder = kit::StoreLock::privateFolder();
+    if (folder.isEmpty())
+        return {};
     const QByteArray absolute = QFileInfo(path).absoluteFilePath().toUtf8();
-    return QDir::tempPath() + QStringLiteral("/qelvo-practice-")
+    return folder + QStringLiteral("/qelvo-practice-")
         + QString::fromLatin1(
             QCryptographicHash::hash(absolute, QCryptographicHash::Sha1).toHex().left(20))
         + QStringLiteral(".lock");
@@ -119,6 +129,10 @@ Schedule ScheduleFile::load() const
         schedule = Schedule::fromJson(file.object);
     else if (file.state == State::unusable)
         keepAside(m_path);
+    else if (file.state == State::unreadable)
+        qWarning().noquote() << QStringLiteral("The practice schedule %1 cannot be read now (%2); "
+                                               "it is left as it is")
+                                    .arg(QDir::toNativeSeparators(m_path), file.error);
     schedule.setDeviceId(localDeviceId());
     for (const Copy &copy : conflictCopies(QFileInfo(m_path).path()))
         schedule.merge(Schedule::fromJson(copy.object));
@@ -129,18 +143,18 @@ bool ScheduleFile::save(Schedule &schedule) const
 {
     const QString folder = QFileInfo(m_path).path();
     if (!QDir().mkpath(folder)) {
-        qWarning().noquote() << QStringLiteral("The folder %1 cannot be made; the practice "
-                                               "schedule is not saved")
-                                    .arg(QDir::toNativeSeparators(folder));
+        notSaved(m_path,
+            QStringLiteral("the folder %1 cannot be made").arg(QDir::toNativeSeparators(folder)));
         return false;
     }
     // Read, merge and write as one step among the programs of this machine.
-    QLockFile lock(lockPath(m_path));
-    lock.setStaleLockTime(staleLockMilliseconds);
-    if (!lock.tryLock(lockWaitMilliseconds)) {
-        qWarning().noquote() << QStringLiteral("The practice schedule %1 is held by another "
-                                               "program; it is not saved")
-                                    .arg(QDir::toNativeSeparators(m_path));
+    const QString lockFile = lockPath(m_path);
+    kit::StoreLock lock(lockFile);
+    if (lockFile.isEmpty() || !lock.lock(lockWaitMilliseconds)) {
+        notSaved(m_path,
+            lockFile.isEmpty() ? QStringLiteral("there is no private folder for its lock file")
+                               : QStringLiteral("its lock file %1: %2")
+                                     .arg(QDir::toNativeSeparators(lockFile), lock.errorString()));
         return false;
     }
 
@@ -148,7 +162,7 @@ bool ScheduleFile::save(Schedule &schedule) const
     QJsonObject kept; // keys of a newer format, which stay in the file
     switch (file.state) {
     case State::object:
-        schedule.merge(Schedule::fromJson(file.object));
+        schedule.mergeSaved(Schedule::fromJson(file.object));
         for (auto it = file.object.begin(); it != file.object.end(); ++it) {
             if (!knownKeys().contains(it.key()))
                 kept.insert(it.key(), it.value());
@@ -158,13 +172,17 @@ bool ScheduleFile::save(Schedule &schedule) const
     case State::empty:
         break;
     case State::unusable:
-        if (!keepAside(m_path))
+        if (!keepAside(m_path)) {
+            notSaved(m_path, QStringLiteral("it cannot be read and cannot be moved aside"));
             return false;
+        }
         break;
     case State::notAFile:
-        qWarning().noquote() << QStringLiteral("The practice schedule %1 is not a file; it is "
-                                               "not saved")
-                                    .arg(QDir::toNativeSeparators(m_path));
+        notSaved(m_path, QStringLiteral("it is not a file"));
+        return false;
+    case State::unreadable:
+        // What it holds is unknown: nothing is written over it, and the reviews stay here.
+        notSaved(m_path, QStringLiteral("it cannot be read now (%1)").arg(file.error));
         return false;
     }
     const QList<Copy> copies = conflictCopies(folder);
@@ -176,9 +194,12 @@ bool ScheduleFile::save(Schedule &schedule) const
         result.insert(it.key(), it.value());
     // A file that holds the merge already is left untouched.
     if (file.state != State::object || JsonObjectFile::layout(result) != file.bytes) {
-        if (JsonObjectFile::write(m_path, result).isNull())
+        if (JsonObjectFile::write(m_path, result).isNull()) {
+            notSaved(m_path, QStringLiteral("it cannot be written"));
             return false;
+        }
     }
+    schedule.markSaved();
     for (const Copy &copy : copies) {
         // One that changed since it was read is merged on the next look.
         if (JsonObjectFile::read(copy.path).bytes == copy.bytes)

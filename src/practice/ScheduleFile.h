@@ -28,12 +28,15 @@ namespace practice {
  * same bytes.
  *
  * Saving reads the file as it is on disk, merges it in, and writes the result atomically
- * under a lock, so two devices (or two programs) that practised at the same time both keep
- * their reviews. Sync tools' conflict copies of the file (isConflictCopyName()) are merged
- * on every load and save and removed once they are in the file. A file that cannot be read
- * is moved aside to `practice.json.broken-<time>` with one warning, never overwritten. A file
- * of another format is read as far as it is valid; keys that this program does not know stay
- * in the file.
+ * under a lock (kit::StoreLock, in a folder only the user can write), so two devices (or two
+ * programs) that practised at the same time both keep their reviews, and programs of one
+ * device add up their day counts. Sync tools' conflict copies of the file
+ * (isConflictCopyName()) are merged on every load and save and removed once they are in the
+ * file. A file that was read and does not parse is moved aside to
+ * `practice.json.broken-<time>` with one warning, never overwritten; one that cannot be opened
+ * or read just now (no file descriptors left, no permission, an I/O error) is left as it is,
+ * and nothing is saved over it. A file of another format is read as far as it is valid; keys
+ * that this program does not know stay in the file.
  */
 class ScheduleFile
 {
@@ -61,14 +64,16 @@ public:
 
     /**
      * The schedule in the file merged with its conflict copies; empty when there is none.
-     * Its device id is localDeviceId(). A file that cannot be read is moved aside (one warning).
+     * Its device id is localDeviceId(). A file that does not parse is moved aside (one
+     * warning); one that cannot be read now gives an empty schedule and is left as it is.
      */
     Schedule load() const;
 
     /**
      * Writes `schedule` merged with what the file and its conflict copies hold now, and takes
-     * that merge into `schedule`. False (with a warning) when the folder or file cannot be
-     * written; the schedule is then unchanged on disk.
+     * that merge into `schedule`. False, told through kit::SaveFailures, when the lock cannot
+     * be taken, the file cannot be read now, or the folder or file cannot be written; the
+     * schedule is then unchanged on disk, and its unsaved reviews wait for the next save.
      */
     bool save(Schedule &schedule) const;
 

@@ -5,6 +5,7 @@
 #include "kit/CloudKeyValueStore.h"
 #include "kit/UserDefaults.h"
 
+#include <QJsonObject>
 #include <QMetaMethod>
 #include <QVariantList>
 
@@ -103,8 +104,18 @@ KZORAppearance KZORUserDefaults::appAppearance() const
     return KZORAppearance::followSystem;
 }
 
+QString KZORUserDefaults::favoritesNotInCloudKey()
+{
+    return QStringLiteral("KZORFavoritesNotInCloudKey");
+}
+
 QStringList KZORUserDefaults::favoritesItems() const
 {
+    // Changes that could not reach the cloud file, kept in the preferences until they do: the
+    // cloud's list, older, must not be taken for the whole truth and written over them.
+    const QVariant notInCloud = m_df.object(favoritesNotInCloudKey());
+    if (notInCloud.typeId() == QMetaType::QVariantMap)
+        m_keyValueStore.mergeList(QJsonObject::fromVariantMap(notInCloud.toMap()));
     if (const std::optional<QVariantList> cloud = m_keyValueStore.array(favoritesKey())) {
         const bool allStrings = std::all_of(cloud->begin(), cloud->end(),
             [](const QVariant &item) { return item.typeId() == QMetaType::QString; });
@@ -123,8 +134,14 @@ void KZORUserDefaults::saveFavorites(const QStringList &items)
 {
     // Still the plain array under its key, and beside it what lets two devices' changes merge.
     m_keyValueStore.setList(items, favoritesKey());
-    m_keyValueStore.synchronize();
-    saveValue(items, favoritesItemsKey());
+    const bool inCloud = m_keyValueStore.synchronize();
+    m_df.setObject(items, favoritesItemsKey());
+    if (inCloud)
+        m_df.removeObject(favoritesNotInCloudKey());
+    else
+        m_df.setObject(
+            m_keyValueStore.listRecord(favoritesKey()).toVariantMap(), favoritesNotInCloudKey());
+    m_df.synchronize();
     emit favoritesChanged();
 }
 

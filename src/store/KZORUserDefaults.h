@@ -54,6 +54,11 @@ public:
     static QString appAppearanceKey();
     /** Key of the local copy of the favourites. */
     static QString favoritesItemsKey();
+    /**
+     * Key of the favourites' changes that could not be written to the cloud store (its
+     * record, kit::CloudKeyValueStore::listRecord()), kept until a save reaches it.
+     */
+    static QString favoritesNotInCloudKey();
     /** Key of the favourites in the cloud store: "app.qelvo.favorites" on every device. */
     QString favoritesKey() const;
 
@@ -81,12 +86,15 @@ public:
 
     /**
      * The favourites in the order of adding: the cloud list when it is an array of strings
-     * (also an empty one), else the local copy when that is one, else an empty list.
+     * (also an empty one), with the changes merged in that could not be written there
+     * (favoritesNotInCloudKey()); else the local copy when that is one, else an empty list.
      */
     QStringList favoritesItems() const;
     /**
      * Writes `items` to the cloud store (and synchronises it), then to the local copy. In the
-     * cloud store the words merge one by one with what other devices changed meanwhile.
+     * cloud store the words merge one by one with what other devices changed meanwhile. When
+     * the cloud store cannot be written, the local copy also keeps the change, which every
+     * later read and save merges into the cloud store until it is written there.
      */
     void saveFavorites(const QStringList &items);
     /** Appends `word` and saves, unless it is already a favourite (then nothing is written). */

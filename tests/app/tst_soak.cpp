@@ -4,7 +4,10 @@
 // The whole window driven by a long run of random user actions from a fixed seed, while a
 // second process keeps changing the favourites in the cloud folder. Under the sanitizers (the
 // asan preset) any memory fault ends the run; at the end no screen that was closed is still
-// alive, and both copies of the favourites are whole and equal.
+// alive, and both copies of the favourites are whole and equal. Among the actions, faults from
+// outside: a program of the user killed while saving leaves empty lock files and half-written
+// temporary files, and a sync tool floods the cloud folder with conflict copies; the window goes
+// on saving, the copies are all merged, the temporaries cleared.
 //
 // QELVO_SOAK_ACTIONS sets the number of actions (default 250), QELVO_SOAK_SEED the seed.
 #include "app/AppDelegate.h"
@@ -35,12 +38,15 @@
 #include "search/KZORSearchViewController.h"
 #include "store/KZORUserDefaults.h"
 
+#include "support/PrivateRuntime.h"
 #include "support/StoredList.h"
 
 #include <QAbstractButton>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -86,8 +92,16 @@ private:
     void track();
     bool settle();
 
+    // Plants in the cloud folder what outside faults leave there.
+    bool leaveKilledWritersFiles();
+    bool floodWithConflictCopies();
+    QStringList conflictCopies() const;
+
+    PrivateRuntime m_runtime;
     QTemporaryDir m_dir;
     std::unique_ptr<kit::Window> m_window;
+    QStringList m_temporaries; // half-written temporary files planted, the stores' own
+    int m_floods = 0;
     kit::TabBarController *m_tabs = nullptr;
     QRandomGenerator m_random;
     QSet<const QObject *> m_alive; // every screen seen, until it is destroyed
@@ -461,6 +475,8 @@ QList<TestSoak::Action> TestSoak::actions()
                 return QTest::qWaitFor(
                     [this] { return shownTab<KZORFavoritesListVC>() != nullptr; }, 3000);
             } },
+        { "leave a killed writer's files", 1, [this] { return leaveKilledWritersFiles(); } },
+        { "flood of conflict copies", 1, [this] { return floodWithConflictCopies(); } },
         { "go back", 2,
             [this] {
                 kit::NavigationController *navigation = shownNavigation();
@@ -473,6 +489,63 @@ QList<TestSoak::Action> TestSoak::actions()
                     [&] { return navigation->viewControllers().size() < depth; }, 3000);
             } },
     };
+}
+
+bool TestSoak::leaveKilledWritersFiles()
+{
+    // Its lock files, made but not yet written into (a live holder's are left alone), and the
+    // temporary files of its atomic writes, an hour old.
+    for (const QString &lock : QStringList { kit::CloudKeyValueStore::defaultStore().lockFilePath(),
+             kit::UserDefaults::standard().fileName() + QStringLiteral(".lock") }) {
+        QFile file(lock);
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            file.close();
+    }
+    const QString tag = QStringLiteral(".Sk%1").arg(m_temporaries.size(), 4, 10, QLatin1Char('0'));
+    for (const QString &stored : QStringList { kit::CloudKeyValueStore::defaultStore().filePath(),
+             kit::UserDefaults::standard().fileName() }) {
+        QFile file(stored + tag);
+        if (!file.open(QIODevice::WriteOnly) || file.write("{\"half") < 0 || !file.flush()
+            || !file.setFileTime(
+                QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime))
+            return false;
+        m_temporaries.append(file.fileName());
+    }
+    return true;
+}
+
+bool TestSoak::floodWithConflictCopies()
+{
+    // A sync tool that lost track of the file: hundreds of copies, each with a word of its own.
+    const QJsonObject file
+        = kit::JsonObjectFile::read(kit::CloudKeyValueStore::defaultStore().filePath()).object;
+    if (m_floods >= 2 || file.isEmpty())
+        return false;
+    const QString key = KZORUserDefaults::shared().favoritesKey();
+    for (int n = 0; n < 300; ++n) {
+        QJsonObject copy = file;
+        QJsonArray list = copy.value(key).toArray();
+        list.append(QStringLiteral("flood%1-%2").arg(m_floods).arg(n));
+        copy.insert(key, list);
+        QFile written(m_dir.filePath(
+            QStringLiteral("cloud/keyvalues.sync-conflict-20261221-101530-F%1N%2.json")
+                .arg(m_floods)
+                .arg(n)));
+        if (!written.open(QIODevice::WriteOnly) || written.write(QJsonDocument(copy).toJson()) < 0)
+            return false;
+    }
+    ++m_floods;
+    return true;
+}
+
+QStringList TestSoak::conflictCopies() const
+{
+    QStringList copies;
+    for (const QString &name : QDir(m_dir.filePath("cloud")).entryList(QDir::Files)) {
+        if (kit::CloudKeyValueStore::isConflictCopyName(name))
+            copies.append(name);
+    }
+    return copies;
 }
 
 void TestSoak::randomActionsLeaveNothingBehind()
@@ -554,6 +627,10 @@ void TestSoak::randomActionsLeaveNothingBehind()
     QVERIFY(cloud && local);
     QCOMPARE(*local, *cloud);
     QVERIFY(cloud->contains(QStringLiteral("\u672b")));
+    // Every conflict copy merged, every temporary file of a killed writer gone.
+    QTRY_COMPARE_WITH_TIMEOUT(conflictCopies(), QStringList(), 60000);
+    for (const QString &temporary : std::as_const(m_temporaries))
+        QVERIFY2(!QFile::exists(temporary), qPrintable(temporary));
     // The drills' schedule, once what is pending is written as on quitting, is whole and
     // holds every card drilled.
     KZORPracticeStore &practice = KZORPracticeStore::shared();

@@ -8,6 +8,7 @@
 #include "favorites/KZORFavoritesTableView.h"
 #include "kit/NavigationBar.h"
 #include "kit/NavigationController.h"
+#include "kit/SaveFailures.h"
 #include "kit/Window.h"
 #include "model/KZORModel.h"
 #include "search/KZORSearchMatcher.h"
@@ -16,6 +17,7 @@
 #include "detail/FavoritesFixture.h"
 #include "detail/WordFixture.h"
 #include "support/PopupMenu.h"
+#include "support/PrivateRuntime.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModelTester>
@@ -24,6 +26,8 @@
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QStatusBar>
 #include <QtTest/QtTest>
 
 #include <memory>
@@ -110,6 +114,9 @@ class TestFavorites : public QObject
 {
     Q_OBJECT
 
+    // Where the stores keep their lock files while the test runs.
+    PrivateRuntime m_runtime;
+
 private slots:
     void initTestCase();
     void rows_data();
@@ -122,6 +129,9 @@ private slots:
     void removal_data();
     void removal();
     void removal_ofADuplicate();
+    void removalThatCannotBeSaved_showsANotice_data();
+    void removalThatCannotBeSaved_showsANotice();
+    void saveThatFailedBeforeTheWindow_showsANotice();
     void confirmation_canBeWithdrawn_data();
     void confirmation_canBeWithdrawn();
     void secondProcessAddsAFavorite();
@@ -415,6 +425,80 @@ void TestFavorites::removal()
     // The count stays until the rows are read again.
     QCOMPARE(shown.screen->title(), QStringLiteral("收藏夹(3)"));
     QCOMPARE(shown.navigation->topViewController(), shown.screen);
+}
+
+void TestFavorites::removalThatCannotBeSaved_showsANotice_data()
+{
+    QTest::addColumn<bool>("cloudReplaced");
+    QTest::addColumn<bool>("localReplaced");
+    QTest::addRow("a folder at the cloud file's path") << true << false;
+    QTest::addRow("a folder at the preferences' path") << false << true;
+    QTest::addRow("folders at both paths") << true << true;
+}
+
+void TestFavorites::removalThatCannotBeSaved_showsANotice()
+{
+    QFETCH(bool, cloudReplaced);
+    QFETCH(bool, localReplaced);
+    // What the stores of an earlier case told of when they ended, with no window open, is not
+    // this case's to show.
+    kit::SaveFailures::instance().takeUnheard();
+    FavoritesFixture favorites;
+    favorites.store.saveFavorites({ "国", "好", "干" });
+    // The cloud store sees its file replaced, and reads again before the screen shows.
+    QSignalSpy reread(&favorites.cloud, &kit::CloudKeyValueStore::didChangeExternally);
+    for (const auto &[replace, path] : { std::pair(cloudReplaced, favorites.cloud.filePath()),
+             std::pair(localReplaced, favorites.defaults.fileName()) }) {
+        if (replace)
+            QVERIFY(QFile::remove(path) && QDir().mkpath(path));
+    }
+    if (cloudReplaced)
+        QVERIFY(reread.wait(10000));
+    Shown shown;
+    QCOMPARE(shown.words(), (QStringList { "国", "好", "干" }));
+    const auto notice
+        = [&] { return shown.window.findChild<QStatusBar *>(QStringLiteral("saveFailureNotice")); };
+    QVERIFY(!notice() || !notice()->isVisible());
+
+    shown.view()->setFocus();
+    QTest::keyClick(shown.view(), Qt::Key_Home);
+    QTest::keyClick(shown.view(), Qt::Key_Down);
+    QTest::keyClick(shown.view(), Qt::Key_Delete);
+    QTRY_VERIFY(shown.confirmationShownOver(1));
+    QTest::keyClick(shown.view()->deleteButton(), Qt::Key_Return);
+
+    // The window says which file could not be saved, in sight below the screens.
+    QTRY_VERIFY(notice() && notice()->isVisible());
+    const QRect area(notice()->mapTo(&shown.window, QPoint()), notice()->size());
+    QVERIFY2(shown.window.rect().contains(area) && !area.isEmpty(),
+        qPrintable(QStringLiteral("the notice lies at %1,%2 %3x%4")
+                       .arg(area.x())
+                       .arg(area.y())
+                       .arg(area.width())
+                       .arg(area.height())));
+    const QString named
+        = QFileInfo(localReplaced ? favorites.defaults.fileName() : favorites.cloud.filePath())
+              .fileName();
+    QVERIFY2(notice()->currentMessage().contains(named)
+            && notice()->currentMessage().contains(QStringLiteral("没能保存")),
+        qPrintable(notice()->currentMessage()));
+    // Not over the list: its rows stay in sight.
+    const QRect list(shown.viewport()->mapTo(&shown.window, QPoint()), shown.viewport()->size());
+    QVERIFY(!list.intersects(area));
+}
+
+void TestFavorites::saveThatFailedBeforeTheWindow_showsANotice()
+{
+    // The preferences cannot be written from the start, as with a folder at their path.
+    kit::SaveFailures::instance().takeUnheard();
+    FavoritesFixture favorites;
+    QVERIFY(QDir().mkpath(favorites.defaults.fileName()));
+    favorites.store.saveFavorites({ "国" });
+    Shown shown;
+    auto *notice = shown.window.findChild<QStatusBar *>(QStringLiteral("saveFailureNotice"));
+    QVERIFY(notice && notice->isVisible());
+    QVERIFY2(notice->currentMessage().contains(QFileInfo(favorites.defaults.fileName()).fileName()),
+        qPrintable(notice->currentMessage()));
 }
 
 void TestFavorites::removal_ofADuplicate()

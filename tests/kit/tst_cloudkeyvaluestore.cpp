@@ -4,6 +4,7 @@
 #include "kit/UserDefaults.h"
 
 #include "support/FileContents.h"
+#include "support/PrivateRuntime.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -96,6 +97,9 @@ private:
 class TestCloudKeyValueStore : public QObject
 {
     Q_OBJECT
+
+    // Where the stores keep their lock files while the test runs.
+    PrivateRuntime m_runtime;
 
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }

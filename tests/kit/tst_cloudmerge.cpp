@@ -93,6 +93,7 @@ private slots:
     void arrayOnlyCopyKeepsItsWords();
     void copyOnlyKeysAreTakenIn();
     void conflictCopyAloneIsMergedOnArrival();
+    void thousandsOfConflictCopiesAreMergedInSteps();
     void copyNamesOfSyncTools_data();
     void copyNamesOfSyncTools();
     void fileGoneForAMomentIsNotEmpty();
@@ -292,6 +293,61 @@ void TestCloudMerge::copyOnlyKeysAreTakenIn()
     const QJsonObject onDisk = readObject(store.filePath());
     QCOMPARE(onDisk.value("copyOnly"), QJsonValue(2));
     QCOMPARE(conflictCopiesIn(dir.path()), QStringList());
+}
+
+// A sync tool that lost track of the file leaves thousands of conflict copies, each the list
+// with a word added on another device. An add on the main thread merges a few of them; the rest
+// follow while the event loop runs, and no word is lost.
+void TestCloudMerge::thousandsOfConflictCopiesAreMergedInSteps()
+{
+    QTemporaryDir dir;
+    {
+        CloudKeyValueStore store(dir.path());
+        change(store, { "+中" });
+    }
+    const QJsonObject base = readObject(dir.filePath("keyvalues.json"));
+    const QString changesKey = QStringLiteral("app.qelvo.listChanges");
+    constexpr int copies = 1000;
+    QStringList expected { "中", "国" };
+    for (int n = 0; n < copies; ++n) {
+        const QString word = QStringLiteral("w%1").arg(n);
+        expected.append(word);
+        QJsonObject copy = base;
+        QJsonArray list = copy.value(listKey).toArray();
+        list.append(word);
+        copy.insert(listKey, list);
+        QJsonObject changes = copy.value(changesKey).toObject();
+        QJsonObject listChanges = changes.value(listKey).toObject();
+        listChanges.insert(word,
+            QJsonObject { { "added", 1000000 + n }, { "addedBy", QStringLiteral("d%1").arg(n) } });
+        changes.insert(listKey, listChanges);
+        copy.insert(changesKey, changes);
+        QVERIFY(writeBytes(
+            dir.filePath(QStringLiteral("keyvalues.sync-conflict-20261221-101530-D%1.json").arg(n)),
+            QJsonDocument(copy).toJson()));
+    }
+    expected.sort();
+
+    CloudKeyValueStore store(dir.path());
+    QSignalSpy changed(&store, &CloudKeyValueStore::didChangeExternally);
+    QStringList items = listIn(store);
+    items.append(QStringLiteral("国"));
+    store.setList(items, listKey);
+    QVERIFY(store.synchronize());
+    const qsizetype left = conflictCopiesIn(dir.path()).size();
+    QVERIFY2(left > copies / 2,
+        qPrintable(
+            QStringLiteral("%1 of %2 copies were merged at once").arg(copies - left).arg(copies)));
+    QCOMPARE(listInFile(store.filePath()).count(QStringLiteral("国")), 1);
+
+    QTRY_VERIFY_WITH_TIMEOUT(conflictCopiesIn(dir.path()).isEmpty(), 120000);
+    QStringList inFile = listInFile(store.filePath());
+    inFile.sort();
+    QCOMPARE(inFile, expected);
+    QStringList inStore = listIn(store);
+    inStore.sort();
+    QCOMPARE(inStore, expected);
+    QVERIFY(!changed.isEmpty());
 }
 
 // The sync tool brings only a conflict copy; the main file stays as it was.

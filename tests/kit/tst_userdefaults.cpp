@@ -2,6 +2,8 @@
 // Qelvo: learn and look up Wubi codes.
 #include "kit/UserDefaults.h"
 
+#include "support/PrivateRuntime.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -39,6 +41,9 @@ void writeFile(const QString &path, const QByteArray &bytes)
 class TestUserDefaults : public QObject
 {
     Q_OBJECT
+
+    // Where the stores keep their lock files while the test runs.
+    PrivateRuntime m_runtime;
 
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }

@@ -10,14 +10,18 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QtTest/QtTest>
 
 #include <csignal>
+#include <memory>
+#include <vector>
 
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace {
 
@@ -40,8 +44,14 @@ private slots:
     void usageFaults();
     void help();
     void missingDataset();
+    void drillsAtOnce_countEveryReview();
+    void saveThatFails_endsTheCommandWithAFailure_data();
+    void saveThatFails_endsTheCommandWithAFailure();
 
 private:
+    // The environment of a drill: the test's home, and the dataset of `bundle` (else the
+    // fixture's).
+    QProcessEnvironment drillEnvironment(const QString &bundle = {}) const;
     // Runs `qelvo drill <arguments>` with `answers` as its here-document.
     Run drill(
         const QStringList &arguments, const QString &answers, const QString &bundle = {}) const;
@@ -51,14 +61,20 @@ private:
     PrivateHome m_home;
 };
 
-Run tst_DrillCommand::drill(
-    const QStringList &arguments, const QString &answers, const QString &bundle) const
+QProcessEnvironment tst_DrillCommand::drillEnvironment(const QString &bundle) const
 {
     QProcessEnvironment environment = m_home.environment();
     environment.insert("QELVO_BUNDLE_DIR",
         bundle.isEmpty() ? QFileInfo(m_bundle.path("Qelvo_code.json")).path() : bundle);
     for (const char *name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
         environment.remove(name);
+    return environment;
+}
+
+Run tst_DrillCommand::drill(
+    const QStringList &arguments, const QString &answers, const QString &bundle) const
+{
+    QProcessEnvironment environment = drillEnvironment(bundle);
     QStringList quoted;
     for (const QString &argument : arguments)
         quoted.append(u'\'' + argument + u'\'');
@@ -312,6 +328,99 @@ void tst_DrillCommand::missingDataset()
     QCOMPARE(run.status, 1);
     QCOMPARE(run.output, QString());
     QVERIFY2(run.error.contains("qelvo drill: 没能载入编码数据\n"), qPrintable(run.error));
+}
+
+void tst_DrillCommand::drillsAtOnce_countEveryReview()
+{
+    // One device: the first drill gives it the id that every later one shares.
+    QFile::remove(schedulePath());
+    QCOMPARE(drill({}, "").status, 0);
+    QFile::remove(schedulePath());
+
+    // Four drills on that device, each with the schedule read before any of them answers.
+    constexpr int drills = 4;
+    constexpr int cards = 3;
+    std::vector<std::unique_ptr<QProcess>> running;
+    for (int n = 0; n < drills; ++n) {
+        auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(drillEnvironment());
+        process->start(
+            QStringLiteral(QELVO_BIN_DIR "/qelvo"), { "drill", "--count", QString::number(cards) });
+        QVERIFY(process->waitForStarted());
+        running.push_back(std::move(process));
+    }
+    for (const auto &process : running) {
+        QByteArray shown;
+        while (!shown.contains("[1/3]") && process->waitForReadyRead(20000))
+            shown += process->readAllStandardOutput();
+        QVERIFY2(shown.contains("[1/3]"), shown.constData());
+    }
+    // Each skips its three cards, one save per answer, all at about the same time.
+    for (const auto &process : running) {
+        process->write(QByteArray("\n").repeated(cards));
+        process->closeWriteChannel();
+    }
+    for (const auto &process : running) {
+        QVERIFY(process->waitForFinished(60000));
+        QCOMPARE(process->exitCode(), 0);
+    }
+
+    // Every review is in the day's counts.
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    const QJsonObject devices = readObject(schedulePath()).value("days").toObject();
+    QCOMPARE(devices.size(), 1);
+    const QJsonArray counts
+        = devices.begin()->toObject().value("86").toObject().value(today).toArray();
+    QCOMPARE(counts.at(0).toInt(), drills * cards);
+    QCOMPARE(counts.at(1).toInt(), 0);
+}
+
+void tst_DrillCommand::saveThatFails_endsTheCommandWithAFailure_data()
+{
+    QTest::addColumn<QString>("replaced");
+    QTest::addColumn<QString>("named");
+    QTest::addRow("a folder at the practice schedule's path") << "schedule"
+                                                              << "practice.json";
+    QTest::addRow("a folder at the preferences' path") << "preferences"
+                                                       << "Qelvo.json";
+    QTest::addRow("a read-only preferences folder") << "read-only"
+                                                    << "Qelvo.json";
+}
+
+void tst_DrillCommand::saveThatFails_endsTheCommandWithAFailure()
+{
+    QFETCH(QString, replaced);
+    QFETCH(QString, named);
+    if (replaced == "read-only" && ::geteuid() == 0)
+        QSKIP("permissions do not hold for root");
+    QFile::remove(schedulePath());
+    // The preferences as they were go aside for the while; a new device id is made for it.
+    const QString preferences = m_home.preferencesPath();
+    const QString folder = QFileInfo(preferences).path();
+    const QString aside = preferences + ".aside";
+    QFile::rename(preferences, aside);
+    const auto restore = qScopeGuard([&] {
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QDir(preferences).removeRecursively();
+        QDir(schedulePath()).removeRecursively();
+        QFile::remove(preferences);
+        QFile::rename(aside, preferences);
+    });
+    if (replaced == "schedule")
+        QVERIFY(QDir().mkpath(schedulePath()));
+    else if (replaced == "preferences")
+        QVERIFY(QDir().mkpath(preferences));
+    else
+        QVERIFY(QDir().mkpath(folder)
+            && QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+
+    const Run run = drill({ "--count", "1" }, "g\n");
+    QCOMPARE(run.status, 1);
+    // The drill itself went on, and the failure is told, naming the file.
+    QVERIFY2(run.output.contains("[1/1] 一\n对\n"), qPrintable(run.output));
+    QVERIFY2(run.error.contains(named) && run.error.contains("not saved"), qPrintable(run.error));
+    QVERIFY2(
+        run.error.contains("qelvo drill: ") && run.error.contains("没能"), qPrintable(run.error));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "practice/ScheduleFile.h"
 
 #include "support/FileContents.h"
+#include "support/PrivateRuntime.h"
 
 #include <QDir>
 #include <QFile>
@@ -57,6 +58,7 @@ private slots:
     void defaultPath_besideTheFavorites();
     void missingFile_givesEmptySchedule();
     void twoPrograms_oneFolder_keepBothReviews();
+    void programsOfOneDevice_countsAddUp();
     void twoDevices_conflictCopy_mergedAndRemoved_data();
     void twoDevices_conflictCopy_mergedAndRemoved();
     void brokenFile_keptAsideAndReported();
@@ -64,6 +66,9 @@ private slots:
     void otherFormats_readAsFarAsValid_keptInFile();
     void unwritablePlace_saveFails();
     void localDeviceId_staysTheSame();
+
+private:
+    PrivateRuntime m_runtime;
 };
 
 void tst_ScheduleFile::initTestCase()
@@ -119,6 +124,37 @@ void tst_ScheduleFile::twoPrograms_oneFolder_keepBothReviews()
     const Schedule onDisk = file.load();
     QCOMPARE(onDisk.dailyStats(true, start.date(), start.date()).front().reviews, 4);
     QCOMPARE(onDisk.dailyStats(true, start.date(), start.date()).front().correct, 3);
+}
+
+void tst_ScheduleFile::programsOfOneDevice_countsAddUp()
+{
+    QTemporaryDir cloud;
+    const ScheduleFile file(cloud.filePath("practice.json"));
+    Schedule earlier("device");
+    earlier.record(true, u"一", true, 500, start);
+    QVERIFY(file.save(earlier));
+    // Three programs of one device, with one id, each holding the file as it was at its start.
+    Schedule window = loadAs(file, "device");
+    Schedule terminal = loadAs(file, "device");
+    Schedule another = loadAs(file, "device");
+    window.record(true, u"地", true, 500, start.addSecs(10));
+    terminal.record(true, u"经", false, 500, start.addSecs(11));
+    terminal.record(true, u"好", true, 500, start.addSecs(12));
+    QVERIFY(terminal.hasUnsaved());
+    QVERIFY(file.save(terminal));
+    QVERIFY(!terminal.hasUnsaved());
+    QVERIFY(file.save(window));
+    another.record(true, u"一", true, 500, start.addSecs(13));
+    QVERIFY(file.save(another));
+    // Saved again with nothing new, a program adds nothing twice.
+    QVERIFY(file.save(window));
+    window.record(true, u"在", false, 500, start.addSecs(14));
+    QVERIFY(file.save(window));
+
+    const DayStats day { start.date(), 6, 4 };
+    QCOMPARE(file.load().dailyStats(true, start.date(), start.date()).front(), day);
+    // The program that saved last sees every program's reviews.
+    QCOMPARE(window.dailyStats(true, start.date(), start.date()).front(), day);
 }
 
 void tst_ScheduleFile::twoDevices_conflictCopy_mergedAndRemoved_data()
@@ -261,7 +297,8 @@ void tst_ScheduleFile::unwritablePlace_saveFails()
     QVERIFY(QDir(cloud.path()).mkpath("practice.json"));
     Schedule schedule("here");
     schedule.record(true, u"一", true, 500, start);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("practice\\.json is not a file"));
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression("practice\\.json is not saved: it is not a file"));
     QVERIFY(!ScheduleFile(cloud.filePath("practice.json")).save(schedule));
 
     QVERIFY(writeBytes(cloud.filePath("plain"), "x"));

@@ -3,7 +3,7 @@
 //
 // One device of the user in a process of its own, for the tests that share a cloud folder
 // between processes:
-//   cloudpeer add <cloud folder> <settings file> <word>
+//   cloudpeer add <cloud folder> <settings file> <word>      exits 1 when a save failed
 //   cloudpeer wait <cloud folder> <settings file> <word>   prints "ready", then the favourites
 //                                                            once a change brings the word
 //   cloudpeer save <cloud folder> <settings file> <count> <tag>
@@ -19,13 +19,14 @@
 //                                   "-word" on standard input adds or removes a favourite and
 //                                   prints "done"; meanwhile the store follows the cloud folder
 #include "kit/CloudKeyValueStore.h"
+#include "kit/SaveFailures.h"
+#include "kit/StoreLock.h"
 #include "kit/UserDefaults.h"
 #include "store/KZORUserDefaults.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
@@ -56,8 +57,9 @@ int main(int argc, char *argv[])
     KZORUserDefaults store(defaults, cloud);
 
     if (mode == QLatin1String("add")) {
+        // A save that failed tells of it, as the program's commands do.
         store.addFavorite(arguments.at(4));
-        return 0;
+        return kit::SaveFailures::instance().count() == 0 ? 0 : 1;
     }
     if (mode == QLatin1String("save") && arguments.size() >= 6) {
         const int count = arguments.at(4).toInt();
@@ -90,10 +92,10 @@ int main(int argc, char *argv[])
         return app.exec();
     }
     if (mode == QLatin1String("hold")) {
-        QLockFile cloudLock(cloud.lockFilePath());
-        QLockFile defaultsLock(defaults.fileName() + QStringLiteral(".lock"));
+        kit::StoreLock cloudLock(cloud.lockFilePath());
+        kit::StoreLock defaultsLock(defaults.fileName() + QStringLiteral(".lock"));
         QDir().mkpath(QFileInfo(defaults.fileName()).absolutePath());
-        if (!cloudLock.tryLock(0) || !defaultsLock.tryLock(0))
+        if (!cloudLock.lock(0) || !defaultsLock.lock(0))
             return 1;
         say(QStringLiteral("held"));
         QThread::sleep(60);

@@ -3,6 +3,8 @@
 #include "kit/CloudKeyValueStore.h"
 #include "kit/UserDefaults.h"
 
+#include "support/PrivateRuntime.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -60,8 +62,12 @@ private slots:
     void concurrentSavesKeepTheFileValid();
     void writersOnOneMachineKeepEveryKey_data();
     void writersOnOneMachineKeepEveryKey();
+    void lockOfAWriterThatDiedIsTakenOver_data();
     void lockOfAWriterThatDiedIsTakenOver();
     void favoriteWaitingForAHalfWrittenFileIsSavedAtQuit();
+
+private:
+    PrivateRuntime m_runtime;
 };
 
 void TestCloudSync::initTestCase()
@@ -192,10 +198,18 @@ void TestCloudSync::writersOnOneMachineKeepEveryKey()
     QCOMPARE(QJsonDocument::fromJson(file.readAll()).object().keys(), expected);
 }
 
-// A program that died while saving leaves its lock files behind; the next save goes ahead at
-// once rather than waiting for them to grow old.
+// A program that died while saving leaves its lock files behind, perhaps before it wrote a
+// byte into them; the next save goes ahead at once rather than waiting for them to grow old.
+void TestCloudSync::lockOfAWriterThatDiedIsTakenOver_data()
+{
+    QTest::addColumn<bool>("empty");
+    QTest::addRow("killed while holding the locks") << false;
+    QTest::addRow("killed before writing into them") << true;
+}
+
 void TestCloudSync::lockOfAWriterThatDiedIsTakenOver()
 {
+    QFETCH(bool, empty);
     QTemporaryDir dir;
     const auto holder = startPeer(dir, "a", { "hold", "-" });
     QVERIFY(holder->waitForReadyRead(10000));
@@ -205,8 +219,12 @@ void TestCloudSync::lockOfAWriterThatDiedIsTakenOver()
 
     kit::UserDefaults defaults(dir.filePath("a/Qelvo.json"));
     kit::CloudKeyValueStore cloud(dir.filePath("cloud"));
-    QVERIFY(QFile::exists(cloud.lockFilePath()));
-    QVERIFY(QFile::exists(defaults.fileName() + ".lock"));
+    for (const QString &lock :
+        QStringList { cloud.lockFilePath(), defaults.fileName() + ".lock" }) {
+        QVERIFY2(QFile::exists(lock), qPrintable(lock));
+        if (empty)
+            QVERIFY(QFile(lock).resize(0));
+    }
     QElapsedTimer saving;
     saving.start();
     defaults.setObject("v", "k");
