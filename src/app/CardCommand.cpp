@@ -5,18 +5,25 @@
 #include "detail/KZORSearchDetailVC.h"
 #include "detail/KZORShareFooterView.h"
 #include "kit/Device.h"
+#include "kit/ImageOutput.h"
 #include "kit/Window.h"
 #include "model/KZORModel.h"
 
 #include <QCoreApplication>
-#include <QImageWriter>
-#include <QSaveFile>
 #include <QTextStream>
 #include <QTreeView>
 
 namespace {
 
 const char usage[] = "usage: qelvo card [-h] [--98] WORD -o FILE.png";
+
+// How a refused or failed output ends the command: a name that asks for a format that cannot
+// be written is a usage fault.
+int outputFault(const kit::ImageOutput::Result &result, QTextStream &error)
+{
+    error << "qelvo card: " << result.errorString << '\n';
+    return result.status == kit::ImageOutput::Status::UnknownFormat ? 2 : 1;
+}
 
 } // namespace
 
@@ -32,7 +39,8 @@ int runCardCommand(const QStringList &arguments, QTextStream &output, QTextStrea
             && (argument == QLatin1String("-h") || argument == QLatin1String("--help"))) {
             output << usage
                    << "\nWrites the share picture of WORD's detail (86 version unless "
-                      "--98) to FILE.png.\n";
+                      "--98) to FILE.png; the name's suffix picks the format (.png, .jpg, ...),\n"
+                      "and - writes a PNG to the standard output.\n";
             output.flush();
             return 0;
         }
@@ -60,6 +68,11 @@ int runCardCommand(const QStringList &arguments, QTextStream &output, QTextStrea
         error << usage << '\n';
         return 2;
     }
+
+    // Refused before the dataset is read and the picture drawn.
+    const kit::ImageOutput destination(path);
+    if (const kit::ImageOutput::Result checked = destination.check(); !checked.ok())
+        return outputFault(checked, error);
 
     const KZORModel &model = KZORModel::shared();
     if (!model.isLoaded()) {
@@ -91,20 +104,7 @@ int runCardCommand(const QStringList &arguments, QTextStream &output, QTextStrea
         return 1;
     }
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        error << "qelvo card: cannot write " << path << ": " << file.errorString() << '\n';
-        return 1;
-    }
-    QImageWriter writer(&file, "png");
-    if (!writer.write(picture)) {
-        error << "qelvo card: cannot write " << path << ": " << writer.errorString() << '\n';
-        file.cancelWriting();
-        return 1;
-    }
-    if (!file.commit()) {
-        error << "qelvo card: cannot write " << path << ": " << file.errorString() << '\n';
-        return 1;
-    }
+    if (const kit::ImageOutput::Result written = destination.write(picture); !written.ok())
+        return outputFault(written, error);
     return 0;
 }

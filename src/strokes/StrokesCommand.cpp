@@ -2,14 +2,14 @@
 // Qelvo: learn and look up Wubi codes.
 #include "strokes/StrokesCommand.h"
 
+#include "kit/ImageOutput.h"
 #include "store/KZORInterfaceStyle.h"
 #include "strokes/StrokeFrame.h"
 #include "strokes/StrokePack.h"
 
+#include <QIODevice>
 #include <QImage>
-#include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 
 namespace strokes {
 
@@ -85,6 +85,14 @@ int runStrokesCommand(
         return 2;
     }
 
+    // Refused before anything is drawn; a format the name asks for that cannot be written is a
+    // usage fault.
+    const kit::ImageOutput destination(file);
+    if (const kit::ImageOutput::Result checked = destination.check(); !checked.ok()) {
+        write(error, QStringLiteral("qelvo strokes: ") + checked.errorString + u'\n');
+        return checked.status == kit::ImageOutput::Status::UnknownFormat ? 2 : 1;
+    }
+
     const std::optional<StrokeGlyph> glyph = pack.glyph(word);
     if (!glyph) {
         write(error, QStringLiteral("no stroke data for \"%1\"\n").arg(word));
@@ -105,12 +113,8 @@ int runStrokesCommand(
         }
     }
 
-    QSaveFile saved(file);
-    QImageWriter writer(&saved, "png");
-    if (!saved.open(QIODevice::WriteOnly) || !writer.write(picture) || !saved.commit()) {
-        const QString why = writer.error() != QImageWriter::UnknownError ? writer.errorString()
-                                                                         : saved.errorString();
-        write(error, QStringLiteral("cannot write %1: %2\n").arg(file, why));
+    if (const kit::ImageOutput::Result written = destination.write(picture); !written.ok()) {
+        write(error, QStringLiteral("qelvo strokes: ") + written.errorString + u'\n');
         return 1;
     }
     return 0;
