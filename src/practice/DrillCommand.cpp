@@ -2,6 +2,7 @@
 // Qelvo: learn and look up Wubi codes.
 #include "practice/DrillCommand.h"
 
+#include "kit/InputLines.h"
 #include "practice/Deck.h"
 #include "practice/DrillSession.h"
 #include "practice/ScheduleFile.h"
@@ -40,66 +41,12 @@ constexpr char helpText[]
       "  -h, --help  print this help\n"
       "\n"
       "Exit status: 0 after a session; 1 when the dataset cannot be loaded, the deck is\n"
-      "empty, the input or output fails or the schedule cannot be saved (with a message);\n"
+      "empty, the input or output fails, a line of the input is longer than 64 MiB, or the\n"
+      "schedule cannot be saved (with a message);\n"
       "2 for an unknown option or deck or a bad count (with the usage line).\n";
 
 constexpr int defaultCount = 20;
 constexpr int largestCount = 1000;
-constexpr qint64 readSize = 4096;
-
-// Lines of the input, read in pieces as they come, so a person typing is answered at once.
-class LineReader
-{
-public:
-    explicit LineReader(QIODevice *input) : m_input(input) { }
-
-    bool failed() const { return m_failed; }
-
-    // The next line without its line end, or nothing at the end of the input.
-    std::optional<QString> next()
-    {
-        for (;;) {
-            const qsizetype end = m_buffer.indexOf('\n');
-            if (end >= 0) {
-                QByteArray line = m_buffer.left(end);
-                m_buffer.remove(0, end + 1);
-                return text(line);
-            }
-            if (m_ended) {
-                if (m_buffer.isEmpty())
-                    return std::nullopt;
-                return text(std::exchange(m_buffer, QByteArray()));
-            }
-            const qsizetype filled = m_buffer.size();
-            m_buffer.resize(filled + readSize);
-            const qint64 n = m_input ? m_input->read(m_buffer.data() + filled, readSize) : -1;
-            m_buffer.resize(filled + std::max<qint64>(0, n));
-            if (n < 0) {
-                m_failed = !m_input || !m_input->atEnd();
-                m_ended = true;
-            } else if (n == 0 && (m_input->atEnd() || !m_input->waitForReadyRead(-1))) {
-                m_ended = true;
-            }
-        }
-    }
-
-private:
-    QString text(QByteArray line)
-    {
-        if (line.endsWith('\r'))
-            line.chop(1);
-        if (m_first && line.startsWith("\xEF\xBB\xBF"))
-            line.remove(0, 3);
-        m_first = false;
-        return QString::fromUtf8(line);
-    }
-
-    QIODevice *m_input;
-    QByteArray m_buffer;
-    bool m_ended = false;
-    bool m_failed = false;
-    bool m_first = true;
-};
 
 class Printer
 {
@@ -251,7 +198,8 @@ int runDrillCommand(
     Printer out(output);
     out.line(deckLine(schedule, deck, is86));
     DrillSession session(model, schedule, deck, is86, count);
-    LineReader lines(input);
+    kit::InputLines lines(input);
+    kit::InputLines::Status status = kit::InputLines::Status::Line;
     bool saved = true;
     while (!session.finished() && !out.failed()) {
         if (session.isRetry())
@@ -263,10 +211,10 @@ int runDrillCommand(
                          .arg(session.current()));
         QElapsedTimer timer;
         timer.start();
-        const std::optional<QString> line = lines.next();
-        if (!line)
+        QByteArrayView line;
+        if ((status = lines.next(&line)) != kit::InputLines::Status::Line)
             break;
-        const QString code = line->trimmed();
+        const QString code = QString::fromUtf8(line).trimmed();
         const Verdict verdict = code.isEmpty() ? session.skip(timer.elapsed())
                                                : session.answer(code, timer.elapsed());
         out.line(verdictLine(verdict));
@@ -279,23 +227,30 @@ int runDrillCommand(
         out.line(deckLine(schedule, deck, is86));
     }
 
-    int status = 0;
-    if (lines.failed()) {
+    int exitStatus = 0;
+    if (status == kit::InputLines::Status::Failed) {
         writeTo(error, "qelvo drill: the standard input could not be read\n");
-        status = 1;
+        exitStatus = 1;
+    }
+    if (status == kit::InputLines::Status::TooLong) {
+        writeTo(error,
+            QStringLiteral("qelvo drill: a line of the input is longer than %1 MiB\n")
+                .arg(kit::InputLines::longestLine / (1024 * 1024))
+                .toUtf8());
+        exitStatus = 1;
     }
     if (out.failed()) {
         writeTo(error, "qelvo drill: the output could not be written\n");
-        status = 1;
+        exitStatus = 1;
     }
     if (!saved) {
         writeTo(error,
             QStringLiteral("qelvo drill: the practice schedule could not be written to %1\n")
                 .arg(QDir::toNativeSeparators(file.path()))
                 .toUtf8());
-        status = 1;
+        exitStatus = 1;
     }
-    return status;
+    return exitStatus;
 }
 
 } // namespace practice
