@@ -9,9 +9,12 @@
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
+#include <QImageReader>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtTest/QtTest>
+
+#include <sys/stat.h>
 
 using strokes::PathCommand;
 using strokes::StrokeGlyph;
@@ -62,6 +65,8 @@ private slots:
     void command_writesStripOfFrames();
     void command_failures_data();
     void command_failures();
+    void command_output_data();
+    void command_output();
     void program_writesPictureWithoutDisplay();
 
 private:
@@ -452,6 +457,75 @@ void TestStrokes::command_failures()
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("out.png"))));
 }
 
+void TestStrokes::command_output_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("standing");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<QString>("message");
+    QTest::addRow("jpg") << "out.jpg" << QString() << 0 << QByteArray("jpeg") << QString();
+    QTest::addRow("over a regular file") << "out.png"
+                                         << "file" << 0 << QByteArray("png") << QString();
+    QTest::addRow("a format that cannot be written")
+        << "out.gif" << QString() << 2 << QByteArray() << "cannot write .gif pictures";
+    QTest::addRow("a FIFO") << "out.png"
+                            << "FIFO" << 1 << QByteArray() << "it is a FIFO, not a regular file";
+    QTest::addRow("a folder") << "out.png"
+                              << "folder" << 1 << QByteArray()
+                              << "it is a folder, not a regular file";
+}
+
+void TestStrokes::command_output()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, standing);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, format);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    if (standing == u"file") {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("an earlier picture");
+    } else if (standing == u"FIFO") {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+    } else if (standing == u"folder") {
+        QVERIFY(QDir().mkdir(path));
+    }
+    const StrokePack pack = StrokePack::fromBytes(m_pack, nullptr);
+    QBuffer output;
+    QBuffer error;
+    output.open(QIODevice::WriteOnly);
+    error.open(QIODevice::WriteOnly);
+    QCOMPARE(strokes::runStrokesCommand({ "口", "-o", path }, pack, &output, &error), exitCode);
+    QVERIFY2(QString::fromUtf8(error.data()).contains(message), error.data().constData());
+    const QFileInfo info(path);
+    if (exitCode == 0) {
+        QImageReader reader(path, QByteArray());
+        reader.setDecideFormatFromContent(true);
+        QCOMPARE(reader.format(), format);
+        QCOMPARE(reader.read().width(), 8 + 3 * (160 + 8));
+    } else if (standing.isEmpty()) {
+        QVERIFY(!info.exists());
+    } else {
+        // What stood there stands there still.
+        QCOMPARE(info.isDir(), standing == u"folder");
+        struct stat status
+        {
+        };
+        QCOMPARE(::lstat(QFile::encodeName(path).constData(), &status), 0);
+        QCOMPARE(S_ISFIFO(status.st_mode), standing == u"FIFO");
+    }
+    // Nothing left beside it.
+    const QStringList left
+        = exitCode != 0 && standing.isEmpty() ? QStringList() : QStringList { name };
+    QCOMPARE(QDir(dir.path())
+                 .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+        left);
+}
+
 void TestStrokes::program_writesPictureWithoutDisplay()
 {
     // The program itself, dispatched from its command line, with no display at all and the
@@ -484,6 +558,14 @@ void TestStrokes::program_writesPictureWithoutDisplay()
     QCOMPARE(qelvo.exitCode(), 1);
     QVERIFY(qelvo.readAllStandardError().contains("no stroke data for \"好\""));
     QVERIFY(!QFile::exists(bundle.filePath(QStringLiteral("好.png"))));
+
+    // "-" is the standard output, never a file of that name.
+    qelvo.setWorkingDirectory(bundle.path());
+    qelvo.start(QStringLiteral(QELVO_BIN_DIR "/qelvo"), { "strokes", "口", "-o", "-" });
+    QVERIFY(qelvo.waitForFinished(60000));
+    QCOMPARE(qelvo.exitCode(), 0);
+    QCOMPARE(QImage::fromData(qelvo.readAllStandardOutput(), "png").width(), 8 + 3 * (160 + 8));
+    QVERIFY(!QFile::exists(bundle.filePath(QStringLiteral("-"))));
 }
 
 QTEST_MAIN(TestStrokes)
