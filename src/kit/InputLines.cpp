@@ -29,6 +29,8 @@ InputLines::Status InputLines::next(QByteArrayView *line)
         if (found) {
             const qsizetype end = static_cast<const char *>(found) - m_buffer.constData();
             const qsizetype length = end - m_start;
+            if (length > longestLine)
+                return Status::TooLong;
             *line = take(length - (length > 0 && m_buffer.at(end - 1) == '\r'), length + 1);
             return Status::Line;
         }
