@@ -38,6 +38,9 @@ constexpr int connectRetry = 20;
 // The pauses of a listener that has no file descriptor to spare: the first, and the longest.
 constexpr int firstBackOff = 100;
 constexpr int longestBackOff = 2000;
+// Descriptors a connection must leave free for the rest of the program (a thread's event loop
+// needs two for its wake-up pipe, a file being saved one).
+constexpr int spareDescriptors = 8;
 
 void reportMalformed()
 {
@@ -88,6 +91,18 @@ bool writeAll(int fd, const QByteArray &bytes, int timeout)
         return false;
     }
     return true;
+}
+
+// Whether the process could open `count` more descriptors, tried by copying `fd`.
+bool canSpare(int fd, int count)
+{
+    int copies[spareDescriptors];
+    int made = 0;
+    while (made < count && (copies[made] = ::fcntl(fd, F_DUPFD_CLOEXEC, 0)) >= 0)
+        ++made;
+    for (int i = 0; i < made; ++i)
+        ::close(copies[i]);
+    return made == count;
 }
 
 } // namespace
@@ -382,6 +397,13 @@ void SingleInstance::acceptConnections()
             // connections it has end and give theirs back.
             if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
                 backOff(errno);
+            return;
+        }
+        // A flood of connections must not take the descriptors the rest of the program needs:
+        // one that would leave too few is let go, as when none is left.
+        if (!canSpare(fd, spareDescriptors)) {
+            ::close(fd);
+            backOff(EMFILE);
             return;
         }
         m_backOff = 0;
