@@ -79,7 +79,7 @@ ImageOutput::Result ImageOutput::check() const
 
 ImageOutput::Result ImageOutput::write(const QImage &picture) const
 {
-    if (const Result checked = check(); !checked.ok())
+    if (Result checked = check(); !checked.ok())
         return checked;
     // Encoded in memory first: a failing file then reports the system's reason, which the
     // image writer would have turned into "Unknown error".
@@ -154,7 +154,7 @@ ImageOutput::Result ImageOutput::writeToFile(const QByteArray &bytes) const
         return failure(error);
     }
     // What stands at the path may have changed while the picture was written.
-    if (const Result again = check(); !again.ok()) {
+    if (Result again = check(); !again.ok()) {
         ::unlink(temporary.constData());
         return again;
     }

@@ -22,8 +22,9 @@ namespace kit {
 class InputLines
 {
 public:
-    /** The longest line taken, in bytes. */
-    static constexpr qsizetype longestLine = qsizetype(64) * 1024 * 1024;
+    /** The longest line taken, in mebibytes and in bytes. */
+    static constexpr qsizetype longestLineMiB = 64;
+    static constexpr qsizetype longestLine = longestLineMiB * 1024 * 1024;
 
     enum class Status {
         Line, ///< the next line is there

@@ -235,7 +235,7 @@ int runDrillCommand(
     if (status == kit::InputLines::Status::TooLong) {
         writeTo(error,
             QStringLiteral("qelvo drill: a line of the input is longer than %1 MiB\n")
-                .arg(kit::InputLines::longestLine / (1024 * 1024))
+                .arg(kit::InputLines::longestLineMiB)
                 .toUtf8());
         exitStatus = 1;
     }

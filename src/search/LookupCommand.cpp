@@ -544,7 +544,7 @@ int runLookupCommand(
     if (tooLong) {
         writeText(error,
             message(QStringLiteral("a line of the input is longer than %1 MiB")
-                        .arg(kit::InputLines::longestLine / (1024 * 1024))));
+                        .arg(kit::InputLines::longestLineMiB)));
         return 1;
     }
     if (readFailed) {
