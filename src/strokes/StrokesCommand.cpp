@@ -46,8 +46,10 @@ int runStrokesCommand(
         if (argument == u"-h" || argument == u"--help") {
             write(output,
                 QString::fromLatin1(usage)
-                    + QStringLiteral("Writes every step of the character's stroke order as one "
-                                     "strip of frames.\n"));
+                    + QStringLiteral(
+                        "Writes every step of the character's stroke order as one "
+                        "strip of frames. The name's suffix picks the format\n"
+                        "(.png, .jpg, ...); - writes a PNG to the standard output.\n"));
             return 0;
         }
         if (argument == u"-o" || argument == u"--output" || argument == u"--size") {
