@@ -38,9 +38,9 @@ constexpr int connectRetry = 20;
 // The pauses of a listener that has no file descriptor to spare: the first, and the longest.
 constexpr int firstBackOff = 100;
 constexpr int longestBackOff = 2000;
-// Descriptors a connection must leave free for the rest of the program (a thread's event loop
-// needs two for its wake-up pipe, a file being saved one).
-constexpr int spareDescriptors = 8;
+// Descriptors a connection must leave free for the rest of the program: each thread that Qt's
+// pool starts needs its own for its event loop's wake-up, and a save needs one more.
+constexpr int spareDescriptors = 32;
 
 void reportMalformed()
 {

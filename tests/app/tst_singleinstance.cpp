@@ -449,6 +449,12 @@ void TestSingleInstance::connectionFlood_underLowFdLimit_pausesAndServesAgain()
     }));
     QVERIFY(waitForFirst("search shown").contains("search shown modally"));
     const qint64 pid = m_first->processId();
+    const auto openDescriptors = [pid] {
+        return QDir(QStringLiteral("/proc/%1/fd").arg(pid))
+            .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+            .size();
+    };
+    const qsizetype usual = openDescriptors();
 
     // A flood of connections that send nothing, more than the limit leaves room for.
     std::vector<int> flood;
@@ -479,7 +485,12 @@ void TestSingleInstance::connectionFlood_underLowFdLimit_pausesAndServesAgain()
     for (const int fd : flood)
         ::close(fd);
     flood.clear();
-    QCOMPARE(runSecond({ u"Qelvo://search"_s }), 0);
+    // It takes what waited and lets it go, until it holds what it held before the flood.
+    QVERIFY2(QTest::qWaitFor([&] { return openDescriptors() <= usual + 2; }, 60000),
+        qPrintable(u"%1 descriptors open, %2 before"_s.arg(openDescriptors()).arg(usual)));
+    QByteArray errors;
+    QVERIFY2(runSecond({ u"Qelvo://search"_s }, &errors) == 0,
+        QByteArray(errors + waitForFirst("", 0, 0)).constData());
     QCOMPARE(waitForFirst("search shown modally", 2).count("search shown modally"), 2);
 }
 
