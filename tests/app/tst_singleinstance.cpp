@@ -422,7 +422,7 @@ void TestSingleInstance::oversizedHandOver_saysTooLarge_data()
         many.append(u"Qelvo://search"_s);
     QTest::addRow("65 arguments") << many;
     QTest::addRow("an argument of 70 KB")
-        << QStringList { u"Qelvo://search?"_s + QString(70 * 1024, u'a') };
+        << QStringList { u"Qelvo://search?"_s + QString(qsizetype(70) * 1024, u'a') };
 }
 
 void TestSingleInstance::oversizedHandOver_saysTooLarge()
