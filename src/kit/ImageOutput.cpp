@@ -54,9 +54,7 @@ ImageOutput::Result ImageOutput::check() const
     // A new file, or a regular one (a symbolic link is followed, as the save follows it): the
     // save renames its new file over the path, which would put a picture in place of a device
     // or a FIFO, or fail on a folder.
-    struct stat status
-    {
-    };
+    struct stat status = {};
     if (::stat(QFile::encodeName(m_path).constData(), &status) != 0) {
         if (errno == ENOENT)
             return {};
@@ -124,9 +122,7 @@ ImageOutput::Result ImageOutput::writeToFile(const QByteArray &bytes) const
         return failure(error);
     };
     // The permissions a new file gets, or those of the file replaced.
-    struct stat old
-    {
-    };
+    struct stat old = {};
     mode_t mode = 0;
     if (::stat(QFile::encodeName(target).constData(), &old) == 0) {
         mode = old.st_mode & 07777;
