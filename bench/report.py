@@ -27,6 +27,8 @@ PAIRS = [
     ("bench_reverse_lookup", "BM_LaterReverseLookup/0", "BM_DatasetLoad", None),
     ("bench_reverse_lookup", "BM_LaterReverseLookup/3", "BM_DatasetLoad", None),
     ("bench_search_reload", "BM_PasteAndPaintSearchRows", "BM_ReferenceModelLookups", None),
+    ("bench_input_lines", "BM_InputLinesLongLine/40", "BM_ReferenceReadAndFindLineEnd/40", 2.0),
+    ("bench_input_lines", "BM_InputLinesLongLine/60", "BM_ReferenceReadAndFindLineEnd/60", 2.0),
     ("bench_practice", "BM_NextCardAndRecord", "BM_ReferenceOneMillisecond", 1.0),
     ("bench_practice", "BM_ScheduleFileLoad", "BM_ReferenceDatasetLoad", 2.0),
 ]
