@@ -41,6 +41,8 @@ PAIRS = [
     # The longest text the field takes beside 10,000 characters: linear is 3.28.
     ("bench_search_reload", "BM_PasteAndPaintSearchRows/32767",
      "BM_PasteAndPaintSearchRows/10000", 3.6),
+    ("bench_input_lines", "BM_InputLinesLongLine/40", "BM_ReferenceReadAndFindLineEnd/40", 2.0),
+    ("bench_input_lines", "BM_InputLinesLongLine/60", "BM_ReferenceReadAndFindLineEnd/60", 2.0),
     ("bench_practice", "BM_NextCardAndRecord", "BM_ReferenceOneMillisecond", 1.0),
     ("bench_practice", "BM_ScheduleFileLoad", "BM_ReferenceDatasetLoad", 2.0),
 ]

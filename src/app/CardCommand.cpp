@@ -6,13 +6,12 @@
 #include "detail/KZORSearchDetailVC.h"
 #include "detail/KZORShareFooterView.h"
 #include "kit/Device.h"
+#include "kit/ImageOutput.h"
 #include "kit/Window.h"
 #include "model/KZORModel.h"
 #include "search/KZORSearchMatcher.h"
 
 #include <QCoreApplication>
-#include <QImageWriter>
-#include <QSaveFile>
 #include <QTextStream>
 #include <QTreeView>
 
@@ -39,15 +38,19 @@ QString notDrawn()
 {
     return QStringLiteral("没能画出图片");
 }
-QString cannotWrite(const QString &path, const QString &why)
-{
-    return QStringLiteral("无法写入 %1：%2").arg(path, why);
-}
 
 // The line of a message, after the command's name.
 QString said(const QString &message)
 {
     return QStringLiteral("qelvo card: ") + message + u'\n';
+}
+
+// How a refused or failed output ends the command: a name that asks for a format that cannot
+// be written is a usage fault.
+int outputFault(const kit::ImageOutput::Result &result, QTextStream &error)
+{
+    error << said(result.errorString);
+    return result.status == kit::ImageOutput::Status::UnknownFormat ? 2 : 1;
 }
 
 } // namespace
@@ -90,6 +93,11 @@ int runCardCommand(const QStringList &arguments, QTextStream &output, QTextStrea
         error << QString::fromUtf8(card::usageLine());
         return 2;
     }
+
+    // Refused before the dataset is read and the picture drawn.
+    const kit::ImageOutput destination(path);
+    if (const kit::ImageOutput::Result checked = destination.check(); !checked.ok())
+        return outputFault(checked, error);
 
     const KZORModel &model = KZORModel::shared();
     if (!model.isLoaded()) {
@@ -136,20 +144,7 @@ int runCardCommand(const QStringList &arguments, QTextStream &output, QTextStrea
         return 1;
     }
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        error << said(cannotWrite(path, file.errorString()));
-        return 1;
-    }
-    QImageWriter writer(&file, "png");
-    if (!writer.write(picture)) {
-        error << said(cannotWrite(path, writer.errorString()));
-        file.cancelWriting();
-        return 1;
-    }
-    if (!file.commit()) {
-        error << said(cannotWrite(path, file.errorString()));
-        return 1;
-    }
+    if (const kit::ImageOutput::Result written = destination.write(picture); !written.ok())
+        return outputFault(written, error);
     return 0;
 }

@@ -17,6 +17,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -32,6 +33,14 @@ constexpr qsizetype answerSize = 2;
 // How long a start waits for the running one, and how long a connection may take to send.
 constexpr int answerTimeout = 5000;
 constexpr int messageTimeout = 5000;
+// How often a start looks again for the socket of one that is starting at the same moment.
+constexpr int connectRetry = 20;
+// The pauses of a listener that has no file descriptor to spare: the first, and the longest.
+constexpr int firstBackOff = 100;
+constexpr int longestBackOff = 2000;
+// Descriptors a connection must leave free for the rest of the program: each thread that Qt's
+// pool starts needs its own for its event loop's wake-up, and a save needs one more.
+constexpr int spareDescriptors = 32;
 
 void reportMalformed()
 {
@@ -82,6 +91,18 @@ bool writeAll(int fd, const QByteArray &bytes, int timeout)
         return false;
     }
     return true;
+}
+
+// Whether the process could open `count` more descriptors, tried by copying `fd`.
+bool canSpare(int fd, int count)
+{
+    int copies[spareDescriptors];
+    int made = 0;
+    while (made < count && (copies[made] = ::fcntl(fd, F_DUPFD_CLOEXEC, 0)) >= 0)
+        ++made;
+    for (int i = 0; i < made; ++i)
+        ::close(copies[i]);
+    return made == count;
 }
 
 } // namespace
@@ -175,6 +196,29 @@ SingleInstance::~SingleInstance()
         ::close(m_listener);
         QFile::remove(m_name);
     }
+    // The lock file stays: removing it could let two starts lock two different files.
+    if (m_lock >= 0)
+        ::close(m_lock);
+}
+
+bool SingleInstance::takeLock()
+{
+    if (m_lock >= 0)
+        return true;
+    const QByteArray path = QFile::encodeName(m_name + QStringLiteral(".lock"));
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return false;
+    int locked;
+    do {
+        locked = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (locked != 0 && errno == EINTR);
+    if (locked != 0) {
+        ::close(fd);
+        return false;
+    }
+    m_lock = fd;
+    return true;
 }
 
 QString SingleInstance::serverName()
@@ -241,18 +285,49 @@ SingleInstance::HandOver SingleInstance::handOver(const QStringList &arguments)
     sockaddr_un address {};
     if (m_name.isEmpty() || !socketAddress(m_name, &address))
         return HandOver::NoInstance;
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return HandOver::NoInstance;
-    if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
-        // Nobody listens: whatever is left at the path is a dead instance's socket.
-        if (errno == ECONNREFUSED)
-            ::unlink(address.sun_path);
-        ::close(fd);
+    // The start that takes the lock is the one: whatever is left at the path is a dead
+    // instance's socket.
+    if (takeLock()) {
+        ::unlink(address.sun_path);
         return HandOver::NoInstance;
     }
+    const QByteArray message = encode(arguments);
+    if (message.size() - headerSize > maximumPayload || arguments.size() > maximumArguments) {
+        qWarning("qelvo: the request is too large to hand over to the running Qelvo (at most %d "
+                 "arguments and %d KB)",
+            maximumArguments, maximumPayload / 1024);
+        return HandOver::TooLarge;
+    }
+
+    // The one that holds the lock may be binding its socket at this moment: it is looked for
+    // until it answers, or the lock comes free (that one ended, and this start is the one).
+    QElapsedTimer clock;
+    clock.start();
+    int fd = -1;
+    for (;;) {
+        fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0)
+            return HandOver::NoInstance;
+        // A listener with a full backlog makes connect() wait: not for ever.
+        const timeval wait { answerTimeout / 1000, 0 };
+        ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
+        if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0)
+            break;
+        const int error = errno;
+        ::close(fd);
+        fd = -1;
+        if (error != ENOENT && error != ECONNREFUSED && error != EINTR)
+            break;
+        if (takeLock()) {
+            ::unlink(address.sun_path);
+            return HandOver::NoInstance;
+        }
+        if (clock.elapsed() >= answerTimeout)
+            break;
+        ::poll(nullptr, 0, connectRetry);
+    }
     QByteArray reply;
-    if (writeAll(fd, encode(arguments), answerTimeout)) {
+    if (fd >= 0 && writeAll(fd, message, answerTimeout)) {
         ::shutdown(fd, SHUT_WR);
         char chunk[16];
         while (reply.size() < answerSize && waitFor(fd, POLLIN, answerTimeout)) {
@@ -263,7 +338,8 @@ SingleInstance::HandOver SingleInstance::handOver(const QStringList &arguments)
                 reply.append(chunk, n);
         }
     }
-    ::close(fd);
+    if (fd >= 0)
+        ::close(fd);
     if (reply.startsWith(QByteArrayView(answer, answerSize)))
         return HandOver::Taken;
     qWarning("qelvo: the running Qelvo does not answer");
@@ -286,7 +362,7 @@ bool SingleInstance::listen()
         = ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
     const int bindError = errno;
     ::umask(previous);
-    if (!bound || ::listen(fd, 8) != 0) {
+    if (!bound || ::listen(fd, SOMAXCONN) != 0) {
         qWarning(
             "qelvo: cannot listen for later starts: %s", std::strerror(bound ? errno : bindError));
         ::close(fd);
@@ -295,6 +371,12 @@ bool SingleInstance::listen()
     m_listener = fd;
     m_notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &SingleInstance::acceptConnections);
+    m_resume = new QTimer(this);
+    m_resume->setSingleShot(true);
+    connect(m_resume, &QTimer::timeout, this, [this] {
+        m_notifier->setEnabled(true);
+        acceptConnections();
+    });
     return true;
 }
 
@@ -310,8 +392,21 @@ void SingleInstance::acceptConnections()
         if (fd < 0) {
             if (errno == EINTR)
                 continue;
+            // The connection waits in the backlog, and the notifier would report it again at
+            // once: with no descriptor to spare, the listener pauses and tries again, while the
+            // connections it has end and give theirs back.
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+                backOff(errno);
             return;
         }
+        // A flood of connections must not take the descriptors the rest of the program needs:
+        // one that would leave too few is let go, as when none is left.
+        if (!canSpare(fd, spareDescriptors)) {
+            ::close(fd);
+            backOff(EMFILE);
+            return;
+        }
+        m_backOff = 0;
         // Only the user's own starts are heard, whatever the socket file's mode.
         ucred peer {};
         socklen_t size = sizeof peer;
@@ -322,4 +417,15 @@ void SingleInstance::acceptConnections()
         }
         new Connection(fd, this);
     }
+}
+
+void SingleInstance::backOff(int error)
+{
+    if (m_backOff == 0) {
+        qWarning("qelvo: cannot take later starts for now: %s; trying again shortly",
+            std::strerror(error));
+    }
+    m_backOff = m_backOff == 0 ? firstBackOff : qMin(2 * m_backOff, longestBackOff);
+    m_notifier->setEnabled(false);
+    m_resume->start(m_backOff);
 }

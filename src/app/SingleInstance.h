@@ -6,11 +6,17 @@
 #include <QStringList>
 
 class QSocketNotifier;
+class QTimer;
 
 /**
  * One Qelvo per user: the first start listens on a local socket in the user's runtime folder,
  * which only that user can reach; a later start hands its arguments to it and ends. Plain
  * POSIX sockets under a socket notifier, so that the start-up loads no network library.
+ *
+ * The one that listens holds a lock on a file beside the socket for as long as it runs, taken
+ * before it binds: of many starts at the same moment exactly one takes it, and the others wait
+ * for its socket and hand over. A lock that nobody holds belongs to a Qelvo that has ended, and
+ * whatever it left at the socket's path is removed.
  *
  * A message is the magic "QLV1", the payload's length as four bytes (big-endian) and the
  * payload: the arguments in UTF-8, each ended by a zero byte. The receiver answers "ok" once it
@@ -41,9 +47,13 @@ public:
         Taken, ///< a running Qelvo took the arguments
         NoInstance, ///< none runs (a socket left behind by one that ended is removed)
         NoAnswer, ///< one listens but did not answer in time
+        TooLarge, ///< one runs, but the arguments run past the limits of a message
     };
 
-    /** Gives `arguments` to a running Qelvo and waits for its answer. */
+    /**
+     * Gives `arguments` to a running Qelvo and waits for its answer. NoInstance means this
+     * start is the one to listen.
+     */
     HandOver handOver(const QStringList &arguments);
 
     /** Starts listening for later starts; false (and the program runs alone) when it cannot. */
@@ -69,8 +79,14 @@ signals:
 private:
     class Connection;
     void acceptConnections();
+    /** Stops accepting for a while, when the process has no file descriptor to spare. */
+    void backOff(int error);
+    bool takeLock();
 
     QString m_name;
+    int m_lock = -1;
     int m_listener = -1;
     QSocketNotifier *m_notifier = nullptr;
+    QTimer *m_resume = nullptr;
+    int m_backOff = 0; // the current pause, in milliseconds; 0 while accepting
 };

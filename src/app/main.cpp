@@ -135,6 +135,7 @@ extern "C" Q_DECL_EXPORT int qelvoGuiMain(int argc, char *argv[])
     case SingleInstance::HandOver::Taken:
         return 0;
     case SingleInstance::HandOver::NoAnswer:
+    case SingleInstance::HandOver::TooLarge:
         return 1;
     case SingleInstance::HandOver::NoInstance:
         instance.listen();

@@ -2,6 +2,7 @@
 // Qelvo: learn and look up Wubi codes.
 #include "practice/DrillCommand.h"
 
+#include "kit/InputLines.h"
 #include "practice/Deck.h"
 #include "practice/DrillInterrupt.h"
 #include "practice/DrillSession.h"
@@ -49,67 +50,12 @@ constexpr char helpText[]
       "  -h, --help  print this help\n"
       "\n"
       "Exit status: 0 after a session; 1 when the dataset cannot be loaded, the deck is\n"
-      "empty, the input or output fails or the schedule or the preferences cannot be saved\n"
-      "(with a message);\n"
+      "empty, the input or output fails, a line of the input is longer than 64 MiB, or the\n"
+      "schedule or the preferences cannot be saved (with a message);\n"
       "2 for an unknown option or deck or a bad count (with the usage line).\n";
 
 constexpr int defaultCount = 20;
 constexpr int largestCount = 1000;
-constexpr qint64 readSize = 4096;
-
-// Lines of the input, read in pieces as they come, so a person typing is answered at once.
-class LineReader
-{
-public:
-    explicit LineReader(QIODevice *input) : m_input(input) { }
-
-    bool failed() const { return m_failed; }
-
-    // The next line without its line end, or nothing at the end of the input.
-    std::optional<QString> next()
-    {
-        for (;;) {
-            const qsizetype end = m_buffer.indexOf('\n');
-            if (end >= 0) {
-                QByteArray line = m_buffer.left(end);
-                m_buffer.remove(0, end + 1);
-                return text(line);
-            }
-            if (m_ended) {
-                if (m_buffer.isEmpty())
-                    return std::nullopt;
-                return text(std::exchange(m_buffer, QByteArray()));
-            }
-            const qsizetype filled = m_buffer.size();
-            m_buffer.resize(filled + readSize);
-            const qint64 n = m_input ? m_input->read(m_buffer.data() + filled, readSize) : -1;
-            m_buffer.resize(filled + std::max<qint64>(0, n));
-            if (n < 0) {
-                m_failed = !m_input || !m_input->atEnd();
-                m_ended = true;
-            } else if (n == 0 && (m_input->atEnd() || !m_input->waitForReadyRead(-1))) {
-                m_ended = true;
-            }
-        }
-    }
-
-private:
-    QString text(QByteArray line)
-    {
-        if (line.endsWith('\r'))
-            line.chop(1);
-        if (m_first && line.startsWith("\xEF\xBB\xBF"))
-            line.remove(0, 3);
-        m_first = false;
-        return QString::fromUtf8(line);
-    }
-
-    QIODevice *m_input;
-    QByteArray m_buffer;
-    bool m_ended = false;
-    bool m_failed = false;
-    bool m_first = true;
-};
 
 class Printer
 {
@@ -334,7 +280,8 @@ int runDrillCommand(
     Printer out(output);
     out.line(deckLine(schedule, deck, is86));
     DrillSession session(model, schedule, deck, is86, count);
-    LineReader lines(input);
+    kit::InputLines lines(input);
+    kit::InputLines::Status status = kit::InputLines::Status::Line;
     bool saved = true;
     int answers = 0;
     while (!session.finished() && !out.failed()) {
@@ -347,15 +294,17 @@ int runDrillCommand(
         QElapsedTimer timer;
         timer.start();
         std::optional<QString> code;
-        while (const std::optional<QString> line = lines.next()) {
+        QByteArrayView line;
+        while ((status = lines.next(&line)) == kit::InputLines::Status::Line) {
             // A line cut short by Ctrl+C is no answer.
             if (drillInterrupt::happened())
                 break;
             // Keys that send escape sequences (the arrows, say) type no letter of a code; a
             // line of nothing else asks again.
-            const QString typed = withoutEscapeSequences(*line);
+            const QString text = QString::fromUtf8(line);
+            const QString typed = withoutEscapeSequences(text);
             code = typed.trimmed();
-            if (!code->isEmpty() || typed.size() == line->size())
+            if (!code->isEmpty() || typed.size() == text.size())
                 break;
             code.reset();
             out.line(prompt);
@@ -378,26 +327,33 @@ int runDrillCommand(
         out.line(deckLine(schedule, deck, is86));
     }
 
-    int status = 0;
-    if (lines.failed()) {
+    int exitStatus = 0;
+    if (status == kit::InputLines::Status::Failed) {
         writeTo(error, QStringLiteral("qelvo drill: 读不了标准输入\n").toUtf8());
-        status = 1;
+        exitStatus = 1;
+    }
+    if (status == kit::InputLines::Status::TooLong) {
+        writeTo(error,
+            QStringLiteral("qelvo drill: 输入中有一行超过 %1 MiB\n")
+                .arg(kit::InputLines::longestLineMiB)
+                .toUtf8());
+        exitStatus = 1;
     }
     if (out.failed()) {
         writeTo(error, QStringLiteral("qelvo drill: 写不了输出\n").toUtf8());
-        status = 1;
+        exitStatus = 1;
     }
     if (!saved) {
         writeTo(error,
             QStringLiteral("qelvo drill: 练习记录没能写入 %1\n")
                 .arg(QDir::toNativeSeparators(file.path()))
                 .toUtf8());
-        status = 1;
+        exitStatus = 1;
     } else if (kit::SaveFailures::instance().count() > failuresBefore) {
         writeTo(error, QStringLiteral("qelvo drill: 设置没能保存\n").toUtf8());
-        status = 1;
+        exitStatus = 1;
     }
-    return status;
+    return exitStatus;
 }
 
 } // namespace practice

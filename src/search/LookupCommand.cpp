@@ -2,6 +2,7 @@
 // Qelvo: learn and look up Wubi codes.
 #include "search/LookupCommand.h"
 
+#include "kit/InputLines.h"
 #include "search/KZORSearchMatcher.h"
 #include "search/ReverseLookup.h"
 
@@ -30,7 +31,8 @@ constexpr char helpText[]
       "Prints the Wubi codes of each character of TEXT, one row per character. With --phrase\n"
       "each TEXT is one phrase and gets one row with the code built by the phrase rule.\n"
       "Without TEXT, every line of the standard input is looked up the same way, and each\n"
-      "line's rows are written before the next line is waited for.\n"
+      "line's rows are written before the next line is waited for. A line may hold up to\n"
+      "64 MiB; a longer one ends the command.\n"
       "\n"
       "  --98        use the 98 version (default: 86)\n"
       "  --phrase    look each TEXT up as one phrase\n"
@@ -46,15 +48,14 @@ constexpr char helpText[]
       "Output is UTF-8; a lone surrogate is written as U+FFFD.\n"
       "\n"
       "Exit status: 0 when every query was answered; 1 when the dataset could not be loaded,\n"
-      "the standard input could not be read or the output could not be written (with a\n"
+      "the standard input could not be read or held a line too long, or the output could\n"
+      "not be written (with a\n"
       "message on standard error); 2 for an unknown option, or for --code with --phrase\n"
       "(with the usage line).\n";
 
 // Output is handed on in pieces of about this size, and whenever the command is about to wait
 // for more input.
 constexpr qsizetype flushThreshold = qsizetype(64) * 1024;
-// Standard input is read in pieces of this size.
-constexpr qint64 readSize = qint64(64) * 1024;
 
 // Writes the rows of one query after another in one of the two formats, straight into a buffer
 // of its own that is handed on in pieces: nothing is allocated per row. Words and codes are
@@ -422,13 +423,6 @@ private:
         QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom };
 };
 
-// Where the next line feed at or after `from` is, or -1.
-qsizetype lineEnd(QByteArrayView data, qsizetype from)
-{
-    const void *const found = std::memchr(data.data() + from, '\n', size_t(data.size() - from));
-    return found ? static_cast<const char *>(found) - data.data() : -1;
-}
-
 void writeText(QIODevice *device, const QByteArray &text)
 {
     if (device)
@@ -524,6 +518,7 @@ int runLookupCommand(
     };
 
     bool readFailed = false;
+    bool tooLong = false;
     const QStringList queries = parser.positionalArguments();
     if (!queries.isEmpty()) {
         for (const QString &query : queries) {
@@ -536,62 +531,30 @@ int runLookupCommand(
         // of its line like any other. The lines are decoded into one buffer, which keeps its
         // room from line to line.
         LineDecoder decoder;
-        bool firstLine = true;
-        const auto answerLine = [&](QByteArrayView line) {
-            if (firstLine && line.startsWith("\xEF\xBB\xBF"))
-                line = line.sliced(3);
-            firstLine = false;
-            return answer(decoder.decode(line));
-        };
-        QByteArray pending(readSize, Qt::Uninitialized); // read, not yet answered
-        qsizetype start = 0; // where the first line not yet answered starts
-        qsizetype filled = 0; // how much of `pending` holds input
-        qsizetype searchFrom = 0; // where the search for the next line feed goes on
-        bool written = true;
-        while (written) {
-            const QByteArrayView data(pending.constData(), filled);
-            for (qsizetype end; written && (end = lineEnd(data, searchFrom)) >= 0;) {
-                const qsizetype length = end - start - (end > start && data.at(end - 1) == '\r');
-                written = answerLine(data.sliced(start, length));
-                start = searchFrom = end + 1;
-            }
-            if (!written)
+        // Whoever sends a line may wait for its answer before sending the next (a person at a
+        // terminal, a coprocess): unless more input is there already, the answers go out before
+        // the command waits.
+        kit::InputLines lines(input, [&writer] { return writer.flush(); });
+        QByteArrayView line;
+        kit::InputLines::Status status;
+        while ((status = lines.next(&line)) == kit::InputLines::Status::Line) {
+            if (!answer(decoder.decode(line)))
                 break;
-            // Whoever sends a line may wait for its answer before sending the next (a person
-            // at a terminal, a coprocess): unless more input is there already, the answers go
-            // out before the command waits.
-            if (input->bytesAvailable() <= 0 && !(written = writer.flush()))
-                break;
-            // The unanswered rest moves to the front; a line longer than the room gets more.
-            if (start > 0) {
-                filled -= start;
-                std::memmove(pending.data(), pending.constData() + start, size_t(filled));
-                start = 0;
-            }
-            searchFrom = filled;
-            if (pending.size() - filled < readSize)
-                pending.resize(filled + readSize);
-            const qint64 n = input->read(pending.data() + filled, readSize);
-            if (n > 0) {
-                filled += qsizetype(n);
-                continue;
-            }
-            // A device that delivers its data later (a socket, a process) can be waited for;
-            // at the end of a file or buffer this returns false at once.
-            if (n == 0 && (written = writer.flush()) && input->waitForReadyRead(-1))
-                continue;
-            readFailed = n < 0 && !input->atEnd();
-            break;
         }
-        // A last line without a line feed is a query too.
-        if (written && !readFailed && filled > start)
-            answerLine(QByteArrayView(pending.constData() + start, filled - start));
+        readFailed = status == kit::InputLines::Status::Failed;
+        tooLong = status == kit::InputLines::Status::TooLong;
     }
 
     if (!writer.flush()) {
         writeText(error,
             message(QStringLiteral("cannot write the output"),
                 output ? output->errorString() : QString()));
+        return 1;
+    }
+    if (tooLong) {
+        writeText(error,
+            message(QStringLiteral("a line of the input is longer than %1 MiB")
+                        .arg(kit::InputLines::longestLineMiB)));
         return 1;
     }
     if (readFailed) {

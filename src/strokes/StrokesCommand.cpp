@@ -2,15 +2,15 @@
 // Qelvo: learn and look up Wubi codes.
 #include "strokes/StrokesCommand.h"
 
+#include "kit/ImageOutput.h"
 #include "store/KZORInterfaceStyle.h"
 #include "strokes/StrokeFrame.h"
 #include "strokes/StrokePack.h"
 #include "strokes/StrokesUsage.h"
 
+#include <QIODevice>
 #include <QImage>
-#include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 #include <QTextBoundaryFinder>
 
 namespace strokes {
@@ -52,10 +52,6 @@ QString noCharacter()
 QString noStrokeData(const QString &character)
 {
     return QStringLiteral("没有“%1”的笔顺数据").arg(character);
-}
-QString cannotWrite(const QString &path, const QString &why)
-{
-    return QStringLiteral("无法写入 %1：%2").arg(path, why);
 }
 
 void write(QIODevice *device, const QByteArray &text)
@@ -154,6 +150,14 @@ int runStrokesCommand(
     if (file.isEmpty())
         return usageFault(error, noOutput());
 
+    // Refused before anything is drawn; a format the name asks for that cannot be written is a
+    // usage fault.
+    const kit::ImageOutput destination(file);
+    if (const kit::ImageOutput::Result checked = destination.check(); !checked.ok()) {
+        say(error, checked.errorString);
+        return checked.status == kit::ImageOutput::Status::UnknownFormat ? 2 : 1;
+    }
+
     const std::optional<StrokeGlyph> glyph = pack.glyph(word);
     if (!glyph) {
         say(error, noStrokeData(word));
@@ -180,12 +184,8 @@ int runStrokesCommand(
         }
     }
 
-    QSaveFile saved(file);
-    QImageWriter writer(&saved, "png");
-    if (!saved.open(QIODevice::WriteOnly) || !writer.write(picture) || !saved.commit()) {
-        const QString why = writer.error() != QImageWriter::UnknownError ? writer.errorString()
-                                                                         : saved.errorString();
-        say(error, cannotWrite(file, why));
+    if (const kit::ImageOutput::Result written = destination.write(picture); !written.ok()) {
+        say(error, written.errorString);
         return 1;
     }
     return 0;

@@ -11,9 +11,15 @@
 #include <QtEndian>
 #include <QtTest/QtTest>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -22,6 +28,34 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString program = QStringLiteral(QELVO_BIN_DIR "/qelvo");
+
+// The processor time a process has used so far, in clock ticks.
+qint64 processorTime(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    // The fields after the command name, which is in parentheses and may hold spaces.
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    // utime and stime, the 14th and 15th fields of the whole line.
+    return fields.size() > 12 ? fields.at(11).toLongLong() + fields.at(12).toLongLong() : -1;
+}
+
+// A client socket connected to `path` that sends nothing; -1 when it cannot connect.
+int connectTo(const QString &path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    std::copy(name.begin(), name.end(), address.sun_path);
+    if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0)
+        return fd;
+    if (fd >= 0)
+        ::close(fd);
+    return -1;
+}
 
 // The arguments of a hand-over as the program frames them: the magic, the length, the
 // arguments each ended by a zero byte.
@@ -55,11 +89,16 @@ private slots:
     void socket_isTheUsersAlone();
     void looseRuntimeFolder_neitherListenedOnNorHandedTo_data();
     void looseRuntimeFolder_neitherListenedOnNorHandedTo();
+    void simultaneousStarts_leaveOneWindow();
+    void startOfAnother_isWaitedForNotDoubled();
+    void oversizedHandOver_saysTooLarge_data();
+    void oversizedHandOver_saysTooLarge();
+    void connectionFlood_underLowFdLimit_pausesAndServesAgain();
 
 private:
     QProcessEnvironment environment() const;
     /** Starts the first Qelvo and waits until later starts can find it. */
-    bool startFirst(const QStringList &arguments = {});
+    bool startFirst(const QStringList &arguments = {}, const std::function<void()> &inChild = {});
     QString socketPath() const { return m_home->runtimeFolder() + u"/qelvo-instance"_s; }
     /** Runs a later start to its end; its exit code, or -1 when it did not end by itself. */
     int runSecond(const QStringList &arguments, QByteArray *errors = nullptr);
@@ -103,10 +142,13 @@ QProcessEnvironment TestSingleInstance::environment() const
     return env;
 }
 
-bool TestSingleInstance::startFirst(const QStringList &arguments)
+bool TestSingleInstance::startFirst(
+    const QStringList &arguments, const std::function<void()> &inChild)
 {
     m_first = std::make_unique<QProcess>();
     m_first->setProcessEnvironment(environment());
+    if (inChild)
+        m_first->setChildProcessModifier(inChild);
     m_first->start(program, arguments);
     if (!m_first->waitForStarted(10000))
         return false;
@@ -321,6 +363,170 @@ void TestSingleInstance::looseRuntimeFolder_neitherListenedOnNorHandedTo()
     QCOMPARE(runSecond({ u"Qelvo://search"_s }, &errors), 0);
     // It has ended: a connection it made would be waiting to be taken.
     QVERIFY2(!planted.waitForNewConnection(0), errors.constData());
+    QCOMPARE(waitForFirst("search shown modally", 2).count("search shown modally"), 2);
+}
+
+void TestSingleInstance::simultaneousStarts_leaveOneWindow()
+{
+    // Each start waits for a line on a FIFO of the test's own; one write lets all of them go at
+    // the same moment.
+    const QString barrier = m_home->path(u"barrier"_s);
+    QCOMPARE(::mkfifo(QFile::encodeName(barrier).constData(), 0600), 0);
+    // Held open for reading and writing, the FIFO never blocks a start that opens it.
+    const int gate = ::open(QFile::encodeName(barrier).constData(), O_RDWR | O_CLOEXEC);
+    QVERIFY(gate >= 0);
+    constexpr int starts = 4;
+    std::vector<std::unique_ptr<QProcess>> processes;
+    QProcessEnvironment env = environment();
+    env.insert(u"QELVO"_s, program);
+    env.insert(u"BARRIER"_s, barrier);
+    for (int i = 0; i < starts; ++i) {
+        auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(env);
+        process->start(u"/bin/sh"_s,
+            { u"-c"_s, uR"(read go < "$BARRIER" && exec "$QELVO" Qelvo://search)"_s });
+        QVERIFY(process->waitForStarted(10000));
+        processes.push_back(std::move(process));
+    }
+    // Once every start waits on the FIFO, all are let go at once.
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            for (const auto &process : processes) {
+                QFile wchan(QStringLiteral("/proc/%1/wchan").arg(process->processId()));
+                if (!wchan.open(QIODevice::ReadOnly) || !wchan.readAll().contains("pipe"))
+                    return false;
+            }
+            return true;
+        },
+        20000));
+    const QByteArray go = QByteArray("go\n").repeated(starts);
+    QCOMPARE(::write(gate, go.constData(), size_t(go.size())), go.size());
+
+    // All but one hand over and end; the one left shows every start's search.
+    QByteArray errors;
+    const auto running = [&] {
+        int count = 0;
+        for (const auto &process : processes) {
+            errors += process->readAllStandardError();
+            count += process->state() != QProcess::NotRunning;
+        }
+        return count;
+    };
+    const bool settled = QTest::qWaitFor(
+        [&] { return running() == 1 && errors.count("search shown modally") == starts; }, 120000);
+    ::close(gate);
+    QVERIFY2(settled, errors.constData());
+    for (auto &process : processes) {
+        if (process->state() == QProcess::NotRunning) {
+            QCOMPARE(process->exitStatus(), QProcess::NormalExit);
+            QCOMPARE(process->exitCode(), 0);
+        } else {
+            m_first = std::move(process);
+        }
+    }
+    QVERIFY2(!errors.contains("cannot listen"), errors.constData());
+    // A later start finds the one that is left.
+    QCOMPARE(runSecond({ u"Qelvo://search"_s }), 0);
+    QVERIFY(m_first);
+    QCOMPARE(waitForFirst("search shown modally").count("search shown modally"), 1);
+}
+
+void TestSingleInstance::startOfAnother_isWaitedForNotDoubled()
+{
+    // Another start at the very moment it has taken the lock and not yet opened its socket:
+    // the lock file beside the socket, held for as long as that start runs.
+    const QByteArray lockPath = QFile::encodeName(socketPath() + u".lock"_s);
+    const int lock = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    QVERIFY(lock >= 0);
+    const auto unlock = qScopeGuard([lock] { ::close(lock); });
+    QCOMPARE(::flock(lock, LOCK_EX), 0);
+
+    // This start waits for that one's socket, and never becomes a second window: when the
+    // socket does not come, it says so and ends.
+    QByteArray errors;
+    QCOMPARE(runSecond({ u"Qelvo://search"_s }, &errors), 1);
+    QVERIFY2(errors.contains("qelvo: the running Qelvo does not answer"), errors.constData());
+    QVERIFY2(!errors.contains("search shown"), errors.constData());
+    QVERIFY(!QFileInfo::exists(socketPath()));
+}
+
+void TestSingleInstance::oversizedHandOver_saysTooLarge_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QStringList many;
+    for (int i = 0; i < 65; ++i)
+        many.append(u"Qelvo://search"_s);
+    QTest::addRow("65 arguments") << many;
+    QTest::addRow("an argument of 70 KB")
+        << QStringList { u"Qelvo://search?"_s + QString(qsizetype(70) * 1024, u'a') };
+}
+
+void TestSingleInstance::oversizedHandOver_saysTooLarge()
+{
+    QFETCH(QStringList, arguments);
+    QVERIFY(startFirst());
+    QByteArray errors;
+    QCOMPARE(runSecond(arguments, &errors), 1);
+    QVERIFY2(errors.contains("the request is too large to hand over to the running Qelvo"),
+        errors.constData());
+    QVERIFY2(!errors.contains("does not answer"), errors.constData());
+    // The running one still takes a request of the right size.
+    QCOMPARE(runSecond({ u"Qelvo://search"_s }), 0);
+    QVERIFY(waitForFirst("search shown").contains("search shown modally"));
+    QCOMPARE(m_first->state(), QProcess::Running);
+}
+
+void TestSingleInstance::connectionFlood_underLowFdLimit_pausesAndServesAgain()
+{
+    // A low limit on descriptors from the start, as `prlimit --nofile` sets it.
+    QVERIFY(startFirst({ u"Qelvo://search"_s }, [] {
+        const rlimit limit { 64, 64 };
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    }));
+    QVERIFY(waitForFirst("search shown").contains("search shown modally"));
+    const qint64 pid = m_first->processId();
+    const auto openDescriptors = [pid] {
+        return QDir(QStringLiteral("/proc/%1/fd").arg(pid))
+            .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+            .size();
+    };
+    const qsizetype usual = openDescriptors();
+
+    // A flood of connections that send nothing, more than the limit leaves room for.
+    std::vector<int> flood;
+    const auto closeFlood = qScopeGuard([&flood] {
+        for (const int fd : flood)
+            ::close(fd);
+    });
+    for (int i = 0; i < 48; ++i) {
+        const int fd = connectTo(socketPath());
+        QVERIFY(fd >= 0);
+        flood.push_back(fd);
+    }
+    QVERIFY(waitForFirst("cannot take later starts")
+                .contains("qelvo: cannot take later starts for now: Too many open files"));
+    // While it has no descriptor to spare it waits rather than trying again and again: over a
+    // measured stretch it keeps running and uses little processor time.
+    const qint64 before = processorTime(pid);
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY2(!QTest::qWaitFor([&] { return m_first->state() != QProcess::Running; }, 2000),
+        waitForFirst("", 0, 0).constData());
+    const qint64 used = processorTime(pid) - before;
+    const qint64 ticks = ::sysconf(_SC_CLK_TCK);
+    QVERIFY2(used * 1000 < clock.elapsed() * ticks / 5,
+        qPrintable(u"%1 ticks in %2 ms"_s.arg(used).arg(clock.elapsed())));
+
+    // Once the flood ends and gives its descriptors back, a later start is served again.
+    for (const int fd : flood)
+        ::close(fd);
+    flood.clear();
+    // It takes what waited and lets it go, until it holds what it held before the flood.
+    QVERIFY2(QTest::qWaitFor([&] { return openDescriptors() <= usual + 2; }, 60000),
+        qPrintable(u"%1 descriptors open, %2 before"_s.arg(openDescriptors()).arg(usual)));
+    QByteArray errors;
+    QVERIFY2(runSecond({ u"Qelvo://search"_s }, &errors) == 0,
+        QByteArray(errors + waitForFirst("", 0, 0)).constData());
     QCOMPARE(waitForFirst("search shown modally", 2).count("search shown modally"), 2);
 }
 

@@ -6,6 +6,8 @@
 #include "DatasetFixture.h"
 
 #include "support/FileContents.h"
+#include "support/MemoryCeiling.h"
+#include "support/PrivateHome.h"
 #include "support/ProgramRun.h"
 
 #include <QDir>
@@ -47,6 +49,8 @@ private slots:
     void drillsAtOnce_countEveryReview();
     void saveThatFails_endsTheCommandWithAFailure_data();
     void saveThatFails_endsTheCommandWithAFailure();
+    void longLines_data();
+    void longLines();
 
 private:
     // The environment of a drill: the test's home, and the dataset of `bundle` (else the
@@ -55,6 +59,9 @@ private:
     // Runs `qelvo drill <arguments>` with `answers` as its here-document.
     Run drill(
         const QStringList &arguments, const QString &answers, const QString &bundle = {}) const;
+    // Runs `qelvo drill <arguments>` reading what the shell command `input` writes, under a
+    // ceiling on its memory.
+    Run drillReading(const QStringList &arguments, const QString &input) const;
     QString schedulePath() const { return m_home.path(QStringLiteral("cloud/practice.json")); }
 
     PracticeBundle m_bundle;
@@ -83,6 +90,32 @@ Run tst_DrillCommand::drill(
     environment.insert("QELVO", builtProgram());
 
     return runProgram("/bin/sh", { "-c", script }, environment);
+}
+
+Run tst_DrillCommand::drillReading(const QStringList &arguments, const QString &input) const
+{
+    QProcessEnvironment environment = m_home.environment();
+    environment.insert("QELVO_BUNDLE_DIR", QFileInfo(m_bundle.path("Qelvo_code.json")).path());
+    for (const char *name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
+        environment.remove(name);
+    environment.insert("QELVO", QStringLiteral(QELVO_BIN_DIR "/qelvo"));
+    const MemoryCeiling ceiling(1536);
+    ceiling.addTo(&environment);
+
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setChildProcessModifier([ceiling] { ceiling.applyInChild(); });
+    process.start("/bin/sh",
+        { "-c",
+            QStringLiteral("{ %1; } | exec \"$QELVO\" drill %2")
+                .arg(input, arguments.join(u' ')) });
+    Run run;
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.status = process.exitCode();
+    run.output = QString::fromUtf8(process.readAllStandardOutput());
+    run.error = QString::fromUtf8(process.readAllStandardError());
+    return run;
 }
 
 void tst_DrillCommand::hereDocument_printsVerdictsAndSummary()
@@ -424,6 +457,51 @@ void tst_DrillCommand::saveThatFails_endsTheCommandWithAFailure()
 }
 
 } // namespace
+
+void tst_DrillCommand::longLines_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("verdicts");
+    QTest::addColumn<QString>("error");
+    const QString tooLong = "qelvo drill: 输入中有一行超过 64 MiB\n";
+    // A long answer is an answer like any other, only wrong.
+    QTest::addRow("an answer of 50 MB")
+        << "printf 'g\\n'; head -c 50000000 /dev/zero | tr '\\0' a; printf '\\n'" << 0
+        << QStringList { "对", "错，应为 FBN，也可以用一级简码 F" } << QString();
+    // A line that never ends: the answers before it are kept, then the drill says why it stops.
+    QTest::addRow("no line end after an answer")
+        << "printf 'g\\n'; cat /dev/zero" << 1 << QStringList { "对" } << tooLong;
+    QTest::addRow("no line end at all") << "cat /dev/zero" << 1 << QStringList {} << tooLong;
+}
+
+void tst_DrillCommand::longLines()
+{
+    QFETCH(QString, input);
+    QFETCH(int, status);
+    QFETCH(QStringList, verdicts);
+    QFETCH(QString, error);
+    QFile::remove(schedulePath());
+    const Run run = drillReading({ "--count", "2" }, input);
+    QCOMPARE(run.error, error);
+    QCOMPARE(run.status, status);
+    QStringList seen;
+    for (const QString &line : run.output.split(u'\n')) {
+        if (line.startsWith("对") || line.startsWith("错"))
+            seen.append(line);
+    }
+    QCOMPARE(seen, verdicts);
+    // The summary is printed, and what was answered is in the schedule.
+    QVERIFY2(run.output.contains(verdicts.isEmpty() ? "没有练习任何卡片" : "练习 "),
+        qPrintable(run.output));
+    if (!verdicts.isEmpty())
+        QVERIFY(readObject(schedulePath())
+                    .value("cards")
+                    .toObject()
+                    .value("86")
+                    .toString()
+                    .contains("一"));
+}
 
 QTEST_GUILESS_MAIN(tst_DrillCommand)
 #include "tst_drillcommand.moc"

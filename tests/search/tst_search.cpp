@@ -6,6 +6,7 @@
 
 #include "support/BundleFixture.h"
 #include "support/LookupRun.h"
+#include "support/MemoryCeiling.h"
 
 #include <QBuffer>
 #include <QJsonArray>
@@ -741,6 +742,10 @@ void TestSearch::qelvoProcess_data()
     QTest::addRow("input is a folder")
         << none << QByteArray() << u"folder"_s << pipe << fixture << 1 << QByteArray()
         << "qelvo lookup: cannot read the input: Is a directory\n"_ba;
+    // A line that never ends: a bounded part of it is read, then the command says why it stops.
+    QTest::addRow("input without a line end")
+        << none << QByteArray() << u"zero"_s << pipe << fixture << 1 << QByteArray()
+        << "qelvo lookup: a line of the input is longer than 64 MiB\n"_ba;
     QTest::addRow("input closed")
         << none << QByteArray() << u"closed"_s << pipe << fixture << 1 << QByteArray()
         << "qelvo lookup: cannot read the input: Bad file descriptor\n"_ba;
@@ -789,7 +794,10 @@ void TestSearch::qelvoProcess()
     }
 
     QProcess process;
-    process.setProcessEnvironment(lookupEnvironment(bundleDir));
+    QProcessEnvironment environment = lookupEnvironment(bundleDir);
+    const MemoryCeiling ceiling(1536);
+    ceiling.addTo(&environment);
+    process.setProcessEnvironment(environment);
     bool closeInput = false;
     bool closeOutput = false;
     int brokenPipe[2] = { -1, -1 };
@@ -802,6 +810,8 @@ void TestSearch::qelvoProcess()
         process.setStandardInputFile(path);
     } else if (inputKind == u"folder") {
         process.setStandardInputFile(dir.path());
+    } else if (inputKind == u"zero") {
+        process.setStandardInputFile(u"/dev/zero"_s);
     } else if (inputKind == u"closed") {
         closeInput = true;
     }
@@ -816,7 +826,8 @@ void TestSearch::qelvoProcess()
     }
     const int pipeEnd = brokenPipe[1];
     const bool nonBlockingOutput = outputKind == u"non-blocking";
-    process.setChildProcessModifier([closeInput, closeOutput, pipeEnd, nonBlockingOutput] {
+    process.setChildProcessModifier([closeInput, closeOutput, pipeEnd, nonBlockingOutput, ceiling] {
+        ceiling.applyInChild();
         if (closeInput)
             ::close(STDIN_FILENO);
         if (closeOutput)

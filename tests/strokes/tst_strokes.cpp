@@ -10,11 +10,14 @@
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
+#include <QImageReader>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QtEndian>
 #include <QtTest/QtTest>
+
+#include <sys/stat.h>
 
 using strokes::PathCommand;
 using strokes::StrokeGlyph;
@@ -82,6 +85,9 @@ private slots:
     void program_answers();
     void program_marksEachFramesNewStroke_data();
     void program_marksEachFramesNewStroke();
+    void program_writesToStandardOutput();
+    void command_output_data();
+    void command_output();
 
 private:
     using Run = ProgramRun;
@@ -509,6 +515,74 @@ void TestStrokes::command_failures()
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("out.png"))));
 }
 
+void TestStrokes::command_output_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("standing");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<QString>("message");
+    QTest::addRow("jpg") << "out.jpg" << QString() << 0 << QByteArray("jpeg") << QString();
+    QTest::addRow("over a regular file") << "out.png"
+                                         << "file" << 0 << QByteArray("png") << QString();
+    QTest::addRow("a format that cannot be written")
+        << "out.gif" << QString() << 2 << QByteArray() << "写不了 .gif 格式的图片";
+    QTest::addRow("a FIFO") << "out.png"
+                            << "FIFO" << 1 << QByteArray() << "它是命名管道，不是普通文件";
+    QTest::addRow("a folder") << "out.png"
+                              << "folder" << 1 << QByteArray() << "它是文件夹，不是普通文件";
+}
+
+void TestStrokes::command_output()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, standing);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, format);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    if (standing == u"file") {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("an earlier picture");
+    } else if (standing == u"FIFO") {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+    } else if (standing == u"folder") {
+        QVERIFY(QDir().mkdir(path));
+    }
+    const StrokePack pack = StrokePack::fromBytes(m_pack, nullptr);
+    QBuffer output;
+    QBuffer error;
+    output.open(QIODevice::WriteOnly);
+    error.open(QIODevice::WriteOnly);
+    QCOMPARE(strokes::runStrokesCommand({ "口", "-o", path }, pack, &output, &error), exitCode);
+    QVERIFY2(QString::fromUtf8(error.data()).contains(message), error.data().constData());
+    const QFileInfo info(path);
+    if (exitCode == 0) {
+        QImageReader reader(path, QByteArray());
+        reader.setDecideFormatFromContent(true);
+        QCOMPARE(reader.format(), format);
+        QCOMPARE(reader.read().width(), 8 + 3 * (160 + 8));
+    } else if (standing.isEmpty()) {
+        QVERIFY(!info.exists());
+    } else {
+        // What stood there stands there still.
+        QCOMPARE(info.isDir(), standing == u"folder");
+        struct stat status
+        {
+        };
+        QCOMPARE(::lstat(QFile::encodeName(path).constData(), &status), 0);
+        QCOMPARE(S_ISFIFO(status.st_mode), standing == u"FIFO");
+    }
+    // Nothing left beside it.
+    const QStringList left
+        = exitCode != 0 && standing.isEmpty() ? QStringList() : QStringList { name };
+    QCOMPARE(QDir(dir.path())
+                 .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+        left);
+}
+
 TestStrokes::Run TestStrokes::strokesProgram(const QStringList &arguments)
 {
     const QString bundle = m_home.path(QStringLiteral("bundle"));
@@ -625,6 +699,23 @@ void TestStrokes::program_marksEachFramesNewStroke()
                            .arg(stillMarked)
                            .arg(newStroke[frame].size())));
     }
+}
+
+void TestStrokes::program_writesToStandardOutput()
+{
+    // "-" is the standard output, never a file of that name.
+    const QString bundle = m_home.path(QStringLiteral("bundle"));
+    QVERIFY(strokesProgram({ "口", "-o", m_home.path(QStringLiteral("first.png")) }).status == 0);
+    QProcess qelvo;
+    QProcessEnvironment environment = terminalEnvironment(m_home);
+    environment.insert(QStringLiteral("QELVO_BUNDLE_DIR"), bundle);
+    qelvo.setProcessEnvironment(environment);
+    qelvo.setWorkingDirectory(bundle);
+    qelvo.start(builtProgram(), { "strokes", "口", "-o", "-" });
+    QVERIFY(qelvo.waitForFinished(60000));
+    QCOMPARE(qelvo.exitCode(), 0);
+    QCOMPARE(QImage::fromData(qelvo.readAllStandardOutput(), "png").width(), 8 + 3 * (160 + 8));
+    QVERIFY(!QFile::exists(QDir(bundle).filePath(QStringLiteral("-"))));
 }
 
 QTEST_MAIN(TestStrokes)
