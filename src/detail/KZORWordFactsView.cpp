@@ -104,8 +104,8 @@ void KZORWordFactsView::addVariants(const QString &title, const QStringList &for
     layout->addWidget(label);
     m_titleLbls.append(label);
 
-    // Large and of normal weight: a dense traditional form stays legible.
-    font.setPixelSize(24);
+    // In the line's own font: a form reads as a word of the line, on its baseline; the button
+    // around it stays as high as the line, an easy target.
     for (const QString &form : forms) {
         auto *button = new VariantButton(this);
         button->setObjectName(QStringLiteral("variantButton"));

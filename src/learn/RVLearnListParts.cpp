@@ -71,16 +71,32 @@ void setEntryDetail(QStandardItem *entry, const QString &detail)
     entry->setData(detail.simplified(), Qt::AccessibleDescriptionRole);
 }
 
-QString leadingCharacters(const QString &text, int count)
+QString openingWords(const QString &text, int count)
 {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int taken = 0;
-    while (taken < count) {
-        if (finder.toNextBoundary() < 0)
-            return text;
-        ++taken;
+    const QString line = text.simplified();
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, line);
+    qsizetype end = 0;
+    for (int taken = 0; taken < count; ++taken) {
+        end = characters.toNextBoundary();
+        if (end < 0)
+            return line;
     }
-    return text.left(finder.position());
+    if (end == line.size())
+        return line;
+    // Back to the last end of a word within the cut, unless that would give up most of it (a
+    // single long word is cut between its characters instead).
+    QTextBoundaryFinder words(QTextBoundaryFinder::Word, line);
+    words.setPosition(int(end));
+    if (!words.isAtBoundary()) {
+        const qsizetype wordStart = words.toPreviousBoundary();
+        if (wordStart > end / 2)
+            end = wordStart;
+    }
+    // No space or pause before the ellipsis.
+    static const QString pauses = QStringLiteral(" ,.;:!?，。、；：！？（(“\"《");
+    while (end > 0 && pauses.contains(line.at(end - 1)))
+        --end;
+    return line.left(end) + QStringLiteral("…");
 }
 
 } // namespace RVLearnList

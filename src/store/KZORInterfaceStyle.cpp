@@ -11,6 +11,9 @@
 #include <QStyleFactory>
 #include <QTimer>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 struct Role
@@ -125,7 +128,8 @@ QPalette KZORInterfaceStyle::lightPalette()
         { QPalette::Base, QColor(255, 255, 255), QColor(242, 242, 247) },
         { QPalette::AlternateBase, QColor(246, 246, 249), {} },
         { QPalette::Text, text, dimmed },
-        { QPalette::PlaceholderText, QColor(60, 60, 67, 77), {} },
+        // Secondary text is read as well as seen: opaque, and at least 4.5:1 on every surface.
+        { QPalette::PlaceholderText, QColor(100, 100, 106), {} },
         { QPalette::Button, QColor(250, 250, 252), QColor(236, 236, 240) },
         { QPalette::ButtonText, text, dimmed },
         { QPalette::BrightText, QColor(255, 59, 48), {} },
@@ -136,7 +140,7 @@ QPalette KZORInterfaceStyle::lightPalette()
         { QPalette::Shadow, QColor(90, 90, 96), {} },
         { QPalette::Highlight, themeColor(), QColor(199, 199, 204) },
         { QPalette::HighlightedText, QColor(255, 255, 255), {} },
-        { QPalette::Link, QColor(0, 122, 255), {} },
+        { QPalette::Link, QColor(0, 96, 210), {} },
         { QPalette::LinkVisited, QColor(88, 86, 214), {} },
         { QPalette::ToolTipBase, QColor(255, 255, 255), {} },
         { QPalette::ToolTipText, text, {} },
@@ -153,7 +157,7 @@ QPalette KZORInterfaceStyle::darkPalette()
         { QPalette::Base, QColor(18, 18, 20), QColor(28, 28, 30) },
         { QPalette::AlternateBase, QColor(36, 36, 39), {} },
         { QPalette::Text, text, dimmed },
-        { QPalette::PlaceholderText, QColor(235, 235, 245, 77), {} },
+        { QPalette::PlaceholderText, QColor(152, 152, 159), {} },
         { QPalette::Button, QColor(48, 48, 51), QColor(36, 36, 39) },
         { QPalette::ButtonText, text, dimmed },
         { QPalette::BrightText, QColor(255, 69, 58), {} },
@@ -169,6 +173,45 @@ QPalette KZORInterfaceStyle::darkPalette()
         { QPalette::ToolTipBase, QColor(58, 58, 60), {} },
         { QPalette::ToolTipText, text, {} },
     });
+}
+
+double KZORInterfaceStyle::contrastRatio(const QColor &first, const QColor &second)
+{
+    // Relative luminance of an sRGB colour, as the web's accessibility guidelines define it.
+    const auto luminance = [](const QColor &colour) {
+        const auto linear = [](float component) {
+            return component <= 0.04045f ? component / 12.92
+                                         : std::pow((component + 0.055) / 1.055, 2.4);
+        };
+        const QColor rgb = colour.toRgb();
+        return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF())
+            + 0.0722 * linear(rgb.blueF());
+    };
+    const double a = luminance(first);
+    const double b = luminance(second);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+QColor KZORInterfaceStyle::readableOn(const QColor &ink, const QColor &background, double ratio)
+{
+    if (contrastRatio(ink, background) >= ratio)
+        return ink;
+    // Towards black on a light surface, towards white on a dark one, in small steps of the same
+    // hue, until the text reads.
+    const bool lightSurface
+        = contrastRatio(background, Qt::black) >= contrastRatio(background, Qt::white);
+    const QColor end = lightSurface ? QColor(Qt::black) : QColor(Qt::white);
+    const QColor from = ink.toRgb();
+    QColor mixed = from;
+    for (int step = 1; step <= 20; ++step) {
+        const double t = step / 20.0;
+        mixed = QColor::fromRgbF(float(from.redF() + (end.redF() - from.redF()) * t),
+            float(from.greenF() + (end.greenF() - from.greenF()) * t),
+            float(from.blueF() + (end.blueF() - from.blueF()) * t));
+        if (contrastRatio(mixed, background) >= ratio)
+            break;
+    }
+    return mixed;
 }
 
 bool KZORInterfaceStyle::isDark(const QPalette &palette)

@@ -357,10 +357,10 @@ void TestWordDetail::facts_lineUnderHeader_data()
         QTest::addRow("%s, level one", name) << screen << "好"
                                              << "hǎo  ·  6画  ·  通用规范一级字" << QStringList {};
         QTest::addRow("%s, level two", name) << screen << "乂"
-                                             << "yì  ·  2画  ·  二级字" << QStringList {};
+                                             << "yì  ·  2画  ·  通用规范二级字" << QStringList {};
         QTest::addRow("%s, level three, two readings", name)
             << screen << "丌"
-            << "jī qí  ·  3画  ·  三级字" << QStringList {};
+            << "jī qí  ·  3画  ·  通用规范三级字" << QStringList {};
         QTest::addRow("%s, traditional form, outside the list", name)
             << screen << "國"
             << "guó  ·  11画" << QStringList { "国" };

@@ -18,6 +18,7 @@
 #include "model/KZORModel.h"
 #include "practice/ScheduleFile.h"
 #include "store/KZORConstants.h"
+#include "store/KZORInterfaceStyle.h"
 #include "support/StoreFixture.h"
 
 #include <QButtonGroup>
@@ -265,6 +266,8 @@ private slots:
     void drill_fullAndShortCodesBothRight();
     void drill_wrongAnswerShowsCodesAndKeys_data();
     void drill_wrongAnswerShowsCodesAndKeys();
+    void answer_keyLettersWholeAndReadable_data();
+    void answer_keyLettersWholeAndReadable();
     void drill_keyboardAloneChoosesAndStarts();
     void drill_otherKeysDoNothing_data();
     void drill_otherKeysDoNothing();
@@ -494,6 +497,73 @@ void TestDrill::drill_wrongAnswerShowsCodesAndKeys()
     QCOMPARE(drill->page(), KZORDrillViewController::Page::Card);
     QVERIFY(!drill->verdictLabel()->isVisible());
     QCOMPARE(drill->typedView()->typed(), QString());
+}
+
+void TestDrill::answer_keyLettersWholeAndReadable_data()
+{
+    QTest::addColumn<KZORAppearance>("appearance");
+    QTest::addRow("light") << KZORAppearance::lightStyle;
+    QTest::addRow("dark") << KZORAppearance::darkStyle;
+}
+
+// The letters under the key pictures: a Q keeps its tail (it is not an O), and each letter,
+// in the colour of its place in the code, reads on the page.
+void TestDrill::answer_keyLettersWholeAndReadable()
+{
+    QFETCH(KZORAppearance, appearance);
+    KZORInterfaceStyle::apply(appearance);
+    QWidget window;
+    window.resize(480, 200);
+    auto *answer = new KZORDrillAnswerView(&window);
+    answer->setGeometry(0, 0, 480, 200);
+    // 您 is WQIN: Q beside letters that end on the line.
+    answer->setCodes({ QStringLiteral("WQIN") }, true);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QImage shot = answer->grab().toImage();
+    const qreal scale = shot.devicePixelRatio();
+    const QColor surface = answer->palette().color(answer->backgroundRole());
+
+    // The lowest row holding ink of the letter in `box`, and the ink most unlike the surface.
+    struct Ink
+    {
+        int bottom = -1;
+        double contrast = 1;
+    };
+    const auto inkOf = [&](const QRectF &box) {
+        Ink ink;
+        // A little below the box as well: ink cut off at its edge ends exactly there.
+        const QRect pixels = QRectF(box.topLeft() * scale, (box.size() + QSizeF(0, 6)) * scale)
+                                 .toAlignedRect()
+                                 .intersected(shot.rect());
+        for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+            for (int x = pixels.left(); x <= pixels.right(); ++x) {
+                const double contrast
+                    = KZORInterfaceStyle::contrastRatio(shot.pixelColor(x, y), surface);
+                if (contrast > 1.3)
+                    ink.bottom = y;
+                ink.contrast = std::max(ink.contrast, contrast);
+            }
+        }
+        return ink;
+    };
+    const QRectF qBox = answer->letterRect(0, 1);
+    const Ink q = inkOf(qBox);
+    for (int letter : { 0, 2, 3 }) {
+        const Ink other = inkOf(answer->letterRect(0, letter));
+        QVERIFY2(other.bottom >= 0, "every letter is painted");
+        QVERIFY2(q.bottom > other.bottom,
+            qPrintable(QStringLiteral("the tail of Q ends at %1, letter %2 at %3")
+                           .arg(q.bottom)
+                           .arg(letter)
+                           .arg(other.bottom)));
+        QVERIFY2(other.contrast >= 4.5, qPrintable(QString::number(other.contrast)));
+    }
+    // The whole tail is inside the letter's box, with room under it.
+    QVERIFY2(q.bottom < qRound(qBox.bottom() * scale),
+        qPrintable(QStringLiteral("Q ends at %1, its box at %2").arg(q.bottom).arg(qBox.bottom())));
+    QVERIFY(q.contrast >= 4.5);
+    KZORInterfaceStyle::apply(KZORAppearance::lightStyle);
 }
 
 // The count chooser and the start button are reached with Tab and pressed with Space or
