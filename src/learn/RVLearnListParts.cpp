@@ -71,9 +71,24 @@ void setEntryDetail(QStandardItem *entry, const QString &detail)
     entry->setData(detail.simplified(), Qt::AccessibleDescriptionRole);
 }
 
+namespace {
+
+// A character of the scripts written without spaces, or their punctuation.
+bool isWide(QChar character)
+{
+    return character.unicode() >= 0x2e80 || character.isSurrogate();
+}
+
+} // namespace
+
 QString openingWords(const QString &text, int count)
 {
-    const QString line = text.simplified();
+    QString line = text.simplified();
+    // A line break between Chinese characters or marks is no space in the reading.
+    for (qsizetype i = line.size() - 2; i > 0; --i) {
+        if (line.at(i) == QLatin1Char(' ') && isWide(line.at(i - 1)) && isWide(line.at(i + 1)))
+            line.remove(i, 1);
+    }
     QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, line);
     qsizetype end = 0;
     for (int taken = 0; taken < count; ++taken) {

@@ -263,6 +263,8 @@ void TestLearnList::list_detailCut_data()
                                  << QStringLiteral("Wubi is a way of…");
     QTest::addRow("one long word")
         << QStringLiteral("abcdefghijklmnopqrstuvwxyz") << QStringLiteral("abcdefghijklmnopqrst…");
+    QTest::addRow("line break after a full stop")
+        << QStringLiteral("有两类。\n键名字：每个键") << QStringLiteral("有两类。键名字：每个键");
     // No pause or space is left before the ellipsis.
     QTest::addRow("cut after a comma")
         << QStringLiteral("一二三四五六七八九十一二三四五六七八九，十一")
@@ -300,7 +302,7 @@ void TestLearnList::list_pageAndPictureSummaries_data()
     QTest::addRow("page without a heading")
         << "html"
         << "page.html" << QByteArray("<p>第一段</p><p>第二段</p>")
-        << QStringLiteral("第一段 第二段");
+        << QStringLiteral("第一段第二段");
     QTest::addRow("missing page") << "html"
                                   << "absent.html" << QByteArray() << QString();
     QTest::addRow("picture") << "image"
