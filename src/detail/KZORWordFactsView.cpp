@@ -3,11 +3,14 @@
 #include "detail/KZORWordFactsView.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -111,7 +114,8 @@ void KZORWordFactsView::addVariants(const QString &title, const QStringList &for
         button->setObjectName(QStringLiteral("variantButton"));
         button->setText(form);
         button->setFont(font);
-        button->setFixedSize(38, 38);
+        // As wide as the form with a little room, as high as the line.
+        button->setFixedSize(std::max(30, QFontMetrics(font).horizontalAdvance(form) + 14), 38);
         button->setAttribute(Qt::WA_Hover);
         button->setFocusPolicy(Qt::StrongFocus);
         button->setCursor(Qt::PointingHandCursor);

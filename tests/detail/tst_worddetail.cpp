@@ -14,6 +14,7 @@
 #include "kit/Window.h"
 #include "model/KZORModel.h"
 #include "store/KZORConstants.h"
+#include "store/KZORInterfaceStyle.h"
 #include "store/KZORLinks.h"
 
 #include "detail/FavoritesFixture.h"
@@ -404,6 +405,52 @@ void TestWordDetail::facts_lineUnderHeader()
     for (QAbstractButton *button : line->variantButtons()) {
         QVERIFY(button->isVisible());
         QVERIFY(area.contains(button->geometry().translated(area.topLeft())));
+    }
+
+    // The forms read as words of the line: their characters are as large as the line's and sit
+    // on its baseline. Measured on the ink of the picture, Chinese beside Chinese.
+    if (variants.isEmpty())
+        return;
+    const QImage shot = line->grab().toImage();
+    const qreal scale = shot.devicePixelRatio();
+    const QColor ground = shot.pixelColor(1, 1);
+    const auto inkRows = [&](const QRect &columns) {
+        int top = -1;
+        int bottom = -1;
+        const QRect pixels = QRectF(
+            QPointF(columns.left(), 0) * scale, QSizeF(columns.width(), line->height()) * scale)
+                                 .toAlignedRect()
+                                 .intersected(shot.rect());
+        for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+            for (int x = pixels.left(); x <= pixels.right(); ++x) {
+                if (KZORInterfaceStyle::contrastRatio(shot.pixelColor(x, y), ground) > 2) {
+                    top = top < 0 ? y : top;
+                    bottom = y;
+                    break;
+                }
+            }
+        }
+        return std::pair { top, bottom };
+    };
+    // The title before the forms ("简体" or "繁体"), a label of the line's own.
+    QLabel *title = nullptr;
+    for (QLabel *label : line->findChildren<QLabel *>()) {
+        if (label != line->factsLbl() && label->isVisible())
+            title = label;
+    }
+    QVERIFY(title);
+    const auto [titleTop, titleBottom] = inkRows(title->geometry());
+    QVERIFY(titleTop >= 0);
+    for (QAbstractButton *button : line->variantButtons()) {
+        const auto [top, bottom] = inkRows(button->geometry());
+        QVERIFY2(
+            qAbs(bottom - titleBottom) <= 1 && qAbs((bottom - top) - (titleBottom - titleTop)) <= 2,
+            qPrintable(QStringLiteral("%1 inked from %2 to %3, the line from %4 to %5")
+                           .arg(button->text())
+                           .arg(top)
+                           .arg(bottom)
+                           .arg(titleTop)
+                           .arg(titleBottom)));
     }
 }
 
