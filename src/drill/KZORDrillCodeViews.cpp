@@ -3,9 +3,9 @@
 #include "drill/KZORDrillCodeViews.h"
 
 #include "detail/RVCellParts.h"
+#include "kit/Contrast.h"
 #include "model/KZORImgModel.h"
 #include "store/KZORConstants.h"
-#include "store/KZORInterfaceStyle.h"
 
 #include <QAccessible>
 #include <QFontMetricsF>
@@ -201,7 +201,7 @@ void KZORDrillAnswerView::paintEvent(QPaintEvent * /*event*/)
             // The key to press under its picture, in the colour of its place in the code,
             // deepened (or lightened in dark) until it reads on the screen's surface.
             painter.setFont(keysFont);
-            painter.setPen(KZORInterfaceStyle::readableOn(codeColor(i), surface));
+            painter.setPen(kit::readableOn(codeColor(i), surface));
             painter.drawText(letterRect(c, i), Qt::AlignHCenter | Qt::AlignTop, letter);
         }
     }

@@ -28,17 +28,6 @@ public:
     /** Whether `palette` is a dark scheme: its text is lighter than its window. */
     static bool isDark(const QPalette &palette);
 
-    /**
-     * The contrast of two colours as the web's accessibility guidelines measure it, from 1
-     * (the same) to 21 (black on white); 4.5 is the least for text to be read with ease.
-     */
-    static double contrastRatio(const QColor &first, const QColor &second);
-    /**
-     * `ink` as it can be read on `background`: itself when it already reaches `ratio`, else
-     * the same hue darkened (on a light surface) or lightened (on a dark one) until it does.
-     */
-    static QColor readableOn(const QColor &ink, const QColor &background, double ratio = 4.5);
-
     /** Styles the whole application for `appearance`. Needs a QApplication. */
     static void apply(KZORAppearance appearance);
     /** The appearance last given to apply(); nothing before the first call. */

@@ -7,6 +7,7 @@
 #include "detail/KZORWordDetailViewController.h"
 #include "detail/KZORWordFactsView.h"
 #include "detail/RVCopyLabel.h"
+#include "kit/Contrast.h"
 #include "kit/Device.h"
 #include "kit/NavigationBar.h"
 #include "kit/NavigationController.h"
@@ -14,7 +15,6 @@
 #include "kit/Window.h"
 #include "model/KZORModel.h"
 #include "store/KZORConstants.h"
-#include "store/KZORInterfaceStyle.h"
 #include "store/KZORLinks.h"
 
 #include "detail/FavoritesFixture.h"
@@ -423,7 +423,7 @@ void TestWordDetail::facts_lineUnderHeader()
                                  .intersected(shot.rect());
         for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
             for (int x = pixels.left(); x <= pixels.right(); ++x) {
-                if (KZORInterfaceStyle::contrastRatio(shot.pixelColor(x, y), ground) > 2) {
+                if (kit::contrastRatio(shot.pixelColor(x, y), ground) > 2) {
                     top = top < 0 ? y : top;
                     bottom = y;
                     break;

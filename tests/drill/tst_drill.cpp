@@ -9,6 +9,7 @@
 #include "drill/KZORPracticePlot.h"
 #include "drill/KZORPracticeStatsViewController.h"
 #include "drill/KZORPracticeStore.h"
+#include "kit/Contrast.h"
 #include "kit/NavigationController.h"
 #include "kit/ShortcutOverview.h"
 #include "kit/TabBarController.h"
@@ -538,8 +539,7 @@ void TestDrill::answer_keyLettersWholeAndReadable()
                                  .intersected(shot.rect());
         for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
             for (int x = pixels.left(); x <= pixels.right(); ++x) {
-                const double contrast
-                    = KZORInterfaceStyle::contrastRatio(shot.pixelColor(x, y), surface);
+                const double contrast = kit::contrastRatio(shot.pixelColor(x, y), surface);
                 if (contrast > 1.3)
                     ink.bottom = y;
                 ink.contrast = std::max(ink.contrast, contrast);

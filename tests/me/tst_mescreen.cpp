@@ -2,6 +2,7 @@
 // Qelvo: learn and look up Wubi codes.
 #include "favorites/KZORFavoritesListVC.h"
 #include "kit/AlertController.h"
+#include "kit/Contrast.h"
 #include "kit/Device.h"
 #include "kit/MailComposer.h"
 #include "kit/NavigationController.h"
@@ -500,9 +501,8 @@ void TestMeScreen::about()
              about->copylightLbl(), about->creditsLbl() }) {
         QVERIFY(label->isVisible());
         QVERIFY2(label->font().pixelSize() >= 13, qPrintable(label->objectName()));
-        const double contrast
-            = KZORInterfaceStyle::contrastRatio(label->palette().color(label->foregroundRole()),
-                about->palette().color(about->backgroundRole()));
+        const double contrast = kit::contrastRatio(label->palette().color(label->foregroundRole()),
+            about->palette().color(about->backgroundRole()));
         QVERIFY2(contrast >= 4.5, qPrintable(QString::number(contrast)));
     }
 }
@@ -812,7 +812,7 @@ void TestMeScreen::dialogs_edgeSeenOverThePage()
     const QPoint edges[] = { { 0, shot.height() / 2 }, { shot.width() - 1, shot.height() / 2 },
         { shot.width() / 2, 0 }, { shot.width() / 2, shot.height() - 1 } };
     for (const QPoint &edge : edges) {
-        const double contrast = KZORInterfaceStyle::contrastRatio(shot.pixelColor(edge), page);
+        const double contrast = kit::contrastRatio(shot.pixelColor(edge), page);
         QVERIFY2(contrast >= 3,
             qPrintable(QStringLiteral("%1,%2: %3 over %4")
                            .arg(edge.x())
@@ -856,7 +856,7 @@ void TestMeScreen::rows_textDrawnAtItsSizeInPixels()
         int bottom = -1;
         for (int y = 0; y < image.height(); ++y) {
             for (int x = 0; x < image.width() / 3; ++x) {
-                if (KZORInterfaceStyle::contrastRatio(image.pixelColor(x, y), ink) < 1.6) {
+                if (kit::contrastRatio(image.pixelColor(x, y), ink) < 1.6) {
                     top = top < 0 ? y : top;
                     bottom = y;
                     break;

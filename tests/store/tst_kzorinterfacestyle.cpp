@@ -2,6 +2,7 @@
 // Qelvo: learn and look up Wubi codes.
 #include "store/KZORInterfaceStyle.h"
 
+#include "kit/Contrast.h"
 #include "kit/Device.h"
 #include "store/KZORConstants.h"
 #include "store/KZORUserDefaults.h"
@@ -187,8 +188,8 @@ void TestKZORInterfaceStyle::contrastRatio_knownPairs()
     QFETCH(QColor, first);
     QFETCH(QColor, second);
     QFETCH(double, ratio);
-    QVERIFY2(qAbs(KZORInterfaceStyle::contrastRatio(first, second) - ratio) < 0.01,
-        qPrintable(QString::number(KZORInterfaceStyle::contrastRatio(first, second))));
+    QVERIFY2(qAbs(kit::contrastRatio(first, second) - ratio) < 0.01,
+        qPrintable(QString::number(kit::contrastRatio(first, second))));
 }
 
 void TestKZORInterfaceStyle::textRoles_readableOnTheirSurfaces_data()
@@ -243,7 +244,7 @@ void TestKZORInterfaceStyle::textRoles_readableOnTheirSurfaces()
         const QColor ground = label->palette().color(group, surface);
         // Seen as painted: a colour with transparency is read over its surface.
         QCOMPARE(ink.alpha(), 255);
-        const double ratio = KZORInterfaceStyle::contrastRatio(ink, ground);
+        const double ratio = kit::contrastRatio(ink, ground);
         QVERIFY2(ratio >= 4.5,
             qPrintable(QStringLiteral("%1 on %2: %3:1")
                            .arg(ink.name(), ground.name(), QString::number(ratio, 'f', 2))));
@@ -270,11 +271,11 @@ void TestKZORInterfaceStyle::readableOn_codeColoursOnEverySurface()
 {
     QFETCH(QColor, ink);
     QFETCH(QColor, surface);
-    const QColor readable = KZORInterfaceStyle::readableOn(ink, surface);
-    QVERIFY2(KZORInterfaceStyle::contrastRatio(readable, surface) >= 4.5,
+    const QColor readable = kit::readableOn(ink, surface);
+    QVERIFY2(kit::contrastRatio(readable, surface) >= 4.5,
         qPrintable(readable.name() + QStringLiteral(" on ") + surface.name()));
     // A colour that reads already is kept; one that does not keeps its hue.
-    if (KZORInterfaceStyle::contrastRatio(ink, surface) >= 4.5)
+    if (kit::contrastRatio(ink, surface) >= 4.5)
         QCOMPARE(readable, ink);
     else
         QVERIFY2(qAbs(readable.hsvHue() - ink.hsvHue()) <= 2 || readable.hsvSaturation() < 20,
