@@ -269,6 +269,8 @@ private slots:
     void drill_wrongAnswerShowsCodesAndKeys();
     void answer_keyLettersWholeAndReadable_data();
     void answer_keyLettersWholeAndReadable();
+    void startPage_themedControlsReadable_data();
+    void startPage_themedControlsReadable();
     void drill_keyboardAloneChoosesAndStarts();
     void drill_otherKeysDoNothing_data();
     void drill_otherKeysDoNothing();
@@ -563,6 +565,56 @@ void TestDrill::answer_keyLettersWholeAndReadable()
     QVERIFY2(q.bottom < qRound(qBox.bottom() * scale),
         qPrintable(QStringLiteral("Q ends at %1, its box at %2").arg(q.bottom).arg(qBox.bottom())));
     QVERIFY(q.contrast >= 4.5);
+    KZORInterfaceStyle::apply(KZORAppearance::lightStyle);
+}
+
+void TestDrill::startPage_themedControlsReadable_data()
+{
+    answer_keyLettersWholeAndReadable_data();
+}
+
+// The counts and the start button in the theme colour: their words reach 4.5:1 on what is
+// under them, the chosen count and the start button white on the deepened theme colour.
+void TestDrill::startPage_themedControlsReadable()
+{
+    QFETCH(KZORAppearance, appearance);
+    DrillWindow w;
+    w.open();
+    KZORInterfaceStyle::apply(appearance);
+    KZORDrillViewController *drill = w.openDeck(QStringLiteral("一级简码"));
+    QVERIFY(drill);
+    QTRY_VERIFY(w.inWindow(drill->startButton()));
+    const QImage shot = w.picture();
+    const qreal scale = shot.devicePixelRatio();
+    // The most contrasting pixel inside `widget` against the colour at its own corner.
+    const auto contrastIn = [&](const QWidget *widget, const QColor &ground) {
+        const QRect area = QRectF(QPointF(widget->mapTo(w.window.get(), QPoint())) * scale,
+            QSizeF(widget->size()) * scale)
+                               .toAlignedRect()
+                               .adjusted(4, 4, -4, -4);
+        double best = 1;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                best = std::max(best, kit::contrastRatio(shot.pixelColor(x, y), ground));
+        return best;
+    };
+    const auto middleLeft = [&](const QWidget *widget) {
+        return w.pixel(widget, QPointF(4, widget->height() / 2.0));
+    };
+    QVERIFY(drill->countChooser()->buttons().size() > 1);
+    for (QAbstractButton *count : drill->countChooser()->buttons()) {
+        QVERIFY(w.inWindow(count));
+        const QColor ground = count->isChecked() ? middleLeft(count)
+                                                 : w.pixel(count->parentWidget(), QPointF(2, 2));
+        const double contrast = contrastIn(count, ground);
+        QVERIFY2(contrast >= 4.5,
+            qPrintable(QStringLiteral("%1: %2:1 on %3")
+                           .arg(count->text())
+                           .arg(contrast, 0, 'f', 2)
+                           .arg(ground.name())));
+    }
+    const double start = contrastIn(drill->startButton(), middleLeft(drill->startButton()));
+    QVERIFY2(start >= 4.5, qPrintable(QString::number(start)));
     KZORInterfaceStyle::apply(KZORAppearance::lightStyle);
 }
 
