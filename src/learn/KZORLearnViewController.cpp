@@ -27,7 +27,7 @@ namespace {
 
 constexpr int detailLength = 20;
 // Enough of a page to find its opening words, however large the page.
-constexpr qint64 maxPageBytes = 64 * 1024;
+constexpr qint64 maxPageBytes = qint64(64) * 1024;
 constexpr qreal headerHeight = 40;
 // The sections of the program's own rows, above those of the learning file.
 constexpr int practiceSection = 0;

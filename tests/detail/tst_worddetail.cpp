@@ -20,6 +20,7 @@
 #include "detail/FavoritesFixture.h"
 #include "detail/WordFixture.h"
 
+#include "support/InkRows.h"
 #include "support/PopupMenu.h"
 #include "support/ShownDetail.h"
 #include "support/StdoutCapture.h"
@@ -414,23 +415,13 @@ void TestWordDetail::facts_lineUnderHeader()
     const QImage shot = line->grab().toImage();
     const qreal scale = shot.devicePixelRatio();
     const QColor ground = shot.pixelColor(1, 1);
-    const auto inkRows = [&](const QRect &columns) {
-        int top = -1;
-        int bottom = -1;
-        const QRect pixels = QRectF(
-            QPointF(columns.left(), 0) * scale, QSizeF(columns.width(), line->height()) * scale)
-                                 .toAlignedRect()
-                                 .intersected(shot.rect());
-        for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
-            for (int x = pixels.left(); x <= pixels.right(); ++x) {
-                if (kit::contrastRatio(shot.pixelColor(x, y), ground) > 2) {
-                    top = top < 0 ? y : top;
-                    bottom = y;
-                    break;
-                }
-            }
-        }
-        return std::pair { top, bottom };
+    // The ink in the columns of `part`, the line's whole height.
+    const auto inkIn = [&](const QRect &part) {
+        const QRect pixels
+            = QRectF(QPointF(part.left(), 0) * scale, QSizeF(part.width(), line->height()) * scale)
+                  .toAlignedRect();
+        return inkRows(shot, pixels,
+            [&](const QColor &pixel) { return kit::contrastRatio(pixel, ground) > 2; });
     };
     // The title before the forms ("简体" or "繁体"), a label of the line's own.
     QLabel *title = nullptr;
@@ -439,18 +430,18 @@ void TestWordDetail::facts_lineUnderHeader()
             title = label;
     }
     QVERIFY(title);
-    const auto [titleTop, titleBottom] = inkRows(title->geometry());
-    QVERIFY(titleTop >= 0);
+    const InkRows titleInk = inkIn(title->geometry());
+    QVERIFY(titleInk.found());
     for (QAbstractButton *button : line->variantButtons()) {
-        const auto [top, bottom] = inkRows(button->geometry());
+        const InkRows ink = inkIn(button->geometry());
         QVERIFY2(
-            qAbs(bottom - titleBottom) <= 1 && qAbs((bottom - top) - (titleBottom - titleTop)) <= 2,
+            qAbs(ink.bottom - titleInk.bottom) <= 1 && qAbs(ink.height() - titleInk.height()) <= 2,
             qPrintable(QStringLiteral("%1 inked from %2 to %3, the line from %4 to %5")
                            .arg(button->text())
-                           .arg(top)
-                           .arg(bottom)
-                           .arg(titleTop)
-                           .arg(titleBottom)));
+                           .arg(ink.top)
+                           .arg(ink.bottom)
+                           .arg(titleInk.top)
+                           .arg(titleInk.bottom)));
     }
 }
 

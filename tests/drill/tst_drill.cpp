@@ -20,6 +20,7 @@
 #include "practice/ScheduleFile.h"
 #include "store/KZORConstants.h"
 #include "store/KZORInterfaceStyle.h"
+#include "support/InkRows.h"
 #include "support/StoreFixture.h"
 
 #include <QButtonGroup>
@@ -534,19 +535,18 @@ void TestDrill::answer_keyLettersWholeAndReadable()
         double contrast = 1;
     };
     const auto inkOf = [&](const QRectF &box) {
-        Ink ink;
         // A little below the box as well: ink cut off at its edge ends exactly there.
-        const QRect pixels = QRectF(box.topLeft() * scale, (box.size() + QSizeF(0, 6)) * scale)
-                                 .toAlignedRect()
-                                 .intersected(shot.rect());
-        for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
-            for (int x = pixels.left(); x <= pixels.right(); ++x) {
-                const double contrast = kit::contrastRatio(shot.pixelColor(x, y), surface);
-                if (contrast > 1.3)
-                    ink.bottom = y;
-                ink.contrast = std::max(ink.contrast, contrast);
-            }
-        }
+        const QRect pixels
+            = QRectF(box.topLeft() * scale, (box.size() + QSizeF(0, 6)) * scale).toAlignedRect();
+        Ink ink;
+        ink.bottom = inkRows(shot, pixels, [&](const QColor &pixel) {
+            return kit::contrastRatio(pixel, surface) > 1.3;
+        }).bottom;
+        const QRect inside = pixels.intersected(shot.rect());
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                ink.contrast
+                    = std::max(ink.contrast, kit::contrastRatio(shot.pixelColor(x, y), surface));
         return ink;
     };
     const QRectF qBox = answer->letterRect(0, 1);

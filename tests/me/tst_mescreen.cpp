@@ -24,6 +24,7 @@
 
 #include "detail/FavoritesFixture.h"
 #include "detail/WordFixture.h"
+#include "support/InkRows.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -852,18 +853,9 @@ void TestMeScreen::rows_textDrawnAtItsSizeInPixels()
     // not the row's icon, not its separator).
     const QColor ink = row->palette().color(QPalette::Text);
     const auto inkHeight = [&ink](const QImage &image) {
-        int top = -1;
-        int bottom = -1;
-        for (int y = 0; y < image.height(); ++y) {
-            for (int x = 0; x < image.width() / 3; ++x) {
-                if (kit::contrastRatio(image.pixelColor(x, y), ink) < 1.6) {
-                    top = top < 0 ? y : top;
-                    bottom = y;
-                    break;
-                }
-            }
-        }
-        return top < 0 ? 0 : bottom - top + 1;
+        return inkRows(image, QRect(0, 0, image.width() / 3, image.height()),
+            [&ink](const QColor &pixel) { return kit::contrastRatio(pixel, ink) < 1.6; })
+            .height();
     };
     QImage shot = row->grab().toImage();
     shot.setDevicePixelRatio(1);

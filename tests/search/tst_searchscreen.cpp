@@ -20,6 +20,7 @@
 #include "store/KZORConstants.h"
 
 #include "detail/FavoritesFixture.h"
+#include "support/InkRows.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -565,19 +566,11 @@ void TestSearchScreen::phraseTile_longPhraseStaysLegible()
     QVERIFY(tile.width() > 40 * scale);
     // Inside its rounded edge.
     tile.adjust(4, 4, -4, -4);
-    QList<int> bands; // the height of each line of ink, top to bottom
-    bool inBand = false;
-    for (int y = tile.top(); y <= tile.bottom(); ++y) {
-        bool ink = false;
-        for (int x = tile.left(); x <= tile.right() && !ink; ++x)
-            ink = kit::contrastRatio(shot.pixelColor(x, y), codeColor1()) > 1.5
-                && shot.pixelColor(x, y).lightness() > codeColor1().lightness();
-        if (ink && !inBand)
-            bands.append(0);
-        if (ink)
-            ++bands.last();
-        inBand = ink;
-    }
+    // The height of each line of white ink, top to bottom.
+    const QList<int> bands = inkBands(shot, tile, [](const QColor &pixel) {
+        return kit::contrastRatio(pixel, codeColor1()) > 1.5
+            && pixel.lightness() > codeColor1().lightness();
+    });
     QVERIFY2(bands.size() >= lines, qPrintable(QString::number(bands.size()) + u" lines"_s));
     for (int height : std::as_const(bands))
         QVERIFY2(
