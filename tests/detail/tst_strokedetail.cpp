@@ -254,7 +254,7 @@ void TestStrokeDetail::share_writtenCharacterWithoutPlayer()
         shown.detail->shareItem()->trigger();
         QPointer<kit::ShareSheet> sheet;
         [&] { QTRY_VERIFY((sheet = shown.window.findChild<kit::ShareSheet *>())); }();
-        const QImage image = sheet ? sheet->picture() : QImage();
+        QImage image = sheet ? sheet->picture() : QImage();
         delete sheet;
         return image;
     };
