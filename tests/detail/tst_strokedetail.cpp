@@ -259,8 +259,9 @@ void TestStrokeDetail::share_writtenCharacterWithoutPlayer()
         return image;
     };
     panel->pause();
-    while (panel->countLbl()->text() != countText(0, 3))
+    for (int i = 0; i < 10 && panel->countLbl()->text() != countText(0, 3); ++i)
         panel->stepBack();
+    QCOMPARE(panel->countLbl()->text(), countText(0, 3));
     const QImage atStart = picture();
     for (int i = 0; i < 3; ++i)
         panel->stepForward();
