@@ -147,9 +147,9 @@ QString KZORCharacterFactsTable::levelText(int level)
     case 1:
         return QStringLiteral("通用规范一级字");
     case 2:
-        return QStringLiteral("二级字");
+        return QStringLiteral("通用规范二级字");
     case 3:
-        return QStringLiteral("三级字");
+        return QStringLiteral("通用规范三级字");
     default:
         return {};
     }

@@ -52,7 +52,10 @@ public:
     /** The facts of `word` when it is a single character the file knows. */
     std::optional<KZORCharacterFacts> facts(QStringView word) const;
 
-    /** The standard list's level as the detail names it: "通用规范一级字", "二级字", "三级字". */
+    /**
+     * The standard list's level as the detail names it, always in full, "通用规范一级字" to
+     * "通用规范三级字": a bare "二级字" reads like a short code's level.
+     */
     static QString levelText(int level);
 
 private:

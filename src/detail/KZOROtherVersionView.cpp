@@ -5,6 +5,8 @@
 #include "detail/RVCellPainting.h"
 #include "store/KZORConstants.h"
 
+#include "kit/Picturing.h"
+
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -183,7 +185,9 @@ void KZOROtherVersionView::paintEvent(QPaintEvent *)
         x += width + gap;
     }
 
-    const qreal chevron = isEnabled() ? 18 : 0;
+    // The way to the other version is for the screen, not for a picture of it.
+    const bool leads = isEnabled() && !kit::isBeingPictured(this);
+    const qreal chevron = leads ? 18 : 0;
     const QRectF marks(x + gap, area.top(), area.right() - chevron - 4 - (x + gap), area.height());
     painter.setFont(sizedFont(font(), 14, QFont::Normal));
     const bool differs = m_comparison.fullCodeDiffers || !m_comparison.shortOnlyHere.isEmpty()
@@ -194,7 +198,7 @@ void KZOROtherVersionView::paintEvent(QPaintEvent *)
     const QString shown = painter.fontMetrics().elidedText(
         m_marks.join(markSeparator), Qt::ElideRight, int(marks.width()));
     painter.drawText(marks, Qt::AlignVCenter | Qt::AlignLeft, shown);
-    if (isEnabled()) {
+    if (leads) {
         RVCellPainting::paintDisclosureIndicator(
             painter, QRectF(area.right() - chevron, area.top(), chevron, area.height()), palette());
     }

@@ -34,11 +34,9 @@ QFont systemFont(int pixels)
 
 KZORShareFooterView::KZORShareFooterView(QWidget *parent) : QWidget(parent)
 {
-    // Black on white in either appearance: the picture is printed and shared as it is.
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    palette.setColor(QPalette::WindowText, QColor(34, 34, 34));
-    setPalette(palette);
+    // In the appearance of the picture above it: one picture, one appearance.
+    setBackgroundRole(QPalette::Base);
+    setForegroundRole(QPalette::Text);
     setAutoFillBackground(true);
 
     m_contentView = new QWidget(this);
@@ -52,10 +50,8 @@ KZORShareFooterView::KZORShareFooterView(QWidget *parent) : QWidget(parent)
     m_shareSubTitle = new QLabel(m_contentView);
     m_shareSubTitle->setObjectName(QStringLiteral("shareSubTitle"));
     m_shareSubTitle->setFont(systemFont(phoneSubTitleSize));
-    QColor grey(102, 102, 102);
-    QPalette subPalette = palette;
-    subPalette.setColor(QPalette::WindowText, grey);
-    m_shareSubTitle->setPalette(subPalette);
+    m_shareTitle->setForegroundRole(QPalette::Text);
+    m_shareSubTitle->setForegroundRole(QPalette::PlaceholderText);
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(8);

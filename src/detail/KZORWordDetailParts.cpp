@@ -391,6 +391,8 @@ KZORWuBiWordViewCell KZORWordDetailParts::makeCodeRow(
     cell.accessoryType = RVCellAccessory::None;
     cell.selectionStyle = RVCellSelectionStyle::None;
     applyCodeBadgeStyle(cell.num1Lbl, codeColor1());
+    // A long phrase takes more lines in its tile rather than a type too small to read.
+    cell.num1Lbl.wrapsToFit = true;
     cell.wordHeightConstraint = wordHeight;
     cell.num1Lbl.text = word;
     const QString upper = code.toUpper();

@@ -3,11 +3,14 @@
 #include "detail/KZORWordFactsView.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -104,14 +107,15 @@ void KZORWordFactsView::addVariants(const QString &title, const QStringList &for
     layout->addWidget(label);
     m_titleLbls.append(label);
 
-    // Large and of normal weight: a dense traditional form stays legible.
-    font.setPixelSize(24);
+    // In the line's own font: a form reads as a word of the line, on its baseline; the button
+    // around it stays as high as the line, an easy target.
     for (const QString &form : forms) {
         auto *button = new VariantButton(this);
         button->setObjectName(QStringLiteral("variantButton"));
         button->setText(form);
         button->setFont(font);
-        button->setFixedSize(38, 38);
+        // As wide as the form with a little room, as high as the line.
+        button->setFixedSize(std::max(30, QFontMetrics(font).horizontalAdvance(form) + 14), 38);
         button->setAttribute(Qt::WA_Hover);
         button->setFocusPolicy(Qt::StrongFocus);
         button->setCursor(Qt::PointingHandCursor);

@@ -4,10 +4,13 @@
 
 #include "kit/BarPainting.h"
 
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
+
+#include <algorithm>
 
 namespace RVCellPainting {
 
@@ -15,6 +18,8 @@ namespace {
 
 // The smallest a shrinking label's font gets, as a fraction of its own size.
 constexpr qreal minimumFontScale = 0.5;
+// The least size, in pixels, at which a label that may wrap still writes its text.
+constexpr int legiblePixels = 16;
 // Room kept free on each side of a badge's text.
 constexpr qreal labelInset = 4;
 // The corner radius of a key on the keyboard pictures, in picture pixels.
@@ -23,6 +28,24 @@ constexpr qreal keyCornerRadius = 7;
 QFont fontOf(const RVCellLabel &label, const QFont &defaultFont)
 {
     return label.font ? *label.font : defaultFont;
+}
+
+// The text on as many lines as it needs, at the largest size from the font's own down to the
+// legible least that lets every line fit; past that, at the least size, cut at the bottom.
+void paintWrapped(
+    QPainter &painter, const QRectF &room, const QString &text, QFont font, const QColor &colour)
+{
+    constexpr int flags = Qt::AlignCenter | Qt::TextWrapAnywhere;
+    for (int pixels = std::max(legiblePixels, QFontInfo(font).pixelSize()); pixels >= legiblePixels;
+         --pixels) {
+        font.setPixelSize(pixels);
+        const QRectF needed = QFontMetricsF(font).boundingRect(room, flags, text);
+        if (needed.width() <= room.width() + 0.5 && needed.height() <= room.height() + 0.5)
+            break;
+    }
+    painter.setFont(font);
+    painter.setPen(colour);
+    painter.drawText(room, flags, text);
 }
 
 } // namespace
@@ -53,6 +76,15 @@ void paintLabel(QPainter &painter, const QRectF &rect, const RVCellLabel &label,
         const qreal width = QFontMetricsF(font).horizontalAdvance(label.text);
         if (label.adjustsFontSizeToFitWidth && width > room && width > 0) {
             const qreal scale = qMax(minimumFontScale, room / width);
+            const int pixels = QFontInfo(font).pixelSize();
+            // Wraps when one line would be too small to read, or cut even at half size.
+            if (label.wrapsToFit
+                && (pixels * scale < legiblePixels || width * scale > room + 0.5)) {
+                paintWrapped(painter, rect.adjusted(inset, inset, -inset, -inset), label.text, font,
+                    label.textColor.isValid() ? label.textColor : defaultColor);
+                painter.restore();
+                return;
+            }
             font = kit::scaledFont(font, scale, font.weight());
         }
         const QFontMetricsF metrics(font);

@@ -28,6 +28,11 @@ struct RVCellLabel
     bool clipsToBounds = false;
     /** The font shrinks (down to half its size) until the text fits the label's width. */
     bool adjustsFontSizeToFitWidth = false;
+    /**
+     * Rather than shrinking below a legible size (or being cut), the text breaks onto more
+     * lines, between any two characters, at the largest size that fits the label.
+     */
+    bool wrapsToFit = false;
     /** The text's vertical centre sits on the label's centre rather than on a baseline. */
     bool alignsBaselineCentres = false;
 };

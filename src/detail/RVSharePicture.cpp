@@ -2,6 +2,8 @@
 // Qelvo: learn and look up Wubi codes.
 #include "detail/RVSharePicture.h"
 
+#include "kit/Picturing.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QGuiApplication>
@@ -104,7 +106,16 @@ void paintRow(
         painter.save();
         painter.translate(rect.topLeft() + inRow.topLeft());
         widget->resize(inRow.size());
-        widget->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+        // A picture shows no controls, and what moves shows its finished state.
+        QRegion drawn(widget->rect());
+        for (QWidget *control : widget->findChildren<QWidget *>()) {
+            if (kit::isLeftOutOfPictures(control) && control->isVisible())
+                drawn -= QRect(control->mapTo(widget, QPoint()), control->size());
+        }
+        {
+            const kit::PicturingScope picturing(widget);
+            widget->render(&painter, QPoint(), drawn, QWidget::DrawChildren);
+        }
         widget->resize(shown.size());
         painter.restore();
     }

@@ -3,24 +3,27 @@
 #include "drill/KZORDrillCodeViews.h"
 
 #include "detail/RVCellParts.h"
+#include "kit/Contrast.h"
 #include "model/KZORImgModel.h"
 #include "store/KZORConstants.h"
 
 #include <QAccessible>
+#include <QFontMetricsF>
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 constexpr int letterPlaces = 4;
 constexpr qreal typedBadge = 56;
 constexpr qreal typedGap = 10;
-// A row: the key pictures with the letters under them.
-constexpr qreal answerRow = 68;
 constexpr qreal answerGap = 8;
 constexpr qreal answerBadgeWidth = 92;
-constexpr qreal pictureHeight = 52;
+// A row: the key pictures with the letters under them. The pictures give way to the letters,
+// so that the row keeps its height on the smallest window.
+constexpr qreal answerRow = 68;
 constexpr qreal pictureGap = 6;
 
 QFont sized(QFont font, int pixels, QFont::Weight weight)
@@ -28,6 +31,12 @@ QFont sized(QFont font, int pixels, QFont::Weight weight)
     font.setPixelSize(pixels);
     font.setWeight(weight);
     return font;
+}
+
+// The letter under a key picture: large enough to tell Q from O at a glance.
+QFont keyLetterFont(const QFont &base)
+{
+    return sized(base, 13, QFont::DemiBold);
 }
 
 QString spacedLetters(const QString &code)
@@ -114,6 +123,24 @@ void KZORDrillAnswerView::setCodes(const QStringList &codes, bool is86)
     update();
 }
 
+qreal KZORDrillAnswerView::letterHeight() const
+{
+    // The font's whole line, descent included: a box cut to the letters' cap height would
+    // take the tail off Q and leave an O.
+    return std::ceil(QFontMetricsF(keyLetterFont(font())).height());
+}
+
+qreal KZORDrillAnswerView::pictureHeight() const
+{
+    return answerRow - 1 - letterHeight();
+}
+
+QRectF KZORDrillAnswerView::letterRect(int code, int letter) const
+{
+    const QRectF picture = pictureRect(code, letter);
+    return { picture.left(), picture.bottom() + 1, picture.width(), letterHeight() };
+}
+
 qreal KZORDrillAnswerView::rowTop(int code) const
 {
     return code * (answerRow + answerGap);
@@ -123,8 +150,8 @@ QSizeF KZORDrillAnswerView::pictureSize() const
 {
     const QImage sample = KZORImgModel::shared().image(QStringLiteral("A"), m_is86);
     const QSizeF full = sample.isNull() ? QSizeF(KZORImgModel::keySize(m_is86))
-                                        : RVCellPainting::keyPictureSize(sample, pictureHeight);
-    return full.scaled(QSizeF(full.width(), pictureHeight), Qt::KeepAspectRatio);
+                                        : RVCellPainting::keyPictureSize(sample, pictureHeight());
+    return full.scaled(QSizeF(full.width(), pictureHeight()), Qt::KeepAspectRatio);
 }
 
 QRectF KZORDrillAnswerView::badgeRect(int code) const
@@ -132,7 +159,7 @@ QRectF KZORDrillAnswerView::badgeRect(int code) const
     const QSizeF picture = pictureSize();
     const qreal total = answerBadgeWidth + 16 + letterPlaces * (picture.width() + pictureGap);
     const qreal left = std::max(0.0, (width() - total) / 2);
-    return { left, rowTop(code) + (pictureHeight - 34) / 2, answerBadgeWidth, 34 };
+    return { left, rowTop(code) + (pictureHeight() - 34) / 2, answerBadgeWidth, 34 };
 }
 
 QRectF KZORDrillAnswerView::pictureRect(int code, int letter) const
@@ -157,8 +184,8 @@ void KZORDrillAnswerView::paintEvent(QPaintEvent * /*event*/)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QFont badgeFont = sized(font(), 18, QFont::Bold);
-    const QFont keysFont = sized(font(), 12, QFont::DemiBold);
-    const QColor secondary = palette().color(QPalette::PlaceholderText);
+    const QFont keysFont = keyLetterFont(font());
+    const QColor surface = palette().color(backgroundRole());
     for (int c = 0; c < m_codes.size(); ++c) {
         const QString &code = m_codes.at(c);
         RVCellLabel badge;
@@ -171,11 +198,11 @@ void KZORDrillAnswerView::paintEvent(QPaintEvent * /*event*/)
             RVCellImage picture;
             picture.image = KZORImgModel::shared().image(letter, m_is86);
             m_pictures.paint(painter, place, picture);
-            // The key to press under its picture, in the colour of its place in the code.
+            // The key to press under its picture, in the colour of its place in the code,
+            // deepened (or lightened in dark) until it reads on the screen's surface.
             painter.setFont(keysFont);
-            painter.setPen(i < 4 ? codeColor(i) : secondary);
-            painter.drawText(QRectF(place.left(), place.bottom() + 1, place.width(), 14),
-                Qt::AlignHCenter | Qt::AlignTop, letter);
+            painter.setPen(kit::readableOn(codeColor(i), surface));
+            painter.drawText(letterRect(c, i), Qt::AlignHCenter | Qt::AlignTop, letter);
         }
     }
 }

@@ -52,6 +52,8 @@ public:
     QRectF badgeRect(int code) const;
     /** Where the picture of letter `letter` of code `code` is painted. */
     QRectF pictureRect(int code, int letter) const;
+    /** Where that key's letter is written, under its picture. */
+    QRectF letterRect(int code, int letter) const;
 
     QSize sizeHint() const override;
 
@@ -60,6 +62,8 @@ protected:
 
 private:
     qreal rowTop(int code) const;
+    qreal pictureHeight() const;
+    qreal letterHeight() const;
     QSizeF pictureSize() const;
 
     QStringList m_codes;

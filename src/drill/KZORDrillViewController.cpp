@@ -6,6 +6,7 @@
 #include "drill/KZORDrillCodeViews.h"
 #include "drill/KZORPracticeStore.h"
 #include "kit/Accessibility.h"
+#include "kit/Contrast.h"
 #include "kit/NavigationController.h"
 #include "model/KZORModel.h"
 #include "store/KZORConstants.h"
@@ -74,10 +75,21 @@ QString colourName(const QColor &colour)
     return colour.name(QColor::HexRgb);
 }
 
+// The theme colour deep enough for white text on it to read, for the filled controls.
+QColor filledTheme()
+{
+    return kit::readableOn(themeColor(), Qt::white);
+}
+
 // The count chooser as one segmented control in the theme colour: the chosen count filled.
-void styleChooser(QButtonGroup *group)
+// The counts not chosen are written in the theme colour as it reads on the page's surfaces.
+void styleChooser(QButtonGroup *group, const QPalette &palette)
 {
     const QString theme = colourName(themeColor());
+    const QString ink
+        = colourName(kit::readableOn(kit::readableOn(themeColor(), palette.color(QPalette::Window)),
+            palette.color(QPalette::Base)));
+    const QString filled = colourName(filledTheme());
     const QList<QAbstractButton *> buttons = group->buttons();
     for (qsizetype i = 0; i < buttons.size(); ++i) {
         const QString corners = i == 0 ? QStringLiteral("border-top-left-radius: 8px; "
@@ -85,12 +97,16 @@ void styleChooser(QButtonGroup *group)
             : i == buttons.size() - 1
             ? QStringLiteral("border-top-right-radius: 8px; border-bottom-right-radius: 8px;")
             : QString();
-        buttons.at(i)->setStyleSheet(
-            QStringLiteral("QPushButton { border: 1.5px solid %1; color: %1; background: "
-                           "transparent; padding: 6px 18px; %2 }"
-                           "QPushButton:checked { background: %1; color: white; }"
-                           "QPushButton:focus { border: 2.5px solid palette(text); }")
-                .arg(theme, corners));
+        const QString sheet
+            = QStringLiteral("QPushButton { border: 1.5px solid %1; color: %2; background: "
+                             "transparent; padding: 6px 18px; %4 }"
+                             "QPushButton:checked { background: %3; border-color: %3; "
+                             "color: white; }"
+                             "QPushButton:focus { border: 2.5px solid palette(text); }")
+                  .arg(theme, ink, filled, corners);
+        // Set again only when it changes: a new style sheet is a new palette for the button.
+        if (buttons.at(i)->styleSheet() != sheet)
+            buttons.at(i)->setStyleSheet(sheet);
     }
 }
 
@@ -105,7 +121,7 @@ void stylePrimary(QPushButton *button)
                                          "QPushButton:focus { border-color: palette(text); }"
                                          "QPushButton:pressed { background: %2; }"
                                          "QPushButton:disabled { background: %3; }")
-                              .arg(colourName(themeColor()), colourName(themeColor().darker(120)),
+                              .arg(colourName(filledTheme()), colourName(filledTheme().darker(120)),
                                   colourName(QColor(180, 180, 186))));
 }
 
@@ -221,7 +237,7 @@ void KZORDrillViewController::viewDidLoad()
     }
     countRow->addStretch(1);
     startLayout->addLayout(countRow);
-    styleChooser(m_counts);
+    styleChooser(m_counts, palette());
     startLayout->addSpacing(24);
     m_startButton
         = makeButton(QStringLiteral("开始练习"), QStringLiteral("startButton"), startPage);
@@ -672,6 +688,14 @@ bool KZORDrillViewController::handlesKey(const QKeyEvent *event) const
         return false;
     }
     return false;
+}
+
+void KZORDrillViewController::changeEvent(QEvent *event)
+{
+    kit::ViewController::changeEvent(event);
+    // Between light and dark the counts not chosen take the colour that reads on the new page.
+    if (event->type() == QEvent::PaletteChange && m_counts)
+        styleChooser(m_counts, palette());
 }
 
 bool KZORDrillViewController::event(QEvent *event)

@@ -2,6 +2,7 @@
 // Qelvo: learn and look up Wubi codes.
 #include "kit/AlertController.h"
 
+#include "kit/DialogFrame.h"
 #include "kit/ViewController.h"
 
 #include <QLabel>
@@ -50,6 +51,7 @@ AlertController::AlertController(const QString &title, const QString &message, Q
     layout->addSpacing(4);
     layout->addLayout(m_buttonBox);
     setFixedWidth(alertWidth);
+    frameDialog(this);
 }
 
 QString AlertController::message() const

@@ -2,6 +2,7 @@
 // Qelvo: learn and look up Wubi codes.
 #include "kit/StoreReview.h"
 
+#include "kit/DialogFrame.h"
 #include "kit/UserDefaults.h"
 
 #include <QApplication>
@@ -111,6 +112,7 @@ QDialog *StoreReview::requestReview(QWidget *parent)
     later->setObjectName(QStringLiteral("notNowButton"));
     connect(later, &QPushButton::clicked, prompt, &QDialog::reject);
     layout->addWidget(later);
+    frameDialog(prompt);
     m_prompt = prompt;
     prompt->open();
     return prompt;

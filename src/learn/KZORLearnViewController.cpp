@@ -16,14 +16,18 @@
 #include "store/KZORUserDefaults.h"
 
 #include <QAction>
+#include <QFile>
 #include <QImageReader>
 #include <QStandardItemModel>
+#include <QTextDocumentFragment>
 #include <QTreeView>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr int detailLength = 20;
+// Enough of a page to find its opening words, however large the page.
+constexpr qint64 maxPageBytes = qint64(64) * 1024;
 constexpr qreal headerHeight = 40;
 // The sections of the program's own rows, above those of the learning file.
 constexpr int practiceSection = 0;
@@ -32,16 +36,21 @@ constexpr int ownSections = 2;
 // On a practice row: the id of its deck; empty on the statistics row.
 constexpr int deckIdRole = Qt::UserRole + 20;
 
+// The path of a bundle resource named with its extension; empty when there is none.
+QString namedResourcePath(const QString &name)
+{
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot <= 0)
+        return {};
+    return kit::Bundle::pathForResource(name.left(dot), name.mid(dot + 1));
+}
+
 // A picture of the bundle by name; the name may carry its extension or leave it to us.
 QImage bundleImage(const QString &name)
 {
     if (name.isEmpty())
         return {};
-    QString path;
-    if (name.contains(QLatin1Char('.'))) {
-        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-        path = kit::Bundle::pathForResource(name.left(dot), name.mid(dot + 1));
-    }
+    QString path = namedResourcePath(name);
     for (const char *extension : { "png", "jpg", "ppm" }) {
         if (!path.isEmpty())
             break;
@@ -83,9 +92,27 @@ QVariantList KZORLearnViewController::loadSections(const QString &path)
     return sections;
 }
 
-QString KZORLearnViewController::detailText(const QString &content)
+QString KZORLearnViewController::detailText(const QVariantMap &entry)
 {
-    return RVLearnList::leadingCharacters(content, detailLength);
+    const QString type = entry.value(QStringLiteral("type")).toString();
+    const QString content = entry.value(QStringLiteral("content")).toString();
+    // A picture has no words of its own; its content is only a file's name.
+    if (type == QLatin1String("image"))
+        return QStringLiteral("图片");
+    if (type != QLatin1String("html"))
+        return RVLearnList::openingWords(content, detailLength);
+    // A page opens with its words, not with the name of its file.
+    QFile page(namedResourcePath(content));
+    if (!page.open(QIODevice::ReadOnly))
+        return {};
+    const QString text = QTextDocumentFragment::fromHtml(QString::fromUtf8(page.read(maxPageBytes)))
+                             .toPlainText()
+                             .simplified();
+    // Its heading repeats the row's title: the summary starts after it.
+    const QString title = entry.value(QStringLiteral("title")).toString().simplified();
+    const QString body
+        = !title.isEmpty() && text.startsWith(title) ? text.mid(title.size()).trimmed() : text;
+    return RVLearnList::openingWords(body, detailLength);
 }
 
 const QVariantList &KZORLearnViewController::dataArray()
@@ -123,8 +150,8 @@ void KZORLearnViewController::viewDidLoad()
         QStandardItem *header = RVLearnList::appendSection(m_tableView, title);
         for (const QVariant &value : map.first().toList()) {
             const QVariantMap entry = value.toMap();
-            RVLearnList::appendEntry(header, entry.value(QStringLiteral("title")).toString(),
-                detailText(entry.value(QStringLiteral("content")).toString()));
+            RVLearnList::appendEntry(
+                header, entry.value(QStringLiteral("title")).toString(), detailText(entry));
         }
     }
     m_tableView->expandAll();

@@ -36,8 +36,12 @@ public:
 
     /** The learning file read from `path` as sections; empty unless it has the right shape. */
     static QVariantList loadSections(const QString &path);
-    /** The text a row shows beside the title: the first 20 characters of `content`. */
-    static QString detailText(const QString &content);
+    /**
+     * The summary a row shows beside its title: the opening words of a text article or of an
+     * HTML page (after its heading), at most 20 characters and cut with an ellipsis; "图片" for a
+     * picture, whose content is only a file's name.
+     */
+    static QString detailText(const QVariantMap &entry);
 
     /**
      * Opens the row `row` of section `section` of the learning file, as a tap on it does. The

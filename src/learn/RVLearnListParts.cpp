@@ -71,16 +71,47 @@ void setEntryDetail(QStandardItem *entry, const QString &detail)
     entry->setData(detail.simplified(), Qt::AccessibleDescriptionRole);
 }
 
-QString leadingCharacters(const QString &text, int count)
+namespace {
+
+// A character of the scripts written without spaces, or their punctuation.
+bool isWide(QChar character)
 {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int taken = 0;
-    while (taken < count) {
-        if (finder.toNextBoundary() < 0)
-            return text;
-        ++taken;
+    return character.unicode() >= 0x2e80 || character.isSurrogate();
+}
+
+} // namespace
+
+QString openingWords(const QString &text, int count)
+{
+    QString line = text.simplified();
+    // A line break between Chinese characters or marks is no space in the reading.
+    for (qsizetype i = line.size() - 2; i > 0; --i) {
+        if (line.at(i) == QLatin1Char(' ') && isWide(line.at(i - 1)) && isWide(line.at(i + 1)))
+            line.remove(i, 1);
     }
-    return text.left(finder.position());
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, line);
+    qsizetype end = 0;
+    for (int taken = 0; taken < count; ++taken) {
+        end = characters.toNextBoundary();
+        if (end < 0)
+            return line;
+    }
+    if (end == line.size())
+        return line;
+    // Back to the last end of a word within the cut, unless that would give up most of it (a
+    // single long word is cut between its characters instead).
+    QTextBoundaryFinder words(QTextBoundaryFinder::Word, line);
+    words.setPosition(int(end));
+    if (!words.isAtBoundary()) {
+        const qsizetype wordStart = words.toPreviousBoundary();
+        if (wordStart > end / 2)
+            end = wordStart;
+    }
+    // No space or pause before the ellipsis.
+    static const QString pauses = QStringLiteral(" ,.;:!?，。、；：！？（(“\"《");
+    while (end > 0 && pauses.contains(line.at(end - 1)))
+        --end;
+    return line.left(end) + QStringLiteral("…");
 }
 
 } // namespace RVLearnList

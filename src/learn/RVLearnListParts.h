@@ -36,8 +36,12 @@ QStandardItem *appendEntry(QStandardItem *section, const QString &title, const Q
 /** Sets the detail an entry shows beside its title, and reads out. */
 void setEntryDetail(QStandardItem *entry, const QString &detail);
 
-/** The first `count` user-perceived characters of `text` (the whole text when shorter). */
-QString leadingCharacters(const QString &text, int count);
+/**
+ * The opening of `text` as one line (its white space simplified): the whole when it has at most
+ * `count` user-perceived characters, else at most `count` of them cut after a whole word (or a
+ * whole character, in a script without spaces) and followed by an ellipsis.
+ */
+QString openingWords(const QString &text, int count);
 
 } // namespace RVLearnList
 

@@ -150,16 +150,18 @@ void KZORAboutAppViewController::styleLabels()
 {
     if (!m_name)
         return;
-    QFont name = font();
-    name.setPointSizeF(name.pointSizeF() * 1.5);
-    name.setBold(true);
-    m_name->setFont(name);
-    QFont content = font();
-    content.setPointSizeF(25);
-    m_content->setFont(content);
-    QFont small = font();
-    small.setPointSizeF(small.pointSizeF() * 0.85);
-    m_credits->setFont(small);
+    // Sizes in pixels, as everywhere in the program; the fine print stays large enough to read.
+    const auto sized = [this](int pixels, bool bold) {
+        QFont font = this->font();
+        font.setPixelSize(pixels);
+        font.setBold(bold);
+        return font;
+    };
+    m_name->setFont(sized(22, true));
+    m_version->setFont(sized(15, false));
+    m_content->setFont(sized(25, false));
+    m_rights->setFont(sized(13, false));
+    m_credits->setFont(sized(13, false));
     // The version and the fine print in the quieter, secondary colour of the scheme.
     for (QLabel *quiet : { m_version, m_rights, m_credits }) {
         QPalette palette = quiet->palette();

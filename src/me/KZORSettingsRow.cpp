@@ -21,6 +21,13 @@ constexpr int groupMargin = 16;
 constexpr int sectionGap = 25;
 constexpr qreal groupRadius = 10;
 
+// A row's sizes are given in points that the program draws as pixels, as on every screen.
+QFont sizedFont(QFont font, qreal size)
+{
+    font.setPixelSize(qRound(size));
+    return font;
+}
+
 QColor groupBackground(const QPalette &palette)
 {
     // The rows stand out from the list's background, in either scheme.
@@ -75,8 +82,7 @@ void KZORSettingsRow::setSeparatorShown(bool shown)
 
 QSize KZORSettingsRow::sizeHint() const
 {
-    QFont titleFont = font();
-    titleFont.setPointSizeF(m_titleSize);
+    const QFont titleFont = sizedFont(font(), m_titleSize);
     const int text = QFontMetrics(titleFont).horizontalAdvance(this->text());
     return { text + 2 * sidePadding + 160, qMax(rowHeight, QFontMetrics(titleFont).height() + 20) };
 }
@@ -123,10 +129,8 @@ void KZORSettingsRow::paintEvent(QPaintEvent *)
         right -= 26;
     }
 
-    QFont titleFont = font();
-    titleFont.setPointSizeF(m_titleSize);
-    QFont detailFont = font();
-    detailFont.setPointSizeF(m_detailSize);
+    const QFont titleFont = sizedFont(font(), m_titleSize);
+    const QFont detailFont = sizedFont(font(), m_detailSize);
     // Measured with a little to spare, so that rounding never elides a text that fits.
     const int detailWidth = qCeil(QFontMetricsF(detailFont).horizontalAdvance(m_detail)) + 4;
     const int titleWidth = qCeil(QFontMetricsF(titleFont).horizontalAdvance(this->text())) + 4;

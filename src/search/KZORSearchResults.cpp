@@ -95,11 +95,11 @@ QVariant KZORSearchResultModel::cell(const WordRecord &record, bool withPictures
     KZORWuBiWordViewCell phrase = KZORWordDetailParts::makeCodeRow(
         record.word(), codes.empty() ? QString() : codes.front(), m_is86, phraseWordHeight);
     // The tile is square: a longer phrase starts from a smaller type, so that the shrinking to
-    // fit shows it whole rather than cut.
+    // fit shows it whole rather than cut; a phrase too long for a legible line wraps.
     const qsizetype length = qMax<qsizetype>(1, record.wordView().size());
     QFont tileFont = QGuiApplication::font();
     tileFont.setWeight(QFont::Bold);
-    tileFont.setPixelSize(qBound(10, int(84 / length), 56));
+    tileFont.setPixelSize(qBound(20, int(84 / length), 56));
     phrase.num1Lbl.font = tileFont;
     if (!withPictures) {
         for (int i = 0; i < 4; ++i)

@@ -6,6 +6,8 @@
 
 #include "kit/Accessibility.h"
 
+#include "kit/Picturing.h"
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -47,6 +49,10 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
+        if (kit::isBeingPictured(this)) {
+            m_panel->paintFinished(painter, QRectF(rect()));
+            return;
+        }
         m_panel->paintFrame(painter, QRectF(rect()));
         if (m_panel->hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
             painter.setRenderHint(QPainter::Antialiasing);
@@ -159,6 +165,12 @@ StrokeOrderPanel::StrokeOrderPanel(const StrokeGlyph &glyph, QWidget *parent)
     m_countLbl = new QLabel(this);
     m_countLbl->setObjectName(QStringLiteral("strokeCountLbl"));
     m_countLbl->setMinimumWidth(120);
+
+    // A still picture of the panel shows the written character, not a player.
+    for (QWidget *control : { static_cast<QWidget *>(m_backButton),
+             static_cast<QWidget *>(m_playButton), static_cast<QWidget *>(m_forwardButton),
+             static_cast<QWidget *>(m_speedButton), static_cast<QWidget *>(m_countLbl) })
+        kit::leaveOutOfPictures(control);
 
     connect(m_backButton, &QAbstractButton::clicked, this, &StrokeOrderPanel::stepBack);
     connect(m_playButton, &QAbstractButton::clicked, this, &StrokeOrderPanel::togglePlay);
@@ -349,6 +361,11 @@ void StrokeOrderPanel::paintFrame(QPainter &painter, const QRectF &box) const
 {
     m_drawing.paint(
         painter, box, m_done, m_reducedMotion ? 0 : m_progress, FrameColors::forPalette(palette()));
+}
+
+void StrokeOrderPanel::paintFinished(QPainter &painter, const QRectF &box) const
+{
+    m_drawing.paint(painter, box, m_drawing.strokeCount(), 0, FrameColors::forPalette(palette()));
 }
 
 void StrokeOrderPanel::keyPressEvent(QKeyEvent *event)

@@ -73,6 +73,8 @@ public:
 
     /** Paints the current frame into `box` of `painter`. */
     void paintFrame(QPainter &painter, const QRectF &box) const;
+    /** Paints the character whole, every stroke written: how a still picture shows it. */
+    void paintFinished(QPainter &painter, const QRectF &box) const;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

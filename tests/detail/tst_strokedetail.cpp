@@ -4,8 +4,10 @@
 #include "detail/KZORWordDetailViewController.h"
 #include "detail/KZORWordFactsView.h"
 #include "kit/NavigationController.h"
+#include "kit/ShareSheet.h"
 #include "kit/Window.h"
 #include "store/KZORConstants.h"
+#include "store/KZORInterfaceStyle.h"
 #include "strokes/StrokeOrderPanel.h"
 
 #include "detail/WordFixture.h"
@@ -13,6 +15,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTreeView>
 #include <QtTest/QtTest>
 
@@ -87,6 +90,8 @@ private slots:
     void panel_buttons();
     void panel_reducedMotionShowsFinishedCharacter();
     void panel_underFactsInDarkAppearance();
+    void share_writtenCharacterWithoutPlayer_data();
+    void share_writtenCharacterWithoutPlayer();
     void noPanel_data();
     void noPanel();
     void badPack_noPanelAndOneLine_data();
@@ -235,6 +240,69 @@ void TestStrokeDetail::panel_underFactsInDarkAppearance()
     // A dark square with light strokes in it.
     QVERIFY(qGray(picture.pixel(2, 2)) < 60);
     QVERIFY(showsColor(panel->canvas(), themeColor()));
+}
+
+void TestStrokeDetail::share_writtenCharacterWithoutPlayer_data()
+{
+    QTest::addColumn<KZORAppearance>("appearance");
+    QTest::addRow("light") << KZORAppearance::lightStyle;
+    QTest::addRow("dark") << KZORAppearance::darkStyle;
+}
+
+// A share picture is a still: whatever the stroke player shows on the screen (nothing written
+// yet, paused at the start, or done), the picture is the same, so it holds neither the
+// player's state nor its controls; and it is one appearance, the footer as the rows above it.
+void TestStrokeDetail::share_writtenCharacterWithoutPlayer()
+{
+    QFETCH(KZORAppearance, appearance);
+    KZORInterfaceStyle::apply(appearance);
+    Shown shown(QStringLiteral("口"));
+    StrokeOrderPanel *panel = shown.panel();
+    QVERIFY(panel);
+    // Tall enough for the whole detail: the rows keep one width, with no scroll bar beside them.
+    shown.window.resize(900, 1300);
+    QTRY_VERIFY(!shown.detail->tableView()->verticalScrollBar()->isVisible());
+    const auto picture = [&shown] {
+        shown.detail->shareItem()->trigger();
+        QPointer<kit::ShareSheet> sheet;
+        [&] { QTRY_VERIFY((sheet = shown.window.findChild<kit::ShareSheet *>())); }();
+        QImage image = sheet ? sheet->picture() : QImage();
+        delete sheet;
+        return image;
+    };
+    panel->pause();
+    for (int i = 0; i < 10 && panel->countLbl()->text() != countText(0, 3); ++i)
+        panel->stepBack();
+    QCOMPARE(panel->countLbl()->text(), countText(0, 3));
+    const QImage atStart = picture();
+    for (int i = 0; i < 3; ++i)
+        panel->stepForward();
+    QCOMPARE(panel->countLbl()->text(), countText(3, 3));
+    const QImage done = picture();
+    QVERIFY(!atStart.isNull());
+    QCOMPARE(atStart.size(), done.size());
+    int differing = 0;
+    for (int y = 0; y < done.height(); ++y)
+        for (int x = 0; x < done.width(); ++x)
+            differing += atStart.pixelColor(x, y) != done.pixelColor(x, y);
+    QVERIFY2(
+        differing == 0, qPrintable(QStringLiteral("%1 pixels follow the player").arg(differing)));
+    // The written character is in it: its radical, written, in the theme colour.
+    bool radical = false;
+    for (int y = 0; y < done.height() && !radical; ++y) {
+        for (int x = 0; x < done.width() && !radical; ++x) {
+            const QColor pixel = done.pixelColor(x, y);
+            radical = qAbs(pixel.red() - themeColor().red()) <= 24
+                && qAbs(pixel.green() - themeColor().green()) <= 24
+                && qAbs(pixel.blue() - themeColor().blue()) <= 24;
+        }
+    }
+    QVERIFY(radical);
+    // The body's and the footer's backgrounds, at their left edges.
+    const QColor body = done.pixelColor(1, 1);
+    const QColor footer = done.pixelColor(1, done.height() - 2);
+    QCOMPARE(footer, body);
+    KZORInterfaceStyle::apply(KZORAppearance::lightStyle);
 }
 
 void TestStrokeDetail::noPanel_data()

@@ -7,6 +7,7 @@
 #include "detail/KZORWordDetailViewController.h"
 #include "detail/KZORWordFactsView.h"
 #include "detail/RVCopyLabel.h"
+#include "kit/Contrast.h"
 #include "kit/Device.h"
 #include "kit/NavigationBar.h"
 #include "kit/NavigationController.h"
@@ -19,6 +20,7 @@
 #include "detail/FavoritesFixture.h"
 #include "detail/WordFixture.h"
 
+#include "support/InkRows.h"
 #include "support/PopupMenu.h"
 #include "support/ShownDetail.h"
 #include "support/StdoutCapture.h"
@@ -357,10 +359,10 @@ void TestWordDetail::facts_lineUnderHeader_data()
         QTest::addRow("%s, level one", name) << screen << "好"
                                              << "hǎo  ·  6画  ·  通用规范一级字" << QStringList {};
         QTest::addRow("%s, level two", name) << screen << "乂"
-                                             << "yì  ·  2画  ·  二级字" << QStringList {};
+                                             << "yì  ·  2画  ·  通用规范二级字" << QStringList {};
         QTest::addRow("%s, level three, two readings", name)
             << screen << "丌"
-            << "jī qí  ·  3画  ·  三级字" << QStringList {};
+            << "jī qí  ·  3画  ·  通用规范三级字" << QStringList {};
         QTest::addRow("%s, traditional form, outside the list", name)
             << screen << "國"
             << "guó  ·  11画" << QStringList { "国" };
@@ -404,6 +406,42 @@ void TestWordDetail::facts_lineUnderHeader()
     for (QAbstractButton *button : line->variantButtons()) {
         QVERIFY(button->isVisible());
         QVERIFY(area.contains(button->geometry().translated(area.topLeft())));
+    }
+
+    // The forms read as words of the line: their characters are as large as the line's and sit
+    // on its baseline. Measured on the ink of the picture, Chinese beside Chinese.
+    if (variants.isEmpty())
+        return;
+    const QImage shot = line->grab().toImage();
+    const qreal scale = shot.devicePixelRatio();
+    const QColor ground = shot.pixelColor(1, 1);
+    // The ink in the columns of `part`, the line's whole height.
+    const auto inkIn = [&](const QRect &part) {
+        const QRect pixels
+            = QRectF(QPointF(part.left(), 0) * scale, QSizeF(part.width(), line->height()) * scale)
+                  .toAlignedRect();
+        return inkRows(shot, pixels,
+            [&](const QColor &pixel) { return kit::contrastRatio(pixel, ground) > 2; });
+    };
+    // The title before the forms ("简体" or "繁体"), a label of the line's own.
+    QLabel *title = nullptr;
+    for (QLabel *label : line->findChildren<QLabel *>()) {
+        if (label != line->factsLbl() && label->isVisible())
+            title = label;
+    }
+    QVERIFY(title);
+    const InkRows titleInk = inkIn(title->geometry());
+    QVERIFY(titleInk.found());
+    for (QAbstractButton *button : line->variantButtons()) {
+        const InkRows ink = inkIn(button->geometry());
+        QVERIFY2(
+            qAbs(ink.bottom - titleInk.bottom) <= 1 && qAbs(ink.height() - titleInk.height()) <= 2,
+            qPrintable(QStringLiteral("%1 inked from %2 to %3, the line from %4 to %5")
+                           .arg(button->text())
+                           .arg(ink.top)
+                           .arg(ink.bottom)
+                           .arg(titleInk.top)
+                           .arg(titleInk.bottom)));
     }
 }
 

@@ -9,6 +9,7 @@
 #include "drill/KZORPracticePlot.h"
 #include "drill/KZORPracticeStatsViewController.h"
 #include "drill/KZORPracticeStore.h"
+#include "kit/Contrast.h"
 #include "kit/NavigationController.h"
 #include "kit/ShortcutOverview.h"
 #include "kit/TabBarController.h"
@@ -18,6 +19,8 @@
 #include "model/KZORModel.h"
 #include "practice/ScheduleFile.h"
 #include "store/KZORConstants.h"
+#include "store/KZORInterfaceStyle.h"
+#include "support/InkRows.h"
 #include "support/StoreFixture.h"
 
 #include <QButtonGroup>
@@ -265,6 +268,10 @@ private slots:
     void drill_fullAndShortCodesBothRight();
     void drill_wrongAnswerShowsCodesAndKeys_data();
     void drill_wrongAnswerShowsCodesAndKeys();
+    void answer_keyLettersWholeAndReadable_data();
+    void answer_keyLettersWholeAndReadable();
+    void startPage_themedControlsReadable_data();
+    void startPage_themedControlsReadable();
     void drill_keyboardAloneChoosesAndStarts();
     void drill_otherKeysDoNothing_data();
     void drill_otherKeysDoNothing();
@@ -503,6 +510,121 @@ void TestDrill::drill_wrongAnswerShowsCodesAndKeys()
     QCOMPARE(drill->page(), KZORDrillViewController::Page::Card);
     QVERIFY(!drill->verdictLabel()->isVisible());
     QCOMPARE(drill->typedView()->typed(), QString());
+}
+
+void TestDrill::answer_keyLettersWholeAndReadable_data()
+{
+    QTest::addColumn<KZORAppearance>("appearance");
+    QTest::addRow("light") << KZORAppearance::lightStyle;
+    QTest::addRow("dark") << KZORAppearance::darkStyle;
+}
+
+// The letters under the key pictures: a Q keeps its tail (it is not an O), and each letter,
+// in the colour of its place in the code, reads on the page.
+void TestDrill::answer_keyLettersWholeAndReadable()
+{
+    QFETCH(KZORAppearance, appearance);
+    KZORInterfaceStyle::apply(appearance);
+    QWidget window;
+    window.resize(480, 200);
+    auto *answer = new KZORDrillAnswerView(&window);
+    answer->setGeometry(0, 0, 480, 200);
+    // 您 is WQIN: Q beside letters that end on the line.
+    answer->setCodes({ QStringLiteral("WQIN") }, true);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QImage shot = answer->grab().toImage();
+    const qreal scale = shot.devicePixelRatio();
+    const QColor surface = answer->palette().color(answer->backgroundRole());
+
+    // The lowest row holding ink of the letter in `box`, and the ink most unlike the surface.
+    struct Ink
+    {
+        int bottom = -1;
+        double contrast = 1;
+    };
+    const auto inkOf = [&](const QRectF &box) {
+        // A little below the box as well: ink cut off at its edge ends exactly there.
+        const QRect pixels
+            = QRectF(box.topLeft() * scale, (box.size() + QSizeF(0, 6)) * scale).toAlignedRect();
+        Ink ink;
+        ink.bottom = inkRows(shot, pixels, [&](const QColor &pixel) {
+            return kit::contrastRatio(pixel, surface) > 1.3;
+        }).bottom;
+        const QRect inside = pixels.intersected(shot.rect());
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                ink.contrast
+                    = std::max(ink.contrast, kit::contrastRatio(shot.pixelColor(x, y), surface));
+        return ink;
+    };
+    const QRectF qBox = answer->letterRect(0, 1);
+    const Ink q = inkOf(qBox);
+    for (int letter : { 0, 2, 3 }) {
+        const Ink other = inkOf(answer->letterRect(0, letter));
+        QVERIFY2(other.bottom >= 0, "every letter is painted");
+        QVERIFY2(q.bottom > other.bottom,
+            qPrintable(QStringLiteral("the tail of Q ends at %1, letter %2 at %3")
+                           .arg(q.bottom)
+                           .arg(letter)
+                           .arg(other.bottom)));
+        QVERIFY2(other.contrast >= 4.5, qPrintable(QString::number(other.contrast)));
+    }
+    // The whole tail is inside the letter's box, with room under it.
+    QVERIFY2(q.bottom < qRound(qBox.bottom() * scale),
+        qPrintable(QStringLiteral("Q ends at %1, its box at %2").arg(q.bottom).arg(qBox.bottom())));
+    QVERIFY(q.contrast >= 4.5);
+    KZORInterfaceStyle::apply(KZORAppearance::lightStyle);
+}
+
+void TestDrill::startPage_themedControlsReadable_data()
+{
+    answer_keyLettersWholeAndReadable_data();
+}
+
+// The counts and the start button in the theme colour: their words reach 4.5:1 on what is
+// under them, the chosen count and the start button white on the deepened theme colour.
+void TestDrill::startPage_themedControlsReadable()
+{
+    QFETCH(KZORAppearance, appearance);
+    DrillWindow w;
+    w.open();
+    KZORInterfaceStyle::apply(appearance);
+    KZORDrillViewController *drill = w.openDeck(QStringLiteral("一级简码"));
+    QVERIFY(drill);
+    QTRY_VERIFY(w.inWindow(drill->startButton()));
+    const QImage shot = w.picture();
+    const qreal scale = shot.devicePixelRatio();
+    // The most contrasting pixel inside `widget` against the colour at its own corner.
+    const auto contrastIn = [&](const QWidget *widget, const QColor &ground) {
+        const QRect area = QRectF(QPointF(widget->mapTo(w.window.get(), QPoint())) * scale,
+            QSizeF(widget->size()) * scale)
+                               .toAlignedRect()
+                               .adjusted(4, 4, -4, -4);
+        double best = 1;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                best = std::max(best, kit::contrastRatio(shot.pixelColor(x, y), ground));
+        return best;
+    };
+    const auto middleLeft = [&](const QWidget *widget) {
+        return w.pixel(widget, QPointF(4, widget->height() / 2.0));
+    };
+    QVERIFY(drill->countChooser()->buttons().size() > 1);
+    for (QAbstractButton *count : drill->countChooser()->buttons()) {
+        QVERIFY(w.inWindow(count));
+        const QColor ground = count->isChecked() ? middleLeft(count)
+                                                 : w.pixel(count->parentWidget(), QPointF(2, 2));
+        const double contrast = contrastIn(count, ground);
+        QVERIFY2(contrast >= 4.5,
+            qPrintable(QStringLiteral("%1: %2:1 on %3")
+                           .arg(count->text())
+                           .arg(contrast, 0, 'f', 2)
+                           .arg(ground.name())));
+    }
+    const double start = contrastIn(drill->startButton(), middleLeft(drill->startButton()));
+    QVERIFY2(start >= 4.5, qPrintable(QString::number(start)));
+    KZORInterfaceStyle::apply(KZORAppearance::lightStyle);
 }
 
 // The count chooser and the start button are reached with Tab and pressed with Space or

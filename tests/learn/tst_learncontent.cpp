@@ -3,6 +3,8 @@
 //
 // The learning content that ships with the program, read from the build's resources: every
 // example code it teaches is checked against the dataset, and every entry leads somewhere.
+#include "LearnFixture.h"
+
 #include "kit/Bundle.h"
 #include "learn/KZORLearnViewController.h"
 #include "learn/RVAdvancelDetailViewController.h"
@@ -114,6 +116,7 @@ private slots:
     void articles_examplesMatchDataset_data();
     void articles_examplesMatchDataset();
     void entries_leadSomewhere();
+    void shippedList_summariesAreWordsAndTitlesOnce();
     void furtherReading_realWebPages();
 
 private:
@@ -207,6 +210,31 @@ void TestLearnContent::entries_leadSomewhere()
     }
 }
 
+void TestLearnContent::shippedList_summariesAreWordsAndTitlesOnce()
+{
+    LearnTab tab;
+    tab.select();
+    const QAbstractItemModel *model = tab.table()->model();
+    QStringList titles;
+    for (int s = 0; s < model->rowCount(); ++s) {
+        const QModelIndex section = model->index(s, 0);
+        const QString title = section.data().toString();
+        QVERIFY2(!titles.contains(title), qPrintable(title + QStringLiteral(" shows twice")));
+        titles.append(title);
+        for (int r = 0; r < model->rowCount(section); ++r) {
+            const QModelIndex row = model->index(r, 0, section);
+            const QString detail = row.data(RVLearnList::DetailRole).toString();
+            const QString seen = row.data().toString() + QStringLiteral(": ") + detail;
+            // Words a reader can take in, never the name of a file.
+            static const QRegularExpression fileName(
+                QStringLiteral("\\.(html?|png|ppm|jpe?g)|learning-|Qelvo-"));
+            QVERIFY2(!detail.isEmpty(), qPrintable(seen));
+            QVERIFY2(!fileName.match(detail).hasMatch(), qPrintable(seen));
+            QVERIFY2(detail.size() <= 24, qPrintable(seen));
+        }
+    }
+}
+
 void TestLearnContent::furtherReading_realWebPages()
 {
     const QVariantList sections
@@ -227,5 +255,5 @@ void TestLearnContent::furtherReading_realWebPages()
     }
 }
 
-QTEST_GUILESS_MAIN(TestLearnContent)
+QTEST_MAIN(TestLearnContent)
 #include "tst_learncontent.moc"

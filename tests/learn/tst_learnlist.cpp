@@ -87,6 +87,8 @@ private slots:
     void list_sectionsRowsAndHeaders();
     void list_detailCut_data();
     void list_detailCut();
+    void list_pageAndPictureSummaries_data();
+    void list_pageAndPictureSummaries();
     void list_builtOnFirstShowing();
 
     void tools_differenceListOpensFromTheFirstRow();
@@ -227,7 +229,7 @@ void TestLearnList::list_sectionsRowsAndHeaders()
     LearnTab tab;
     tab.select();
     QCOMPARE(tab.shownRows(),
-        QStringList({ "[入门]", "五笔是什么|按字形输入汉字", "|没有标题", "[图解]", "键盘|k" }));
+        QStringList({ "[入门]", "五笔是什么|按字形输入汉字", "|没有标题", "[图解]", "键盘|图片" }));
     // The headers are 40 high, and the rows under them are in sight once the list is scrolled
     // past the program's own sections.
     tab.table()->scrollTo(tab.rowIndex(0, 1), QAbstractItemView::PositionAtCenter);
@@ -246,9 +248,9 @@ void TestLearnList::list_detailCut_data()
     QTest::addRow("twenty") << QStringLiteral("一二三四五六七八九十一二三四五六七八九十")
                             << QStringLiteral("一二三四五六七八九十一二三四五六七八九十");
     QTest::addRow("twenty-one") << QStringLiteral("一二三四五六七八九十一二三四五六七八九十多")
-                                << QStringLiteral("一二三四五六七八九十一二三四五六七八九十");
+                                << QStringLiteral("一二三四五六七八九十一二三四五六七八九十…");
     // Characters outside the basic plane, emoji with modifiers and a combining accent are each
-    // one character to the reader.
+    // one character to the reader, and are never split.
     const QString wide = QStringLiteral("𠀀👍🏽é");
     QString content;
     for (int i = 0; i < 7; ++i)
@@ -256,8 +258,19 @@ void TestLearnList::list_detailCut_data()
     QString expected;
     for (int i = 0; i < 6; ++i)
         expected += wide;
-    expected += QStringLiteral("𠀀👍🏽");
+    expected += QStringLiteral("𠀀👍🏽…");
     QTest::addRow("wide characters") << content << expected;
+    // Words are not cut in the middle; the line breaks of an article read as spaces.
+    QTest::addRow("latin words") << QStringLiteral("Wubi is\na way of typing Chinese by shape")
+                                 << QStringLiteral("Wubi is a way of…");
+    QTest::addRow("one long word")
+        << QStringLiteral("abcdefghijklmnopqrstuvwxyz") << QStringLiteral("abcdefghijklmnopqrst…");
+    QTest::addRow("line break after a full stop")
+        << QStringLiteral("有两类。\n键名字：每个键") << QStringLiteral("有两类。键名字：每个键");
+    // No pause or space is left before the ellipsis.
+    QTest::addRow("cut after a comma")
+        << QStringLiteral("一二三四五六七八九十一二三四五六七八九，十一")
+        << QStringLiteral("一二三四五六七八九十一二三四五六七八九…");
     QTest::addRow("empty") << QString() << QString();
 }
 
@@ -271,6 +284,48 @@ void TestLearnList::list_detailCut()
     LearnTab tab;
     tab.select();
     QCOMPARE(tab.shownRows(), QStringList({ "[s]", QStringLiteral("t|") + detail }));
+}
+
+void TestLearnList::list_pageAndPictureSummaries_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<QByteArray>("page"); // written as page.html when not empty
+    QTest::addColumn<QString>("detail");
+    const QByteArray heading = "<html><head><title>网页</title><link rel=\"stylesheet\" "
+                               "href=\"a.css\"></head><body><h1>网页</h1>";
+    QTest::addRow("page after its heading")
+        << "html"
+        << "page.html" << heading + "<p>五笔字型流传最广的是两个版本：1986年前后定型的86版</p>"
+        << QStringLiteral("五笔字型流传最广的是两个版本：1986年…");
+    QTest::addRow("short page") << "html"
+                                << "page.html" << heading + "<p>只有<b>一句</b>。</p>"
+                                << QStringLiteral("只有一句。");
+    QTest::addRow("page without a heading")
+        << "html"
+        << "page.html" << QByteArray("<p>第一段</p><p>第二段</p>")
+        << QStringLiteral("第一段第二段");
+    QTest::addRow("missing page") << "html"
+                                  << "absent.html" << QByteArray() << QString();
+    QTest::addRow("picture") << "image"
+                             << "Qelvo-86-keyboard" << QByteArray() << QStringLiteral("图片");
+}
+
+void TestLearnList::list_pageAndPictureSummaries()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, content);
+    QFETCH(QByteArray, page);
+    QFETCH(QString, detail);
+    BundleFixture bundle;
+    if (!page.isEmpty())
+        bundle.write(QStringLiteral("page.html"), page);
+    bundle.write(QStringLiteral("Qelvo_learning.plist"),
+        learningPlist("<array>" + sectionXml("s", entryXml("网页", type, content)) + "</array>"));
+    LearnTab tab;
+    tab.select();
+    // The row never shows the name of the file behind it.
+    QCOMPARE(tab.shownRows(), QStringList({ "[s]", QStringLiteral("网页|") + detail }));
 }
 
 void TestLearnList::list_builtOnFirstShowing()

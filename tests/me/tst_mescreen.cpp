@@ -2,6 +2,7 @@
 // Qelvo: learn and look up Wubi codes.
 #include "favorites/KZORFavoritesListVC.h"
 #include "kit/AlertController.h"
+#include "kit/Contrast.h"
 #include "kit/Device.h"
 #include "kit/MailComposer.h"
 #include "kit/NavigationController.h"
@@ -23,12 +24,14 @@
 
 #include "detail/FavoritesFixture.h"
 #include "detail/WordFixture.h"
+#include "support/InkRows.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -192,6 +195,10 @@ private slots:
     void furtherReadingRow();
     void dragScrollsWithoutChoosing();
     void ratingRow_asksForARatingInPlace();
+    void dialogs_edgeSeenOverThePage_data();
+    void dialogs_edgeSeenOverThePage();
+    void rows_textDrawnAtItsSizeInPixels_data();
+    void rows_textDrawnAtItsSizeInPixels();
 
 private:
     std::unique_ptr<WordFixture> m_fixture;
@@ -472,7 +479,8 @@ void TestMeScreen::about()
                 .match(RVCommonAPI::appVersion())
                 .hasMatch());
     QCOMPARE(about->contentLbl()->text(), RVCommonAPI::appIntroText());
-    QCOMPARE(about->contentLbl()->font().pointSizeF(), 25.0);
+    // Sizes are pixels, as on every screen of the program, and the fine print stays legible.
+    QCOMPARE(about->contentLbl()->font().pixelSize(), 25);
     // The introduction keeps its line breaks: a paragraph, an empty line, two numbered points.
     const QStringList lines = about->contentLbl()->text().split(u'\n');
     QCOMPARE(lines.size(), 4);
@@ -491,8 +499,13 @@ void TestMeScreen::about()
              "Unicode License", "hanzi-writer-data", "Make Me a Hanzi", "Arphic Public License" })
         QVERIFY2(credits.contains(QString::fromUtf8(part)), part);
     for (QLabel *label : { about->appNameLbl(), about->versionLbl(), about->contentLbl(),
-             about->copylightLbl(), about->creditsLbl() })
+             about->copylightLbl(), about->creditsLbl() }) {
         QVERIFY(label->isVisible());
+        QVERIFY2(label->font().pixelSize() >= 13, qPrintable(label->objectName()));
+        const double contrast = kit::contrastRatio(label->palette().color(label->foregroundRole()),
+            about->palette().color(about->backgroundRole()));
+        QVERIFY2(contrast >= 4.5, qPrintable(QString::number(contrast)));
+    }
 }
 
 void TestMeScreen::feedbackMail()
@@ -766,6 +779,105 @@ void TestMeScreen::ratingRow_asksForARatingInPlace()
     QCOMPARE(opened.urls, QList<QUrl> {});
     QTest::mouseClick(later, Qt::LeftButton);
     QTRY_VERIFY(!shown.window.findChild<QPushButton *>(QStringLiteral("notNowButton")));
+}
+
+void TestMeScreen::dialogs_edgeSeenOverThePage_data()
+{
+    QTest::addColumn<KZORAppearance>("appearance");
+    QTest::addColumn<bool>("rating");
+    for (const bool dark : { false, true }) {
+        const KZORAppearance appearance
+            = dark ? KZORAppearance::darkStyle : KZORAppearance::lightStyle;
+        QTest::addRow("%s, version alert", dark ? "dark" : "light") << appearance << false;
+        QTest::addRow("%s, rating prompt", dark ? "dark" : "light") << appearance << true;
+    }
+}
+
+// A dialog has an edge of its own: its outermost pixels stand out from the page under it as
+// a control's outline must (3:1), also where the dialog and the page share their colour.
+void TestMeScreen::dialogs_edgeSeenOverThePage()
+{
+    QFETCH(KZORAppearance, appearance);
+    QFETCH(bool, rating);
+    FavoritesFixture favorites;
+    kit::UserDefaults::standard().setObject({}, kit::StoreReview::promptDatesKey());
+    kit::UserDefaults::standard().synchronize();
+    Opened opened;
+    Shown shown;
+    KZORInterfaceStyle::apply(appearance);
+    shown.tap(rating ? 1 : 0, rating ? 0 : 1);
+    QWidget *dialog = nullptr;
+    QTRY_VERIFY((dialog = QApplication::activeModalWidget()) && dialog->isVisible());
+    const QImage shot = dialog->grab().toImage();
+    const QColor page = shown.me->palette().color(shown.me->backgroundRole());
+    const QPoint edges[] = { { 0, shot.height() / 2 }, { shot.width() - 1, shot.height() / 2 },
+        { shot.width() / 2, 0 }, { shot.width() / 2, shot.height() - 1 } };
+    for (const QPoint &edge : edges) {
+        const double contrast = kit::contrastRatio(shot.pixelColor(edge), page);
+        QVERIFY2(contrast >= 3,
+            qPrintable(QStringLiteral("%1,%2: %3 over %4")
+                           .arg(edge.x())
+                           .arg(edge.y())
+                           .arg(shot.pixelColor(edge).name(), page.name())));
+    }
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    KZORInterfaceStyle::apply(KZORAppearance::lightStyle);
+}
+
+void TestMeScreen::rows_textDrawnAtItsSizeInPixels_data()
+{
+    QTest::addColumn<bool>("appearanceScreen");
+    QTest::addColumn<qreal>("size");
+    // The me list takes the larger sizes of a tablet, which the desktop is.
+    QTest::addRow("me") << false << (isPad() ? 20.0 : 16.5);
+    QTest::addRow("appearance") << true << 16.5;
+}
+
+// A row's title of size 16.5 is drawn 17 pixels high, as the learning rows are: its glyphs are
+// as tall as the same text drawn in a 17 pixel font, not a third taller as points would be.
+void TestMeScreen::rows_textDrawnAtItsSizeInPixels()
+{
+    QFETCH(bool, appearanceScreen);
+    QFETCH(qreal, size);
+    FavoritesFixture favorites;
+    Shown shown;
+    KZORSettingsRow *row = shown.row(0, 2);
+    if (appearanceScreen) {
+        shown.tap(0, 2);
+        row = shown.pushed<KZORAppearanceVC>()->cell(0);
+    }
+    QVERIFY(row);
+    QTRY_VERIFY(row->isVisible());
+    // The rows holding the title's ink in the left part of a picture (near the text colour:
+    // not the row's icon, not its separator).
+    const QColor ink = row->palette().color(QPalette::Text);
+    const auto inkHeight = [&ink](const QImage &image) {
+        return inkRows(image, QRect(0, 0, image.width() / 3, image.height()),
+            [&ink](const QColor &pixel) { return kit::contrastRatio(pixel, ink) < 1.6; })
+            .height();
+    };
+    QImage shot = row->grab().toImage();
+    shot.setDevicePixelRatio(1);
+    const QColor ground = shot.pixelColor(shot.width() / 2, 2);
+    QImage reference(shot.size(), QImage::Format_RGB32);
+    reference.fill(ground);
+    {
+        QPainter painter(&reference);
+        QFont font = row->font();
+        font.setPixelSize(qRound(qRound(size) * row->devicePixelRatioF()));
+        painter.setFont(font);
+        painter.setPen(row->palette().color(QPalette::Text));
+        painter.drawText(
+            reference.rect().adjusted(16, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, row->text());
+    }
+    const int drawn = inkHeight(shot);
+    const int expected = inkHeight(reference);
+    QVERIFY2(expected > 0 && qAbs(drawn - expected) <= 1,
+        qPrintable(QStringLiteral("%1: %2 px of ink, %3 expected")
+                       .arg(row->text())
+                       .arg(drawn)
+                       .arg(expected)));
 }
 
 QTEST_MAIN(TestMeScreen)

@@ -6,6 +6,7 @@
 #include "detail/DetailRoles.h"
 #include "detail/KZORSearchDetailVC.h"
 #include "detail/KZORWuBiWordViewCell.h"
+#include "kit/Contrast.h"
 #include "kit/NavigationBar.h"
 #include "kit/NavigationController.h"
 #include "kit/ShareSheet.h"
@@ -17,8 +18,10 @@
 #include "search/KZORSearchViewController.h"
 #include "search/ReverseLookup.h"
 #include "search/SearchTextLimit.h"
+#include "store/KZORConstants.h"
 
 #include "detail/FavoritesFixture.h"
+#include "support/InkRows.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -123,6 +126,8 @@ private slots:
     void codeBlock_opensWordsAndUnfolds();
     void codeBlock_readByScreenReader();
     void share_picturesFieldEveryRowAndFooter();
+    void phraseTile_longPhraseStaysLegible_data();
+    void phraseTile_longPhraseStaysLegible();
 
 private:
     /** Opens the search from the search button of home screen `tab` (0: 86, 1: 98). */
@@ -572,6 +577,53 @@ void TestSearchScreen::anyText_givesRowsAndPaints()
         QTest::keyClick(search->searchBar(), Qt::Key_Backspace);
         QVERIFY(search->tableView()->model()->rowCount() <= (single ? rows : 1));
     }
+}
+
+void TestSearchScreen::phraseTile_longPhraseStaysLegible_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("lines"); // the least number of lines the tile takes
+    QTest::addRow("two characters") << u"中华"_s << 1;
+    QTest::addRow("seven characters") << u"中华人民共和国"_s << 2;
+    QTest::addRow("fourteen characters") << u"中华人民共和国万岁万岁万万岁"_s << 3;
+}
+
+// A phrase's tile writes it at a size a reader can take in: a long phrase takes more lines
+// rather than a smaller type, down to no less than about 16 pixels.
+void TestSearchScreen::phraseTile_longPhraseStaysLegible()
+{
+    QFETCH(QString, text);
+    QFETCH(int, lines);
+    KZORSearchViewController *search = openFromHome(0);
+    QVERIFY(search);
+    QTest::keyClick(search->searchBar(), Qt::Key_T, Qt::ControlModifier);
+    QCOMPARE(search->optionItem()->text(), u"词组"_s);
+    typeText(search->searchBar(), text);
+    QCOMPARE(search->tableView()->model()->rowCount(), 1);
+    const QRect row = search->tableView()->visualRect(search->tableView()->model()->index(0, 0));
+    QImage shot = search->tableView()->viewport()->grab(row).toImage();
+    shot.setDevicePixelRatio(1);
+    const qreal scale = search->devicePixelRatioF();
+    // The tile: the pixels of the first code's colour, and the white text inside them.
+    QRect tile;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width() / 3; ++x)
+            if (const QColor c = shot.pixelColor(x, y); qAbs(c.red() - codeColor1().red()) < 4
+                && qAbs(c.green() - codeColor1().green()) < 4
+                && qAbs(c.blue() - codeColor1().blue()) < 4)
+                tile |= QRect(x, y, 1, 1);
+    QVERIFY(tile.width() > 40 * scale);
+    // Inside its rounded edge.
+    tile.adjust(4, 4, -4, -4);
+    // The height of each line of white ink, top to bottom.
+    const QList<int> bands = inkBands(shot, tile, [](const QColor &pixel) {
+        return kit::contrastRatio(pixel, codeColor1()) > 1.5
+            && pixel.lightness() > codeColor1().lightness();
+    });
+    QVERIFY2(bands.size() >= lines, qPrintable(QString::number(bands.size()) + u" lines"_s));
+    for (int height : std::as_const(bands))
+        QVERIFY2(
+            height >= 12 * scale, qPrintable(u"a line of ink %1 px high"_s.arg(height / scale)));
 }
 
 void TestSearchScreen::share_picturesFieldEveryRowAndFooter()
