@@ -161,6 +161,9 @@ def wait_for(what, condition, timeout=TIMEOUT, seen=None):
     deadline = time.monotonic() + timeout
     last_error = None
     while True:
+        program = running.get("program")
+        if program is not None and program.poll() is not None:
+            raise Failure(f"the program ended (with {program.returncode}) while waiting for {what}")
         handle_events()
         try:
             result = condition()
@@ -408,11 +411,12 @@ def press_first_cell(app):
 
 
 remembered = {}
-keyboard = {}
+# What the test started: its children, the program among them, and the program's folders.
+running = {}
 
 
 def xdotool(*arguments):
-    done = keyboard["children"].run(["xdotool", *arguments])
+    done = running["children"].run(["xdotool", *arguments])
     if done.returncode != 0:
         raise Failure(f"xdotool {' '.join(arguments)} failed")
 
@@ -420,9 +424,9 @@ def xdotool(*arguments):
 def window_brightness():
     """How bright the program's window looks, from 0 (black) to 1 (white): the mean of a
     picture of it taken from the X server, every few pixels."""
-    children = keyboard["children"]
+    children = running["children"]
     found = children.run(
-        ["xdotool", "search", "--onlyvisible", "--pid", str(keyboard["pid"]), "--name", "^Qelvo$"],
+        ["xdotool", "search", "--onlyvisible", "--pid", str(running["pid"]), "--name", "^Qelvo$"],
         capture=True)
     windows = found.stdout.split()
     if not windows:
@@ -472,7 +476,7 @@ def main_window(app):
 
 def focus_window(app):
     """Gives the window the keyboard, and waits until the program says it is active."""
-    xdotool("search", "--sync", "--onlyvisible", "--pid", str(keyboard["pid"]), "--name",
+    xdotool("search", "--sync", "--onlyvisible", "--pid", str(running["pid"]), "--name",
             "^Qelvo$", "windowfocus", "--sync")
     wait_for(
         "the window to be active",
@@ -575,7 +579,7 @@ def focus_is(app, wanted):
 
 def stored_favourite(word):
     """None once a preference file under the private home lists `word` among the favourites."""
-    for folder, _, files in os.walk(keyboard["home"]):
+    for folder, _, files in os.walk(running["home"]):
         for name in files:
             try:
                 with open(os.path.join(folder, name), encoding="utf-8") as stored:
@@ -591,7 +595,7 @@ def favourite_gone(word):
     """None once every stored list of favourites under the private home (the preferences'
     and the cloud folder's) lacks `word`, and there is at least one."""
     lists = []
-    for folder, _, files in os.walk(keyboard["home"]):
+    for folder, _, files in os.walk(running["home"]):
         for name in files:
             if not name.endswith(".json"):
                 continue
@@ -1589,16 +1593,14 @@ def main():
             QELVO_SKIP_LAUNCH_SCREEN="1",
         )
         program_process = children.start([program], env)
-        keyboard.update(children=children, pid=program_process.pid,
+        running.update(children=children, program=program_process, pid=program_process.pid,
                         home=os.path.join(root, "program"))
         # A sanitizer build on a busy machine takes far longer to start than to answer later.
         app = wait_for(
             "Qelvo on the accessibility bus with its window",
-            lambda: program_process.poll() is None and find_application("Qelvo"),
+            lambda: find_application("Qelvo"),
             4 * TIMEOUT,
-            seen=lambda: f"the applications {applications()}, the program "
-            + ("running" if program_process.poll() is None
-               else f"ended with {program_process.returncode}"),
+            seen=lambda: f"the applications {applications()}",
         )
         # No window manager runs to give the window the keyboard: the test gives it.
         focus_window(app)
