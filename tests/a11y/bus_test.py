@@ -255,8 +255,9 @@ def do_action(node, action):
 
 def press(what, finder, action="Press", in_sight=True):
     """Waits for what `finder()` finds to offer `action` (in sight in its window unless
-    told), invokes it, and returns the node with the name it had when pressed. A node the program replaced between the finding
-    and the pressing took no press: the new one is found and pressed."""
+    told), invokes it, and returns the node with the name it had when pressed. A node the
+    program replaced between the finding and the pressing took no press: the new one is found
+    and pressed."""
     deadline = time.monotonic() + TIMEOUT
     while True:
         node = wait_for(
@@ -628,8 +629,8 @@ def press_until_shown(app, target, shown):
     deadline = time.monotonic() + TIMEOUT
     while True:
         remaining = max(deadline - time.monotonic(), 0)
-        seen = wait_for(f"{target[0]} '{target[1]}'", lambda: find(app, *shown) or find(app, *target),
-                        remaining)
+        seen = wait_for(f"{target[0]} '{target[1]}'",
+                        lambda: find(app, *shown) or find(app, *target), remaining)
         if matches(seen, *shown):
             return
         node, _ = press(f"{target[0]} '{target[1]}'", lambda: find(app, *target))
@@ -809,8 +810,7 @@ SCREENS = [
     },
     {
         "title": "back on the list",
-        "go": lambda app: press("the back button", lambda: first_named(app, "push button", "返回 ")
-        ),
+        "go": go_back,
         "shows": [
             expect("page tab", "86一级简码", has=[SELECTED]),
             expect("table", "86一级简码", rows=25),
@@ -908,8 +908,7 @@ SCREENS += [
     },
     {
         "title": "search: back from the word to the results",
-        "go": lambda app: press("the back button", lambda: first_named(app, "push button", "返回 ")
-        ),
+        "go": go_back,
         "shows": [expect("text", "搜索"), expect("heading", "编码 WQ")],
         "hides": [("check box", "收藏")],
     },
@@ -1024,8 +1023,7 @@ SCREENS += [
     },
     {
         "title": "learning: the list of the codes that differ",
-        "go": lambda app: press("the row", lambda: find(app, "table cell", "86版与98版的差异")
-        ),
+        "go": lambda app: press("the row", lambda: find(app, "table cell", "86版与98版的差异")),
         "shows": [
             expect("label", "86版与98版的差异"),
             expect("table", "86版与98版的差异"),
@@ -1037,7 +1035,11 @@ SCREENS += [
     },
     {
         "title": "differences: a row opened through its action",
-        "go": lambda app: press("a row", lambda: first_named(app, "table cell", "") if find(app, "table", "86版与98版的差异") else None
+        "go": lambda app: press(
+            "a row",
+            lambda: first_named(app, "table cell", "")
+            if find(app, "table", "86版与98版的差异")
+            else None,
         ),
         "shows": [expect("push button", "返回 86版与98版的差异"), expect("check box", "收藏")],
         "hides": [("table", "86版与98版的差异")],
