@@ -12,6 +12,7 @@
 #include "app/SceneDelegate.h"
 #include "app/SingleInstance.h"
 #include "app/WindowState.h"
+#include "kit/Accessibility.h"
 #include "kit/FirstFrame.h"
 #include "kit/UserDefaults.h"
 #include "kit/Window.h"
@@ -142,6 +143,7 @@ extern "C" Q_DECL_EXPORT int qelvoGuiMain(int argc, char *argv[])
         break;
     }
 
+    kit::installAccessibleInterfaces();
     // What the launch picture hides waits for the first frame.
     kit::FirstFrame::watch();
     AppDelegate appDelegate;

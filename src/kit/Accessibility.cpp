@@ -4,11 +4,13 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QAccessibleWidget>
 #include <QHash>
 #include <QLabel>
 #include <QPersistentModelIndex>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTreeView>
 
 #include <utility>
@@ -659,8 +661,59 @@ private:
     mutable QHash<int, QAccessible::Id> m_header;
 };
 
-QAccessibleInterface *accessibleFactory(const QString &, QObject *object)
+// A scroll area as Qt reads it (its viewport, the holders of its shown scroll bars, its corner
+// widget), but one that answers a question for a child it no longer has with none: Qt's own
+// reads past the end of its children then, and a screen reader asks for the last child just
+// as a scroll bar hides (it counted the children a moment before), which crashed the program.
+class ScrollAreaInterface : public QAccessibleWidget
 {
+public:
+    explicit ScrollAreaInterface(QAbstractScrollArea *area)
+        : QAccessibleWidget(area, QAccessible::Client)
+    { }
+
+    int childCount() const override { return int(parts().size()); }
+
+    QAccessibleInterface *child(int index) const override
+    {
+        const QWidgetList shown = parts();
+        return index >= 0 && index < shown.size()
+            ? QAccessible::queryAccessibleInterface(shown.at(index))
+            : nullptr;
+    }
+
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        auto *part = child ? qobject_cast<QWidget *>(child->object()) : nullptr;
+        return part ? int(parts().indexOf(part)) : -1;
+    }
+
+private:
+    QWidgetList parts() const
+    {
+        const auto *area = static_cast<const QAbstractScrollArea *>(widget());
+        QWidgetList shown;
+        if (QWidget *viewport = area->viewport())
+            shown.append(viewport);
+        for (const QScrollBar *bar : { area->horizontalScrollBar(), area->verticalScrollBar() }) {
+            if (bar && bar->isVisible() && bar->parentWidget())
+                shown.append(bar->parentWidget());
+        }
+        if (QWidget *corner = area->cornerWidget(); corner && corner->isVisible())
+            shown.append(corner);
+        return shown;
+    }
+};
+
+QAccessibleInterface *accessibleFactory(const QString &className, QObject *object)
+{
+    // Asked by class name from the object's own class up: a plain scroll area (or one made
+    // from it) gets ours in place of Qt's, whatever else Qt makes for its other kinds.
+    if (className == QLatin1String("QScrollArea")
+        || className == QLatin1String("QAbstractScrollArea")) {
+        if (auto *area = qobject_cast<QAbstractScrollArea *>(object); area && !holderOf(object))
+            return new ScrollAreaInterface(area);
+    }
     // Only an object that carries our traits, which are given to finished widgets, is looked
     // at further.
     const TraitsHolder *holder = holderOf(object);
@@ -694,6 +747,11 @@ template <class Interface> void replaceInterface(QWidget *widget)
 }
 
 } // namespace
+
+void installAccessibleInterfaces()
+{
+    installFactory();
+}
 
 void setAccessibleTraits(QWidget *widget, AccessibleTraits traits)
 {

@@ -62,6 +62,13 @@ struct AccessibleTraits
 };
 
 /**
+ * Makes the interfaces this program gives its widgets the ones listeners meet: called once at
+ * start, before the first widget is made (setAccessibleTraits() and exposeRowsAsCells() call it
+ * too).
+ */
+void installAccessibleInterfaces();
+
+/**
  * Gives `widget` its traits, read each time a listener asks. The widget's interface is made
  * when assistive technology first asks for it, so this costs nothing while none is running;
  * call it before the widget is shown.

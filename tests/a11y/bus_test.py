@@ -3,22 +3,27 @@
 # Qelvo: learn and look up Wubi codes.
 """Drives Qelvo as a screen reader does, through the real AT-SPI bus.
 
-Run it inside a private D-Bus session (dbus-run-session); it starts its own X server (Xvfb)
-and the program with accessibility on, then walks the accessible tree, invokes actions and
-checks what the window shows afterwards.
+It starts everything it talks to, each a child of its own: an X server (Xvfb), a D-Bus session
+bus (which starts the accessibility bus and its registry), and the program with accessibility
+on and every folder it writes in a temporary folder; then it walks the accessible tree, invokes
+actions, presses keys and checks what the window shows afterwards.
 
     bus_test.py PATH/TO/qelvo [--dump]
 
 --dump also prints the tree of each screen (what a screen reader can reach); the tree of a
-screen that fails is printed in any case.
+screen that fails is printed in any case, and so is what the children wrote.
 
 Each screen is one entry of SCREENS: how to reach it from the previous one, and what must then
 be shown. A new screen is one more entry.
 """
 
+import ctypes
 import json
 import os
 import re
+import select
+import shutil
+import signal
 import struct
 import subprocess
 import sys
@@ -26,9 +31,11 @@ import tempfile
 import time
 
 import pyatspi
-from gi.repository import GLib
+from gi.repository import Gio, GLib
 
-TIMEOUT = float(os.environ.get("QELVO_A11Y_TIMEOUT", "60"))
+# How long one wait may take: what a busy two-core machine running a sanitizer build needs.
+# Waits end as soon as what they wait for is seen, so a generous ceiling costs nothing.
+TIMEOUT = float(os.environ.get("QELVO_A11Y_TIMEOUT", "120"))
 
 # The roles a listener meets; anything shown that is not one of these needs a look.
 ROLE = {
@@ -75,6 +82,17 @@ class Failure(Exception):
     pass
 
 
+class NotYet(Exception):
+    """What a wait looks for is not there yet (a control without its place, say)."""
+
+
+def gone(error):
+    """Whether an AT-SPI error says the object no longer exists: the program replaced it."""
+    return isinstance(error, GLib.GError) and (
+        "UnknownObject" in error.message or "No such object" in error.message
+    )
+
+
 def states(node):
     return set(node.getState().getStates())
 
@@ -83,8 +101,18 @@ def showing(node):
     return pyatspi.STATE_SHOWING in states(node)
 
 
+def still_shown(node):
+    """Whether `node` still exists and is shown; a replaced one is not."""
+    try:
+        st = states(node)
+    except GLib.GError:
+        return False
+    return pyatspi.STATE_SHOWING in st and pyatspi.STATE_DEFUNCT not in st
+
+
 def walk(node, shown_only=True):
-    """Every node under `node`, depth first; hidden branches are skipped when asked."""
+    """Every node under `node` that answers, depth first; hidden branches are skipped when
+    asked. A node that no longer answers (the program is replacing it) is left out."""
     stack = [node]
     while stack:
         current = stack.pop()
@@ -108,19 +136,52 @@ def walk(node, shown_only=True):
         stack.extend(reversed(children))
 
 
-def wait_for(what, condition, timeout=TIMEOUT):
-    """Waits until `condition()` gives something true and returns it; fails after `timeout`."""
+def handle_events():
+    """Lets the AT-SPI library take in what the program announced meanwhile; it keeps
+    announcements until the main loop runs."""
+    context = GLib.MainContext.default()
+    while context.pending():
+        context.iteration(False)
+
+
+def safely(describe_it):
+    """What `describe_it()` says, or why it could not say it."""
+    try:
+        return describe_it()
+    except Exception as error:  # the tree moved while it was read
+        return f"(could not be read: {error})"
+
+
+def wait_for(what, condition, timeout=TIMEOUT, seen=None):
+    """Waits until `condition()` gives something true and returns it, reading the tree anew
+    each time; fails after `timeout`, with what `seen()` tells of the state then.
+
+    An AT-SPI error while the tree is read (an object being replaced has no such object path,
+    or no component yet) is part of waiting; a Failure is not."""
     deadline = time.monotonic() + timeout
     last_error = None
-    while time.monotonic() < deadline:
+    while True:
+        program = running.get("program")
+        if program is not None and program.poll() is not None:
+            raise Failure(f"the program ended (with {program.returncode}) while waiting for {what}")
+        handle_events()
         try:
             result = condition()
             if result:
                 return result
+        except Failure:
+            raise
         except Exception as error:  # a node may go away while it is read
             last_error = error
+        if time.monotonic() >= deadline:
+            break
         time.sleep(0.05)
-    raise Failure(f"timed out waiting for {what}" + (f" ({last_error})" if last_error else ""))
+    message = f"timed out after {timeout:.0f} s waiting for {what}"
+    if seen is not None:
+        message += f"; seen: {safely(seen)}"
+    if last_error is not None:
+        message += f" (last error: {type(last_error).__name__}: {last_error})"
+    raise Failure(message)
 
 
 def find(app, role, name, shown_only=True):
@@ -130,15 +191,90 @@ def find(app, role, name, shown_only=True):
     return None
 
 
-def press(node, action="Press"):
+def extents(node):
+    box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return (box.x, box.y, box.width, box.height)
+
+
+def window_of(node):
+    """The window that holds `node`: its ancestor right under the application."""
+    current = node
+    for _ in range(100):
+        parent = current.parent
+        if parent is None:
+            raise NotYet(f"{describe(node)} is not in a window")
+        if parent.getRole() == pyatspi.ROLE_APPLICATION:
+            return current
+        current = parent
+    raise Failure(f"{describe(node)} is nested without end")
+
+
+def place(node):
+    """What tells two controls apart that share a role and a name: their place on the screen,
+    once they have one inside their window (laid out and in sight); NotYet before."""
+    x, y, width, height = extents(node)
+    wx, wy, wwidth, wheight = extents(window_of(node))
+    if width <= 0 or height <= 0:
+        raise NotYet(f"{describe(node)} has no size yet")
+    if x < wx or y < wy or x + width > wx + wwidth or y + height > wy + wheight:
+        raise NotYet(
+            f"{describe(node)} at {(x, y, width, height)} is not inside its window at "
+            f"{(wx, wy, wwidth, wheight)}"
+        )
+    return (node.getRoleName(), node.name, x, y, width, height)
+
+
+def action_names(node):
+    try:
+        actions = node.queryAction()
+        return [actions.getName(i) for i in range(actions.nActions)]
+    except NotImplementedError:
+        return []
+
+
+def ready(node, action="Press", in_sight=True):
+    """`node` once it offers `action` and, when asked, has its place in its window."""
+    if node is None:
+        return None
+    if action not in action_names(node):
+        raise NotYet(f"{describe(node)} offers only {action_names(node)}, not {action}")
+    if in_sight:
+        place(node)
+    return node
+
+
+def do_action(node, action):
     actions = node.queryAction()
     for i in range(actions.nActions):
         if actions.getName(i) == action:
             if not actions.doAction(i):
-                raise Failure(f"{action} on {node.getRoleName()} '{node.name}' was refused")
+                raise Failure(f"{action} on {describe(node)} was refused")
             return
-    names = [actions.getName(i) for i in range(actions.nActions)]
-    raise Failure(f"{node.getRoleName()} '{node.name}' has no {action} action, only {names}")
+    raise NotYet(f"{describe(node)} no longer offers {action}")
+
+
+def press(what, finder, action="Press", in_sight=True):
+    """Waits for what `finder()` finds to offer `action` (in sight in its window unless
+    told), invokes it, and returns the node with the name it had when pressed. A node the
+    program replaced between the finding and the pressing took no press: the new one is found
+    and pressed."""
+    deadline = time.monotonic() + TIMEOUT
+    while True:
+        node = wait_for(
+            f"{what} to offer {action}",
+            lambda: ready(finder(), action, in_sight),
+            max(deadline - time.monotonic(), 0),
+            seen=lambda: describe(finder()) if finder() is not None else "nothing found",
+        )
+        try:
+            name = node.name
+            do_action(node, action)
+            return node, name
+        except (GLib.GError, NotYet) as error:
+            if isinstance(error, GLib.GError) and not gone(error):
+                raise Failure(f"{action} on {what} failed: {error}")
+            if time.monotonic() >= deadline:
+                raise Failure(f"{what} was replaced each time it was pressed")
 
 
 def describe(node):
@@ -215,14 +351,6 @@ def check_screen(app, expectations):
     return None
 
 
-def action_names(node):
-    try:
-        actions = node.queryAction()
-        return [actions.getName(i) for i in range(actions.nActions)]
-    except NotImplementedError:
-        return []
-
-
 def check_names(app):
     """Every shown control (what has an action, can take the focus or has the role of a
     control) has a known role and a name; returns what does not, one line each."""
@@ -258,12 +386,8 @@ def first_cell(app):
 
 # Actions that lead from one screen to the next: each takes the application and returns
 # nothing; what follows is checked by the screen's expectations.
-def press_named(role, name):
-    def act(app):
-        node = wait_for(f"{role} '{name}'", lambda: find(app, role, name))
-        press(node)
-
-    return act
+def press_named(role, name, in_sight=True):
+    return lambda app: press(f"{role} '{name}'", lambda: find(app, role, name), in_sight=in_sight)
 
 
 def tab_bar(app):
@@ -276,29 +400,24 @@ def tab_bar(app):
 
 
 def press_tab(name):
-    def act(app):
-        bar = wait_for("the tab bar", lambda: tab_bar(app))
-        tab = wait_for(f"the tab '{name}'", lambda: find(bar, "page tab", name))
-        press(tab)
+    def tab(app):
+        bar = tab_bar(app)
+        return find(bar, "page tab", name) if bar is not None else None
 
-    return act
+    return lambda app: press(f"the tab '{name}'", lambda: tab(app))
 
 
 def press_first_cell(app):
-    cell = wait_for("a word row", lambda: first_cell(app))
-    press(cell)
-
-
+    press("a word row", lambda: first_cell(app))
 
 
 remembered = {}
-keyboard = {}
+# What the test started: its children, the program among them, and the program's folders.
+running = {}
 
 
 def xdotool(*arguments):
-    env = dict(os.environ, DISPLAY=keyboard["display"])
-    done = subprocess.run(["xdotool", *arguments], env=env, timeout=TIMEOUT,
-                          stdout=subprocess.DEVNULL)
+    done = running["children"].run(["xdotool", *arguments])
     if done.returncode != 0:
         raise Failure(f"xdotool {' '.join(arguments)} failed")
 
@@ -306,13 +425,17 @@ def xdotool(*arguments):
 def window_brightness():
     """How bright the program's window looks, from 0 (black) to 1 (white): the mean of a
     picture of it taken from the X server, every few pixels."""
-    env = dict(os.environ, DISPLAY=keyboard["display"])
-    found = subprocess.run(
-        ["xdotool", "search", "--onlyvisible", "--pid", str(keyboard["pid"]), "--name", "^Qelvo$"],
-        env=env, timeout=TIMEOUT, capture_output=True, text=True)
-    window = found.stdout.split()[0]
-    picture = subprocess.run(["xwd", "-silent", "-id", window], env=env, timeout=TIMEOUT,
-                             capture_output=True, check=True).stdout
+    children = running["children"]
+    found = children.run(
+        ["xdotool", "search", "--onlyvisible", "--pid", str(running["pid"]), "--name", "^Qelvo$"],
+        capture=True)
+    windows = found.stdout.split()
+    if not windows:
+        raise Failure("xdotool found no window of the program to take a picture of")
+    taken = children.run(["xwd", "-silent", "-id", windows[0].decode()], capture=True)
+    if taken.returncode != 0:
+        raise Failure("xwd took no picture of the window")
+    picture = taken.stdout
     # An XWD file: a header of 25 big-endian words, the window's name, a colour map, the rows.
     header = struct.unpack(">25I", picture[:100])
     header_size, width, height = header[0], header[4], header[5]
@@ -344,9 +467,23 @@ def window_looks(dark):
     return check
 
 
-def focus_window():
-    xdotool("search", "--sync", "--onlyvisible", "--pid", str(keyboard["pid"]), "--name",
+def main_window(app):
+    for i in range(app.childCount):
+        window = app.getChildAtIndex(i)
+        if window is not None and window.getRole() == pyatspi.ROLE_FRAME and showing(window):
+            return window
+    return None
+
+
+def focus_window(app):
+    """Gives the window the keyboard, and waits until the program says it is active."""
+    xdotool("search", "--sync", "--onlyvisible", "--pid", str(running["pid"]), "--name",
             "^Qelvo$", "windowfocus", "--sync")
+    wait_for(
+        "the window to be active",
+        lambda: pyatspi.STATE_ACTIVE in states(main_window(app)),
+        seen=lambda: describe(main_window(app)),
+    )
 
 
 def keys(*names):
@@ -369,12 +506,19 @@ def focused(app):
     return (node.getRoleName(), node.name) if node is not None else None
 
 
-def where(node):
-    """What tells two controls apart that share a role and a name: their place."""
-    if node is None:
-        return None
-    box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    return (node.getRoleName(), node.name, box.x, box.y, box.width, box.height)
+def focus_place(app):
+    """Where the focus is and on what: the focused control's place, once it has one in its
+    window, and the control; "nowhere" when no control has the focus."""
+    node = focused_node(app)
+    return (place(node), node) if node is not None else ("nowhere", None)
+
+
+def focus_in_sight(app):
+    """The focused control, once it has its place in its window; None when there is none."""
+    node = focused_node(app)
+    if node is not None:
+        place(node)
+    return node
 
 
 def in_tab_bar(node):
@@ -390,11 +534,19 @@ def tab_until(role, name, inside=None, limit=40, key_name="Tab"):
 
     def act(app):
         for _ in range(limit):
-            before = where(focused_node(app))
+            before = wait_for("the focus to settle in sight", lambda: focus_place(app),
+                              seen=lambda: describe(focused_node(app)))[0]
+
+            def moved():
+                now, node = focus_place(app)
+                if now in ("nowhere", before):
+                    return None
+                return (matches(node, role, name) and (inside is None or inside(node)),)
+
             keys(key_name)
-            wait_for("the focus to move", lambda: where(focused_node(app)) not in (None, before), 10)
-            node = focused_node(app)
-            if matches(node, role, name) and (inside is None or inside(node)):
+            (reached,) = wait_for(f"the focus to move on from {before}", moved,
+                                  seen=lambda: focus_place(app)[0])
+            if reached:
                 return
         raise Failure(f"{key_name} never reached {role} '{name}'")
 
@@ -414,17 +566,21 @@ def key(*names):
 
 
 def remember_focus(app):
-    remembered["focus"] = wait_for("a focused control", lambda: focused(app))
+    node = wait_for("a focused control in sight", lambda: focus_in_sight(app),
+                    seen=lambda: focus_place(app)[0])
+    remembered["focus"] = (node.getRoleName(), node.name)
 
 
 def focus_is(app, wanted):
-    now = focused(app)
+    """None once the focus is on `wanted` (a role and a name), in sight in its window."""
+    node = focus_in_sight(app)
+    now = (node.getRoleName(), node.name) if node is not None else None
     return None if now == wanted else f"the focus is on {now}, not on {wanted}"
 
 
 def stored_favourite(word):
     """None once a preference file under the private home lists `word` among the favourites."""
-    for folder, _, files in os.walk(keyboard["home"]):
+    for folder, _, files in os.walk(running["home"]):
         for name in files:
             try:
                 with open(os.path.join(folder, name), encoding="utf-8") as stored:
@@ -440,7 +596,7 @@ def favourite_gone(word):
     """None once every stored list of favourites under the private home (the preferences'
     and the cloud folder's) lacks `word`, and there is at least one."""
     lists = []
-    for folder, _, files in os.walk(keyboard["home"]):
+    for folder, _, files in os.walk(running["home"]):
         for name in files:
             if not name.endswith(".json"):
                 continue
@@ -459,7 +615,7 @@ def favourite_gone(word):
 
 
 def focus_inside(app, role, parent_ok):
-    node = focused_node(app)
+    node = focus_in_sight(app)
     if node is not None and node.getRoleName() == role and parent_ok(node.parent.name):
         return None
     return f"the focus is on {focused(app)}"
@@ -467,19 +623,75 @@ def focus_inside(app, role, parent_ok):
 
 def press_until_shown(app, target, shown):
     """Presses `target` until `shown` appears: the results are made anew while a search runs,
-    and a press on a row that is being replaced goes nowhere."""
+    and a press on a row that the program replaces before it takes the press goes nowhere.
+    A row is pressed again only once the row pressed is gone and nothing of `shown` is in the
+    tree, so a press that was taken is never repeated."""
     deadline = time.monotonic() + TIMEOUT
-    while time.monotonic() < deadline:
-        node = wait_for(f"{target[0]} '{target[1]}'", lambda: find(app, *target) or find(app, *shown))
-        if matches(node, *shown):
+    while True:
+        remaining = max(deadline - time.monotonic(), 0)
+        seen = wait_for(f"{target[0]} '{target[1]}'",
+                        lambda: find(app, *shown) or find(app, *target), remaining)
+        if matches(seen, *shown):
             return
-        press(node)
+        node, _ = press(f"{target[0]} '{target[1]}'", lambda: find(app, *target))
+
+        def outcome():
+            if find(app, *shown, shown_only=False):
+                return "taken"
+            try:
+                node.getRole()
+            except GLib.GError as error:
+                if gone(error):
+                    return "replaced"
+                raise
+            return None
+
+        if wait_for(f"{shown[0]} '{shown[1]}', or the row pressed to be replaced", outcome,
+                    remaining) == "taken":
+            return
+        if time.monotonic() >= deadline:
+            raise Failure(
+                f"pressing {target[0]} '{target[1]}' never showed {shown[0]} '{shown[1]}'")
+
+
+def find_in(app, outer, role, name):
+    """The shown `role` `name` inside the shown `outer` (a role and a name)."""
+    container = find(app, *outer)
+    return find(container, role, name) if container is not None else None
+
+
+def holds(container, node):
+    """Whether `node` is `container` or inside it."""
+    for _ in range(100):
+        if node is None:
+            return False
+        if node == container:
+            return True
+        node = node.parent
+    return False
+
+
+def wait_for_focus_in(app, outer):
+    """Waits until the focus is on a control in sight inside the shown `outer`."""
+    wait_for(
+        f"the focus inside {outer[0]} '{outer[1]}'",
+        lambda: holds(find(app, *outer), focus_in_sight(app)),
+        seen=lambda: describe(focused_node(app)),
+    )
+
+
+def go_back(app, name="返回 "):
+    """Presses the back button (the first whose name starts with `name`) and waits until it
+    has gone or names another screen: the screen before is on its way."""
+    button, said = press("the back button", lambda: first_named(app, "push button", name))
+
+    def left():
         try:
-            wait_for(f"{shown[0]} '{shown[1]}'", lambda: find(app, *shown), 3)
-            return
-        except Failure:
-            pass
-    raise Failure(f"pressing {target[0]} '{target[1]}' never showed {shown[0]} '{shown[1]}'")
+            return not still_shown(button) or button.name != said
+        except GLib.GError:
+            return True
+
+    wait_for(f"the back button '{said}' to go", left)
 
 
 def find_inside(table_name, role, name):
@@ -598,9 +810,7 @@ SCREENS = [
     },
     {
         "title": "back on the list",
-        "go": lambda app: press(
-            wait_for("the back button", lambda: first_named(app, "push button", "返回 "))
-        ),
+        "go": go_back,
         "shows": [
             expect("page tab", "86一级简码", has=[SELECTED]),
             expect("table", "86一级简码", rows=25),
@@ -698,16 +908,15 @@ SCREENS += [
     },
     {
         "title": "search: back from the word to the results",
-        "go": lambda app: press(
-            wait_for("the back button", lambda: first_named(app, "push button", "返回 "))
-        ),
+        "go": go_back,
         "shows": [expect("text", "搜索"), expect("heading", "编码 WQ")],
         "hides": [("check box", "收藏")],
     },
     {
         "title": "search: 更多… pressed unfolds the rest of the code's words",
+        # Pressed through its action wherever the rows have scrolled it.
         "go": lambda app: press(
-            wait_for("更多…", lambda: find_inside("查询结果", "push button", "更多…*")(app))
+            "更多…", lambda: find_inside("查询结果", "push button", "更多…*")(app), in_sight=False
         ),
         "shows": [expect("table", "查询结果")],
         "hides": [("push button", "更多…*")],
@@ -748,9 +957,7 @@ SCREENS += [
     {
         "title": "me tab: 98版 chosen in the dialog",
         "go": lambda app: press(
-            wait_for("the dialog's 98版", lambda: find(
-                wait_for("the dialog", lambda: find(app, "dialog", "选择五笔版本")),
-                "push button", "98版"))
+            "the dialog's 98版", lambda: find_in(app, ("dialog", "选择五笔版本"), "push button", "98版")
         ),
         "shows": [expect("push button", "五笔版本", description="98版")],
         "hides": [("dialog", "选择五笔版本")],
@@ -759,7 +966,7 @@ SCREENS += [
     {
         "title": "me tab: back to 86版 from the keyboard",
         "go": then(press_named("push button", "五笔版本"),
-                   lambda app: wait_for("the dialog", lambda: find(app, "dialog", "选择五笔版本")),
+                   lambda app: wait_for_focus_in(app, ("dialog", "选择五笔版本")),
                    key("Return")),
         "shows": [expect("push button", "五笔版本", description="86版")],
         "hides": [("dialog", "选择五笔版本")],
@@ -778,15 +985,15 @@ SCREENS += [
     },
     {
         "title": "favourites: a row opened through its action",
-        "go": lambda app: press(wait_for("the row 上", lambda: first_named(app, "table cell", "上"))),
+        "go": lambda app: press("the row 上", lambda: first_named(app, "table cell", "上")),
         "shows": [expect("label", "上"), expect("check box", "收藏", has=[CHECKED])],
     },
     {
         "title": "favourites: back, then back to the me tab",
         "go": lambda app: [
-            press(wait_for("the back button", lambda: first_named(app, "push button", "返回 "))),
+            go_back(app),
             wait_for("the favourites", lambda: find(app, "push button", "返回 我的")),
-            press(wait_for("the back button", lambda: find(app, "push button", "返回 我的"))),
+            go_back(app, "返回 我的"),
         ],
         "shows": [expect("push button", "收藏夹")],
         "hides": [("table cell", "上*")],
@@ -803,7 +1010,7 @@ SCREENS += [
     },
     {
         "title": "learning: an article opened through its row's action",
-        "go": lambda app: press(wait_for("the row", lambda: find(app, "table cell", "五笔是什么"))),
+        "go": lambda app: press("the row", lambda: find(app, "table cell", "五笔是什么")),
         "shows": [expect("label", "五笔是什么"), expect("push button", "返回 学习")],
         "hides": [("table", "学习")],
     },
@@ -816,9 +1023,7 @@ SCREENS += [
     },
     {
         "title": "learning: the list of the codes that differ",
-        "go": lambda app: press(
-            wait_for("the row", lambda: find(app, "table cell", "86版与98版的差异"))
-        ),
+        "go": lambda app: press("the row", lambda: find(app, "table cell", "86版与98版的差异")),
         "shows": [
             expect("label", "86版与98版的差异"),
             expect("table", "86版与98版的差异"),
@@ -831,7 +1036,10 @@ SCREENS += [
     {
         "title": "differences: a row opened through its action",
         "go": lambda app: press(
-            wait_for("a row", lambda: first_named(app, "table cell", "") if find(app, "table", "86版与98版的差异") else None)
+            "a row",
+            lambda: first_named(app, "table cell", "")
+            if find(app, "table", "86版与98版的差异")
+            else None,
         ),
         "shows": [expect("push button", "返回 86版与98版的差异"), expect("check box", "收藏")],
         "hides": [("table", "86版与98版的差异")],
@@ -855,12 +1063,15 @@ def back_until(title):
     """Presses the back button until the screen `title` shows."""
 
     def act(app):
-        for _ in range(5):
+        def screen():
             if find(app, "label", title):
+                return "there"
+            return "not yet" if first_named(app, "push button", "返回 ") else None
+
+        for _ in range(5):
+            if wait_for(f"the screen {title} or a back button", screen) == "there":
                 return
-            press(wait_for("the back button", lambda: first_named(app, "push button", "返回 ")))
-            wait_for("the screen before", lambda: find(app, "label", title) or first_named(
-                app, "push button", "返回 "), 10)
+            go_back(app)
         raise Failure(f"going back never showed {title}")
 
     return act
@@ -870,7 +1081,7 @@ def on_node(role, name, action):
     """Invokes `action` on the shown `role` `name`."""
 
     def act(app):
-        press(wait_for(f"{role} '{name}'", lambda: find(app, role, name)), action)
+        press(f"{role} '{name}'", lambda: find(app, role, name), action)
 
     return act
 
@@ -973,7 +1184,9 @@ SCREENS += [
     },
     {
         "title": "about screen: the picture and every line named",
-        "go": press_named("push button", "关于应用"),
+        # Last of the me tab's rows, below those in sight in a window of this size: pressed
+        # through its action, as a screen reader does.
+        "go": press_named("push button", "关于应用", in_sight=False),
         "shows": [
             expect("label", "关于Qelvo"),
             expect("image", "Qelvo 图标"),
@@ -1040,7 +1253,7 @@ SCREENS += [
     },
     {
         "title": "practice: a deck opened through its row's action",
-        "go": lambda app: press(wait_for("the deck's row", lambda: deck_row(app, "一级简码"))),
+        "go": lambda app: press("the deck's row", lambda: deck_row(app, "一级简码")),
         "shows": [
             expect("panel", "一级简码 练习", description="在键盘上输入字的五笔编码*"),
             expect("push button", "开始练习"),
@@ -1069,7 +1282,7 @@ SCREENS += [
     },
     {
         "title": "practice: the statistics opened through their row's action",
-        "go": lambda app: press(wait_for("the row", lambda: find(app, "table cell", "练习统计"))),
+        "go": lambda app: press("the row", lambda: find(app, "table cell", "练习统计")),
         "shows": [expect("push button", "返回 学习")],
         "hides": [("table", "学习")],
     },
@@ -1091,112 +1304,322 @@ def hidden_failure(app, hides):
 
 
 def find_application(name):
+    """The application `name` on the bus, once its main window is there with a size."""
     desktop = pyatspi.Registry.getDesktop(0)
     for i in range(desktop.childCount):
         app = desktop.getChildAtIndex(i)
-        if app is not None and app.name == name and app.childCount > 0:
-            return app
+        if app is not None and app.name == name:
+            window = main_window(app)
+            if window is not None and extents(window)[2] > 0:
+                return app
     return None
 
 
-def start_display():
-    """An X server of our own; returns (process, display name)."""
+def applications():
+    desktop = pyatspi.Registry.getDesktop(0)
+    return [desktop.getChildAtIndex(i).name for i in range(desktop.childCount)]
+
+
+PR_SET_PDEATHSIG = 1
+
+
+class Children:
+    """Every process the test starts, in one process group of the test's own: each is killed
+    with the group on every way out of the test, and by the kernel when the test itself dies
+    however it dies (an abort of this process included), so that none outlives it. What they
+    write goes to a log file, not to the test's own output."""
+
+    def __init__(self, log_path):
+        self.log_path = log_path
+        self.log = open(log_path, "ab", buffering=0)
+        self.group = 0
+        self.started = []
+        self.parent = os.getpid()
+        self.prctl = ctypes.CDLL(None, use_errno=True).prctl
+
+    def _in_the_group(self):
+        group, parent, prctl = self.group, self.parent, self.prctl
+
+        def setup():  # runs in the child, between fork and exec
+            os.setpgid(0, group)
+            if prctl(PR_SET_PDEATHSIG, signal.SIGKILL, 0, 0, 0) != 0:
+                os._exit(126)
+            if os.getppid() != parent:
+                os._exit(126)  # the test died before the line above
+
+        return setup
+
+    def start(self, argv, env=None, stdout=None, pass_fds=()):
+        process = subprocess.Popen(
+            argv,
+            env=env if env is not None else os.environ,
+            stdin=subprocess.DEVNULL,
+            stdout=stdout if stdout is not None else self.log,
+            stderr=self.log,
+            pass_fds=pass_fds,
+            preexec_fn=self._in_the_group(),
+        )
+        if not self.group:
+            self.group = process.pid  # the first child leads the group
+        self.started.append(process)
+        return process
+
+    def run(self, argv, capture=False):
+        """Runs a short-lived tool to its end; its output is returned when captured."""
+        process = self.start(argv, stdout=subprocess.PIPE if capture else None)
+        try:
+            out, _ = process.communicate(timeout=TIMEOUT)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.communicate()
+            raise Failure(f"{' '.join(argv)} did not finish in {TIMEOUT:.0f} s")
+        return subprocess.CompletedProcess(argv, process.returncode, out, None)
+
+    def stop(self):
+        if self.group:
+            for sig in (signal.SIGTERM, signal.SIGKILL):
+                try:
+                    os.killpg(self.group, sig)
+                except ProcessLookupError:
+                    break
+                deadline = time.monotonic() + 10
+                for process in self.started:
+                    try:
+                        process.wait(max(deadline - time.monotonic(), 0))
+                    except subprocess.TimeoutExpired:
+                        pass
+        for process in self.started:
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+        self.log.close()
+
+    def tail(self, lines=200):
+        try:
+            with open(self.log_path, encoding="utf-8", errors="replace") as log:
+                return "".join(log.readlines()[-lines:])
+        except OSError as error:
+            return f"(no log: {error})"
+
+
+def read_line(fd, what, process):
+    """The first line a child writes to `fd`, waited for with a ceiling."""
+    text = b""
+    deadline = time.monotonic() + TIMEOUT
+    while not text.endswith(b"\n"):
+        remaining = deadline - time.monotonic()
+        if remaining <= 0:
+            raise Failure(f"timed out waiting for {what}; read {text!r}")
+        readable, _, _ = select.select([fd], [], [], remaining)
+        if readable:
+            chunk = os.read(fd, 256)
+            if not chunk:
+                raise Failure(f"{what}: the process ended ({process.poll()}) after {text!r}")
+            text += chunk
+    os.close(fd)
+    return text.decode().strip()
+
+
+def private_folders(root, names):
+    """Fresh folders under `root`; the runtime folder is the user's alone, as a session's is."""
+    paths = {}
+    for name in names:
+        paths[name] = os.path.join(root, name)
+        os.makedirs(paths[name], mode=0o700 if name == "runtime" else 0o755)
+    return paths
+
+
+def private_environment(folders):
+    env = {
+        key: value
+        for key, value in os.environ.items()
+        if not key.startswith(("DBUS_", "AT_SPI_", "XDG_", "QELVO_", "QT_"))
+        and key not in ("DISPLAY", "WAYLAND_DISPLAY", "TMPDIR", "HOME")
+    }
+    env.update(
+        {
+            "HOME": folders["home"],
+            "XDG_CONFIG_HOME": folders["config"],
+            "XDG_DATA_HOME": folders["data"],
+            "XDG_CACHE_HOME": folders["cache"],
+            "XDG_STATE_HOME": folders["state"],
+            "XDG_RUNTIME_DIR": folders["runtime"],
+            "TMPDIR": folders["tmp"],
+        }
+    )
+    return env
+
+
+def start_display(children, env):
+    """An X server of our own; returns its display name."""
     read_end, write_end = os.pipe()
-    server = subprocess.Popen(
+    server = children.start(
         ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x900x24", "-nolisten", "tcp"],
+        env,
         pass_fds=(write_end,),
-        stderr=subprocess.DEVNULL,
     )
     os.close(write_end)
-    number = b""
-    deadline = time.monotonic() + TIMEOUT
-    while not number.endswith(b"\n") and time.monotonic() < deadline:
-        chunk = os.read(read_end, 16)
-        if not chunk:
-            break
-        number += chunk
-    os.close(read_end)
-    if not number.strip():
-        server.kill()
-        raise Failure("Xvfb did not start")
-    return server, ":" + number.decode().strip()
+    return ":" + read_line(read_end, "Xvfb to tell its display", server)
+
+
+def bus_call(address, name, path, interface, method, reply_type):
+    """One call on the bus at `address`: the callee is started by the bus when it is not
+    running yet."""
+    connection = Gio.DBusConnection.new_for_address_sync(
+        address,
+        Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
+        | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION,
+        None,
+        None,
+    )
+    try:
+        reply = connection.call_sync(
+            name, path, interface, method, None,
+            GLib.VariantType.new(reply_type) if reply_type else None,
+            Gio.DBusCallFlags.NONE, int(TIMEOUT * 1000), None)
+        return reply.unpack() if reply_type else True
+    finally:
+        connection.close_sync(None)
+
+
+def start_buses(children, env, folder):
+    """A session bus of our own, then the accessibility bus it starts and the registry on it,
+    each waited for until it answers; returns the two buses' addresses."""
+    session = f"unix:path={folder}/session"
+    read_end, write_end = os.pipe()
+    daemon = children.start(
+        ["dbus-daemon", "--session", "--nofork", "--nopidfile", f"--address={session}",
+         f"--print-address={write_end}"],
+        dict(env, DBUS_SESSION_BUS_ADDRESS=session),
+        pass_fds=(write_end,),
+    )
+    os.close(write_end)
+    read_line(read_end, "the session bus to listen", daemon)
+    (accessibility,) = wait_for(
+        "the accessibility bus's address",
+        lambda: bus_call(session, "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress",
+                         "(s)"),
+    )
+    wait_for(
+        "the accessibility registry",
+        lambda: bus_call(accessibility, "org.a11y.atspi.Registry",
+                         "/org/a11y/atspi/accessible/root", "org.freedesktop.DBus.Peer", "Ping",
+                         None),
+    )
+    return session, accessibility
+
+
+def run_screens(app, dumping):
+    """Walks SCREENS; returns what failed."""
+    failures = []
+    for screen in SCREENS:
+        if screen["go"]:
+            try:
+                screen["go"](app)
+            except Failure:
+                dump(app, f"{screen['title']}: what was shown when the step failed")
+                raise
+        try:
+            wait_for(
+                f"{screen['title']}",
+                lambda: check_screen(app, screen["shows"]) is None
+                and hidden_failure(app, screen.get("hides", [])) is None,
+            )
+        except Failure as failure:
+            problem = safely(
+                lambda: check_screen(app, screen["shows"])
+                or hidden_failure(app, screen.get("hides", []))
+            )
+            dump(app, f"{screen['title']}: what is shown instead")
+            raise Failure(f"{screen['title']}: {problem} ({failure})")
+        for check in ("focus", "holds"):
+            if check not in screen:
+                continue
+            try:
+                wait_for(f"the {check}", lambda: screen[check](app) is None)
+            except Failure as failure:
+                dump(app, f"{screen['title']}: what is shown instead")
+                raise Failure(f"{screen['title']}: {safely(lambda: screen[check](app))} ({failure})")
+        # The whole tree of the screen, read as a listener meets it.
+        problems = check_names(app)
+        failures.extend(f"{screen['title']}: {problem}" for problem in problems)
+        if dumping or problems:
+            dump(app, screen["title"])
+        print(f"{'not ok' if problems else 'ok'} - {screen['title']}", flush=True)
+    return failures
+
+
+def stop_on_terminate(signum, frame):
+    raise SystemExit(128 + signum)  # so that the children are stopped on the way out
 
 
 def main():
-    program = sys.argv[1]
+    program = os.path.abspath(sys.argv[1])
     dumping = "--dump" in sys.argv[2:]
-    if not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
-        print("run inside dbus-run-session", file=sys.stderr)
-        return 2
-    server, display = start_display()
-    home = tempfile.TemporaryDirectory(prefix="qelvo-a11y-")
-    env = dict(os.environ)
-    env.update(
-        {
-            "DISPLAY": display,
-            "QT_QPA_PLATFORM": "xcb",
-            "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
-            "HOME": home.name,
-            "XDG_CONFIG_HOME": os.path.join(home.name, ".config"),
-            "XDG_DATA_HOME": os.path.join(home.name, ".local/share"),
-            "XDG_CACHE_HOME": os.path.join(home.name, ".cache"),
-            # A runtime folder of its own, so that no other running Qelvo takes this start.
-            "XDG_RUNTIME_DIR": home.name,
-        }
-    )
-    app_process = subprocess.Popen([program], env=env)
+    signal.signal(signal.SIGTERM, stop_on_terminate)
+    signal.signal(signal.SIGHUP, stop_on_terminate)
+    root = tempfile.mkdtemp(prefix="qelvo-a11y-")
+    children = Children(os.path.join(root, "children.log"))
     failures = []
     try:
+        # The buses and the X server keep their own folders; the program's are walked by the
+        # checks of what it stored.
+        services = private_folders(os.path.join(root, "services"),
+                                   ("home", "config", "data", "cache", "state", "runtime", "tmp"))
+        mine = private_folders(os.path.join(root, "program"),
+                               ("home", "config", "data", "cache", "state", "runtime", "tmp",
+                                "cloud"))
+        display = start_display(children, private_environment(services))
+        session, accessibility = start_buses(
+            children, dict(private_environment(services), DISPLAY=display), services["runtime"])
+        # This process reads the tree through the buses just started, and reads it anew each
+        # time rather than from what the library kept of it.
+        for key_name in [k for k in os.environ if k.startswith(("AT_SPI_", "DBUS_"))]:
+            del os.environ[key_name]
+        os.environ.update(
+            {
+                "DISPLAY": display,
+                "DBUS_SESSION_BUS_ADDRESS": session,
+                "AT_SPI_BUS_ADDRESS": accessibility,
+                "ATSPI_NO_CACHE": "1",
+            }
+        )
+        env = dict(
+            private_environment(mine),
+            DISPLAY=display,
+            DBUS_SESSION_BUS_ADDRESS=session,
+            QT_QPA_PLATFORM="xcb",
+            QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+            QELVO_CLOUD_DIR=mine["cloud"],
+            # The window starts without the launch picture over it.
+            QELVO_SKIP_LAUNCH_SCREEN="1",
+        )
+        program_process = children.start([program], env)
+        running.update(children=children, program=program_process, pid=program_process.pid,
+                        home=os.path.join(root, "program"))
         # A sanitizer build on a busy machine takes far longer to start than to answer later.
         app = wait_for(
-            "Qelvo on the accessibility bus", lambda: find_application("Qelvo"), 4 * TIMEOUT
+            "Qelvo on the accessibility bus with its window",
+            lambda: find_application("Qelvo"),
+            4 * TIMEOUT,
+            seen=lambda: f"the applications {applications()}",
         )
         # No window manager runs to give the window the keyboard: the test gives it.
-        keyboard.update(display=display, pid=app_process.pid, home=home.name)
-        focus_window()
-        for screen in SCREENS:
-            if screen["go"]:
-                try:
-                    screen["go"](app)
-                except Failure:
-                    dump(app, f"{screen['title']}: what was shown when the step failed")
-                    raise
-            try:
-                wait_for(
-                    f"{screen['title']}",
-                    lambda: check_screen(app, screen["shows"]) is None
-                    and hidden_failure(app, screen.get("hides", [])) is None,
-                )
-            except Failure:
-                problem = check_screen(app, screen["shows"]) or hidden_failure(
-                    app, screen.get("hides", [])
-                )
-                dump(app, f"{screen['title']}: what is shown instead")
-                raise Failure(f"{screen['title']}: {problem}")
-            for check in ("focus", "holds"):
-                if check not in screen:
-                    continue
-                try:
-                    wait_for(f"the {check}", lambda: screen[check](app) is None)
-                except Failure:
-                    dump(app, f"{screen['title']}: what is shown instead")
-                    raise Failure(f"{screen['title']}: {screen[check](app)}")
-            # The whole tree of the screen, read as a listener meets it.
-            problems = check_names(app)
-            failures.extend(f"{screen['title']}: {problem}" for problem in problems)
-            if dumping or problems:
-                dump(app, screen["title"])
-            print(f"{'not ok' if problems else 'ok'} - {screen['title']}")
+        focus_window(app)
+        failures += run_screens(app, dumping)
     except Failure as failure:
         failures.append(str(failure))
+    except Exception as error:  # a fault of the test itself: still stop every child
+        import traceback
+
+        traceback.print_exc()
+        failures.append(f"{type(error).__name__}: {error}")
     finally:
-        app_process.terminate()
-        try:
-            app_process.wait(10)
-        except subprocess.TimeoutExpired:
-            app_process.kill()
-        server.terminate()
-        server.wait()
+        children.stop()
+        if failures:
+            print(f"== what the X server, the buses and the program wrote "
+                  f"(last lines of {children.log_path}):\n{children.tail()}", file=sys.stderr)
+        shutil.rmtree(root, ignore_errors=True)
     for failure in failures:
         print(f"FAIL: {failure}", file=sys.stderr)
     return 1 if failures else 0

@@ -9,6 +9,8 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAction>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QtTest/QtTest>
@@ -53,6 +55,8 @@ private slots:
     void pressingTab_showsItsScreen();
     void barButton_saysWhetherItsActionIsOn();
     void rows_areCellsThatOpenWhenPressed();
+    void scrollArea_answersForAChildItNoLongerHas_data();
+    void scrollArea_answersForAChildItNoLongerHas();
 };
 
 void TestAccessibility::pressingTab_showsItsScreen_data()
@@ -174,6 +178,46 @@ void TestAccessibility::rows_areCellsThatOpenWhenPressed()
     model->removeRows(0, 38);
     QCOMPARE(table->childCount(), 2);
     QCOMPARE(table->child(0)->text(QAccessible::Name), QStringLiteral("word 38"));
+}
+
+void TestAccessibility::scrollArea_answersForAChildItNoLongerHas_data()
+{
+    QTest::addColumn<Qt::Orientation>("bar");
+    QTest::newRow("the vertical scroll bar hides") << Qt::Vertical;
+    QTest::newRow("the horizontal scroll bar hides") << Qt::Horizontal;
+}
+
+// A screen reader counts a scroll area's children, then asks for the last one; meanwhile the
+// content shrank and a scroll bar hid. The question must find no child, not crash the program.
+void TestAccessibility::scrollArea_answersForAChildItNoLongerHas()
+{
+    QFETCH(Qt::Orientation, bar);
+    kit::installAccessibleInterfaces();
+    QScrollArea area;
+    auto *content = new QWidget;
+    const QSize large = bar == Qt::Vertical ? QSize(100, 2000) : QSize(2000, 100);
+    content->setFixedSize(large);
+    area.setWidget(content);
+    area.resize(300, 300);
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    QScrollBar *scrollBar
+        = bar == Qt::Vertical ? area.verticalScrollBar() : area.horizontalScrollBar();
+    QTRY_VERIFY(scrollBar->isVisible());
+
+    QAccessibleInterface *iface = accessible(&area);
+    QVERIFY(iface);
+    const int counted = iface->childCount();
+    QCOMPARE(counted, 2); // the viewport and the scroll bar's holder
+    QVERIFY(iface->child(counted - 1));
+    QCOMPARE(iface->indexOfChild(iface->child(counted - 1)), counted - 1);
+
+    content->setFixedSize(50, 50);
+    QTRY_VERIFY(!scrollBar->isVisible());
+    QCOMPARE(iface->childCount(), counted - 1);
+    QCOMPARE(iface->child(counted - 1), nullptr);
+    QCOMPARE(iface->child(-1), nullptr);
+    QCOMPARE(iface->child(0)->object(), area.viewport());
 }
 
 QTEST_MAIN(TestAccessibility)
