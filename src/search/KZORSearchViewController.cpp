@@ -80,12 +80,47 @@ KZORSearchViewController *KZORSearchViewController::presentFrom(
 {
     if (!presenter)
         return nullptr;
+    if (KZORSearchViewController *open = openOver(presenter)) {
+        open->focusSearchBar();
+        return open;
+    }
     auto *search = new KZORSearchViewController;
     search->setIs86Word(is86);
     auto *navigation = new kit::NavigationController(search);
     navigation->setNavigationBarHidden(true);
     presenter->present(navigation, true);
     return search;
+}
+
+KZORSearchViewController *KZORSearchViewController::openOver(kit::ViewController *presenter)
+{
+    if (!presenter)
+        return nullptr;
+    for (kit::ViewController *shown = presenter->presentedViewController(); shown;
+         shown = shown->presentedViewController()) {
+        if (const auto *navigation = qobject_cast<kit::NavigationController *>(shown)) {
+            if (auto *search
+                = qobject_cast<KZORSearchViewController *>(navigation->rootViewController()))
+                return search;
+        }
+        if (shown->presentedViewController() == shown)
+            break;
+    }
+    return nullptr;
+}
+
+void KZORSearchViewController::focusSearchBar()
+{
+    loadViewIfNeeded();
+    if (kit::NavigationController *navigation = navigationController()) {
+        // At once rather than sliding away: the sheet would hand the keyboard back to what
+        // had it under the sheet once it was gone.
+        if (navigation->presentedViewController())
+            navigation->dismiss(false);
+        navigation->popToRootViewController(true);
+    }
+    m_searchBar->setFocus(Qt::ShortcutFocusReason);
+    m_searchBar->selectAll();
 }
 
 QAction *KZORSearchViewController::addKeyCommand(const QString &title, const QKeySequence &key)
