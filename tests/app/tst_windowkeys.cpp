@@ -386,10 +386,10 @@ void TestWindowKeys::webPage_closesWithEscape()
         = qobject_cast<kit::InAppBrowser *>(tabs()->presentedViewController());
     QVERIFY(browser);
     QTRY_COMPARE(browser->appearance(), kit::ViewController::Appearance::Appeared);
-    // The page has the keyboard, as after a click into it.
+    // The page has the keyboard, as after a click into it once it has shown.
     QWidget *page
         = browser->webView()->focusProxy() ? browser->webView()->focusProxy() : browser->webView();
-    page->setFocus(Qt::MouseFocusReason);
+    QTest::mouseClick(page, Qt::LeftButton, {}, page->rect().center());
     QTRY_VERIFY(page->hasFocus());
 
     press(Qt::Key_Escape);
