@@ -261,7 +261,8 @@ ViewController *ViewController::presentedViewController() const
 void ViewController::takeKeyboardFocus()
 {
     QWidget *last = focusWidget();
-    if (last && last != this && isAncestorOf(last) && last->isVisibleTo(this) && last->isEnabled())
+    if (last == this
+        || (last && isAncestorOf(last) && last->isVisibleTo(this) && last->isEnabled()))
         last->setFocus(Qt::OtherFocusReason);
     else
         firstFocusable(this)->setFocus(Qt::OtherFocusReason);

@@ -77,9 +77,9 @@ public:
     ViewController *presentedViewController() const;
 
     /**
-     * Gives this screen the keyboard: to the control inside it that had it last, else to its
-     * first control that Tab reaches, else to the screen itself. A container hands it to the
-     * screen it shows.
+     * Gives this screen the keyboard: to the control inside it (or the screen itself) that had
+     * it last, else to its first control that Tab reaches, else to the screen itself. A
+     * container hands it to the screen it shows.
      */
     virtual void takeKeyboardFocus();
 

@@ -343,22 +343,24 @@ void KZORSearchViewController::v98Command()
 void KZORSearchViewController::didSelectRow(int row)
 {
     kit::NavigationController *navigation = navigationController();
-    const QList<WordRecord> &rows = searchArray();
-    if (m_model && row >= rows.size()) {
-        // The block of the words a code types.
-        if (m_model->rowKind(row) == KZORSearchResultModel::RowKind::More)
-            m_model->showAllCodes();
-        else if (WordRef record = m_model->codeRecord(row))
-            openDetail(*record);
+    if (!m_model || !navigation || row < 0 || row >= m_model->rowCount())
+        return;
+    // The block of the words a code types: "更多…" unfolds it, a word opens.
+    if (m_model->rowKind(row) == KZORSearchResultModel::RowKind::More) {
+        m_model->showAllCodes();
         return;
     }
-    if (!navigation || row < 0 || row >= rows.size())
+    if (!m_model->opensDetail(row))
         return;
+    if (WordRef record = m_model->codeRecord(row)) {
+        openDetail(*record);
+        return;
+    }
     // A click that also activates, or a second click while the detail slides in, would open
     // the word twice: only a search on top of its stack opens one.
     if (navigation->isTransitioning() || navigation->topViewController() != this)
         return;
-    openDetail(rows.at(row));
+    openDetail(m_model->results().at(m_model->resultIndex(row)));
 }
 
 void KZORSearchViewController::openDetail(const WordRecord &record)
