@@ -594,6 +594,8 @@ void TestSearchScreen::codeBlock_comesBeforeTheResults()
         QCOMPARE(first.wordLbl.text, u"好"_s);
     RVQuestionListView *table = search->tableView();
     QTRY_VERIFY(table->viewport()->rect().contains(table->visualRect(model->index(1, 0))));
+    // The short title on top leaves the word its whole height.
+    QVERIFY(table->visualRect(model->index(1, 0)).height() >= first.wordHeightConstraint);
     // The letters typed follow the block, one row each, as without it.
     const int blockRows = model->rowCount() - results;
     for (int i = 0; i < results; ++i) {
