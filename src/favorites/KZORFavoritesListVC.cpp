@@ -15,6 +15,7 @@
 #include "store/KZORUserDefaults.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -26,6 +27,12 @@ namespace {
 QString favoritesTitle()
 {
     return QStringLiteral("收藏夹");
+}
+
+// The title with the number of rows shown, or alone over an empty list.
+QString favoritesTitle(qsizetype rows)
+{
+    return rows > 0 ? favoritesTitle() + u'(' + QString::number(rows) + u')' : favoritesTitle();
 }
 
 } // namespace
@@ -97,6 +104,19 @@ KZORFavoritesTableView *KZORFavoritesListVC::tableView()
     if (auto *longPress = view->viewport()->findChild<RVLongPress *>())
         connect(longPress, &RVLongPress::longPressed, this, &KZORFavoritesListVC::addRemovalToMenu);
 
+    // An empty list says how a word gets here.
+    m_emptyLbl
+        = new QLabel(QStringLiteral("还没有收藏的字\n在字的详情页点右上角的星标，就会收藏到这里"),
+            view->viewport());
+    m_emptyLbl->setObjectName(QStringLiteral("emptyLbl"));
+    m_emptyLbl->setAlignment(Qt::AlignCenter);
+    m_emptyLbl->setWordWrap(true);
+    m_emptyLbl->hide();
+    auto *centre = new QVBoxLayout(view->viewport());
+    centre->addWidget(m_emptyLbl, 0, Qt::AlignCenter);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &KZORFavoritesListVC::showCount);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &KZORFavoritesListVC::showCount);
+
     m_tableView = view;
     return view;
 }
@@ -151,9 +171,14 @@ void KZORFavoritesListVC::rebuildRows()
         const WordRef record = model.record(word, m_is86Word);
         rows.append(record ? *record : WordRecord(word));
     }
-    if (!rows.isEmpty())
-        setTitle(favoritesTitle() + u'(' + QString::number(rows.size()) + u')');
     m_model->setRecords(rows);
+}
+
+void KZORFavoritesListVC::showCount()
+{
+    const int rows = m_model->rowCount();
+    setTitle(favoritesTitle(rows));
+    m_emptyLbl->setVisible(rows == 0);
 }
 
 void KZORFavoritesListVC::randomRefreshWithSender()
@@ -207,7 +232,6 @@ void KZORFavoritesListVC::commitDelete(int row)
     m_removing = true;
     KZORUserDefaults::shared().removeFavorite(word);
     m_removing = false;
-    // The title keeps its count until the rows are next read.
     tableView()->fadeOutRow(row);
     m_model->removeRecord(row);
     // The keyboard goes on from the row that took the removed one's place.

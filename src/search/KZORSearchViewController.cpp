@@ -275,8 +275,13 @@ void KZORSearchViewController::resignSearchBar()
     if (!m_searchBar || !m_searchBar->hasFocus())
         return;
     m_focusOnAppear = false;
-    if (m_model->rowCount() > 0 && !m_tableView->currentIndex().isValid())
-        m_tableView->setCurrentIndex(m_model->index(0, 0));
+    if (m_model->rowCount() > 0 && !m_tableView->currentIndex().isValid()) {
+        // The first row that opens: over a code's block, its first word rather than its title.
+        int first = 0;
+        while (first + 1 < m_model->rowCount() && !m_model->opensDetail(first))
+            ++first;
+        m_tableView->setCurrentIndex(m_model->index(m_model->opensDetail(first) ? first : 0, 0));
+    }
     m_tableView->setFocus(Qt::OtherFocusReason);
 }
 

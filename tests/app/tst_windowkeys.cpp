@@ -14,6 +14,7 @@
 #include "kit/Window.h"
 #include "me/IAppleServiceUtil.h"
 #include "search/KZORSearchViewController.h"
+#include "store/KZORUserDefaults.h"
 #include "strokes/StrokeOrderPanel.h"
 
 #include "support/ShortcutRows.h"
@@ -107,6 +108,7 @@ private slots:
     void search_secondRequestFocusesOpenOne_data();
     void search_secondRequestFocusesOpenOne();
     void webPage_closesWithEscape();
+    void favorites_countFollowsTheStar();
 
 private:
     void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
@@ -398,6 +400,54 @@ void TestWindowKeys::webPage_closesWithEscape()
     // The keyboard is back in the tab, whose commands answer.
     press(Qt::Key_2, Qt::ControlModifier);
     QTRY_COMPARE(tabs()->selectedIndex(), 1);
+}
+
+// Starred on a detail, the word shows in 我的 → 收藏夹 under its count; unstarred from there,
+// the list comes back empty with no count, saying how to add one.
+void TestWindowKeys::favorites_countFollowsTheStar()
+{
+    for (const QString &word : KZORUserDefaults::shared().favoritesItems())
+        KZORUserDefaults::shared().removeFavorite(word);
+    QVERIFY(openLaunchArgument(QStringLiteral("qelvo://word/好")));
+    kit::NavigationController *home = selectedStack();
+    QTRY_VERIFY(home->viewControllers().size() == 2 && !home->isTransitioning());
+    auto *detail = qobject_cast<KZORSearchDetailVC *>(home->topViewController());
+    QVERIFY(detail);
+    QTest::mouseClick(detail->favoritesButton(), Qt::LeftButton);
+    QTRY_VERIFY(detail->favoritesButton()->isChecked());
+
+    press(Qt::Key_4, Qt::ControlModifier);
+    QTRY_COMPARE(tabs()->selectedIndex(), 3);
+    kit::NavigationController *me = selectedStack();
+    QAbstractButton *row = nullptr;
+    for (QAbstractButton *button : me->rootViewController()->findChildren<QAbstractButton *>()) {
+        if (button->text() == QStringLiteral("收藏夹"))
+            row = button;
+    }
+    QVERIFY(row);
+    QTest::mouseClick(row, Qt::LeftButton);
+    QTRY_VERIFY(me->viewControllers().size() == 2 && !me->isTransitioning());
+    kit::ViewController *favorites = me->topViewController();
+    QCOMPARE(favorites->title(), QStringLiteral("收藏夹(1)"));
+    auto *list = qobject_cast<QAbstractItemView *>(shownList(favorites));
+    QVERIFY(list);
+    QLabel *empty = favorites->findChild<QLabel *>(QStringLiteral("emptyLbl"));
+    QVERIFY(empty && !empty->isVisible());
+
+    const QModelIndex first = list->model()->index(0, 0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(first).center());
+    QTRY_VERIFY(me->viewControllers().size() == 3 && !me->isTransitioning());
+    auto *opened = qobject_cast<KZORSearchDetailVC *>(me->topViewController());
+    QVERIFY(opened && opened->favoritesButton()->isChecked());
+    QTest::mouseClick(opened->favoritesButton(), Qt::LeftButton);
+    QTRY_VERIFY(!opened->favoritesButton()->isChecked());
+    press(Qt::Key_Escape);
+    QTRY_VERIFY(me->viewControllers().size() == 2 && !me->isTransitioning());
+
+    QCOMPARE(favorites->title(), QStringLiteral("收藏夹"));
+    QCOMPARE(list->model()->rowCount(), 0);
+    QVERIFY(empty->isVisible());
+    QVERIFY(list->viewport()->rect().contains(empty->geometry()));
 }
 
 // The program shares its OpenGL contexts before the application starts, as QtWebEngine needs.
