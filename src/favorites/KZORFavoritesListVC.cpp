@@ -111,6 +111,9 @@ KZORFavoritesTableView *KZORFavoritesListVC::tableView()
     m_emptyLbl->setObjectName(QStringLiteral("emptyLbl"));
     m_emptyLbl->setAlignment(Qt::AlignCenter);
     m_emptyLbl->setWordWrap(true);
+    QFont hint = m_emptyLbl->font();
+    hint.setPixelSize(17);
+    m_emptyLbl->setFont(hint);
     m_emptyLbl->hide();
     auto *centre = new QVBoxLayout(view->viewport());
     centre->addWidget(m_emptyLbl, 0, Qt::AlignCenter);

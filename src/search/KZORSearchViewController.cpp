@@ -121,6 +121,8 @@ void KZORSearchViewController::focusSearchBar()
     }
     m_searchBar->setFocus(Qt::ShortcutFocusReason);
     m_searchBar->selectAll();
+    qCDebug(lcSearchScreen).noquote() << QStringLiteral("search brought forward, %1, %2")
+                                             .arg(m_versionItem->text(), m_optionItem->text());
 }
 
 QAction *KZORSearchViewController::addKeyCommand(const QString &title, const QKeySequence &key)

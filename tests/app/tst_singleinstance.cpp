@@ -173,9 +173,11 @@ void TestSingleInstance::secondStart_handsOverAndFirstShowsSearch()
     QVERIFY2(errors.contains("search shown modally, 86版, 单字"), errors.constData());
     QCOMPARE(m_first->state(), QProcess::Running);
 
-    // A second search over the first: each start opens its own.
+    // One search at a time: a later start brings the open one forward.
     QCOMPARE(runSecond({ argument }), 0);
-    QCOMPARE(waitForFirst("search shown modally", 2).count("search shown modally"), 2);
+    const QByteArray again = waitForFirst("search brought forward");
+    QVERIFY2(again.contains("search brought forward, 86版, 单字"), again.constData());
+    QCOMPARE(again.count("search shown modally"), 1);
 }
 
 void TestSingleInstance::firstStart_performsItsOwnQuickAction()
@@ -208,9 +210,9 @@ void TestSingleInstance::staleSocket_doesNotBlockStart()
     // The next start is the first again: it shows its own window and its search.
     QVERIFY(startFirst({ u"Qelvo://search"_s }));
     QVERIFY(waitForFirst("search shown").contains("search shown modally"));
-    // And a later start finds it.
+    // And a later start finds it, and its search.
     QCOMPARE(runSecond({ u"Qelvo://search"_s }), 0);
-    QCOMPARE(waitForFirst("search shown modally", 2).count("search shown modally"), 2);
+    QVERIFY(waitForFirst("search brought forward").contains("search brought forward"));
 }
 
 void TestSingleInstance::garbage_isLoggedOnceAndIgnored_data()

@@ -169,7 +169,7 @@ QStringList TestWindowKeys::overviewRowsAfterF1()
             return overview && overview->isVisible();
         }))
         return { QStringLiteral("no overview opened") };
-    const QStringList rows = shortcutOverviewRows(m_window.get());
+    QStringList rows = shortcutOverviewRows(m_window.get());
     // The offscreen platform may leave the new window behind its parent; a user would click it.
     if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == overview; }, 1000))
         overview->activateWindow();
