@@ -15,10 +15,10 @@
 #include "store/KZORUserDefaults.h"
 
 #include <QAction>
+#include <QGridLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -104,19 +104,6 @@ KZORFavoritesTableView *KZORFavoritesListVC::tableView()
     if (auto *longPress = view->viewport()->findChild<RVLongPress *>())
         connect(longPress, &RVLongPress::longPressed, this, &KZORFavoritesListVC::addRemovalToMenu);
 
-    // An empty list says how a word gets here.
-    m_emptyLbl
-        = new QLabel(QStringLiteral("还没有收藏的字\n在字的详情页点右上角的星标，就会收藏到这里"),
-            view->viewport());
-    m_emptyLbl->setObjectName(QStringLiteral("emptyLbl"));
-    m_emptyLbl->setAlignment(Qt::AlignCenter);
-    m_emptyLbl->setWordWrap(true);
-    QFont hint = m_emptyLbl->font();
-    hint.setPixelSize(17);
-    m_emptyLbl->setFont(hint);
-    m_emptyLbl->hide();
-    auto *centre = new QVBoxLayout(view->viewport());
-    centre->addWidget(m_emptyLbl, 0, Qt::AlignCenter);
     connect(m_model, &QAbstractItemModel::modelReset, this, &KZORFavoritesListVC::showCount);
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, &KZORFavoritesListVC::showCount);
 
@@ -142,9 +129,22 @@ void KZORFavoritesListVC::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
     setTitle(favoritesTitle());
-    auto *layout = new QVBoxLayout(this);
+    // An empty list says how a word gets here: a line over the middle of the table, beside it
+    // rather than in it, so that the table holds its rows alone.
+    m_emptyLbl = new QLabel(
+        QStringLiteral("还没有收藏的字\n在字的详情页点右上角的星标，就会收藏到这里"), this);
+    m_emptyLbl->setObjectName(QStringLiteral("emptyLbl"));
+    m_emptyLbl->setAlignment(Qt::AlignCenter);
+    m_emptyLbl->setWordWrap(true);
+    m_emptyLbl->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QFont hint = m_emptyLbl->font();
+    hint.setPixelSize(17);
+    m_emptyLbl->setFont(hint);
+    m_emptyLbl->hide();
+    auto *layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(tableView());
+    layout->addWidget(tableView(), 0, 0);
+    layout->addWidget(m_emptyLbl, 0, 0, Qt::AlignCenter);
     setRightBarActions({ wordVersionItem() });
     connect(&KZORUserDefaults::shared(), &KZORUserDefaults::favoritesChanged, this,
         &KZORFavoritesListVC::favoritesChanged);
@@ -181,7 +181,8 @@ void KZORFavoritesListVC::showCount()
 {
     const int rows = m_model->rowCount();
     setTitle(favoritesTitle(rows));
-    m_emptyLbl->setVisible(rows == 0);
+    if (m_emptyLbl)
+        m_emptyLbl->setVisible(rows == 0);
 }
 
 void KZORFavoritesListVC::randomRefreshWithSender()

@@ -447,7 +447,9 @@ void TestWindowKeys::favorites_countFollowsTheStar()
     QCOMPARE(favorites->title(), QStringLiteral("收藏夹"));
     QCOMPARE(list->model()->rowCount(), 0);
     QVERIFY(empty->isVisible());
-    QVERIFY(list->viewport()->rect().contains(empty->geometry()));
+    const QRect over(
+        list->viewport()->mapFromGlobal(empty->mapToGlobal(QPoint(0, 0))), empty->size());
+    QVERIFY(list->viewport()->rect().contains(over));
 }
 
 // The program shares its OpenGL contexts before the application starts, as QtWebEngine needs.

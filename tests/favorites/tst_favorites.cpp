@@ -169,12 +169,16 @@ void TestFavorites::rows()
     QCOMPARE(shown.screen->title(), title);
     QCOMPARE(shown.words(), stored);
     // An empty list says how a word gets here, in sight; a list with rows says nothing.
-    auto *empty = shown.viewport()->findChild<QLabel *>(QStringLiteral("emptyLbl"));
+    auto *empty = shown.screen->findChild<QLabel *>(QStringLiteral("emptyLbl"));
     QVERIFY(empty);
     QCOMPARE(empty->isVisible(), stored.isEmpty());
     if (stored.isEmpty()) {
         QVERIFY(empty->text().contains(QStringLiteral("星标")));
-        QVERIFY(shown.viewport()->rect().contains(empty->geometry()));
+        const QRect over(
+            shown.viewport()->mapFromGlobal(empty->mapToGlobal(QPoint(0, 0))), empty->size());
+        QVERIFY(shown.viewport()->rect().contains(over));
+        // Beside the table, not one of its rows: the table still holds none.
+        QVERIFY(!shown.viewport()->isAncestorOf(empty));
         return;
     }
     const RVQuestionListViewCell first = shown.cell(0);
@@ -413,7 +417,7 @@ void TestFavorites::removal_ofADuplicate()
     QCOMPARE(shown.words(), QStringList {});
     QCOMPARE(favorites.local(), QStringList {});
     QCOMPARE(shown.screen->title(), favoritesTitle);
-    QTRY_VERIFY(shown.viewport()->findChild<QLabel *>(QStringLiteral("emptyLbl"))->isVisible());
+    QTRY_VERIFY(shown.screen->findChild<QLabel *>(QStringLiteral("emptyLbl"))->isVisible());
     shown.screen->randomRefreshWithSender();
     QCOMPARE(shown.screen->title(), favoritesTitle);
     shown.navigation->popViewController(false);
