@@ -136,7 +136,6 @@ void KZORFavoritesListVC::viewDidLoad()
     m_emptyLbl->setObjectName(QStringLiteral("emptyLbl"));
     m_emptyLbl->setAlignment(Qt::AlignCenter);
     m_emptyLbl->setWordWrap(true);
-    m_emptyLbl->setAttribute(Qt::WA_TransparentForMouseEvents);
     QFont hint = m_emptyLbl->font();
     hint.setPixelSize(17);
     m_emptyLbl->setFont(hint);
@@ -145,6 +144,7 @@ void KZORFavoritesListVC::viewDidLoad()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(tableView(), 0, 0);
     layout->addWidget(m_emptyLbl, 0, 0, Qt::AlignCenter);
+    m_emptyLbl->raise();
     setRightBarActions({ wordVersionItem() });
     connect(&KZORUserDefaults::shared(), &KZORUserDefaults::favoritesChanged, this,
         &KZORFavoritesListVC::favoritesChanged);

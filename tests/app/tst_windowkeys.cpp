@@ -450,6 +450,7 @@ void TestWindowKeys::favorites_countFollowsTheStar()
     const QRect over(
         list->viewport()->mapFromGlobal(empty->mapToGlobal(QPoint(0, 0))), empty->size());
     QVERIFY(list->viewport()->rect().contains(over));
+    QCOMPARE(favorites->childAt(empty->geometry().center()), empty);
 }
 
 // The program shares its OpenGL contexts before the application starts, as QtWebEngine needs.

@@ -177,8 +177,9 @@ void TestFavorites::rows()
         const QRect over(
             shown.viewport()->mapFromGlobal(empty->mapToGlobal(QPoint(0, 0))), empty->size());
         QVERIFY(shown.viewport()->rect().contains(over));
-        // Beside the table, not one of its rows: the table still holds none.
+        // Beside the table, not one of its rows: the table still holds none; and over it.
         QVERIFY(!shown.viewport()->isAncestorOf(empty));
+        QCOMPARE(shown.screen->childAt(empty->geometry().center()), empty);
         return;
     }
     const RVQuestionListViewCell first = shown.cell(0);
