@@ -180,3 +180,16 @@ function(qelvo_add_test name)
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QELVO_SKIP_LAUNCH_SCREEN=1;${ARG_ENVIRONMENT}"
         TIMEOUT 300)
 endfunction()
+
+# qelvo_test_uses_web_views(name): the test shows pages in the web view plugin, which it finds
+# through QELVO_PLUGIN_DIR and which is built before it.
+function(qelvo_test_uses_web_views name)
+    target_compile_definitions(${name} PRIVATE QELVO_PLUGIN_DIR="${QELVO_PLUGIN_DIR}")
+    add_dependencies(${name} qelvo_webview)
+    if(QELVO_SANITIZE)
+        # Chromium inside QtWebEngine frees some of its objects with a mismatched size, in
+        # code that is not ours; every other check stays on.
+        set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
+            "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:new_delete_type_mismatch=0")
+    endif()
+endfunction()

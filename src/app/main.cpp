@@ -160,6 +160,9 @@ extern "C" Q_DECL_EXPORT int qelvoGuiMain(int argc, char *argv[])
     if (app.arguments().contains(QStringLiteral("--quit-after-first-paint")))
         app.installEventFilter(&quitter);
     window->show();
+    // The keyboard comes to the window as it opens. A window manager would hand it over; on a
+    // bare X server nothing else does, and no key command would answer before a click.
+    window->activateWindow();
     // For tests: quits once the window is up and the work that waited for its first frame (the
     // rows, and with them the dataset and its console line) has run.
     if (app.arguments().contains(QStringLiteral("--quit-after-launch"))) {

@@ -105,8 +105,14 @@ void RVQuestionListView::updateRowHeight()
         return;
     QStyleOptionViewItem option;
     initViewItemOption(&option);
-    const QModelIndex first = rows->index(0, 0);
-    const int height = itemDelegateForIndex(first)->sizeHint(option, first).height();
+    // The tallest of the first rows: a short heading on top (the search's "编码 …") must not
+    // squeeze the rows under it.
+    constexpr int sampledRows = 3;
+    int height = 0;
+    for (int row = 0; row < qMin(sampledRows, rows->rowCount()); ++row) {
+        const QModelIndex index = rows->index(row, 0);
+        height = qMax(height, itemDelegateForIndex(index)->sizeHint(option, index).height());
+    }
     if (height > 0 && height != verticalHeader()->defaultSectionSize())
         verticalHeader()->setDefaultSectionSize(height);
 }

@@ -255,6 +255,10 @@ void KZORWordDetailParts::showFacts()
     // before the code rows.
     KZOROtherVersionView *other = makeOtherVersionView();
     strokes::StrokeOrderPanel *panel = strokes::StrokeOrderPanel::forWord(word);
+    // The stroke keys answer from the moment the detail opens, wherever its keyboard is; they
+    // go with the panel when a reload replaces it.
+    if (panel)
+        m_screen->addActions(panel->keyCommands());
     if (!panel && !other) {
         if (line)
             m_tableView->setIndexWidget(m_model->sectionIndex(), line);

@@ -16,9 +16,10 @@
 #include "store/KZORUserDefaults.h"
 
 #include <QAction>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -27,6 +28,12 @@ namespace {
 QString favoritesTitle()
 {
     return QStringLiteral("收藏夹");
+}
+
+// The title with the number of rows shown, or alone over an empty list.
+QString favoritesTitle(qsizetype rows)
+{
+    return rows > 0 ? favoritesTitle() + u'(' + QString::number(rows) + u')' : favoritesTitle();
 }
 
 } // namespace
@@ -98,6 +105,9 @@ KZORFavoritesTableView *KZORFavoritesListVC::tableView()
     if (auto *longPress = view->viewport()->findChild<RVLongPress *>())
         connect(longPress, &RVLongPress::longPressed, this, &KZORFavoritesListVC::addRemovalToMenu);
 
+    connect(m_model, &QAbstractItemModel::modelReset, this, &KZORFavoritesListVC::showCount);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &KZORFavoritesListVC::showCount);
+
     m_tableView = view;
     return view;
 }
@@ -120,9 +130,22 @@ void KZORFavoritesListVC::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
     setTitle(favoritesTitle());
-    auto *layout = new QVBoxLayout(this);
+    // An empty list says how a word gets here: a line over the middle of the table, beside it
+    // rather than in it, so that the table holds its rows alone.
+    m_emptyLbl = new QLabel(
+        QStringLiteral("还没有收藏的字\n在字的详情页点右上角的星标，就会收藏到这里"), this);
+    m_emptyLbl->setObjectName(QStringLiteral("emptyLbl"));
+    m_emptyLbl->setAlignment(Qt::AlignCenter);
+    m_emptyLbl->setWordWrap(true);
+    QFont hint = m_emptyLbl->font();
+    hint.setPixelSize(17);
+    m_emptyLbl->setFont(hint);
+    m_emptyLbl->hide();
+    auto *layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(tableView());
+    layout->addWidget(tableView(), 0, 0);
+    layout->addWidget(m_emptyLbl, 0, 0, Qt::AlignCenter);
+    m_emptyLbl->raise();
     setRightBarActions({ wordVersionItem() });
     connect(&KZORUserDefaults::shared(), &KZORUserDefaults::favoritesChanged, this,
         &KZORFavoritesListVC::favoritesChanged);
@@ -162,9 +185,15 @@ void KZORFavoritesListVC::rebuildRows()
         phrases.matchRows(word, [&built](const WordRecord &row) { built = row; });
         rows.append(built);
     }
-    if (!rows.isEmpty())
-        setTitle(favoritesTitle() + u'(' + QString::number(rows.size()) + u')');
     m_model->setRecords(rows);
+}
+
+void KZORFavoritesListVC::showCount()
+{
+    const int rows = m_model->rowCount();
+    setTitle(favoritesTitle(rows));
+    if (m_emptyLbl)
+        m_emptyLbl->setVisible(rows == 0);
 }
 
 void KZORFavoritesListVC::randomRefreshWithSender()
@@ -218,7 +247,6 @@ void KZORFavoritesListVC::commitDelete(int row)
     m_removing = true;
     KZORUserDefaults::shared().removeFavorite(word);
     m_removing = false;
-    // The title keeps its count until the rows are next read.
     tableView()->fadeOutRow(row);
     m_model->removeRecord(row);
     // The keyboard goes on from the row that took the removed one's place.

@@ -11,6 +11,7 @@
 #include <optional>
 
 class QAction;
+class QLabel;
 class KZORFavoritesModel;
 class KZORFavoritesTableView;
 class RVQuestionListDelegate;
@@ -72,6 +73,8 @@ protected:
 
 private:
     void rebuildRows();
+    /** The title counts the rows shown; an empty list shows how to add a favourite. */
+    void showCount();
     void favoritesChanged();
     void addRemovalToMenu(const QPoint &position);
 
@@ -79,6 +82,7 @@ private:
     RVRefreshControl *m_refreshControl;
     KZORFavoritesTableView *m_tableView = nullptr;
     KZORFavoritesModel *m_model = nullptr;
+    QLabel *m_emptyLbl = nullptr;
     RVQuestionListDelegate *m_delegate = nullptr;
     QAction *m_wordVersionItem = nullptr;
     QAction *m_removeAction;

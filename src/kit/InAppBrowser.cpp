@@ -9,6 +9,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QOpenGLContext>
 #include <QPluginLoader>
@@ -151,6 +152,18 @@ InAppBrowser::InAppBrowser(
     connect(m_close, &QPushButton::clicked, this, [this] { dismiss(true); });
     connect(
         m_openInBrowser, &QPushButton::clicked, this, [this] { QDesktopServices::openUrl(m_url); });
+}
+
+void InAppBrowser::keyPressEvent(QKeyEvent *event)
+{
+    // The page has every key first, so the sheet's Escape never fires while it has the
+    // keyboard; a key the page leaves unused comes back here, to its view's parent.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier
+        && !presentedViewController()) {
+        dismiss(true);
+        return;
+    }
+    ViewController::keyPressEvent(event);
 }
 
 void InAppBrowser::setCurrentUrl(const QUrl &url)

@@ -49,6 +49,9 @@ public:
     QPushButton *closeButton() const { return m_close; }
     QPushButton *openInBrowserButton() const { return m_openInBrowser; }
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private slots:
     void setCurrentUrl(const QUrl &url);
 

@@ -5,29 +5,18 @@
 #include "kit/NavigationBar.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace kit {
 
 namespace {
-
-// Where the keyboard starts on a screen shown for the first time: its first control that
-// Tab reaches, so that a screen reader announces it; the screen itself when it has none.
-QWidget *firstFocusable(QWidget *screen)
-{
-    for (QWidget *next = screen->nextInFocusChain(); next && next != screen;
-         next = next->nextInFocusChain()) {
-        if ((next->focusPolicy() & Qt::TabFocus) && next->isVisibleTo(screen) && next->isEnabled()
-            && screen->isAncestorOf(next))
-            return next;
-    }
-    return screen;
-}
 
 constexpr int barSlideDuration = 200;
 
@@ -221,6 +210,8 @@ void NavigationController::transition(
 {
     ViewController *from = topViewController();
     ViewController *to = stack.last();
+    if (from && from != to && stack.contains(from))
+        m_coveredScroll.insert(from, scrollPositions(from));
     const bool showing
         = appearance() == Appearance::Appeared || appearance() == Appearance::Appearing;
     m_busy = true;
@@ -240,6 +231,8 @@ void NavigationController::transition(
         d->willShowViewController(this, to, m_running.animated);
     emit willShowViewController(to, m_running.animated);
     m_running.endAppearance = beginChildSwap(from, to, m_running.animated);
+    // Before the snapshots: the screen slides in showing what it showed when it was covered.
+    restoreScrollPositions(to, false);
     if (!m_running.animated) {
         finishTransition(true);
         return;
@@ -319,9 +312,11 @@ void NavigationController::finishTransition(bool finished)
     }
 
     ViewController *shown = finished ? running.to : running.from;
+    restoreScrollPositions(shown, true);
+    for (ViewController *controller : std::as_const(removed))
+        m_coveredScroll.remove(controller);
     if (moveFocus && shown && isVisible()) {
-        QWidget *target = shown->focusWidget() ? shown->focusWidget() : firstFocusable(shown);
-        target->setFocus(Qt::OtherFocusReason);
+        shown->takeKeyboardFocus();
     }
     if (NavigationControllerDelegate *d = delegate())
         d->didShowViewController(this, shown, running.animated);
@@ -335,6 +330,30 @@ void NavigationController::finishTransition(bool finished)
     updateBackCommand();
     if (!m_pending.isEmpty())
         QMetaObject::invokeMethod(this, &NavigationController::runPending, Qt::QueuedConnection);
+}
+
+QList<NavigationController::ScrollPosition> NavigationController::scrollPositions(QWidget *screen)
+{
+    QList<ScrollPosition> positions;
+    const auto areas = screen->findChildren<QAbstractScrollArea *>();
+    for (QAbstractScrollArea *area : areas) {
+        for (QScrollBar *bar : { area->verticalScrollBar(), area->horizontalScrollBar() })
+            positions.append({ bar, bar->value() });
+    }
+    return positions;
+}
+
+void NavigationController::restoreScrollPositions(ViewController *shown, bool forget)
+{
+    const auto found = m_coveredScroll.constFind(shown);
+    if (found == m_coveredScroll.cend())
+        return;
+    for (const ScrollPosition &position : *found) {
+        if (position.bar)
+            position.bar->setValue(position.value);
+    }
+    if (forget)
+        m_coveredScroll.erase(found);
 }
 
 void NavigationController::runPending()
@@ -364,6 +383,14 @@ void NavigationController::showBarItems(ViewController *top, ViewController *pre
 ViewController *NavigationController::childForAppearance() const
 {
     return m_busy && m_running.to ? m_running.to : topViewController();
+}
+
+void NavigationController::takeKeyboardFocus()
+{
+    if (ViewController *top = topViewController())
+        top->takeKeyboardFocus();
+    else
+        ViewController::takeKeyboardFocus();
 }
 
 QAction *NavigationController::backCommand() const

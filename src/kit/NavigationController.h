@@ -6,10 +6,14 @@
 #include "kit/ViewController.h"
 #include "kit/WeakDelegate.h"
 
+#include <QHash>
+#include <QPointer>
+
 #include <functional>
 
 class QAction;
 class QPropertyAnimation;
+class QScrollBar;
 
 namespace kit {
 
@@ -46,6 +50,9 @@ public:
     /** Whether a push or pop is under way. */
     bool isTransitioning() const;
 
+    /** Hands the keyboard to the top screen. */
+    void takeKeyboardFocus() override;
+
     /** Escape, "返回": pops the top screen; enabled only while the stack holds two or more. */
     QAction *backCommand() const;
 
@@ -65,6 +72,13 @@ protected:
 private:
     friend class TransitionContext;
 
+    /** Where a scroll bar of a covered screen stood when the screen was covered. */
+    struct ScrollPosition
+    {
+        QPointer<QScrollBar> bar;
+        int value = 0;
+    };
+
     struct Running
     {
         QList<ViewController *> stack;
@@ -82,6 +96,8 @@ private:
     void runPending();
     void showBarItems(ViewController *top, ViewController *previous);
     void updateBackCommand();
+    static QList<ScrollPosition> scrollPositions(QWidget *screen);
+    void restoreScrollPositions(ViewController *shown, bool forget);
 
     NavigationBar *m_bar;
     QWidget *m_content;
@@ -96,6 +112,9 @@ private:
     QPointer<QPropertyAnimation> m_barAnimation;
     bool m_barHidden = false;
     QAction *m_backCommand = nullptr;
+    // A covered screen still follows the size of the stack (a tab bar hidden for the screen
+    // on top makes it taller), and a list scrolled to its end would move by that much.
+    QHash<const ViewController *, QList<ScrollPosition>> m_coveredScroll;
 };
 
 } // namespace kit

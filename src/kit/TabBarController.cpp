@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -334,6 +335,10 @@ void TabBarController::setSelectedIndex(int index)
     }
     ViewController *from = selectedViewController();
     ViewController *to = m_controllers.at(index);
+    // Read before the swap: hiding the old screen moves the keyboard on by itself.
+    QWidget *focus = QApplication::focusWidget();
+    const bool focusOnBar = focus && m_tabBar->isAncestorOf(focus);
+    const bool focusHere = !focus || focus == this || isAncestorOf(focus);
     const bool end = beginChildSwap(from, to, false);
     m_pages->setCurrentWidget(to);
     m_selected = index;
@@ -341,7 +346,19 @@ void TabBarController::setSelectedIndex(int index)
     updateTabBarVisibility();
     if (end)
         endChildSwap(from, to);
+    if (isVisible() && focusOnBar && m_tabBar->isVisible())
+        m_tabBar->button(index)->setFocus(Qt::OtherFocusReason);
+    else if (isVisible() && focusHere)
+        to->takeKeyboardFocus();
     emit selectedIndexChanged(index);
+}
+
+void TabBarController::takeKeyboardFocus()
+{
+    if (ViewController *selected = selectedViewController())
+        selected->takeKeyboardFocus();
+    else
+        ViewController::takeKeyboardFocus();
 }
 
 ViewController *TabBarController::selectedViewController() const

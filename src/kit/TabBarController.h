@@ -64,7 +64,9 @@ private:
  * while the selected navigation controller's top screen asks for it (hidesBottomBarWhenPushed).
  *
  * Ctrl and a tab's position select it (Command on macOS), one command per tab titled with the
- * tab's title; clicking the selected tab again takes its stack back to the root screen.
+ * tab's title; clicking the selected tab again takes its stack back to the root screen. The
+ * keyboard follows the selection: from a tab of the bar to the selected tab, from the screen
+ * left behind into the screen shown.
  */
 class TabBarController : public ViewController
 {
@@ -84,6 +86,9 @@ public:
     TabBar *tabBar() const;
     QColor selectedTintColor() const;
     void setSelectedTintColor(const QColor &color);
+
+    /** Hands the keyboard to the selected tab's screen. */
+    void takeKeyboardFocus() override;
 
     /** The tab commands, in tab order: Ctrl+1 for the first tab and so on. */
     QList<QAction *> tabCommands() const;

@@ -114,6 +114,18 @@ private:
     bool m_sliding = false;
 };
 
+// The first control of `screen` that Tab reaches; the screen itself when it has none.
+QWidget *firstFocusable(QWidget *screen)
+{
+    for (QWidget *next = screen->nextInFocusChain(); next && next != screen;
+         next = next->nextInFocusChain()) {
+        if ((next->focusPolicy() & Qt::TabFocus) && next->isVisibleTo(screen) && next->isEnabled()
+            && screen->isAncestorOf(next))
+            return next;
+    }
+    return screen;
+}
+
 bool isShowing(ViewController::Appearance appearance)
 {
     return appearance == ViewController::Appearance::Appeared
@@ -246,6 +258,16 @@ ViewController *ViewController::presentedViewController() const
     return windowRoot()->m_presented;
 }
 
+void ViewController::takeKeyboardFocus()
+{
+    QWidget *last = focusWidget();
+    if (last == this
+        || (last && isAncestorOf(last) && last->isVisibleTo(this) && last->isEnabled()))
+        last->setFocus(Qt::OtherFocusReason);
+    else
+        firstFocusable(this)->setFocus(Qt::OtherFocusReason);
+}
+
 void ViewController::present(ViewController *controller, bool animated)
 {
     if (!controller || controller == this || controller->m_presenting)
@@ -351,8 +373,13 @@ void ViewController::dismissPresented(bool animated)
         if (self) {
             self->m_presented = nullptr;
             self->m_sheet = nullptr;
+            // Back where the keyboard was; when it was nowhere (a search opened from the menu
+            // before anything had been clicked), into the screen that shows again, so that its
+            // commands answer.
             if (self->m_coveredFocus)
                 self->m_coveredFocus->setFocus(Qt::OtherFocusReason);
+            else if (self->isVisible())
+                self->takeKeyboardFocus();
         }
         if (presented)
             presented->m_presenting = nullptr;

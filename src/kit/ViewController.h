@@ -77,6 +77,13 @@ public:
     ViewController *presentedViewController() const;
 
     /**
+     * Gives this screen the keyboard: to the control inside it (or the screen itself) that had
+     * it last, else to its first control that Tab reaches, else to the screen itself. A
+     * container hands it to the screen it shows.
+     */
+    virtual void takeKeyboardFocus();
+
+    /**
      * Makes `child` a child screen of this one, as a container of pages does: the child then
      * finds this screen's navigation and tab bar controllers. Appearance still comes from the
      * container that shows the child.

@@ -89,9 +89,15 @@ void Window::showEvent(QShowEvent *event)
         QPointer<ViewController> guard = controller;
         QMetaObject::invokeMethod(
             this,
-            [guard] {
-                if (guard)
-                    guard->endAppearanceTransition();
+            [this, guard] {
+                if (!guard)
+                    return;
+                guard->endAppearanceTransition();
+                // The keyboard starts in the screen shown, so that its commands (and the
+                // window's) answer from the first key, before anything has been clicked.
+                QWidget *focus = focusWidget();
+                if (!focus || focus == this)
+                    guard->takeKeyboardFocus();
             },
             Qt::QueuedConnection);
     }

@@ -56,28 +56,46 @@ void KZORSearchResultModel::showAllCodes()
     }
 }
 
+int KZORSearchResultModel::codeBlockSize() const
+{
+    const int codes = m_codes.rowCount();
+    return codes > 0 ? 1 + codes : 0;
+}
+
 int KZORSearchResultModel::rowCount(const QModelIndex &parent) const
 {
     if (parent.isValid())
         return 0;
-    const int codes = m_codes.rowCount();
-    return int(m_rows.size()) + (codes > 0 ? 1 + codes : 0);
+    return int(m_rows.size()) + codeBlockSize();
 }
 
 KZORSearchResultModel::RowKind KZORSearchResultModel::rowKind(int row) const
 {
-    if (row < m_rows.size())
+    if (row >= codeBlockSize())
         return RowKind::Result;
-    if (row == m_rows.size())
+    if (row == 0)
         return RowKind::CodeTitle;
-    return m_codes.isMoreRow(row - int(m_rows.size()) - 1) ? RowKind::More : RowKind::Code;
+    return m_codes.isMoreRow(row - 1) ? RowKind::More : RowKind::Code;
+}
+
+int KZORSearchResultModel::resultIndex(int row) const
+{
+    const int index = row - codeBlockSize();
+    return row >= 0 && index >= 0 && index < m_rows.size() ? index : -1;
+}
+
+bool KZORSearchResultModel::opensDetail(int row) const
+{
+    if (const int index = resultIndex(row); index >= 0)
+        return !m_rows.at(index).codes().empty();
+    return codeRecord(row) != nullptr;
 }
 
 WordRef KZORSearchResultModel::codeRecord(int row) const
 {
-    if (row <= m_rows.size() || row >= rowCount())
+    if (row < 1 || row >= codeBlockSize())
         return nullptr;
-    return m_codes.record(row - int(m_rows.size()) - 1);
+    return m_codes.record(row - 1);
 }
 
 Qt::ItemFlags KZORSearchResultModel::flags(const QModelIndex &index) const
@@ -87,8 +105,13 @@ Qt::ItemFlags KZORSearchResultModel::flags(const QModelIndex &index) const
 
 QVariant KZORSearchResultModel::cell(const WordRecord &record, bool withPictures) const
 {
-    if (m_singleWord)
-        return QVariant::fromValue(makeQuestionListCell(record, m_is86, withPictures));
+    if (m_singleWord) {
+        RVQuestionListViewCell row = makeQuestionListCell(record, m_is86, withPictures);
+        // Nothing to open: no chevron promises a detail.
+        if (record.codes().empty())
+            row.accessoryType = RVCellAccessory::None;
+        return QVariant::fromValue(row);
+    }
     // A phrase row shows the first of the record's codes: the built code of a phrase, or a
     // single character's first code.
     const WordCodes codes = record.codes();
@@ -151,7 +174,7 @@ QVariant KZORSearchResultModel::data(const QModelIndex &index, int role) const
             return {};
         }
     }
-    const WordRecord &record = m_rows.at(index.row());
+    const WordRecord &record = m_rows.at(resultIndex(index.row()));
     switch (role) {
     case Qt::DisplayRole:
     case DetailRole::CopyText:

@@ -33,13 +33,21 @@ public:
 
     /**
      * Replaces every row (a model reset) with `rows`, shown in the mode and version given. When
-     * `text` is a Wubi code, a block follows them: a title row ("编码 WQ"), the words of that
-     * code and those whose code begins with it, and "更多…" while some are folded away.
+     * `text` is a Wubi code, a block comes before them, since a code is what such a text most
+     * likely is: a title row ("编码 WQ"), the words of that code and those whose code begins
+     * with it, and "更多…" while some are folded away.
      */
     void setResults(
         const QList<WordRecord> &rows, bool singleWord, bool is86, const QString &text = {});
 
     RowKind rowKind(int row) const;
+    /** The place in results() of the result row `row`; -1 for a row of the code block. */
+    int resultIndex(int row) const;
+    /**
+     * Whether the row opens a detail: a word of the code block, or a result with a code. A
+     * letter or symbol that Wubi does not code has nothing to open.
+     */
+    bool opensDetail(int row) const;
     /** The word of a code row; nullptr for any other row. */
     WordRef codeRecord(int row) const;
     /** Unfolds the code block (what "更多…" does). */
@@ -60,6 +68,7 @@ public:
 
 private:
     QVariant cell(const WordRecord &record, bool withPictures) const;
+    int codeBlockSize() const;
 
     QList<WordRecord> m_rows;
     KZORReverseRowsModel m_codes;

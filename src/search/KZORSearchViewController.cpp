@@ -83,12 +83,49 @@ KZORSearchViewController *KZORSearchViewController::presentFrom(
 {
     if (!presenter)
         return nullptr;
+    if (KZORSearchViewController *open = openOver(presenter)) {
+        open->focusSearchBar();
+        return open;
+    }
     auto *search = new KZORSearchViewController;
     search->setIs86Word(is86);
     auto *navigation = new kit::NavigationController(search);
     navigation->setNavigationBarHidden(true);
     presenter->present(navigation, true);
     return search;
+}
+
+KZORSearchViewController *KZORSearchViewController::openOver(kit::ViewController *presenter)
+{
+    if (!presenter)
+        return nullptr;
+    for (kit::ViewController *shown = presenter->presentedViewController(); shown;
+         shown = shown->presentedViewController()) {
+        if (const auto *navigation = qobject_cast<kit::NavigationController *>(shown)) {
+            if (auto *search
+                = qobject_cast<KZORSearchViewController *>(navigation->rootViewController()))
+                return search;
+        }
+        if (shown->presentedViewController() == shown)
+            break;
+    }
+    return nullptr;
+}
+
+void KZORSearchViewController::focusSearchBar()
+{
+    loadViewIfNeeded();
+    if (kit::NavigationController *navigation = navigationController()) {
+        // At once rather than sliding away: the sheet would hand the keyboard back to what
+        // had it under the sheet once it was gone.
+        if (navigation->presentedViewController())
+            navigation->dismiss(false);
+        navigation->popToRootViewController(true);
+    }
+    m_searchBar->setFocus(Qt::ShortcutFocusReason);
+    m_searchBar->selectAll();
+    qCDebug(lcSearchScreen).noquote() << QStringLiteral("search brought forward, %1, %2")
+                                             .arg(m_versionItem->text(), m_optionItem->text());
 }
 
 QAction *KZORSearchViewController::addKeyCommand(const QString &title, const QKeySequence &key)
@@ -265,8 +302,13 @@ void KZORSearchViewController::resignSearchBar()
     if (!m_searchBar || !m_searchBar->hasFocus())
         return;
     m_focusOnAppear = false;
-    if (m_model->rowCount() > 0 && !m_tableView->currentIndex().isValid())
-        m_tableView->setCurrentIndex(m_model->index(0, 0));
+    if (m_model->rowCount() > 0 && !m_tableView->currentIndex().isValid()) {
+        // The first row that opens: over a code's block, its first word rather than its title.
+        int first = 0;
+        while (first + 1 < m_model->rowCount() && !m_model->opensDetail(first))
+            ++first;
+        m_tableView->setCurrentIndex(m_model->index(m_model->opensDetail(first) ? first : 0, 0));
+    }
     m_tableView->setFocus(Qt::OtherFocusReason);
 }
 
@@ -333,22 +375,24 @@ void KZORSearchViewController::v98Command()
 void KZORSearchViewController::didSelectRow(int row)
 {
     kit::NavigationController *navigation = navigationController();
-    const QList<WordRecord> &rows = searchArray();
-    if (m_model && row >= rows.size()) {
-        // The block of the words a code types.
-        if (m_model->rowKind(row) == KZORSearchResultModel::RowKind::More)
-            m_model->showAllCodes();
-        else if (WordRef record = m_model->codeRecord(row))
-            openDetail(*record);
+    if (!m_model || !navigation || row < 0 || row >= m_model->rowCount())
+        return;
+    // The block of the words a code types: "更多…" unfolds it, a word opens.
+    if (m_model->rowKind(row) == KZORSearchResultModel::RowKind::More) {
+        m_model->showAllCodes();
         return;
     }
-    if (!navigation || row < 0 || row >= rows.size())
+    if (!m_model->opensDetail(row))
         return;
+    if (WordRef record = m_model->codeRecord(row)) {
+        openDetail(*record);
+        return;
+    }
     // A click that also activates, or a second click while the detail slides in, would open
     // the word twice: only a search on top of its stack opens one.
     if (navigation->isTransitioning() || navigation->topViewController() != this)
         return;
-    openDetail(rows.at(row));
+    openDetail(m_model->results().at(m_model->resultIndex(row)));
 }
 
 void KZORSearchViewController::openDetail(const WordRecord &record)

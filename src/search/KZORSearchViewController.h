@@ -39,10 +39,20 @@ public:
 
     /**
      * Opens a new search in the version `is86` over `presenter`: the root of a navigation
-     * controller with its bar hidden, presented modally, animated. Returns the search screen,
-     * or nullptr without a presenter.
+     * controller with its bar hidden, presented modally, animated. One search at a time: when
+     * one is open over `presenter`'s window already, that one takes the keyboard instead
+     * (focusSearchBar()), in its own version. Returns the search screen, or nullptr without a
+     * presenter.
      */
     static KZORSearchViewController *presentFrom(kit::ViewController *presenter, bool is86);
+    /** The search open over `presenter`'s window, if any. */
+    static KZORSearchViewController *openOver(kit::ViewController *presenter);
+
+    /**
+     * Brings the field forward with its text selected: what is shown over the search closes
+     * and a detail opened from it goes back to the results.
+     */
+    void focusSearchBar();
 
     /** True: single-character mode; false: phrase mode. */
     bool isSingleWord() const { return m_matcher.isSingleWord(); }

@@ -5,11 +5,11 @@
 #include "strokes/StrokePack.h"
 
 #include "kit/Accessibility.h"
-
 #include "kit/Picturing.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QSettings>
@@ -194,6 +194,18 @@ StrokeOrderPanel::StrokeOrderPanel(const StrokeGlyph &glyph, QWidget *parent)
     layout->addWidget(m_canvas, 0, Qt::AlignHCenter);
     layout->addLayout(controls);
 
+    addKeyCommand(
+        QStringLiteral("上一笔"), QKeySequence(Qt::Key_Left), &StrokeOrderPanel::stepBack);
+    addKeyCommand(
+        QStringLiteral("下一笔"), QKeySequence(Qt::Key_Right), &StrokeOrderPanel::stepForward);
+    QAction *play = addKeyCommand(
+        QStringLiteral("播放或暂停"), QKeySequence(Qt::Key_Space), &StrokeOrderPanel::togglePlay);
+    // Space on a focused button presses that button.
+    play->setEnabled(!qobject_cast<QAbstractButton *>(QApplication::focusWidget()));
+    connect(qApp, &QApplication::focusChanged, play, [play](QWidget *, QWidget *now) {
+        play->setEnabled(!qobject_cast<QAbstractButton *>(now));
+    });
+
     m_timer.setInterval(tickMilliseconds);
     connect(&m_timer, &QTimer::timeout, this, &StrokeOrderPanel::advance);
     // Reduced motion starts from the finished character; otherwise writing starts from nothing.
@@ -368,23 +380,16 @@ void StrokeOrderPanel::paintFinished(QPainter &painter, const QRectF &box) const
     m_drawing.paint(painter, box, m_drawing.strokeCount(), 0, FrameColors::forPalette(palette()));
 }
 
-void StrokeOrderPanel::keyPressEvent(QKeyEvent *event)
+QAction *StrokeOrderPanel::addKeyCommand(
+    const QString &title, const QKeySequence &key, void (StrokeOrderPanel::*run)())
 {
-    switch (event->key()) {
-    case Qt::Key_Left:
-        stepBack();
-        break;
-    case Qt::Key_Right:
-        stepForward();
-        break;
-    case Qt::Key_Space:
-        togglePlay();
-        break;
-    default:
-        QWidget::keyPressEvent(event);
-        return;
-    }
-    event->accept();
+    auto *command = new QAction(title, this);
+    command->setShortcut(key);
+    command->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(command, &QAction::triggered, this, run);
+    addAction(command);
+    m_keyCommands.append(command);
+    return command;
 }
 
 void StrokeOrderPanel::showEvent(QShowEvent *event)

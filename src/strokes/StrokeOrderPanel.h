@@ -12,6 +12,8 @@
 #include <optional>
 
 class QAbstractButton;
+class QAction;
+class QKeySequence;
 class QLabel;
 
 namespace strokes {
@@ -20,7 +22,9 @@ namespace strokes {
  * Writes one character stroke by stroke: the finished strokes solid (the radical's in the
  * theme colour), the stroke being written revealed along its middle as a brush would, the rest
  * as a light outline. Under it: step back, play or pause, step forward, the speed and the
- * stroke count ("第 3 笔 / 共 9 笔"). The Left and Right keys step, Space plays or pauses.
+ * stroke count ("第 3 笔 / 共 9 笔"). The Left and Right keys step, Space plays or pauses:
+ * keyCommands(), which a screen holding the panel offers too, so that they answer wherever the
+ * keyboard is on that screen.
  *
  * It starts writing when first shown, unless the desktop asks for reduced motion; then it
  * shows the finished character and moves only when the user steps or plays, a stroke at a time
@@ -52,6 +56,11 @@ public:
     QAbstractButton *backButton() const { return m_backButton; }
     QAbstractButton *forwardButton() const { return m_forwardButton; }
     QAbstractButton *speedButton() const { return m_speedButton; }
+    /**
+     * Left ("上一笔"), Right ("下一笔") and Space ("播放或暂停"), answering while the keyboard
+     * is in a widget that holds them. Space leaves a focused button to its own click.
+     */
+    QList<QAction *> keyCommands() const { return m_keyCommands; }
     /** The writing square. */
     QWidget *canvas() const { return m_canvas; }
     /** The speed factor: 0.5, 1 or 2. */
@@ -77,7 +86,6 @@ public:
     void paintFinished(QPainter &painter, const QRectF &box) const;
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -85,6 +93,8 @@ protected:
 private:
     void advance();
     void refresh();
+    QAction *addKeyCommand(
+        const QString &title, const QKeySequence &key, void (StrokeOrderPanel::*run)());
     void applyPalette();
 
     StrokeDrawing m_drawing;
@@ -107,6 +117,7 @@ private:
     QAbstractButton *m_playButton = nullptr;
     QAbstractButton *m_forwardButton = nullptr;
     QAbstractButton *m_speedButton = nullptr;
+    QList<QAction *> m_keyCommands;
 };
 
 } // namespace strokes

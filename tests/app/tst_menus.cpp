@@ -9,6 +9,7 @@
 #include "search/KZORSearchViewController.h"
 #include "store/KZORLinks.h"
 
+#include "support/ShortcutRows.h"
 #include "support/UrlCatcher.h"
 
 #include <QMenu>
@@ -28,19 +29,6 @@ QStringList menuTitles(const QMenuBar *bar)
     for (const QAction *entry : bar->actions())
         titles.append(entry->text().remove(QLatin1Char('&')));
     return titles;
-}
-
-QStringList overviewRows(const QWidget *window)
-{
-    QStringList rows;
-    const auto *overview = window->findChild<kit::ShortcutOverview *>();
-    const auto *list = overview ? overview->findChild<QTreeWidget *>() : nullptr;
-    for (int i = 0; list && i < list->topLevelItemCount(); ++i) {
-        if (!list->topLevelItem(i)->text(1).isEmpty())
-            rows.append(
-                list->topLevelItem(i)->text(0) + QLatin1Char('=') + list->topLevelItem(i)->text(1));
-    }
-    return rows;
 }
 
 } // namespace
@@ -120,7 +108,7 @@ void TestMenus::search_opensFromKeysAndMenu()
     auto *overview = m_window->findChild<kit::ShortcutOverview *>();
     QVERIFY(overview);
     QTRY_VERIFY(overview->isVisible());
-    const QStringList rows = overviewRows(m_window.get());
+    const QStringList rows = shortcutOverviewRows(m_window.get());
     for (const char *row : { "Dismiss=Esc", "v86版=Ctrl+8", "v98版=Ctrl+9", "单词或词组=Ctrl+T" })
         QVERIFY2(rows.contains(QString::fromUtf8(row)), qPrintable(rows.join(u' ')));
     overview->close();
@@ -172,7 +160,7 @@ void TestMenus::overview_opensFromKeysAndMenu()
     auto *overview = m_window->findChild<kit::ShortcutOverview *>();
     QVERIFY(overview);
     QTRY_VERIFY(overview->isVisible());
-    const QStringList rows = overviewRows(m_window.get());
+    const QStringList rows = shortcutOverviewRows(m_window.get());
     for (const char *row :
         { "86版=Ctrl+1", "98版=Ctrl+2", "学习=Ctrl+3", "我的=Ctrl+4", "搜索=Ctrl+F" })
         QVERIFY2(rows.contains(QString::fromUtf8(row)), qPrintable(rows.join(u' ')));

@@ -3,6 +3,7 @@
 #include "app/MainInterface.h"
 #include "app/QuickActions.h"
 #include "browse/KZORVersionHomeViewController.h"
+#include "browse/RVQuestionListView.h"
 #include "detail/KZORSearchDetailVC.h"
 #include "kit/NavigationController.h"
 #include "kit/StoreReview.h"
@@ -120,11 +121,12 @@ void TestQuickActions::searchAction_opens86SearchOverCurrentTab()
     QCOMPARE(m_tabs->selectedIndex(), 1);
     QTRY_COMPARE(QApplication::focusWidget(), search->searchBar());
 
-    // Every action opens a new search, over the one shown.
+    // One search at a time: a second action brings the open one's field forward.
+    search->tableView()->setFocus(Qt::OtherFocusReason);
     QVERIFY(performQuickAction(u"Qelvo://search"_s));
-    KZORSearchViewController *second = nullptr;
-    QTRY_VERIFY((second = shownSearch()) && second != search);
-    QTRY_COMPARE(second->appearance(), kit::ViewController::Appearance::Appeared);
+    QTRY_COMPARE(QApplication::focusWidget(), search->searchBar());
+    QCOMPARE(shownSearch(), search);
+    QCOMPARE(m_window->findChildren<KZORSearchViewController *>().size(), 1);
 }
 
 void TestQuickActions::searchAndLove_searchNowStorePageLater()

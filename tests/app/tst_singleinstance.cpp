@@ -218,9 +218,11 @@ void TestSingleInstance::secondStart_handsOverAndFirstShowsSearch()
     QVERIFY2(errors.contains("search shown modally, 86版, 单字"), errors.constData());
     QCOMPARE(m_first->state(), QProcess::Running);
 
-    // A second search over the first: each start opens its own.
+    // One search at a time: a later start brings the open one forward.
     QCOMPARE(runSecond({ argument }), 0);
-    QCOMPARE(waitForFirst("search shown modally", 2).count("search shown modally"), 2);
+    const QByteArray again = waitForFirst("search brought forward");
+    QVERIFY2(again.contains("search brought forward, 86版, 单字"), again.constData());
+    QCOMPARE(again.count("search shown modally"), 1);
 }
 
 void TestSingleInstance::firstStart_performsItsOwnQuickAction()
@@ -253,9 +255,9 @@ void TestSingleInstance::staleSocket_doesNotBlockStart()
     // The next start is the first again: it shows its own window and its search.
     QVERIFY(startFirst({ u"Qelvo://search"_s }));
     QVERIFY(waitForFirst("search shown").contains("search shown modally"));
-    // And a later start finds it.
+    // And a later start finds it, and its search.
     QCOMPARE(runSecond({ u"Qelvo://search"_s }), 0);
-    QCOMPARE(waitForFirst("search shown modally", 2).count("search shown modally"), 2);
+    QVERIFY(waitForFirst("search brought forward").contains("search brought forward"));
 }
 
 void TestSingleInstance::garbage_isLoggedOnceAndIgnored_data()
@@ -356,14 +358,14 @@ void TestSingleInstance::looseRuntimeFolder_neitherListenedOnNorHandedTo()
     QVERIFY(!QFileInfo::exists(socketPath()));
 
     // Someone else listens there: a later start hands its arguments only to a program found
-    // through a folder of the user's own, the first start, which shows its search again.
+    // through a folder of the user's own, the first start, which brings its search forward.
     QLocalServer planted;
     QVERIFY2(planted.listen(socketPath()), qPrintable(planted.errorString()));
     QByteArray errors;
     QCOMPARE(runSecond({ u"Qelvo://search"_s }, &errors), 0);
     // It has ended: a connection it made would be waiting to be taken.
     QVERIFY2(!planted.waitForNewConnection(0), errors.constData());
-    QCOMPARE(waitForFirst("search shown modally", 2).count("search shown modally"), 2);
+    QVERIFY(waitForFirst("search brought forward").contains("search brought forward"));
 }
 
 void TestSingleInstance::simultaneousStarts_leaveOneWindow()
@@ -402,7 +404,8 @@ void TestSingleInstance::simultaneousStarts_leaveOneWindow()
     const QByteArray go = QByteArray("go\n").repeated(starts);
     QCOMPARE(::write(gate, go.constData(), size_t(go.size())), go.size());
 
-    // All but one hand over and end; the one left shows every start's search.
+    // All but one hand over and end; the one left shows its search and brings it forward for
+    // every later start.
     QByteArray errors;
     const auto running = [&] {
         int count = 0;
@@ -413,7 +416,11 @@ void TestSingleInstance::simultaneousStarts_leaveOneWindow()
         return count;
     };
     const bool settled = QTest::qWaitFor(
-        [&] { return running() == 1 && errors.count("search shown modally") == starts; }, 120000);
+        [&] {
+            return running() == 1 && errors.count("search shown modally") == 1
+                && errors.count("search brought forward") == starts - 1;
+        },
+        120000);
     ::close(gate);
     QVERIFY2(settled, errors.constData());
     for (auto &process : processes) {
@@ -428,7 +435,7 @@ void TestSingleInstance::simultaneousStarts_leaveOneWindow()
     // A later start finds the one that is left.
     QCOMPARE(runSecond({ u"Qelvo://search"_s }), 0);
     QVERIFY(m_first);
-    QCOMPARE(waitForFirst("search shown modally").count("search shown modally"), 1);
+    QVERIFY(waitForFirst("search brought forward").contains("search brought forward"));
 }
 
 void TestSingleInstance::startOfAnother_isWaitedForNotDoubled()
@@ -527,7 +534,7 @@ void TestSingleInstance::connectionFlood_underLowFdLimit_pausesAndServesAgain()
     QByteArray errors;
     QVERIFY2(runSecond({ u"Qelvo://search"_s }, &errors) == 0,
         QByteArray(errors + waitForFirst("", 0, 0)).constData());
-    QCOMPARE(waitForFirst("search shown modally", 2).count("search shown modally"), 2);
+    QVERIFY(waitForFirst("search brought forward").contains("search brought forward"));
 }
 
 QTEST_MAIN(TestSingleInstance)

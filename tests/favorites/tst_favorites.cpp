@@ -182,8 +182,20 @@ void TestFavorites::rows()
         shown.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     QCOMPARE(shown.screen->title(), title);
     QCOMPARE(shown.words(), stored);
-    if (stored.isEmpty())
+    // An empty list says how a word gets here, in sight; a list with rows says nothing.
+    auto *empty = shown.screen->findChild<QLabel *>(QStringLiteral("emptyLbl"));
+    QVERIFY(empty);
+    QCOMPARE(empty->isVisible(), stored.isEmpty());
+    if (stored.isEmpty()) {
+        QVERIFY(empty->text().contains(QStringLiteral("星标")));
+        const QRect over(
+            shown.viewport()->mapFromGlobal(empty->mapToGlobal(QPoint(0, 0))), empty->size());
+        QVERIFY(shown.viewport()->rect().contains(over));
+        // Beside the table, not one of its rows: the table still holds none; and over it.
+        QVERIFY(!shown.viewport()->isAncestorOf(empty));
+        QCOMPARE(shown.screen->childAt(empty->geometry().center()), empty);
         return;
+    }
     const RVQuestionListViewCell first = shown.cell(0);
     QCOMPARE(badgeTexts(first), firstBadges);
     QCOMPARE(first.accessoryType, RVCellAccessory::DisclosureIndicator);
@@ -422,8 +434,8 @@ void TestFavorites::removal()
     QTRY_VERIFY(!shown.viewport()->findChild<QLabel *>(QStringLiteral("removedRowPicture")));
     // The keyboard goes on from the row that took its place.
     QCOMPARE(shown.view()->currentIndex().row(), row);
-    // The count stays until the rows are read again.
-    QCOMPARE(shown.screen->title(), QStringLiteral("收藏夹(3)"));
+    // The count follows the rows shown.
+    QCOMPARE(shown.screen->title(), QStringLiteral("收藏夹(2)"));
     QCOMPARE(shown.navigation->topViewController(), shown.screen);
 }
 
@@ -514,8 +526,8 @@ void TestFavorites::removal_ofADuplicate()
     QCOMPARE(favorites.inCloud(), QStringList { "国" });
     QCOMPARE(shown.words(), (QStringList { "国", "好" }));
 
-    // Removing the last row leaves an empty list under the old count; the next visit says
-    // 收藏夹.
+    // Removing the last row leaves an empty list under 收藏夹 with no count, saying how to add
+    // one; reading again and the next visit say the same.
     shown.screen->askToRemove(1);
     QTRY_VERIFY(shown.confirmationShownOver(1));
     QTest::mouseClick(shown.view()->deleteButton(), Qt::LeftButton);
@@ -524,9 +536,10 @@ void TestFavorites::removal_ofADuplicate()
     QTest::mouseClick(shown.view()->deleteButton(), Qt::LeftButton);
     QCOMPARE(shown.words(), QStringList {});
     QCOMPARE(favorites.local(), QStringList {});
-    QCOMPARE(shown.screen->title(), QStringLiteral("收藏夹(3)"));
+    QCOMPARE(shown.screen->title(), favoritesTitle);
+    QTRY_VERIFY(shown.screen->findChild<QLabel *>(QStringLiteral("emptyLbl"))->isVisible());
     shown.screen->randomRefreshWithSender();
-    QCOMPARE(shown.screen->title(), QStringLiteral("收藏夹(3)"));
+    QCOMPARE(shown.screen->title(), favoritesTitle);
     shown.navigation->popViewController(false);
     auto *again = new KZORFavoritesListVC;
     shown.navigation->pushViewController(again, false);

@@ -121,10 +121,12 @@ private slots:
     void escapeAndCancel_dismiss();
     void anyText_givesRowsAndPaints_data();
     void anyText_givesRowsAndPaints();
-    void codeBlock_followsTheResults_data();
-    void codeBlock_followsTheResults();
+    void codeBlock_comesBeforeTheResults_data();
+    void codeBlock_comesBeforeTheResults();
     void codeBlock_opensWordsAndUnfolds();
     void codeBlock_readByScreenReader();
+    void uncodedRow_opensNothing_data();
+    void uncodedRow_opensNothing();
     void share_picturesFieldEveryRowAndFooter();
     void phraseTile_longPhraseStaysLegible_data();
     void phraseTile_longPhraseStaysLegible();
@@ -651,7 +653,7 @@ void TestSearchScreen::share_picturesFieldEveryRowAndFooter()
     QVERIFY(sheet->suggestedName().endsWith(u".png"_s));
 }
 
-void TestSearchScreen::codeBlock_followsTheResults_data()
+void TestSearchScreen::codeBlock_comesBeforeTheResults_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("tab");
@@ -665,7 +667,7 @@ void TestSearchScreen::codeBlock_followsTheResults_data()
     QTest::addRow("a character") << u"好"_s << 0 << false;
 }
 
-void TestSearchScreen::codeBlock_followsTheResults()
+void TestSearchScreen::codeBlock_comesBeforeTheResults()
 {
     QFETCH(QString, text);
     QFETCH(int, tab);
@@ -679,20 +681,28 @@ void TestSearchScreen::codeBlock_followsTheResults()
         QCOMPARE(model->rowCount(), results);
         return;
     }
-    // Under the usual rows: the title, then the words of the code in the version shown.
+    // First of all, since such a text is most likely a code: the title, then the words of the
+    // code in the version shown, the answer in sight without scrolling.
     const bool is86 = tab == 0;
     const CodeIndex::Matches matches
         = search::reverseLookup(KZORModel::shared(), text, is86, KZORReverseRowsModel::defaultCap);
     QVERIFY(!matches.rows.isEmpty());
-    QCOMPARE(model->index(results, 0).data().toString(), u"编码 "_s + text.toUpper());
-    QCOMPARE(model->index(results + 1, 0).data().toString(), matches.rows.first()->word());
-    const RVQuestionListViewCell first = wordCell(model, results + 1);
+    QCOMPARE(model->index(0, 0).data().toString(), u"编码 "_s + text.toUpper());
+    QCOMPARE(model->index(1, 0).data().toString(), matches.rows.first()->word());
+    const RVQuestionListViewCell first = wordCell(model, 1);
     QCOMPARE(first.wordLbl.text, matches.rows.first()->word());
     if (text == u"vbg"_s)
         QCOMPARE(first.wordLbl.text, u"好"_s);
     RVQuestionListView *table = search->tableView();
-    table->scrollTo(model->index(results, 0));
-    QTRY_VERIFY(table->viewport()->rect().intersects(table->visualRect(model->index(results, 0))));
+    QTRY_VERIFY(table->viewport()->rect().contains(table->visualRect(model->index(1, 0))));
+    // The short title on top leaves the word its whole height.
+    QVERIFY(table->visualRect(model->index(1, 0)).height() >= first.wordHeightConstraint);
+    // The letters typed follow the block, one row each, as without it.
+    const int blockRows = model->rowCount() - results;
+    for (int i = 0; i < results; ++i) {
+        QCOMPARE(
+            model->index(blockRows + i, 0).data().toString(), search->searchArray().at(i).word());
+    }
 }
 
 void TestSearchScreen::codeBlock_opensWordsAndUnfolds()
@@ -704,19 +714,20 @@ void TestSearchScreen::codeBlock_opensWordsAndUnfolds()
     const int results = int(search->searchArray().size());
     const CodeIndex::Matches all = search::reverseLookup(KZORModel::shared(), u"wq"_s, true, -1);
     QVERIFY(all.total > KZORReverseRowsModel::defaultCap);
-    // Folded: the capped rows and "更多…" last.
+    // Folded: the capped rows and "更多…" last of the block.
     const int folded = model->rowCount();
-    QCOMPARE(folded, results + 1 + int(KZORReverseRowsModel::defaultCap) + 1);
-    QCOMPARE(model->index(folded - 1, 0).data().toString(), u"更多…"_s);
+    const int moreRow = 1 + int(KZORReverseRowsModel::defaultCap);
+    QCOMPARE(folded, results + moreRow + 1);
+    QCOMPARE(model->index(moreRow, 0).data().toString(), u"更多…"_s);
 
     RVQuestionListView *table = search->tableView();
-    const QModelIndex more = model->index(folded - 1, 0);
+    const QModelIndex more = model->index(moreRow, 0);
     table->scrollTo(more);
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(more).center());
     QTRY_COMPARE(model->rowCount(), results + 1 + int(all.total));
 
     // A word of the block opens its own detail over the search.
-    const QModelIndex word = model->index(results + 1, 0);
+    const QModelIndex word = model->index(1, 0);
     table->scrollTo(word);
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(word).center());
     KZORSearchDetailVC *detail = nullptr;
@@ -740,7 +751,7 @@ void TestSearchScreen::codeBlock_readByScreenReader()
     QAccessibleInterface *table = QAccessible::queryAccessibleInterface(search->tableView());
     QCOMPARE(table->childCount(), model->rowCount());
 
-    QAccessibleInterface *title = table->child(results);
+    QAccessibleInterface *title = table->child(0);
     QCOMPARE(title->role(), QAccessible::Heading);
     QCOMPARE(title->text(QAccessible::Name), u"编码 WQ"_s);
     QVERIFY(title->actionInterface()->actionNames().isEmpty());
@@ -750,22 +761,66 @@ void TestSearchScreen::codeBlock_readByScreenReader()
         QStringList spoken { record->word() };
         for (const QString &code : record->codeList())
             spoken.append(code.toUpper());
-        QAccessibleInterface *word = table->child(results + 1 + i);
+        QAccessibleInterface *word = table->child(1 + i);
         QCOMPARE(word->role(), QAccessible::Cell);
         QCOMPARE(word->text(QAccessible::Name), spoken.join(u' '));
         QCOMPARE(word->text(QAccessible::Description),
             KZORImgModel::describeKeys(record->codeList().constFirst()));
     }
 
-    QAccessibleInterface *more = table->child(model->rowCount() - 1);
+    QAccessibleInterface *more = table->child(1 + int(KZORReverseRowsModel::defaultCap));
     QCOMPARE(more->role(), QAccessible::Button);
     QCOMPARE(more->text(QAccessible::Name),
         u"更多…，还有 %1 个"_s.arg(all.total - KZORReverseRowsModel::defaultCap));
     more->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QTRY_COMPARE(model->rowCount(), results + 1 + int(all.total));
     QCOMPARE(table->childCount(), model->rowCount());
-    for (int row = results + 1; row < model->rowCount(); ++row)
+    for (int row = 1; row < model->rowCount(); ++row)
         QCOMPARE(table->child(row)->role(), QAccessible::Cell);
+}
+
+void TestSearchScreen::uncodedRow_opensNothing_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("uncoded");
+    QTest::addColumn<QString>("coded");
+    QTest::addRow("a letter after its code's block") << u"rhfk"_s << u"h"_s << u"年"_s;
+    QTest::addRow("a symbol beside a character") << u"好！"_s << u"！"_s << u"好"_s;
+}
+
+// A row that Wubi gives no code (a letter, a symbol) still shows what was typed, but promises
+// and opens no detail: an empty one would only show a star and a share.
+void TestSearchScreen::uncodedRow_opensNothing()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, uncoded);
+    QFETCH(QString, coded);
+    KZORSearchViewController *search = openFromHome(0);
+    QVERIFY(search);
+    typeText(search->searchBar(), text);
+    const QAbstractItemModel *model = search->tableView()->model();
+    const auto rowOf = [model](const QString &word) {
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if (model->index(row, 0).data().toString() == word)
+                return model->index(row, 0);
+        }
+        return QModelIndex();
+    };
+    const QModelIndex plain = rowOf(uncoded);
+    const QModelIndex word = rowOf(coded);
+    QVERIFY(plain.isValid() && word.isValid());
+    QCOMPARE(wordCell(model, plain.row()).accessoryType, RVCellAccessory::None);
+    QCOMPARE(wordCell(model, word.row()).accessoryType, RVCellAccessory::DisclosureIndicator);
+
+    // Both clicked in turn: only the coded word opens, once.
+    RVQuestionListView *table = search->tableView();
+    kit::NavigationController *stack = search->navigationController();
+    for (const QModelIndex &row : { plain, word }) {
+        table->scrollTo(row);
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(row).center());
+    }
+    QTRY_VERIFY(stack->viewControllers().size() == 2 && !stack->isTransitioning());
+    QCOMPARE(stack->topViewController()->title(), coded);
 }
 
 QTEST_MAIN(TestSearchScreen)
