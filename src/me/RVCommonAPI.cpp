@@ -223,8 +223,7 @@ void RVCommonAPI::showNoMailProgram(const QStringList &recipients, kit::ViewCont
 {
     const QString address = recipients.join(QStringLiteral(", "));
     auto *alert = new kit::AlertController(QStringLiteral("没有找到邮件程序"),
-        QStringLiteral("这台电脑上没有可以写邮件的程序。你可以用任何邮箱把问题写信到：\n")
-            + address);
+        QStringLiteral("这台电脑上没有可以写邮件的程序。欢迎用任何邮箱写信到：\n") + address);
     alert->setObjectName(QStringLiteral("noMailProgramAlert"));
     QPushButton *copy = alert->addActionKeepingOpen(QStringLiteral("复制邮件地址"), {});
     QObject::connect(copy, &QPushButton::clicked, copy, [copy, address] {
@@ -285,7 +284,7 @@ QString RVCommonAPI::modelName(const QString &identifier)
 QString RVCommonAPI::deviceInfoText()
 {
     const QString identifier = machineIdentifier();
-    const QString name = modelName(identifier);
+    QString name = modelName(identifier);
     // The table's desktop processors stand for a phone simulator; here they are this computer.
     if (name != QLatin1String("Simulator"))
         return name;
