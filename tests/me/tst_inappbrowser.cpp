@@ -7,6 +7,7 @@
 #include "store/KZORInterfaceStyle.h"
 #include "store/KZORUserDefaults.h"
 
+#include "support/ShownHost.h"
 #include "support/UrlCatcher.h"
 
 #include <QApplication>
@@ -39,12 +40,8 @@ void TestInAppBrowser::initTestCase()
 void TestInAppBrowser::showsPageInTintedModal()
 {
     UrlCatcher catcher;
-    kit::Window window;
-    auto *host = new kit::ViewController;
-    window.setRootViewController(host);
-    window.resize(800, 600);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const ShownHost hostWindow;
+    kit::ViewController *host = hostWindow.host;
 
     // Nothing is fetched: the address names no reachable host.
     const QString address = QStringLiteral("https://qelvo.invalid/licence");
@@ -94,12 +91,8 @@ void TestInAppBrowser::pageThatCannotLoad_showsOwnNotice()
     QFETCH(bool, dark);
     KZORInterfaceStyle::apply(dark ? KZORAppearance::darkStyle : KZORAppearance::lightStyle);
     UrlCatcher catcher;
-    kit::Window window;
-    auto *host = new kit::ViewController;
-    window.setRootViewController(host);
-    window.resize(800, 600);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const ShownHost hostWindow;
+    kit::ViewController *host = hostWindow.host;
 
     const QString address = QStringLiteral("https://qelvo.invalid/no/such/page?x=1");
     QVERIFY(IAppleServiceUtil::openWebPage(address, QColor(250, 82, 0), host));
@@ -121,7 +114,7 @@ void TestInAppBrowser::pageThatCannotLoad_showsOwnNotice()
     // Its colours are the window's, dark in dark, light in light.
     const QImage picture = notice->grab().toImage();
     const QColor corner(picture.pixel(4, 4));
-    QCOMPARE(corner, window.palette().color(QPalette::Window));
+    QCOMPARE(corner, hostWindow.window.palette().color(QPalette::Window));
     QCOMPARE(KZORInterfaceStyle::isDark(notice->palette()), dark);
 
     QGuiApplication::clipboard()->clear();

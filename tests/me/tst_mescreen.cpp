@@ -109,6 +109,27 @@ private:
     QTemporaryDir m_dir;
 };
 
+// The system's model name file, holding `dmi` (nothing: no file at all), read in place of the
+// machine's own while it lives.
+class ModelNameFile
+{
+public:
+    explicit ModelNameFile(const QByteArray &dmi)
+    {
+        const QString path = m_dir.filePath(QStringLiteral("product_name"));
+        if (!dmi.isEmpty()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(dmi);
+        }
+        RVCommonAPI::setModelNamePath(path);
+    }
+    ~ModelNameFile() { RVCommonAPI::setModelNamePath(QStringLiteral("/nonexistent/product_name")); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
 // The me tab in a window, as the program shows it: beside another tab, under its navigation bar.
 struct Shown
 {
@@ -687,14 +708,7 @@ void TestMeScreen::feedbackMail_deviceLine()
     QFETCH(QString, identifier);
     QFETCH(QString, device);
     kit::Device::setMachineIdentifierOverride(identifier);
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("product_name"));
-    if (!dmi.isEmpty()) {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(dmi);
-    }
-    RVCommonAPI::setModelNamePath(path);
+    const ModelNameFile modelName(dmi);
     const QString body = RVCommonAPI::feedbackBody();
     QVERIFY2(body.endsWith(QStringLiteral("， 设备信息：") + device), qPrintable(body));
     QVERIFY(!body.contains(QStringLiteral("Simulator")));
@@ -780,14 +794,7 @@ void TestMeScreen::machineIdentifier()
     QFETCH(QByteArray, dmi);
     QFETCH(QString, identifier);
     kit::Device::setMachineIdentifierOverride(QStringLiteral("aarch64"));
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("product_name"));
-    if (!dmi.isEmpty()) {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(dmi);
-    }
-    RVCommonAPI::setModelNamePath(path);
+    const ModelNameFile modelName(dmi);
     QCOMPARE(RVCommonAPI::machineIdentifier(), identifier);
     QCOMPARE(RVCommonAPI::modelName(), identifier);
 }
