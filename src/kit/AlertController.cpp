@@ -59,8 +59,7 @@ QString AlertController::message() const
     return m_message->text();
 }
 
-QPushButton *AlertController::addAction(
-    const QString &title, ActionStyle style, std::function<void()> handler)
+QPushButton *AlertController::addButton(const QString &title, ActionStyle style)
 {
     auto *button = new QPushButton(title, this);
     button->setObjectName(QStringLiteral("alertAction"));
@@ -76,17 +75,34 @@ QPushButton *AlertController::addAction(
         palette.setColor(QPalette::ButtonText, QColor(0xe0, 0x30, 0x30));
         button->setPalette(palette);
     }
-    const int index = int(m_buttons.size());
-    connect(button, &QPushButton::clicked, this, [this, index] { choose(index); });
     m_buttonBox->addWidget(button);
     m_buttons.append(button);
-    m_handlers.append(std::move(handler));
     m_styles.append(style);
     // The first action that is not the cancel one answers Return.
     if (style != ActionStyle::Cancel
         && std::none_of(m_buttons.begin(), m_buttons.end() - 1,
             [](const QPushButton *other) { return other->isDefault(); }))
         button->setDefault(true);
+    return button;
+}
+
+QPushButton *AlertController::addAction(
+    const QString &title, ActionStyle style, std::function<void()> handler)
+{
+    const int index = int(m_buttons.size());
+    QPushButton *button = addButton(title, style);
+    connect(button, &QPushButton::clicked, this, [this, index] { choose(index); });
+    m_handlers.append(std::move(handler));
+    return button;
+}
+
+QPushButton *AlertController::addActionKeepingOpen(
+    const QString &title, std::function<void()> handler)
+{
+    QPushButton *button = addButton(title, ActionStyle::Default);
+    if (handler)
+        connect(button, &QPushButton::clicked, this, std::move(handler));
+    m_handlers.append(std::function<void()>());
     return button;
 }
 

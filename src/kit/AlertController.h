@@ -35,6 +35,11 @@ public:
     /** Adds a button; the handler, if any, runs after the dialog has closed. */
     QPushButton *addAction(const QString &title, ActionStyle style = ActionStyle::Default,
         std::function<void()> handler = {});
+    /**
+     * Adds a button that leaves the dialog open, for an action the user may want to see done
+     * (copying a text, say); the handler runs at once and can change the button to tell so.
+     */
+    QPushButton *addActionKeepingOpen(const QString &title, std::function<void()> handler);
     /** The action buttons in the order they were added. */
     QList<QPushButton *> actionButtons() const { return m_buttons; }
     /** The button titled `title`, or nullptr. */
@@ -51,6 +56,7 @@ protected:
     void reject() override;
 
 private:
+    QPushButton *addButton(const QString &title, ActionStyle style);
     void choose(int index);
 
     QLabel *m_message;

@@ -5,9 +5,11 @@
 #include "kit/Bundle.h"
 #include "kit/WebViewPlugin.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -146,8 +148,11 @@ InAppBrowser::InAppBrowser(
 
     m_webView = plugin->createWebView(url, this);
     layout->addWidget(m_webView, 1);
+    layout->addWidget(makeLoadFailedPage(), 1);
     connect(m_webView, SIGNAL(titleChanged(QString)), m_titleLabel, SLOT(setText(QString)));
     connect(m_webView, SIGNAL(urlChanged(QUrl)), this, SLOT(setCurrentUrl(QUrl)));
+    connect(m_webView, SIGNAL(loadFailed(QUrl)), this, SLOT(showLoadFailed(QUrl)));
+    connect(m_webView, SIGNAL(loadFinished(bool)), this, SLOT(loadFinished(bool)));
 
     connect(m_close, &QPushButton::clicked, this, [this] { dismiss(true); });
     connect(
@@ -164,6 +169,94 @@ void InAppBrowser::keyPressEvent(QKeyEvent *event)
         return;
     }
     ViewController::keyPressEvent(event);
+}
+
+QWidget *InAppBrowser::makeLoadFailedPage()
+{
+    // Plain widgets on the window's palette: the notice follows the program's appearance.
+    m_failedPage = new QWidget(this);
+    m_failedPage->setObjectName(QStringLiteral("loadFailedPage"));
+    m_failedPage->setAutoFillBackground(true);
+    m_failedPage->hide();
+    auto *column = new QVBoxLayout(m_failedPage);
+    column->setContentsMargins(32, 24, 32, 24);
+    column->setSpacing(12);
+    column->addStretch(1);
+    auto *heading = new QLabel(QStringLiteral("无法打开这个网页"), m_failedPage);
+    heading->setObjectName(QStringLiteral("loadFailedTitle"));
+    heading->setAlignment(Qt::AlignCenter);
+    QFont bold = heading->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.3);
+    heading->setFont(bold);
+    column->addWidget(heading);
+    auto *hint = new QLabel(
+        QStringLiteral("请检查网络连接后重新载入，或者复制地址，在浏览器中打开。"), m_failedPage);
+    hint->setObjectName(QStringLiteral("loadFailedHint"));
+    hint->setAlignment(Qt::AlignCenter);
+    hint->setWordWrap(true);
+    column->addWidget(hint);
+    m_failedAddress = new QLabel(m_failedPage);
+    m_failedAddress->setObjectName(QStringLiteral("failedAddress"));
+    m_failedAddress->setAlignment(Qt::AlignCenter);
+    m_failedAddress->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_failedAddress->setTextFormat(Qt::PlainText);
+    // A long address is cut at the edge rather than widening the sheet.
+    m_failedAddress->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    column->addWidget(m_failedAddress);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    m_copyAddress = new QPushButton(QStringLiteral("复制地址"), m_failedPage);
+    m_copyAddress->setObjectName(QStringLiteral("copyAddressButton"));
+    m_reload = new QPushButton(QStringLiteral("重新载入"), m_failedPage);
+    m_reload->setObjectName(QStringLiteral("reloadButton"));
+    for (QPushButton *button : { m_copyAddress, m_reload }) {
+        button->setCursor(Qt::PointingHandCursor);
+        button->setMinimumHeight(34);
+        buttons->addWidget(button);
+    }
+    buttons->addStretch(1);
+    column->addLayout(buttons);
+    column->addStretch(2);
+    connect(m_copyAddress, &QPushButton::clicked, this, [this] {
+        QGuiApplication::clipboard()->setText(m_failedAddress->text());
+        m_copyAddress->setText(QStringLiteral("已复制地址"));
+    });
+    connect(m_reload, &QPushButton::clicked, this, &InAppBrowser::reload);
+    return m_failedPage;
+}
+
+void InAppBrowser::showLoadFailed(const QUrl &url)
+{
+    const QUrl failed = isWebPage(url) ? url : m_url;
+    m_failedAddress->setText(failed.toString());
+    m_failedAddress->setToolTip(failed.toString());
+    m_copyAddress->setText(QStringLiteral("复制地址"));
+    m_reload->setText(QStringLiteral("重新载入"));
+    m_reload->setEnabled(true);
+    m_webView->hide();
+    m_failedPage->show();
+}
+
+void InAppBrowser::loadFinished(bool ok)
+{
+    if (ok) {
+        m_failedPage->hide();
+        m_webView->show();
+    } else if (!m_reload->isEnabled()) {
+        // Stopped rather than failed: the notice stays, ready for another try.
+        m_reload->setText(QStringLiteral("重新载入"));
+        m_reload->setEnabled(true);
+    }
+}
+
+void InAppBrowser::reload()
+{
+    // The notice stays until the page has loaded, so the engine's error page never shows.
+    m_reload->setEnabled(false);
+    m_reload->setText(QStringLiteral("正在载入…"));
+    const QUrl address(m_failedAddress->text());
+    m_webView->setProperty("url", isWebPage(address) ? address : m_url);
 }
 
 void InAppBrowser::setCurrentUrl(const QUrl &url)

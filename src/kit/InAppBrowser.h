@@ -18,7 +18,9 @@ class WebViewPlugin;
 /**
  * A web page shown inside the program: a modal screen with a bar in the caller's tint holding
  * the page title, a close button and an action that opens the page in the user's own browser,
- * over a QtWebEngine view from the web view plugin.
+ * over a QtWebEngine view from the web view plugin. A page that cannot be loaded (offline, say)
+ * shows the program's own notice, in its language and colours, with the address to copy and a
+ * way to try again.
  */
 class InAppBrowser : public ViewController
 {
@@ -48,16 +50,25 @@ public:
     QLabel *titleLabel() const { return m_titleLabel; }
     QPushButton *closeButton() const { return m_close; }
     QPushButton *openInBrowserButton() const { return m_openInBrowser; }
+    /** The notice shown in place of a page that could not be loaded. */
+    QWidget *loadFailedPage() const { return m_failedPage; }
+    QLabel *failedAddressLabel() const { return m_failedAddress; }
+    QPushButton *copyAddressButton() const { return m_copyAddress; }
+    QPushButton *reloadButton() const { return m_reload; }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private slots:
     void setCurrentUrl(const QUrl &url);
+    void showLoadFailed(const QUrl &url);
+    void loadFinished(bool ok);
 
 private:
     InAppBrowser(
         const QUrl &url, const QColor &barTint, const QString &title, WebViewPlugin *plugin);
+    QWidget *makeLoadFailedPage();
+    void reload();
 
     QUrl m_url;
     QWidget *m_bar = nullptr;
@@ -65,6 +76,10 @@ private:
     QLabel *m_titleLabel = nullptr;
     QPushButton *m_close = nullptr;
     QPushButton *m_openInBrowser = nullptr;
+    QWidget *m_failedPage = nullptr;
+    QLabel *m_failedAddress = nullptr;
+    QPushButton *m_copyAddress = nullptr;
+    QPushButton *m_reload = nullptr;
 };
 
 } // namespace kit

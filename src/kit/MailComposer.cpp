@@ -4,6 +4,9 @@
 
 #include <QDesktopServices>
 #include <QProcess>
+#include <QTimer>
+
+#include <memory>
 
 namespace kit {
 
@@ -11,9 +14,6 @@ namespace {
 
 QString queryProgram;
 QStringList queryArguments;
-
-// How long the mail program's registration may take to answer before we take it as none.
-constexpr int queryTimeoutMs = 3000;
 
 QByteArray encoded(const QString &text)
 {
@@ -28,28 +28,60 @@ void MailComposer::setHandlerQuery(const QString &program, const QStringList &ar
     queryArguments = arguments;
 }
 
-bool MailComposer::canSendMail()
+void MailComposer::checkCanSendMail(QObject *context, std::function<void(bool)> answer)
 {
+    if (!context || !answer)
+        return;
 #if defined(Q_OS_MACOS) || defined(Q_OS_WIN)
-    if (queryProgram.isEmpty())
-        return true; // the system always has a handler for mailto: there
+    if (queryProgram.isEmpty()) {
+        // The system always has a handler for mailto: there.
+        QMetaObject::invokeMethod(
+            context, [answer] { answer(true); }, Qt::QueuedConnection);
+        return;
+    }
 #endif
-    QProcess query;
+    auto *query = new QProcess(context);
+    auto *deadline = new QTimer(query);
+    deadline->setSingleShot(true);
+    auto answered = std::make_shared<bool>(false);
+    const auto reply = [query, answered, answer](bool found) {
+        if (*answered)
+            return;
+        *answered = true;
+        if (query->state() == QProcess::NotRunning) {
+            query->deleteLater();
+        } else {
+            // A query that hangs is stopped; it goes once it has ended, without anyone waiting.
+            QObject::connect(query, &QProcess::finished, query, &QObject::deleteLater);
+            query->kill();
+        }
+        // A copy: the answer may delete the context, and with it the query and this function.
+        const std::function<void(bool)> call = answer;
+        call(found);
+    };
+    QObject::connect(query, &QProcess::finished, query,
+        [query, reply](int exitCode, QProcess::ExitStatus status) {
+            const QString said = QString::fromUtf8(query->readAllStandardOutput()).trimmed();
+            reply(status == QProcess::NormalExit && exitCode == 0
+                && said.endsWith(QLatin1String(".desktop")) && !said.contains(u'\n'));
+        });
+    QObject::connect(
+        query, &QProcess::errorOccurred, query, [query, reply](QProcess::ProcessError error) {
+            // Told from inside start() at times: the caller hears it later all the same.
+            if (error == QProcess::FailedToStart)
+                QMetaObject::invokeMethod(
+                    query, [reply] { reply(false); }, Qt::QueuedConnection);
+        });
+    QObject::connect(deadline, &QTimer::timeout, query, [reply] { reply(false); });
+    query->setStandardInputFile(QProcess::nullDevice());
+    query->setStandardErrorFile(QProcess::nullDevice());
+    deadline->start(queryTimeoutMs);
     if (queryProgram.isEmpty())
-        query.start(QStringLiteral("xdg-mime"),
+        query->start(QStringLiteral("xdg-mime"),
             { QStringLiteral("query"), QStringLiteral("default"),
                 QStringLiteral("x-scheme-handler/mailto") });
     else
-        query.start(queryProgram, queryArguments);
-    if (!query.waitForFinished(queryTimeoutMs)) {
-        query.kill();
-        query.waitForFinished(100);
-        return false;
-    }
-    if (query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0)
-        return false;
-    const QString answer = QString::fromUtf8(query.readAllStandardOutput()).trimmed();
-    return answer.endsWith(QLatin1String(".desktop")) && !answer.contains(u'\n');
+        query->start(queryProgram, queryArguments);
 }
 
 QUrl MailComposer::mailtoUrl(
@@ -68,12 +100,15 @@ QUrl MailComposer::mailtoUrl(
     return QUrl::fromEncoded(address, QUrl::StrictMode);
 }
 
-bool MailComposer::compose(
-    const QStringList &recipients, const QString &subject, const QString &body)
+void MailComposer::compose(const QStringList &recipients, const QString &subject,
+    const QString &body, QObject *context, std::function<void(bool)> done)
 {
-    if (!canSendMail())
-        return false;
-    return QDesktopServices::openUrl(mailtoUrl(recipients, subject, body));
+    const QUrl url = mailtoUrl(recipients, subject, body);
+    checkCanSendMail(context, [url, done](bool found) {
+        const bool handed = found && QDesktopServices::openUrl(url);
+        if (done)
+            done(handed);
+    });
 }
 
 } // namespace kit

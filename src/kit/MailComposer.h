@@ -6,6 +6,10 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <functional>
+
+class QObject;
+
 namespace kit {
 
 /**
@@ -17,12 +21,17 @@ class MailComposer
 public:
     MailComposer() = delete;
 
+    /** How long the registration may take to answer before it counts as no mail program. */
+    static constexpr int queryTimeoutMs = 3000;
+
     /**
-     * Whether a mail program is registered for `mailto:` addresses: on Linux, whether
-     * `xdg-mime query default x-scheme-handler/mailto` names a desktop file. Asked anew on every
+     * Finds out in the background whether a mail program is registered for `mailto:` addresses:
+     * on Linux, whether `xdg-mime query default x-scheme-handler/mailto` names a desktop file.
+     * Never waits: `answer` runs once, later, from the event loop, unless `context` is gone by
+     * then; a query that takes longer than queryTimeoutMs counts as none. Asked anew on every
      * call, so a mail program installed meanwhile counts.
      */
-    static bool canSendMail();
+    static void checkCanSendMail(QObject *context, std::function<void(bool)> answer);
     /**
      * Asks `program` with `arguments` in place of xdg-mime from now on (tests give a script);
      * an empty program goes back to xdg-mime.
@@ -36,8 +45,12 @@ public:
     static QUrl mailtoUrl(
         const QStringList &recipients, const QString &subject, const QString &body);
 
-    /** Hands the mail to the mail program; false when there is none or it cannot be started. */
-    static bool compose(const QStringList &recipients, const QString &subject, const QString &body);
+    /**
+     * Hands the mail to the mail program once checkCanSendMail() has answered; `done` then runs
+     * with false when there is none or it cannot be started. Never waits.
+     */
+    static void compose(const QStringList &recipients, const QString &subject, const QString &body,
+        QObject *context, std::function<void(bool)> done = {});
 };
 
 } // namespace kit

@@ -79,6 +79,8 @@ QDialog *StoreReview::requestReview(QWidget *parent)
     title->setAlignment(Qt::AlignCenter);
     layout->addWidget(title);
     auto *text = new QLabel(QStringLiteral("轻点星星为它评分。"), prompt);
+    text->setObjectName(QStringLiteral("reviewMessage"));
+    text->setWordWrap(true);
     text->setAlignment(Qt::AlignCenter);
     layout->addWidget(text);
     auto *stars = new QHBoxLayout;
@@ -102,7 +104,8 @@ QDialog *StoreReview::requestReview(QWidget *parent)
                     button->setText(
                         name.mid(4).toInt() <= count ? QStringLiteral("★") : QStringLiteral("☆"));
             }
-            text->setText(QStringLiteral("谢谢你的评分！"));
+            // The stars stay in the preferences; nothing is sent, so the prompt says so.
+            text->setText(QStringLiteral("评分已记下，只保存在这台电脑上，不会发送出去。"));
             if (auto *done = prompt->findChild<QPushButton *>(QStringLiteral("notNowButton")))
                 done->setText(QStringLiteral("完成"));
         });

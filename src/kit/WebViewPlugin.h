@@ -13,7 +13,11 @@ namespace kit {
  * What the web view plugin offers. Web views live in a plugin of their own, loaded on first use,
  * so that the program does not link QtWebEngine and starts without its cost.
  *
- * The view made emits titleChanged(QString) and urlChanged(QUrl) as the page changes.
+ * The view made emits titleChanged(QString) and urlChanged(QUrl) as the page changes,
+ * loadFinished(bool) when a load ends, and loadFailed(QUrl) when a page could not be loaded
+ * at all (no network, no such host), so that the caller can show a page of its own in place of
+ * the engine's error page. Its
+ * `url` property loads the address written to it.
  */
 class WebViewPlugin
 {

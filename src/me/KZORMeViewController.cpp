@@ -50,15 +50,16 @@ void KZORMeViewController::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
     const QString name = RVCommonAPI::displayName();
+    // The review and feedback rows open the program's page on its web site in the browser:
+    // their texts name the web site, there being no application store on this desktop.
     m_titles = {
         { QStringLiteral("0"),
             QStringLiteral("收藏夹:收藏的字,五笔版本:86版或98版,主题外观:暗黑or浅色") },
         { QStringLiteral("1"),
-            QStringLiteral("应用内评分:欢迎给") + name
-                + QStringLiteral("打评分！,AppStore评价:欢迎给") + name
-                + QStringLiteral("写评论!,分享给朋友:与身边的好友一起学习！") },
+            QStringLiteral("应用内评分:欢迎给") + name + QStringLiteral("打评分！,网站评价:欢迎给")
+                + name + QStringLiteral("写评论!,分享给朋友:与身边的好友一起学习！") },
         { QStringLiteral("2"),
-            QStringLiteral("意见反馈:欢迎到AppStore提需求或bug问题,邮件联系:如有问题欢迎来信,"
+            QStringLiteral("意见反馈:欢迎到网站提需求或bug问题,邮件联系:如有问题欢迎来信,"
                            "隐私条款:用户使用服务协议,开源地址:现已开源代码，欢迎关注,"
                            "更多关注:欢迎访问作者博客,更多学习:更多开发者内容推荐,关于应用:")
                 + name },

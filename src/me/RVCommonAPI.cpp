@@ -2,13 +2,19 @@
 // Qelvo: learn and look up Wubi codes.
 #include "me/RVCommonAPI.h"
 
+#include "kit/AlertController.h"
 #include "kit/Device.h"
 #include "kit/MailComposer.h"
+#include "kit/ViewController.h"
 #include "store/KZORConstants.h"
 #include "store/KZORLinks.h"
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QHash>
+#include <QPushButton>
+#include <QSysInfo>
 
 #include <charconv>
 
@@ -176,7 +182,7 @@ QString RVCommonAPI::appShareText()
     static const QString text = QStringLiteral("Hello, ") + displayName()
         + QStringLiteral(" 是一款五笔学习的工具，支持86版和98版，简体和繁体字显示！30000+词库，"
                          "满足你五笔求知欲望！让大家在零碎时间也可以快速和简单的学习get! ")
-        + QStringLiteral("iOS下载链接：") + KZORLinks::shared().storePageAddress;
+        + QStringLiteral("下载链接：") + KZORLinks::shared().storePageAddress;
     return text;
 }
 
@@ -200,9 +206,32 @@ bool RVCommonAPI::sendEmail(const QStringList &recipients, const QString &subjec
 {
     // The mail program shows the message in a window of its own, over any screen; the host
     // only has to exist. Whatever the user then does with it is the mail program's business.
-    if (!host)
+    if (!host || m_mailHost)
         return false;
-    return kit::MailComposer::compose(recipients, subject, body);
+    m_mailHost = host;
+    const QPointer<kit::ViewController> screen = host;
+    kit::MailComposer::compose(
+        recipients, subject, body, host, [this, screen, recipients](bool handed) {
+            m_mailHost = nullptr;
+            if (!handed && screen)
+                showNoMailProgram(recipients, screen);
+        });
+    return true;
+}
+
+void RVCommonAPI::showNoMailProgram(const QStringList &recipients, kit::ViewController *host)
+{
+    const QString address = recipients.join(QStringLiteral(", "));
+    auto *alert = new kit::AlertController(QStringLiteral("没有找到邮件程序"),
+        QStringLiteral("这台电脑上没有可以写邮件的程序。欢迎用任何邮箱写信到：\n") + address);
+    alert->setObjectName(QStringLiteral("noMailProgramAlert"));
+    QPushButton *copy = alert->addActionKeepingOpen(QStringLiteral("复制邮件地址"), {});
+    QObject::connect(copy, &QPushButton::clicked, copy, [copy, address] {
+        QGuiApplication::clipboard()->setText(address);
+        copy->setText(QStringLiteral("已复制邮件地址"));
+    });
+    alert->addAction(QStringLiteral("好"), kit::AlertController::ActionStyle::Cancel);
+    kit::AlertController::present(alert, host);
 }
 
 bool RVCommonAPI::sendFeedbackMail(kit::ViewController *host)
@@ -225,7 +254,7 @@ QString RVCommonAPI::feedbackBody()
     body += QStringLiteral("， 系统版本：");
     body += systemVersionText();
     body += QStringLiteral("， 设备信息：");
-    body += modelName();
+    body += deviceInfoText();
     return body;
 }
 
@@ -250,6 +279,17 @@ QString RVCommonAPI::modelName()
 QString RVCommonAPI::modelName(const QString &identifier)
 {
     return deviceNames().value(identifier, identifier);
+}
+
+QString RVCommonAPI::deviceInfoText()
+{
+    const QString identifier = machineIdentifier();
+    QString name = modelName(identifier);
+    // The table's desktop processors stand for a phone simulator; here they are this computer.
+    if (name != QLatin1String("Simulator"))
+        return name;
+    const QString system = QSysInfo::prettyProductName();
+    return system.isEmpty() ? identifier : system + u' ' + identifier;
 }
 
 void RVCommonAPI::setModelNamePath(const QString &path)

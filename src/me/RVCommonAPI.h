@@ -2,6 +2,8 @@
 // Qelvo: learn and look up Wubi codes.
 #pragma once
 
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -22,7 +24,7 @@ public:
 
     /** The program's display name. */
     static QString displayName();
-    /** The invitation shared with the program's store address. */
+    /** The invitation shared with the program's download address. */
     static QString appShareText();
     /** The introduction on the about screen, with its line breaks. */
     static QString appIntroText();
@@ -30,11 +32,16 @@ public:
     static QString appVersion();
 
     /**
-     * Hands a plain-text mail to the user's mail program. Without a mail program registered
-     * nothing happens and nothing is said; false then, or when it cannot be started.
+     * Hands a plain-text mail to the user's mail program, once the question whether there is
+     * one has been answered in the background. Without a mail program, or when it cannot be
+     * started, an alert over `host` says so and offers the recipients' address to copy. False
+     * without a host, or while an earlier mail is still on its way (a second tap sends no
+     * second mail).
      */
     bool sendEmail(const QStringList &recipients, const QString &subject, const QString &body,
         kit::ViewController *host);
+    /** Tells, over `host`, that no mail program took the mail to `recipients`. */
+    static void showNoMailProgram(const QStringList &recipients, kit::ViewController *host);
 
     /** The feedback mail to the program's feedback address, with the version and the device. */
     bool sendFeedbackMail(kit::ViewController *host);
@@ -58,6 +65,11 @@ public:
     /** The name of a machine identifier from the table; the identifier itself otherwise. */
     static QString modelName(const QString &identifier);
     /**
+     * The device as the feedback mail reports it: modelName(), except where the table would
+     * call this desktop a simulator: then the system's name and the machine identifier.
+     */
+    static QString deviceInfoText();
+    /**
      * The machine identifier: where the system names the machine's model (on Linux the DMI
      * product name, when readable), that; else the machine field of `uname`, zero bytes left
      * out.
@@ -69,4 +81,6 @@ public:
 
 private:
     RVCommonAPI() = default;
+
+    QPointer<QObject> m_mailHost; // set while a mail waits for the mail program's check
 };

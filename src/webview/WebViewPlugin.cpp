@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -166,6 +167,34 @@ private:
     ArticlePage *m_page = nullptr;
 };
 
+// A web page's view. It tells when a page could not be loaded, where the engine would show its
+// own error page (in English, on white), so that the program can show a page of its own.
+class PageView : public QWebEngineView
+{
+    Q_OBJECT
+
+public:
+    explicit PageView(QWidget *parent) : QWebEngineView(parent)
+    {
+        setObjectName(QStringLiteral("webView"));
+        // Until the page paints, the view shows the window's own background, not white.
+        page()->setBackgroundColor(palette().color(QPalette::Window));
+        connect(page(), &QWebEnginePage::loadingChanged, this,
+            [this](const QWebEngineLoadingInfo &info) {
+                if (info.status() != QWebEngineLoadingInfo::LoadFailedStatus)
+                    return;
+                // A server's own answer to a failed request (its "not found" page) is shown.
+                if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain
+                    && !info.isErrorPage())
+                    return;
+                emit loadFailed(info.url());
+            });
+    }
+
+signals:
+    void loadFailed(const QUrl &url);
+};
+
 class QelvoWebViewPlugin : public QObject, public kit::WebViewPlugin
 {
     Q_OBJECT
@@ -176,8 +205,7 @@ public:
     QWidget *createWebView(const QUrl &url, QWidget *parent) override
     {
         allowRunningAsRoot();
-        auto *view = new QWebEngineView(parent);
-        view->setObjectName(QStringLiteral("webView"));
+        auto *view = new PageView(parent);
         view->load(url);
         return view;
     }

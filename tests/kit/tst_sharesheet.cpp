@@ -5,6 +5,8 @@
 #include "kit/ViewController.h"
 #include "kit/Window.h"
 
+#include "support/ShownHost.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
@@ -28,18 +30,10 @@ QImage picture()
     return image;
 }
 
-struct Shown
+// The sheet's host, in a window large enough for its popover.
+struct Shown : ShownHost
 {
-    kit::Window window;
-    kit::ViewController *host = new kit::ViewController;
-
-    Shown()
-    {
-        window.setRootViewController(host);
-        window.resize(900, 640);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-    }
+    Shown() : ShownHost({ 900, 640 }) { }
 };
 
 QFileDialog *saveDialog()

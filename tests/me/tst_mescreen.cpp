@@ -63,15 +63,22 @@ public slots:
 };
 
 // A stand-in for xdg-mime that answers `answer` (nothing: no line at all) with `exitCode`.
+// With `held`, it first adds its process id to the file "pid" and answers only once the file
+// "go" exists beside it.
 class MailProgram
 {
 public:
-    MailProgram(const QByteArray &answer, int exitCode = 0)
+    MailProgram(const QByteArray &answer, int exitCode = 0, bool held = false)
     {
         const QString path = m_dir.filePath(QStringLiteral("xdg-mime"));
         QFile script(path);
         QVERIFY(script.open(QIODevice::WriteOnly));
         script.write("#!/bin/sh\n");
+        if (held) {
+            const QByteArray dir = QFile::encodeName(m_dir.path());
+            script.write("echo $$ >> '" + dir + "/pid'\n");
+            script.write("while [ ! -e '" + dir + "/go' ]; do sleep 0.05; done\n");
+        }
         if (!answer.isEmpty())
             script.write("echo '" + answer + "'\n");
         script.write("exit " + QByteArray::number(exitCode) + "\n");
@@ -80,6 +87,47 @@ public:
         kit::MailComposer::setHandlerQuery(path);
     }
     ~MailProgram() { kit::MailComposer::setHandlerQuery({}); }
+
+    /** The process ids of the held program's runs so far, first first. */
+    QList<qint64> runs() const
+    {
+        QFile file(m_dir.filePath(QStringLiteral("pid")));
+        QList<qint64> ids;
+        if (file.open(QIODevice::ReadOnly)) {
+            for (const QByteArray &line : file.readAll().split('\n')) {
+                if (!line.trimmed().isEmpty())
+                    ids.append(line.trimmed().toLongLong());
+            }
+        }
+        return ids;
+    }
+    /** Lets a held program answer. */
+    void release() const
+    {
+        QFile go(m_dir.filePath(QStringLiteral("go")));
+        QVERIFY(go.open(QIODevice::WriteOnly));
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// The system's model name file, holding `dmi` (nothing: no file at all), read in place of the
+// machine's own while it lives.
+class ModelNameFile
+{
+public:
+    explicit ModelNameFile(const QByteArray &dmi)
+    {
+        const QString path = m_dir.filePath(QStringLiteral("product_name"));
+        if (!dmi.isEmpty()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(dmi);
+        }
+        RVCommonAPI::setModelNamePath(path);
+    }
+    ~ModelNameFile() { RVCommonAPI::setModelNamePath(QStringLiteral("/nonexistent/product_name")); }
 
 private:
     QTemporaryDir m_dir;
@@ -182,6 +230,10 @@ private slots:
     void feedbackMail();
     void feedbackMail_withoutMailProgram_data();
     void feedbackMail_withoutMailProgram();
+    void feedbackMail_windowAnswersWhileAsking();
+    void feedbackMail_queryThatHangsCountsAsNone();
+    void feedbackMail_deviceLine_data();
+    void feedbackMail_deviceLine();
     void mailtoAddress_encodesEveryPart();
     void systemVersionText_data();
     void systemVersionText();
@@ -253,13 +305,13 @@ void TestMeScreen::rows()
 
     const QList<QStringList> titles {
         { "收藏夹", "五笔版本", "主题外观" },
-        { "应用内评分", "AppStore评价", "分享给朋友" },
+        { "应用内评分", "网站评价", "分享给朋友" },
         { "意见反馈", "邮件联系", "隐私条款", "开源地址", "更多关注", "更多学习", "关于应用" },
     };
     const QList<QStringList> details {
         section0Details,
         { "欢迎给Qelvo打评分！", "欢迎给Qelvo写评论!", "与身边的好友一起学习！" },
-        { "欢迎到AppStore提需求或bug问题", "如有问题欢迎来信", "用户使用服务协议",
+        { "欢迎到网站提需求或bug问题", "如有问题欢迎来信", "用户使用服务协议",
             "现已开源代码，欢迎关注", "欢迎访问作者博客", "更多开发者内容推荐", "Qelvo" },
     };
     QCOMPARE(shown.me->numberOfSections(), 3);
@@ -555,16 +607,124 @@ void TestMeScreen::feedbackMail_withoutMailProgram()
     MailProgram mail(answer, exitCode);
     if (missing)
         kit::MailComposer::setHandlerQuery(QStringLiteral("/nonexistent/xdg-mime"));
-    QVERIFY(!kit::MailComposer::canSendMail());
     Opened opened;
     Shown shown;
     shown.tap(2, 1);
-    QTest::qWait(100); // nothing is to come; give it the chance all the same
+    // Told so, with the address to write to from any other mail account.
+    kit::AlertController *alert = shownAlert();
+    QVERIFY(alert);
+    QCOMPARE(alert->title(), QStringLiteral("没有找到邮件程序"));
+    const QString address = KZORLinks::shared().feedbackRecipients.join(QStringLiteral(", "));
+    QVERIFY2(alert->message().contains(address), qPrintable(alert->message()));
+    QCOMPARE(buttonTitles(alert), (QStringList { "复制邮件地址", "好" }));
     QCOMPARE(opened.urls, QList<QUrl> {});
-    QVERIFY(!QApplication::activeModalWidget());
-    // The screen is still usable.
+
+    // Copying says it did, and leaves the alert open.
+    QGuiApplication::clipboard()->clear();
+    QPushButton *copy = alert->actionButton(QStringLiteral("复制邮件地址"));
+    QTest::mouseClick(copy, Qt::LeftButton);
+    QCOMPARE(QGuiApplication::clipboard()->text(), address);
+    QCOMPARE(copy->text(), QStringLiteral("已复制邮件地址"));
+    QVERIFY(alert->isVisible());
+
+    QPointer<kit::AlertController> watched = alert;
+    QTest::mouseClick(alert->actionButton(QStringLiteral("好")), Qt::LeftButton);
+    QTRY_VERIFY(!watched || !watched->isVisible());
+    QCOMPARE(opened.urls, QList<QUrl> {});
+    // The screen is still usable, the mail row too.
+    shown.tap(2, 1);
+    watched = shownAlert();
+    QVERIFY(watched);
+    QTest::keyClick(watched, Qt::Key_Escape);
+    QTRY_VERIFY(!watched || !watched->isVisible());
     shown.tap(0, 2);
     QVERIFY(shown.pushed<KZORAppearanceVC>());
+}
+
+// The question whether there is a mail program is asked in the background: while it waits for
+// the answer the window goes on answering, a second tap sends no second mail, and the mail
+// goes out once the answer comes.
+void TestMeScreen::feedbackMail_windowAnswersWhileAsking()
+{
+    FavoritesFixture favorites;
+    MailProgram mail("thunderbird.desktop", 0, true);
+    Opened opened;
+    Shown shown;
+    shown.tap(2, 1);
+    QTRY_COMPARE(mail.runs().size(), 1);
+    shown.tap(2, 1);
+    // The version alert opens and closes while the query is still held.
+    shown.tap(0, 1);
+    kit::AlertController *alert = shownAlert();
+    QVERIFY(alert);
+    QCOMPARE(alert->title(), QStringLiteral("选择五笔版本"));
+    QPointer<kit::AlertController> watched = alert;
+    QTest::mouseClick(alert->actionButton(QStringLiteral("98版")), Qt::LeftButton);
+    QTRY_VERIFY(!watched || !watched->isVisible());
+    QCOMPARE(shown.row(0, 1)->detailText(), QStringLiteral("98版"));
+    QCOMPARE(opened.urls, QList<QUrl> {});
+
+    mail.release();
+    QTRY_VERIFY_WITH_TIMEOUT(opened.urls.size() == 1, 10000);
+    QCOMPARE(opened.urls.first().scheme(), QStringLiteral("mailto"));
+    // The next tap asks again; the second tap had asked nothing.
+    shown.tap(2, 1);
+    QTRY_VERIFY_WITH_TIMEOUT(opened.urls.size() == 2, 10000);
+    QCOMPARE(mail.runs().size(), 2);
+}
+
+void TestMeScreen::feedbackMail_queryThatHangsCountsAsNone()
+{
+    FavoritesFixture favorites;
+    MailProgram mail("thunderbird.desktop", 0, true); // never released
+    Opened opened;
+    Shown shown;
+    QElapsedTimer clock;
+    clock.start();
+    shown.tap(2, 1);
+    QTRY_COMPARE(mail.runs().size(), 1);
+    const QString process = QStringLiteral("/proc/%1").arg(mail.runs().first());
+    QVERIFY(QFileInfo::exists(process));
+    kit::AlertController *alert = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (alert = qobject_cast<kit::AlertController *>(QApplication::activeModalWidget())), 15000);
+    QCOMPARE(alert->title(), QStringLiteral("没有找到邮件程序"));
+    // Not before the query had its time to answer (a coarse timer may fire 5% early).
+    QVERIFY2(clock.elapsed() >= kit::MailComposer::queryTimeoutMs * 9 / 10,
+        qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(opened.urls, QList<QUrl> {});
+    // The hung query is ended, not left behind.
+    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(process), 10000);
+}
+
+void TestMeScreen::feedbackMail_deviceLine_data()
+{
+    QTest::addColumn<QByteArray>("dmi");
+    QTest::addColumn<QString>("identifier");
+    QTest::addColumn<QString>("device");
+    const QString system = QSysInfo::prettyProductName();
+    QTest::addRow("a phone of the table") << QByteArray() << "iPhone12,8"
+                                          << "iPhone SE 2nd Gen";
+    QTest::addRow("the model's name") << QByteArray("ThinkPad X1 Carbon Gen 9\n") << "x86_64"
+                                      << "ThinkPad X1 Carbon Gen 9";
+    QTest::addRow("an unnamed x86_64 computer")
+        << QByteArray("To Be Filled By O.E.M.\n") << "x86_64" << system + " x86_64";
+    QTest::addRow("an unnamed i386 computer") << QByteArray() << "i386" << system + " i386";
+    QTest::addRow("another processor") << QByteArray() << "aarch64"
+                                       << "aarch64";
+}
+
+// The last line of the mail names the machine as it is: never a simulator.
+void TestMeScreen::feedbackMail_deviceLine()
+{
+    QFETCH(QByteArray, dmi);
+    QFETCH(QString, identifier);
+    QFETCH(QString, device);
+    kit::Device::setMachineIdentifierOverride(identifier);
+    const ModelNameFile modelName(dmi);
+    const QString body = RVCommonAPI::feedbackBody();
+    QVERIFY2(body.endsWith(QStringLiteral("， 设备信息：") + device), qPrintable(body));
+    QVERIFY(!body.contains(QStringLiteral("Simulator")));
 }
 
 void TestMeScreen::mailtoAddress_encodesEveryPart()
@@ -647,14 +807,7 @@ void TestMeScreen::machineIdentifier()
     QFETCH(QByteArray, dmi);
     QFETCH(QString, identifier);
     kit::Device::setMachineIdentifierOverride(QStringLiteral("aarch64"));
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("product_name"));
-    if (!dmi.isEmpty()) {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(dmi);
-    }
-    RVCommonAPI::setModelNamePath(path);
+    const ModelNameFile modelName(dmi);
     QCOMPARE(RVCommonAPI::machineIdentifier(), identifier);
     QCOMPARE(RVCommonAPI::modelName(), identifier);
 }
@@ -683,8 +836,9 @@ void TestMeScreen::shareRow_offersPictureAndText()
     const QString copied = QGuiApplication::clipboard()->text();
     QCOMPARE(copied, RVCommonAPI::appShareText());
     QVERIFY(copied.startsWith(QStringLiteral("Hello, Qelvo 是一款五笔学习的工具")));
-    QVERIFY(
-        copied.endsWith(QStringLiteral("iOS下载链接：") + KZORLinks::shared().storePageAddress));
+    // The download page the link opens, named for no platform it is not.
+    QVERIFY(copied.endsWith(QStringLiteral("下载链接：") + KZORLinks::shared().storePageAddress));
+    QVERIFY(!copied.contains(QStringLiteral("iOS")));
 }
 
 void TestMeScreen::linkRows_data()

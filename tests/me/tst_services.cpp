@@ -11,6 +11,7 @@
 
 #include <QDesktopServices>
 #include <QDialog>
+#include <QLabel>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -200,6 +201,9 @@ void TestServices::review_ratingKept()
     QCOMPARE(four->text(), QStringLiteral("★"));
     QCOMPARE(
         prompt->findChild<QPushButton *>(QStringLiteral("star5"))->text(), QStringLiteral("☆"));
+    // The stars go nowhere but the preferences, and the prompt says so.
+    const QString told = prompt->findChild<QLabel *>(QStringLiteral("reviewMessage"))->text();
+    QVERIFY2(told.contains(QStringLiteral("只保存在这台电脑上")), qPrintable(told));
     prompt->reject();
     kit::UserDefaults again(dir.filePath(QStringLiteral("prefs.json")));
     QCOMPARE(kit::StoreReview(again).rating(), 4);
