@@ -9,7 +9,11 @@
 #     folder, so a clone in another folder hits what this one stored;
 #   - sloppiness pch_defines,time_macros, without which ccache compiles every source that uses
 #     the precompiled Qt headers itself, and include_file_mtime,include_file_ctime, as the
-#     precompiled header is written moments before the sources that use it are compiled.
+#     precompiled header is written moments before the sources that use it are compiled;
+#   - depend mode, which takes a source's headers from the compiler's own dependency file instead
+#     of running the preprocessor once more for every miss (most of a cold build), and the inode
+#     cache, so a header read by many sources (the precompiled one is some hundred megabytes) is
+#     hashed once while it stays unchanged.
 # The debug information names the sources relative to the top (-fdebug-prefix-map), so it does
 # not differ between two clones either; a debugger started at the top finds them.
 option(QELVO_CCACHE "Compile through ccache when it is installed" ON)
@@ -25,6 +29,7 @@ if(QELVO_CCACHE AND (NOT CMAKE_CXX_COMPILER_LAUNCHER OR _qelvo_plain_ccache))
         set(CMAKE_CXX_COMPILER_LAUNCHER
             "${CMAKE_COMMAND}" -E env "CCACHE_BASEDIR=${_qelvo_top}"
             "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime"
+            CCACHE_DEPEND=1 CCACHE_INODECACHE=1
             "${QELVO_CCACHE_PROGRAM}")
         add_compile_options("-fdebug-prefix-map=${_qelvo_top}=.")
     endif()
