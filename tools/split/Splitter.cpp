@@ -1,0 +1,383 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Qelvo: learn and look up Wubi codes.
+#include "Splitter.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+namespace split {
+
+namespace {
+
+// Candidates kept per component: enough for the code to choose among, few enough that the
+// products of a deep decomposition stay small.
+constexpr int keptCandidates = 8;
+// Deeper than any real decomposition; guards against a cycle in the data.
+constexpr int maxDepth = 40;
+
+QChar strokeLetter(QChar stroke)
+{
+    switch (stroke.unicode()) {
+    case u'h':
+        return u'g';
+    case u's':
+        return u'h';
+    case u'p':
+        return u't';
+    case u'd':
+        return u'y';
+    case u'z':
+        return u'n';
+    default:
+        return {};
+    }
+}
+
+// The identification letters: per final stroke, the letters for 左右, 上下 and 杂合.
+QChar tailLetter(QChar stroke, int shape)
+{
+    static const QHash<QChar, QString> letters = {
+        { u'h', QStringLiteral("gfd") },
+        { u's', QStringLiteral("hjk") },
+        { u'p', QStringLiteral("tre") },
+        { u'd', QStringLiteral("yui") },
+        { u'z', QStringLiteral("nbv") },
+    };
+    const QString row = letters.value(stroke);
+    return shape >= 1 && shape <= 3 && !row.isEmpty() ? row[shape - 1] : QChar();
+}
+
+// The shape of a character whose top decomposition is `op`: side by side, one above the other,
+// or mixed (surrounded, overlapping, joined).
+int shapeOf(const QString &op)
+{
+    if (op == u"a" || op == u"ra" || op == u"r3a" || op == u"rrefl" || op == u"rrefr"
+        || op == u"r4a")
+        return 1;
+    if (op == u"d" || op == u"rd" || op == u"r3d" || op.startsWith(u"d/"))
+        return 2;
+    return 3;
+}
+
+// How many copies of its one part a repeating arrangement holds; 0 for other arrangements.
+int repeats(const QString &op)
+{
+    if (op == u"ra" || op == u"rd" || op == u"rrefl" || op == u"rrefr")
+        return 2;
+    if (op == u"r3a" || op == u"r3d" || op == u"r3tr" || op == u"r3gw")
+        return 3;
+    if (op == u"r4sq" || op == u"r4a" || op == u"r4dia")
+        return 4;
+    if (op == u"r5x")
+        return 5;
+    return 0;
+}
+
+// Arrangements that describe a changed or overlapping form rather than parts side by side: the
+// strokes of their parts are not the strokes of the whole.
+bool isOpaque(const QString &op)
+{
+    return op.isEmpty() || op.startsWith(u'm') || op == u"c" || op == u"split" || op == u"built"
+        || op.startsWith(u"ref") || op.startsWith(u"rrot") || op.endsWith(u"/m");
+}
+
+// Better candidates first: fewer roots, then the larger roots earlier (取大优先).
+bool better(const QList<SplitPart> &a, const QList<SplitPart> &b)
+{
+    if (a.size() != b.size())
+        return a.size() < b.size();
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (a[i].strokes.size() != b[i].strokes.size())
+            return a[i].strokes.size() > b[i].strokes.size();
+    }
+    return false;
+}
+
+} // namespace
+
+std::optional<RootTable> RootTable::parse(QByteArrayView text, QString *error)
+{
+    static const QHash<QString, Root::Kind> kinds = {
+        { QStringLiteral("key-name"), Root::Kind::KeyName },
+        { QStringLiteral("character"), Root::Kind::Character },
+        { QStringLiteral("root"), Root::Kind::Part },
+        { QStringLiteral("stroke"), Root::Kind::Stroke },
+    };
+    RootTable table;
+    const QStringList lines = QString::fromUtf8(text).split(u'\n');
+    for (qsizetype number = 0; number < lines.size(); ++number) {
+        const QString &line = lines[number];
+        if (line.trimmed().isEmpty() || line.startsWith(u'#'))
+            continue;
+        const auto fail = [&](const QString &why) {
+            *error = QStringLiteral("line %1: %2").arg(number + 1).arg(why);
+            return std::nullopt;
+        };
+        const QStringList fields = line.split(u'\t');
+        if (fields.size() < 4 || fields.size() > 5)
+            return fail(QStringLiteral("expected 4 or 5 tab-separated fields"));
+        Root root;
+        if (fields[0].size() != 1 || fields[0][0] < u'a' || fields[0][0] > u'y')
+            return fail(QStringLiteral("the key is not a letter from a to y"));
+        root.key = fields[0][0];
+        root.glyph = fields[1];
+        if (!kinds.contains(fields[2]))
+            return fail(QStringLiteral("unknown kind %1").arg(fields[2]));
+        root.kind = kinds.value(fields[2]);
+        root.strokes = fields[3];
+        for (const QChar stroke : root.strokes) {
+            if (strokeLetter(stroke).isNull())
+                return fail(QStringLiteral("strokes are written with h s p d z only"));
+        }
+        if (root.glyph.isEmpty())
+            return fail(QStringLiteral("the root is empty"));
+        QStringList forms { root.glyph };
+        if (fields.size() == 5)
+            forms += fields[4].split(u' ', Qt::SkipEmptyParts);
+        const int index = int(table.m_roots.size());
+        for (const QString &form : std::as_const(forms)) {
+            if (table.m_forms.value(form, index) != index)
+                return fail(QStringLiteral("the form %1 belongs to two roots").arg(form));
+            table.m_forms.insert(form, index);
+        }
+        table.m_roots.append(root);
+    }
+    return table;
+}
+
+QHash<QString, Decomposition> parseDecompositions(QByteArrayView module)
+{
+    QHash<QString, Decomposition> result;
+    const QString text = QString::fromUtf8(module);
+    const qsizetype open = text.indexOf(u'`');
+    const qsizetype close = text.lastIndexOf(u'`');
+    if (open < 0 || close <= open)
+        return result;
+    const QStringList lines = text.sliced(open + 1, close - open - 1).split(u'\n');
+    for (const QString &line : lines) {
+        const qsizetype colon = line.indexOf(u':');
+        const qsizetype paren = line.indexOf(u'(', colon + 1);
+        if (colon <= 0 || paren < 0 || !line.endsWith(u')'))
+            continue;
+        Decomposition entry;
+        entry.op = line.sliced(colon + 1, paren - colon - 1);
+        entry.parts
+            = line.sliced(paren + 1, line.size() - paren - 2).split(u',', Qt::SkipEmptyParts);
+        result.insert(line.first(colon), entry);
+    }
+    return result;
+}
+
+QString encode(const RootTable &table, const QList<SplitPart> &parts, int shape, QChar *tail)
+{
+    *tail = QChar();
+    if (parts.isEmpty())
+        return {};
+    const auto root = [&](qsizetype i) -> const Root & { return table.roots()[parts[i].root]; };
+    QString code;
+    if (parts.size() == 1) {
+        const Root &only = root(0);
+        const QString &strokes = only.strokes;
+        if (only.kind == Root::Kind::KeyName)
+            return QString(4, only.key);
+        if (only.kind == Root::Kind::Stroke)
+            return QString(2, only.key) + QStringLiteral("ll");
+        if (strokes.isEmpty())
+            return {};
+        code = only.key;
+        code += strokeLetter(strokes[0]);
+        if (strokes.size() >= 2)
+            code += strokeLetter(strokes[1]);
+        if (strokes.size() >= 3)
+            code += strokeLetter(strokes.back());
+        return code;
+    }
+    if (parts.size() >= 4) {
+        for (const qsizetype i : { qsizetype(0), qsizetype(1), qsizetype(2), parts.size() - 1 })
+            code += root(i).key;
+        return code;
+    }
+    for (qsizetype i = 0; i < parts.size(); ++i)
+        code += root(i).key;
+    // The final stroke of a character with 辶 or 廴 is the last stroke of what they carry.
+    qsizetype last = parts.size() - 1;
+    if (root(last).glyph == u"辶" || root(last).glyph == u"廴")
+        --last;
+    const Root &final = root(last);
+    if (final.strokes.isEmpty())
+        return {};
+    // These roots end in a turn as they are felt, though a 撇 is written last.
+    static const QSet<QString> turning = { QStringLiteral("力"), QStringLiteral("刀"),
+        QStringLiteral("九"), QStringLiteral("匕") };
+    const QChar stroke = turning.contains(final.glyph) ? QChar(u'z') : final.strokes.back();
+    *tail = tailLetter(stroke, shape);
+    if (tail->isNull())
+        return {};
+    return code + *tail;
+}
+
+Splitter::Splitter(const RootTable &table, const QHash<QString, Decomposition> &decompositions)
+    : m_table(table)
+    , m_decompositions(decompositions)
+{
+}
+
+const Splitter::Expansion &Splitter::expand(const QString &component, int depth)
+{
+    if (const auto known = m_expansions.constFind(component); known != m_expansions.constEnd())
+        return *known;
+    Expansion expansion;
+    const auto decomposition = m_decompositions.constFind(component);
+    if (depth < maxDepth && decomposition != m_decompositions.constEnd()
+        && !isOpaque(decomposition->op) && !decomposition->parts.isEmpty())
+        expansion = combine(*decomposition, depth + 1);
+    if (const int root = m_table.find(component); root >= 0) {
+        const int tableStrokes = int(m_table.roots()[root].strokes.size());
+        if (expansion.strokes < 0 && tableStrokes > 0)
+            expansion.strokes = tableStrokes;
+        if (expansion.strokes > 0 && (tableStrokes == 0 || tableStrokes == expansion.strokes)) {
+            SplitPart whole { root, {} };
+            for (int i = 0; i < expansion.strokes; ++i)
+                whole.strokes.append(i);
+            expansion.candidates.prepend(Candidate { { whole } });
+            if (expansion.candidates.size() > keptCandidates)
+                expansion.candidates.resize(keptCandidates);
+            expansion.missing.clear();
+        }
+    } else if (expansion.candidates.isEmpty() && expansion.missing.isEmpty()) {
+        expansion.missing = component;
+    }
+    return *m_expansions.insert(component, expansion);
+}
+
+Splitter::Expansion Splitter::combine(const Decomposition &decomposition, int depth)
+{
+    Expansion result;
+    QStringList parts = decomposition.parts;
+    if (const int copies = repeats(decomposition.op); copies > 0 && parts.size() == 1) {
+        for (int i = 1; i < copies; ++i)
+            parts.append(parts.constFirst());
+    }
+    QList<Expansion> expansions;
+    int strokes = 0;
+    for (const QString &part : std::as_const(parts)) {
+        const Expansion expansion = expand(part, depth);
+        if (expansion.candidates.isEmpty()) {
+            result.missing = expansion.missing.isEmpty() ? part : expansion.missing;
+            return result;
+        }
+        if (expansion.strokes < 0) {
+            result.missing = part;
+            return result;
+        }
+        strokes += expansion.strokes;
+        expansions.append(expansion);
+    }
+    result.strokes = strokes;
+
+    // Where each part's strokes fall in the whole's writing order.
+    QList<QList<int>> places(expansions.size());
+    const QString &op = decomposition.op;
+    const auto firstRoot = [&]() {
+        const int root = m_table.find(parts.constFirst());
+        return root >= 0 ? m_table.roots()[root].glyph : QString();
+    };
+    const bool innerFirst = expansions.size() == 2
+        && (op == u"sb" || (op == u"sbl" && (firstRoot() == u"辶" || firstRoot() == u"廴")));
+    const bool closedLast = expansions.size() == 2 && (op == u"s" || op == u"sl");
+    int next = 0;
+    if (innerFirst) {
+        for (int i = 0; i < expansions[1].strokes; ++i)
+            places[1].append(next++);
+        for (int i = 0; i < expansions[0].strokes; ++i)
+            places[0].append(next++);
+    } else if (closedLast) {
+        for (int i = 0; i + 1 < expansions[0].strokes; ++i)
+            places[0].append(next++);
+        for (int i = 0; i < expansions[1].strokes; ++i)
+            places[1].append(next++);
+        places[0].append(next++);
+    } else {
+        for (qsizetype p = 0; p < expansions.size(); ++p) {
+            for (int i = 0; i < expansions[p].strokes; ++i)
+                places[p].append(next++);
+        }
+    }
+
+    // Every combination of the parts' candidates, the strokes placed in the whole.
+    QList<QList<SplitPart>> combined { {} };
+    for (qsizetype p = 0; p < expansions.size(); ++p) {
+        QList<QList<SplitPart>> grown;
+        for (const QList<SplitPart> &prefix : std::as_const(combined)) {
+            for (const Candidate &candidate : expansions[p].candidates) {
+                QList<SplitPart> joined = prefix;
+                for (const SplitPart &piece : candidate.parts) {
+                    SplitPart placed { piece.root, {} };
+                    for (const int stroke : piece.strokes)
+                        placed.strokes.append(places[p][stroke]);
+                    std::sort(placed.strokes.begin(), placed.strokes.end());
+                    joined.append(placed);
+                }
+                grown.append(joined);
+            }
+        }
+        combined = grown;
+    }
+    for (QList<SplitPart> &candidate : combined) {
+        std::sort(candidate.begin(), candidate.end(),
+            [](const SplitPart &a, const SplitPart &b) { return a.strokes[0] < b.strokes[0]; });
+    }
+    std::stable_sort(combined.begin(), combined.end(), better);
+    for (const QList<SplitPart> &candidate : std::as_const(combined)) {
+        if (result.candidates.size() == keptCandidates)
+            break;
+        result.candidates.append(Candidate { candidate });
+    }
+    return result;
+}
+
+SplitResult Splitter::split(
+    const QString &character, int strokeCount, const QStringList &fullCodes)
+{
+    SplitResult result;
+    const Expansion &expansion = expand(character, 0);
+    if (expansion.candidates.isEmpty()) {
+        result.reason = expansion.missing == character
+            ? QStringLiteral("no decomposition and no root")
+            : QStringLiteral("a part without a root: ") + expansion.missing;
+        return result;
+    }
+    if (expansion.strokes != strokeCount) {
+        result.reason = QStringLiteral("the decomposition has another stroke count");
+        return result;
+    }
+    const auto decomposition = m_decompositions.constFind(character);
+    const QString op
+        = decomposition != m_decompositions.constEnd() ? decomposition->op : QString();
+    QList<int> shapes { shapeOf(op) };
+    // A single stroke joined to a root makes the character mixed, whatever the arrangement says.
+    if (shapes.constFirst() != 3 && decomposition != m_decompositions.constEnd()) {
+        for (const QString &part : decomposition->parts) {
+            const int root = m_table.find(part);
+            if (root >= 0 && m_table.roots()[root].kind == Root::Kind::Stroke) {
+                shapes.append(3);
+                break;
+            }
+        }
+    }
+    for (const Candidate &candidate : expansion.candidates) {
+        for (const int shape : std::as_const(shapes)) {
+            QChar tail;
+            const QString code = encode(m_table, candidate.parts, shape, &tail);
+            if (!code.isEmpty() && fullCodes.contains(code)) {
+                result.split = Split { candidate.parts, code, tail, tail.isNull() ? 0 : shape };
+                return result;
+            }
+        }
+    }
+    result.reason = QStringLiteral("no split encodes to the code");
+    return result;
+}
+
+} // namespace split
