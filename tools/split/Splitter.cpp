@@ -50,19 +50,21 @@ QChar tailLetter(QChar stroke, int shape)
 
 // The shape of a character whose top decomposition is `op`: side by side, one above the other,
 // or mixed (surrounded, overlapping, joined).
-int shapeOf(const QString &op)
+int shapeOf(QString op)
 {
+    op = op.section(u'/', 0, 0);
     if (op == u"a" || op == u"ra" || op == u"r3a" || op == u"rrefl" || op == u"rrefr"
         || op == u"r4a")
         return 1;
-    if (op == u"d" || op == u"rd" || op == u"r3d" || op.startsWith(u"d/"))
+    if (op == u"d" || op == u"rd" || op == u"r3d")
         return 2;
     return 3;
 }
 
 // How many copies of its one part a repeating arrangement holds; 0 for other arrangements.
-int repeats(const QString &op)
+int repeats(QString op)
 {
+    op = op.section(u'/', 0, 0);
     if (op == u"ra" || op == u"rd" || op == u"rrefl" || op == u"rrefr")
         return 2;
     if (op == u"r3a" || op == u"r3d" || op == u"r3tr" || op == u"r3gw")
@@ -146,6 +148,25 @@ std::optional<RootTable> RootTable::parse(QByteArrayView text, QString *error)
     return table;
 }
 
+void RootTable::addComponents(QByteArrayView text)
+{
+    for (const QString &line : QString::fromUtf8(text).split(u'\n')) {
+        if (line.startsWith(u'#') || !line.contains(u'\t'))
+            continue;
+        QList<int> roots;
+        for (const QString &glyph : line.section(u'\t', 1).split(u' ', Qt::SkipEmptyParts)) {
+            const int root = find(glyph);
+            if (root < 0 || m_roots[root].strokes.isEmpty()) {
+                roots.clear();
+                break;
+            }
+            roots.append(root);
+        }
+        if (!roots.isEmpty())
+            m_components.insert(line.section(u'\t', 0, 0), roots);
+    }
+}
+
 QHash<QString, Decomposition> parseDecompositions(QByteArrayView module)
 {
     QHash<QString, Decomposition> result;
@@ -164,7 +185,12 @@ QHash<QString, Decomposition> parseDecompositions(QByteArrayView module)
         entry.op = line.sliced(colon + 1, paren - colon - 1);
         entry.parts
             = line.sliced(paren + 1, line.size() - paren - 2).split(u',', Qt::SkipEmptyParts);
-        result.insert(line.first(colon), entry);
+        // A component listed twice keeps its first arrangement that has parts, not a note
+        // that it is a changed form of something.
+        const QString component = line.first(colon);
+        const auto known = result.constFind(component);
+        if (known == result.constEnd() || (isOpaque(known->op) && !isOpaque(entry.op)))
+            result.insert(component, entry);
     }
     return result;
 }
@@ -245,6 +271,20 @@ const Splitter::Expansion &Splitter::expand(const QString &component, int depth)
                 expansion.candidates.resize(keptCandidates);
             expansion.missing.clear();
         }
+    } else if (const QList<int> roots = m_table.component(component); !roots.isEmpty()) {
+        QList<SplitPart> parts;
+        int stroke = 0;
+        for (const int root : roots) {
+            SplitPart part { root, {} };
+            for (qsizetype i = 0; i < m_table.roots()[root].strokes.size(); ++i)
+                part.strokes.append(stroke++);
+            parts.append(part);
+        }
+        if (expansion.strokes < 0 || expansion.strokes == stroke) {
+            expansion.strokes = stroke;
+            expansion.candidates.prepend(Candidate { parts });
+            expansion.missing.clear();
+        }
     } else if (expansion.candidates.isEmpty() && expansion.missing.isEmpty()) {
         expansion.missing = component;
     }
@@ -276,53 +316,73 @@ Splitter::Expansion Splitter::combine(const Decomposition &decomposition, int de
     }
     result.strokes = strokes;
 
-    // Where each part's strokes fall in the whole's writing order.
-    QList<QList<int>> places(expansions.size());
+    // Where each part's strokes fall in the whole's writing order. An arrangement that does not
+    // say which part is written first (one inside or across the other) is tried both ways.
     const QString &op = decomposition.op;
+    const QString base = op.section(u'/', 0, 0);
     const auto firstRoot = [&]() {
         const int root = m_table.find(parts.constFirst());
         return root >= 0 ? m_table.roots()[root].glyph : QString();
     };
-    const bool innerFirst = expansions.size() == 2
-        && (op == u"sb" || (op == u"sbl" && (firstRoot() == u"辶" || firstRoot() == u"廴")));
-    const bool closedLast = expansions.size() == 2 && (op == u"s" || op == u"sl");
-    int next = 0;
+    const bool two = expansions.size() == 2;
+    const bool innerFirst = two
+        && (base == u"sb" || (base == u"sbl" && (firstRoot() == u"辶" || firstRoot() == u"廴")));
+    const bool closedLast = two && (base == u"s" || base == u"sl");
+    static const QSet<QString> ordered = { QStringLiteral("a"), QStringLiteral("d"),
+        QStringLiteral("s"), QStringLiteral("sl"), QStringLiteral("sb"), QStringLiteral("sbl"),
+        QStringLiteral("st"), QStringLiteral("stl"), QStringLiteral("str") };
+    QList<QList<QList<int>>> placements;
+    const auto inOrder = [&](const QList<qsizetype> &order) {
+        QList<QList<int>> places(expansions.size());
+        int next = 0;
+        for (const qsizetype p : order) {
+            for (int i = 0; i < expansions[p].strokes; ++i)
+                places[p].append(next++);
+        }
+        return places;
+    };
     if (innerFirst) {
-        for (int i = 0; i < expansions[1].strokes; ++i)
-            places[1].append(next++);
-        for (int i = 0; i < expansions[0].strokes; ++i)
-            places[0].append(next++);
+        placements.append(inOrder({ 1, 0 }));
     } else if (closedLast) {
+        QList<QList<int>> places(2);
+        int next = 0;
         for (int i = 0; i + 1 < expansions[0].strokes; ++i)
             places[0].append(next++);
         for (int i = 0; i < expansions[1].strokes; ++i)
             places[1].append(next++);
         places[0].append(next++);
+        placements.append(places);
     } else {
-        for (qsizetype p = 0; p < expansions.size(); ++p) {
-            for (int i = 0; i < expansions[p].strokes; ++i)
-                places[p].append(next++);
-        }
+        QList<qsizetype> order;
+        for (qsizetype p = 0; p < expansions.size(); ++p)
+            order.append(p);
+        placements.append(inOrder(order));
+        if (two && repeats(op) == 0 && !ordered.contains(base))
+            placements.append(inOrder({ 1, 0 }));
     }
 
     // Every combination of the parts' candidates, the strokes placed in the whole.
-    QList<QList<SplitPart>> combined { {} };
-    for (qsizetype p = 0; p < expansions.size(); ++p) {
-        QList<QList<SplitPart>> grown;
-        for (const QList<SplitPart> &prefix : std::as_const(combined)) {
-            for (const Candidate &candidate : expansions[p].candidates) {
-                QList<SplitPart> joined = prefix;
-                for (const SplitPart &piece : candidate.parts) {
-                    SplitPart placed { piece.root, {} };
-                    for (const int stroke : piece.strokes)
-                        placed.strokes.append(places[p][stroke]);
-                    std::sort(placed.strokes.begin(), placed.strokes.end());
-                    joined.append(placed);
+    QList<QList<SplitPart>> combined;
+    for (const QList<QList<int>> &places : std::as_const(placements)) {
+        QList<QList<SplitPart>> partial { {} };
+        for (qsizetype p = 0; p < expansions.size(); ++p) {
+            QList<QList<SplitPart>> grown;
+            for (const QList<SplitPart> &prefix : std::as_const(partial)) {
+                for (const Candidate &candidate : expansions[p].candidates) {
+                    QList<SplitPart> joined = prefix;
+                    for (const SplitPart &piece : candidate.parts) {
+                        SplitPart placed { piece.root, {} };
+                        for (const int stroke : piece.strokes)
+                            placed.strokes.append(places[p][stroke]);
+                        std::sort(placed.strokes.begin(), placed.strokes.end());
+                        joined.append(placed);
+                    }
+                    grown.append(joined);
                 }
-                grown.append(joined);
             }
+            partial = grown;
         }
-        combined = grown;
+        combined += partial;
     }
     for (QList<SplitPart> &candidate : combined) {
         std::sort(candidate.begin(), candidate.end(),
@@ -349,7 +409,10 @@ SplitResult Splitter::split(
         return result;
     }
     if (expansion.strokes != strokeCount) {
-        result.reason = QStringLiteral("the decomposition has another stroke count");
+        result.reason = QStringLiteral("the decomposition has another stroke count: %1, the "
+                                       "stroke data %2")
+                            .arg(expansion.strokes)
+                            .arg(strokeCount);
         return result;
     }
     const auto decomposition = m_decompositions.constFind(character);
@@ -376,7 +439,15 @@ SplitResult Splitter::split(
             }
         }
     }
-    result.reason = QStringLiteral("no split encodes to the code");
+    // The best candidate, to show what the roots make of the character.
+    QChar tail;
+    QStringList roots;
+    for (const SplitPart &part : expansion.candidates.constFirst().parts)
+        roots.append(m_table.roots()[part.root].glyph);
+    result.reason = QStringLiteral("no split encodes to the code: %1 gives %2")
+                        .arg(roots.join(u' '),
+                            encode(m_table, expansion.candidates.constFirst().parts,
+                                shapes.constFirst(), &tail));
     return result;
 }
 

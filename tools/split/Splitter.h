@@ -34,13 +34,23 @@ public:
      */
     static std::optional<RootTable> parse(QByteArrayView text, QString *error);
 
+    /**
+     * Adds the components of `text` that the method splits where the decompositions do not: one
+     * a line, the component, a tab, then its roots in writing order separated by spaces. Lines
+     * whose roots are not all in this table are skipped (they belong to the other version).
+     */
+    void addComponents(QByteArrayView text);
+
     const QList<Root> &roots() const { return m_roots; }
+    /** The roots of a component listed by addComponents(), or nothing. */
+    QList<int> component(const QString &glyph) const { return m_components.value(glyph); }
     /** The index of the root drawn as `form`, or -1. */
     int find(const QString &form) const { return m_forms.value(form, -1); }
 
 private:
     QList<Root> m_roots;
     QHash<QString, int> m_forms;
+    QHash<QString, QList<int>> m_components;
 };
 
 /** One entry of the decomposition data: how a component is made of smaller ones. */

@@ -114,6 +114,9 @@ int main(int argc, char *argv[])
         QStringLiteral("The 86 root table."), QStringLiteral("file"));
     const QCommandLineOption roots98(QStringLiteral("roots98"),
         QStringLiteral("The 98 root table."), QStringLiteral("file"));
+    const QCommandLineOption components(QStringLiteral("components"),
+        QStringLiteral("The components that both versions split into roots."),
+        QStringLiteral("file"));
     const QCommandLineOption dataset(QStringLiteral("dataset"),
         QStringLiteral("The code dataset (Qelvo_code.json)."), QStringLiteral("file"));
     const QCommandLineOption strokes(QStringLiteral("strokes"),
@@ -127,10 +130,12 @@ int main(int argc, char *argv[])
         QStringLiteral("Where to list every character without a split, and why."),
         QStringLiteral("file"));
     parser.addOptions(
-        { package, integrity, name, roots86, roots98, dataset, strokes, facts, output, failures });
+        { package, integrity, name, roots86, roots98, components, dataset, strokes, facts, output,
+            failures });
     parser.process(app);
     for (const auto &option :
-        { package, integrity, name, roots86, roots98, dataset, strokes, facts, output }) {
+        { package, integrity, name, roots86, roots98, components, dataset, strokes, facts,
+            output }) {
         if (!parser.isSet(option))
             return fail(QStringLiteral("--%1 is required").arg(option.names().constFirst()));
     }
@@ -148,6 +153,9 @@ int main(int argc, char *argv[])
     if (decompositions.isEmpty())
         return fail(QStringLiteral("the package holds no decompositions"));
 
+    const auto componentText = readFile(parser.value(components), &error);
+    if (!componentText)
+        return fail(error);
     QMap<QString, split::RootTable> tables;
     for (const auto &[version, option] :
         { std::pair { QStringLiteral("86"), roots86 }, std::pair { QStringLiteral("98"), roots98 } }) {
@@ -157,6 +165,7 @@ int main(int argc, char *argv[])
         auto table = split::RootTable::parse(*text, &error);
         if (!table)
             return fail(parser.value(option) + QStringLiteral(": ") + error);
+        table->addComponents(*componentText);
         tables.insert(version, *table);
     }
 
@@ -212,9 +221,7 @@ int main(int argc, char *argv[])
                         ++byLevel[level].split;
                     out += splitLine(character, version, table, *result.split);
                 } else {
-                    QString reason = result.reason;
-                    if (reason.startsWith(QStringLiteral("a part without a root")))
-                        reason = QStringLiteral("a part without a root");
+                    const QString reason = result.reason.section(u':', 0, 0);
                     ++reasons[reason];
                     if (level == 1)
                         ++levelOneReasons[reason];
