@@ -10,6 +10,7 @@
 #include "practice/DrillCommand.h"
 #include "search/DescriptorDevice.h"
 #include "search/LookupCommand.h"
+#include "split/SplitCommand.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -88,5 +89,7 @@ int main(int argc, char *argv[])
         return runInTerminal(argc, argv, &search::runLookupCommand);
     if (argc >= 2 && std::strcmp(argv[1], "drill") == 0)
         return runInTerminal(argc, argv, &practice::runDrillCommand);
+    if (argc >= 2 && std::strcmp(argv[1], "split") == 0)
+        return runInTerminal(argc, argv, &split::runSplitCommand);
     return runGuiPart(argc, argv);
 }
