@@ -53,8 +53,8 @@ QByteArray jsonString(const QString &text)
 QByteArray textLine(
     const QString &character, const QString &code, const std::optional<CharacterSplit> &split)
 {
-    QString line = printable(character) + u'\t' + (code.isEmpty() ? QStringLiteral("-") : code.toUpper())
-        + u'\t';
+    QString line = printable(character) + u'\t'
+        + (code.isEmpty() ? QStringLiteral("-") : code.toUpper()) + u'\t';
     if (!split) {
         line += u'-';
     } else {
@@ -71,8 +71,7 @@ QByteArray textLine(
 QByteArray jsonLine(const QString &character, bool is86, const QString &code,
     const std::optional<CharacterSplit> &split)
 {
-    QByteArray line = "{\"char\":" + jsonString(character)
-        + ",\"version\":" + (is86 ? "86" : "98")
+    QByteArray line = "{\"char\":" + jsonString(character) + ",\"version\":" + (is86 ? "86" : "98")
         + ",\"code\":" + (code.isEmpty() ? QByteArray("null") : jsonString(code)) + ",\"roots\":";
     if (!split)
         return line + "null}\n";

@@ -67,9 +67,9 @@ SplitFile SplitFile::fromBytes(const QByteArray &bytes)
         } else {
             const qsizetype tab = line.indexOf('\t');
             const char32_t point = tab > 0 ? onlyPoint(QString::fromUtf8(line.first(tab))) : 0;
-            const QByteArrayView version = tab > 0 ? line.sliced(tab + 1).first(
-                                               std::min<qsizetype>(3, line.size() - tab - 1))
-                                                   : QByteArrayView();
+            const QByteArrayView version = tab > 0
+                ? line.sliced(tab + 1).first(std::min<qsizetype>(3, line.size() - tab - 1))
+                : QByteArrayView();
             if (point && (version == "86\t" || version == "98\t"))
                 file.m_lines.insert(lineKey(point, version == "86\t"), { at, end - at });
         }

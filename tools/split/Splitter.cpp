@@ -244,10 +244,8 @@ QString encode(const RootTable &table, const QList<SplitPart> &parts, int shape,
 }
 
 Splitter::Splitter(const RootTable &table, const QHash<QString, Decomposition> &decompositions)
-    : m_table(table)
-    , m_decompositions(decompositions)
-{
-}
+    : m_table(table), m_decompositions(decompositions)
+{ }
 
 const Splitter::Expansion &Splitter::expand(const QString &component, int depth)
 {
@@ -397,8 +395,7 @@ Splitter::Expansion Splitter::combine(const Decomposition &decomposition, int de
     return result;
 }
 
-SplitResult Splitter::split(
-    const QString &character, int strokeCount, const QStringList &fullCodes)
+SplitResult Splitter::split(const QString &character, int strokeCount, const QStringList &fullCodes)
 {
     SplitResult result;
     const Expansion &expansion = expand(character, 0);
@@ -416,8 +413,7 @@ SplitResult Splitter::split(
         return result;
     }
     const auto decomposition = m_decompositions.constFind(character);
-    const QString op
-        = decomposition != m_decompositions.constEnd() ? decomposition->op : QString();
+    const QString op = decomposition != m_decompositions.constEnd() ? decomposition->op : QString();
     QList<int> shapes { shapeOf(op) };
     // A single stroke joined to a root makes the character mixed, whatever the arrangement says.
     if (shapes.constFirst() != 3 && decomposition != m_decompositions.constEnd()) {

@@ -103,7 +103,7 @@ public:
 
     /**
      * The split of `character`, which has `strokeCount` strokes in the stroke data, whose
-     * longest codes are `fullCodes`.
+     * full code is among `fullCodes`.
      */
     SplitResult split(const QString &character, int strokeCount, const QStringList &fullCodes);
 

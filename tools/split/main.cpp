@@ -9,9 +9,9 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QJsonArray>
 #include <QMap>
 #include <QSaveFile>
 
@@ -51,21 +51,12 @@ QHash<QString, int> readLevels(const QByteArray &facts)
     return levels;
 }
 
-// The longest codes of a character: its full codes, the shorter ones being short codes.
+// The full code of a character: the dataset's last, the ones before it being short codes.
 QStringList fullCodes(const QJsonArray &codes)
 {
-    QStringList longest;
-    qsizetype length = 0;
-    for (const QJsonValue &value : codes) {
-        const QString code = value.toString().toLower();
-        if (code.size() > length) {
-            longest.clear();
-            length = code.size();
-        }
-        if (code.size() == length)
-            longest.append(code);
-    }
-    return longest;
+    if (codes.isEmpty())
+        return {};
+    return { codes.last().toString().toLower() };
 }
 
 QByteArray splitLine(const QString &character, const QString &version,
@@ -110,10 +101,10 @@ int main(int argc, char *argv[])
         QStringLiteral("The tarball's pinned integrity (sha512-...)."), QStringLiteral("sri"));
     const QCommandLineOption name(QStringLiteral("name"),
         QStringLiteral("The package's name and version, for the header."), QStringLiteral("id"));
-    const QCommandLineOption roots86(QStringLiteral("roots86"),
-        QStringLiteral("The 86 root table."), QStringLiteral("file"));
-    const QCommandLineOption roots98(QStringLiteral("roots98"),
-        QStringLiteral("The 98 root table."), QStringLiteral("file"));
+    const QCommandLineOption roots86(
+        QStringLiteral("roots86"), QStringLiteral("The 86 root table."), QStringLiteral("file"));
+    const QCommandLineOption roots98(
+        QStringLiteral("roots98"), QStringLiteral("The 98 root table."), QStringLiteral("file"));
     const QCommandLineOption components(QStringLiteral("components"),
         QStringLiteral("The components that both versions split into roots."),
         QStringLiteral("file"));
@@ -129,13 +120,11 @@ int main(int argc, char *argv[])
     const QCommandLineOption failures(QStringLiteral("failures"),
         QStringLiteral("Where to list every character without a split, and why."),
         QStringLiteral("file"));
-    parser.addOptions(
-        { package, integrity, name, roots86, roots98, components, dataset, strokes, facts, output,
-            failures });
+    parser.addOptions({ package, integrity, name, roots86, roots98, components, dataset, strokes,
+        facts, output, failures });
     parser.process(app);
-    for (const auto &option :
-        { package, integrity, name, roots86, roots98, components, dataset, strokes, facts,
-            output }) {
+    for (const auto &option : { package, integrity, name, roots86, roots98, components, dataset,
+             strokes, facts, output }) {
         if (!parser.isSet(option))
             return fail(QStringLiteral("--%1 is required").arg(option.names().constFirst()));
     }
@@ -157,8 +146,8 @@ int main(int argc, char *argv[])
     if (!componentText)
         return fail(error);
     QMap<QString, split::RootTable> tables;
-    for (const auto &[version, option] :
-        { std::pair { QStringLiteral("86"), roots86 }, std::pair { QStringLiteral("98"), roots98 } }) {
+    for (const auto &[version, option] : { std::pair { QStringLiteral("86"), roots86 },
+             std::pair { QStringLiteral("98"), roots98 } }) {
         const auto text = readFile(parser.value(option), &error);
         if (!text)
             return fail(error);
