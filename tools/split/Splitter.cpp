@@ -148,13 +148,16 @@ std::optional<RootTable> RootTable::parse(QByteArrayView text, QString *error)
     return table;
 }
 
-void RootTable::addComponents(QByteArrayView text)
+void RootTable::addComponents(QByteArrayView text, const QString &version)
 {
     for (const QString &line : QString::fromUtf8(text).split(u'\n')) {
         if (line.startsWith(u'#') || !line.contains(u'\t'))
             continue;
+        const QString only = line.section(u'\t', 2, 2);
+        if (!only.isEmpty() && only != version)
+            continue;
         QList<int> roots;
-        for (const QString &glyph : line.section(u'\t', 1).split(u' ', Qt::SkipEmptyParts)) {
+        for (const QString &glyph : line.section(u'\t', 1, 1).split(u' ', Qt::SkipEmptyParts)) {
             const int root = find(glyph);
             if (root < 0 || m_roots[root].strokes.isEmpty()) {
                 roots.clear();
@@ -245,7 +248,81 @@ QString encode(const RootTable &table, const QList<SplitPart> &parts, int shape,
 
 Splitter::Splitter(const RootTable &table, const QHash<QString, Decomposition> &decompositions)
     : m_table(table), m_decompositions(decompositions)
-{ }
+{
+    for (qsizetype i = 0; i < table.roots().size(); ++i) {
+        if (table.roots()[i].strokes.size() >= 2)
+            m_rootsByStrokes[table.roots()[i].strokes].append(int(i));
+    }
+}
+
+std::optional<Split> Splitter::regroup(
+    const QList<SplitPart> &pieces, const QList<int> &shapes, const QString &code) const
+{
+    // The kind of each stroke of the character, as the pieces' roots write them.
+    QHash<int, QChar> kinds;
+    for (const SplitPart &piece : pieces) {
+        const QString &strokes = m_table.roots()[piece.root].strokes;
+        if (strokes.size() != piece.strokes.size())
+            return std::nullopt;
+        for (qsizetype i = 0; i < strokes.size(); ++i)
+            kinds.insert(piece.strokes[i], strokes[i]);
+    }
+    const qsizetype count = pieces.size();
+    std::optional<Split> best;
+    QList<SplitPart> groups;
+    int budget = 20000;
+    // Joins neighbouring pieces into one larger root of the same strokes where the code asks
+    // for that root's key (取大优先); the first three roots and the last are the ones the code
+    // shows, so only those may be joined.
+    const auto search = [&](const auto &self, qsizetype at) -> void {
+        if (--budget < 0)
+            return;
+        if (at == count) {
+            if (groups.size() < 2 || (best && !better(groups, best->parts)))
+                return;
+            for (const int shape : shapes) {
+                QChar tail;
+                if (encode(m_table, groups, shape, &tail) == code) {
+                    best = Split { groups, code, tail, tail.isNull() ? 0 : shape };
+                    return;
+                }
+            }
+            return;
+        }
+        const qsizetype position = groups.size();
+        const auto keyFits = [&](int root) {
+            return position >= 3
+                || (position < code.size() && m_table.roots()[root].key == code[position]);
+        };
+        for (qsizetype end = std::min(count - 1, at + 5); end > at; --end) {
+            if (position >= 3 && end != count - 1)
+                continue;
+            QList<int> strokes;
+            for (qsizetype p = at; p <= end; ++p)
+                strokes += pieces[p].strokes;
+            std::sort(strokes.begin(), strokes.end());
+            if (strokes.constLast() - strokes.constFirst() + 1 != strokes.size())
+                continue;
+            QString written;
+            for (const int stroke : std::as_const(strokes))
+                written += kinds.value(stroke);
+            for (const int root : m_rootsByStrokes.value(written)) {
+                if (!keyFits(root))
+                    continue;
+                groups.append(SplitPart { root, strokes });
+                self(self, end + 1);
+                groups.removeLast();
+            }
+        }
+        if (keyFits(pieces[at].root)) {
+            groups.append(pieces[at]);
+            self(self, at + 1);
+            groups.removeLast();
+        }
+    };
+    search(search, 0);
+    return best;
+}
 
 const Splitter::Expansion &Splitter::expand(const QString &component, int depth)
 {
@@ -415,8 +492,13 @@ SplitResult Splitter::split(const QString &character, int strokeCount, const QSt
     const auto decomposition = m_decompositions.constFind(character);
     const QString op = decomposition != m_decompositions.constEnd() ? decomposition->op : QString();
     QList<int> shapes { shapeOf(op) };
-    // A single stroke joined to a root makes the character mixed, whatever the arrangement says.
-    if (shapes.constFirst() != 3 && decomposition != m_decompositions.constEnd()) {
+    // Parts that touch, overlap or share strokes make the character mixed (杂合), whatever the
+    // arrangement says; so does a single stroke joined to a root.
+    const QString joined = op.section(u'/', 1, 1);
+    if (shapes.constFirst() != 3 && (joined == u"t" || joined == u"o" || joined == u"m"))
+        shapes.append(3);
+    if (shapes.size() == 1 && shapes.constFirst() != 3
+        && decomposition != m_decompositions.constEnd()) {
         for (const QString &part : decomposition->parts) {
             const int root = m_table.find(part);
             if (root >= 0 && m_table.roots()[root].kind == Root::Kind::Stroke) {
@@ -431,6 +513,15 @@ SplitResult Splitter::split(const QString &character, int strokeCount, const QSt
             const QString code = encode(m_table, candidate.parts, shape, &tail);
             if (!code.isEmpty() && fullCodes.contains(code)) {
                 result.split = Split { candidate.parts, code, tail, tail.isNull() ? 0 : shape };
+                return result;
+            }
+        }
+    }
+    // No candidate encodes as it stands: join neighbouring pieces into larger roots.
+    for (const QString &code : fullCodes) {
+        for (const Candidate &candidate : expansion.candidates) {
+            if (auto joined = regroup(candidate.parts, shapes, code)) {
+                result.split = joined;
                 return result;
             }
         }

@@ -36,10 +36,11 @@ public:
 
     /**
      * Adds the components of `text` that the method splits where the decompositions do not: one
-     * a line, the component, a tab, then its roots in writing order separated by spaces. Lines
-     * whose roots are not all in this table are skipped (they belong to the other version).
+     * a line, the component, a tab, then its roots in writing order separated by spaces, and
+     * optionally a tab and the one version the line is for. Lines for another version than
+     * `version`, and lines whose roots are not all in this table, are skipped.
      */
-    void addComponents(QByteArrayView text);
+    void addComponents(QByteArrayView text, const QString &version);
 
     const QList<Root> &roots() const { return m_roots; }
     /** The roots of a component listed by addComponents(), or nothing. */
@@ -120,11 +121,14 @@ private:
     };
 
     const Expansion &expand(const QString &component, int depth);
+    std::optional<Split> regroup(
+        const QList<SplitPart> &pieces, const QList<int> &shapes, const QString &code) const;
     Expansion combine(const Decomposition &decomposition, int depth);
 
     const RootTable &m_table;
     const QHash<QString, Decomposition> &m_decompositions;
     QHash<QString, Expansion> m_expansions;
+    QHash<QString, QList<int>> m_rootsByStrokes; // roots of two strokes or more, by their strokes
 };
 
 } // namespace split

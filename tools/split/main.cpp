@@ -154,7 +154,7 @@ int main(int argc, char *argv[])
         auto table = split::RootTable::parse(*text, &error);
         if (!table)
             return fail(parser.value(option) + QStringLiteral(": ") + error);
-        table->addComponents(*componentText);
+        table->addComponents(*componentText, version);
         tables.insert(version, *table);
     }
 
