@@ -56,7 +56,7 @@ int shapeOf(QString op)
     if (op == u"a" || op == u"ra" || op == u"r3a" || op == u"rrefl" || op == u"rrefr"
         || op == u"r4a")
         return 1;
-    if (op == u"d" || op == u"rd" || op == u"r3d")
+    if (op == u"d" || op == u"rd" || op == u"r3d" || op == u"r3tr")
         return 2;
     return 3;
 }
@@ -127,7 +127,13 @@ std::optional<RootTable> RootTable::parse(QByteArrayView text, QString *error)
         if (!kinds.contains(fields[2]))
             return fail(QStringLiteral("unknown kind %1").arg(fields[2]));
         root.kind = kinds.value(fields[2]);
-        root.strokes = fields[3];
+        root.strokes = fields[3].section(u'/', 0, 0);
+        if (fields[3].contains(u'/')) {
+            const QString final = fields[3].section(u'/', 1);
+            if (final.size() != 1 || strokeLetter(final[0]).isNull())
+                return fail(QStringLiteral("a final stroke is one of h s p d z"));
+            root.finalStroke = final[0];
+        }
         for (const QChar stroke : root.strokes) {
             if (strokeLetter(stroke).isNull())
                 return fail(QStringLiteral("strokes are written with h s p d z only"));
@@ -236,10 +242,8 @@ QString encode(const RootTable &table, const QList<SplitPart> &parts, int shape,
     const Root &final = root(last);
     if (final.strokes.isEmpty())
         return {};
-    // These roots end in a turn as they are felt, though a 撇 is written last.
-    static const QSet<QString> turning = { QStringLiteral("力"), QStringLiteral("刀"),
-        QStringLiteral("九"), QStringLiteral("匕") };
-    const QChar stroke = turning.contains(final.glyph) ? QChar(u'z') : final.strokes.back();
+    // Some roots count as ending in another stroke than the one written last (力 in a turn).
+    const QChar stroke = final.finalStroke.isNull() ? final.strokes.back() : final.finalStroke;
     *tail = tailLetter(stroke, shape);
     if (tail->isNull())
         return {};
@@ -251,7 +255,7 @@ Splitter::Splitter(const RootTable &table, const QHash<QString, Decomposition> &
 {
     for (qsizetype i = 0; i < table.roots().size(); ++i) {
         if (table.roots()[i].strokes.size() >= 2)
-            m_rootsByStrokes[table.roots()[i].strokes].append(int(i));
+            m_rootsByStrokes[QString(table.roots()[i].strokes).replace(u'p', u's')].append(int(i));
     }
 }
 
@@ -306,7 +310,8 @@ std::optional<Split> Splitter::regroup(
             QString written;
             for (const int stroke : std::as_const(strokes))
                 written += kinds.value(stroke);
-            for (const int root : m_rootsByStrokes.value(written)) {
+            // A 竖撇 is written as either; the code's key decides.
+            for (const int root : m_rootsByStrokes.value(written.replace(u'p', u's'))) {
                 if (!keyFits(root))
                     continue;
                 groups.append(SplitPart { root, strokes });
@@ -432,7 +437,7 @@ Splitter::Expansion Splitter::combine(const Decomposition &decomposition, int de
         for (qsizetype p = 0; p < expansions.size(); ++p)
             order.append(p);
         placements.append(inOrder(order));
-        if (two && repeats(op) == 0 && !ordered.contains(base))
+        if (two && repeats(op) == 0 && (!ordered.contains(base) || op.endsWith(u"/o")))
             placements.append(inOrder({ 1, 0 }));
     }
 

@@ -20,6 +20,8 @@ struct Root
     QChar key; ///< its key, a to y
     Kind kind = Kind::Part;
     QString strokes; ///< its strokes in writing order as h s p d z; may be empty
+    /** The stroke it ends in as a character's final stroke (末笔), where not its last one. */
+    QChar finalStroke;
 };
 
 /** A version's root table, with every form under which a root appears in the decompositions. */
@@ -28,7 +30,8 @@ class RootTable
 public:
     /**
      * The table in `text`: one root a line, fields separated by tabs (key, root, kind,
-     * strokes, other forms separated by spaces); `#` starts a comment line. Nothing, with the
+     * strokes, other forms separated by spaces; the strokes may end in `/` and the stroke that
+     * the root counts as when it ends a character); `#` starts a comment line. Nothing, with the
      * line and the reason in `error`, when a line does not have that shape or a form is
      * claimed by two roots.
      */
