@@ -250,10 +250,13 @@ QString encode(const RootTable &table, const QList<SplitPart> &parts, int shape,
     return code + *tail;
 }
 
-Splitter::Splitter(const RootTable &table, const QHash<QString, Decomposition> &decompositions)
-    : m_table(table), m_decompositions(decompositions)
+Splitter::Splitter(const RootTable &table, const QHash<QString, Decomposition> &decompositions,
+    std::function<int(const QString &)> strokeCount)
+    : m_table(table), m_decompositions(decompositions), m_strokeCount(std::move(strokeCount))
 {
     for (qsizetype i = 0; i < table.roots().size(); ++i) {
+        if (table.roots()[i].kind == Root::Kind::Stroke && table.roots()[i].strokes.size() == 1)
+            m_strokeRoots[table.roots()[i].strokes[0]].append(int(i));
         if (table.roots()[i].strokes.size() >= 2)
             m_rootsByStrokes[QString(table.roots()[i].strokes).replace(u'p', u's')].append(int(i));
     }
@@ -319,8 +322,14 @@ std::optional<Split> Splitter::regroup(
                 groups.removeLast();
             }
         }
-        if (keyFits(pieces[at].root)) {
-            groups.append(pieces[at]);
+        // A 竖撇 reads as 丨 in one source and 丿 in another; the code's key decides.
+        QList<int> singles { pieces[at].root };
+        if (const QString &one = m_table.roots()[pieces[at].root].strokes; one == u"s" || one == u"p")
+            singles += m_strokeRoots.value(one == u"s" ? u'p' : u's');
+        for (const int root : std::as_const(singles)) {
+            if (!keyFits(root))
+                continue;
+            groups.append(SplitPart { root, pieces[at].strokes });
             self(self, at + 1);
             groups.removeLast();
         }
@@ -338,10 +347,21 @@ const Splitter::Expansion &Splitter::expand(const QString &component, int depth)
     if (depth < maxDepth && decomposition != m_decompositions.constEnd()
         && !isOpaque(decomposition->op) && !decomposition->parts.isEmpty())
         expansion = combine(*decomposition, depth + 1);
+    // A part that is a character of the stroke data has its strokes; a decomposition that
+    // counts otherwise describes another form of it.
+    if (const int known = m_strokeCount ? m_strokeCount(component) : -1;
+        known > 0 && expansion.strokes != known && !expansion.candidates.isEmpty()) {
+        expansion.candidates.clear();
+        expansion.strokes = -1;
+        expansion.missing = component;
+    }
     if (const int root = m_table.find(component); root >= 0) {
         const int tableStrokes = int(m_table.roots()[root].strokes.size());
-        if (expansion.strokes < 0 && tableStrokes > 0)
+        // The table's strokes of a root win over a decomposition that counts otherwise.
+        if (tableStrokes > 0 && expansion.strokes != tableStrokes) {
+            expansion.candidates.clear();
             expansion.strokes = tableStrokes;
+        }
         if (expansion.strokes > 0 && (tableStrokes == 0 || tableStrokes == expansion.strokes)) {
             SplitPart whole { root, {} };
             for (int i = 0; i < expansion.strokes; ++i)
@@ -497,20 +517,13 @@ SplitResult Splitter::split(const QString &character, int strokeCount, const QSt
     const auto decomposition = m_decompositions.constFind(character);
     const QString op = decomposition != m_decompositions.constEnd() ? decomposition->op : QString();
     QList<int> shapes { shapeOf(op) };
-    // Parts that touch, overlap or share strokes make the character mixed (杂合), whatever the
-    // arrangement says; so does a single stroke joined to a root.
-    const QString joined = op.section(u'/', 1, 1);
-    if (shapes.constFirst() != 3 && (joined == u"t" || joined == u"o" || joined == u"m"))
-        shapes.append(3);
-    if (shapes.size() == 1 && shapes.constFirst() != 3
-        && decomposition != m_decompositions.constEnd()) {
-        for (const QString &part : decomposition->parts) {
-            const int root = m_table.find(part);
-            if (root >= 0 && m_table.roots()[root].kind == Root::Kind::Stroke) {
-                shapes.append(3);
-                break;
-            }
-        }
+    // The arrangement gives the shape first. Parts that touch or cross, a single stroke joined
+    // to a root, or a ナ over a part (右 左, 上下) make another shape than the decomposition
+    // says, which it cannot show; there the identification letter of the code chooses among the
+    // other two, its final stroke checked all the same.
+    for (const int other : { 3, 2, 1 }) {
+        if (!shapes.contains(other))
+            shapes.append(other);
     }
     for (const Candidate &candidate : expansion.candidates) {
         for (const int shape : std::as_const(shapes)) {

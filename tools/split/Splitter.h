@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace split {
@@ -103,7 +104,12 @@ QString encode(const RootTable &table, const QList<SplitPart> &parts, int shape,
 class Splitter
 {
 public:
-    Splitter(const RootTable &table, const QHash<QString, Decomposition> &decompositions);
+    /**
+     * `strokeCount` gives the strokes of a character in the stroke data, or -1; a part whose
+     * decomposition counts otherwise is not split by it.
+     */
+    Splitter(const RootTable &table, const QHash<QString, Decomposition> &decompositions,
+        std::function<int(const QString &)> strokeCount = {});
 
     /**
      * The split of `character`, which has `strokeCount` strokes in the stroke data, whose
@@ -130,8 +136,10 @@ private:
 
     const RootTable &m_table;
     const QHash<QString, Decomposition> &m_decompositions;
+    std::function<int(const QString &)> m_strokeCount;
     QHash<QString, Expansion> m_expansions;
-    QHash<QString, QList<int>> m_rootsByStrokes; // roots of two strokes or more, by their strokes
+    QHash<QString, QList<int>> m_rootsByStrokes;
+    QHash<QChar, QList<int>> m_strokeRoots; // the single-stroke roots, by their stroke // roots of two strokes or more, by their strokes
 };
 
 } // namespace split

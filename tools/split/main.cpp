@@ -183,7 +183,10 @@ int main(int argc, char *argv[])
     QByteArray failed;
     for (const QString &version : tables.keys()) {
         const split::RootTable &table = tables[version];
-        split::Splitter splitter(table, decompositions);
+        split::Splitter splitter(table, decompositions, [&pack](const QString &part) {
+            const auto glyph = pack.glyph(part);
+            return glyph ? glyph->strokeCount() : -1;
+        });
         const QJsonObject words = codes.value(version).toObject();
         QMap<int, Tally> byLevel; // 0: the whole dataset
         QMap<QString, int> reasons;
