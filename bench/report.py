@@ -37,6 +37,8 @@ PAIRS = [
     ("bench_search_reload", "BM_PasteAndPaintSearchRows", "BM_ReferenceModelLookups", None),
     ("bench_practice", "BM_NextCardAndRecord", "BM_ReferenceOneMillisecond", 1.0),
     ("bench_practice", "BM_ScheduleFileLoad", "BM_ReferenceDatasetLoad", 2.0),
+    ("bench_split", "BM_SplitFileLoad", "BM_ReferenceDatasetLoad", 1.0),
+    ("bench_split", "BM_FindSplit", "BM_ReferenceFiftyMicroseconds", 1.0),
 ]
 
 # The programs of bench/ that only a benchmark starts, with no figures of their own.

@@ -324,7 +324,8 @@ std::optional<Split> Splitter::regroup(
         }
         // A 竖撇 reads as 丨 in one source and 丿 in another; the code's key decides.
         QList<int> singles { pieces[at].root };
-        if (const QString &one = m_table.roots()[pieces[at].root].strokes; one == u"s" || one == u"p")
+        if (const QString &one = m_table.roots()[pieces[at].root].strokes;
+            one == u"s" || one == u"p")
             singles += m_strokeRoots.value(one == u"s" ? u'p' : u's');
         for (const int root : std::as_const(singles)) {
             if (!keyFits(root))

@@ -139,7 +139,8 @@ private:
     std::function<int(const QString &)> m_strokeCount;
     QHash<QString, Expansion> m_expansions;
     QHash<QString, QList<int>> m_rootsByStrokes;
-    QHash<QChar, QList<int>> m_strokeRoots; // the single-stroke roots, by their stroke // roots of two strokes or more, by their strokes
+    QHash<QChar, QList<int>> m_strokeRoots; // the single-stroke roots, by their stroke // roots of
+                                            // two strokes or more, by their strokes
 };
 
 } // namespace split
