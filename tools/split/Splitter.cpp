@@ -277,6 +277,8 @@ std::optional<Split> Splitter::regroup(
     const qsizetype count = pieces.size();
     std::optional<Split> best;
     QList<SplitPart> groups;
+    int changes = 0; // joins and re-read strokes so far
+    int bestChanges = 0;
     int budget = 20000;
     // Joins neighbouring pieces into one larger root of the same strokes where the code asks
     // for that root's key (取大优先); the first three roots and the last are the ones the code
@@ -285,12 +287,19 @@ std::optional<Split> Splitter::regroup(
         if (--budget < 0)
             return;
         if (at == count) {
-            if (groups.size() < 2 || (best && !better(groups, best->parts)))
+            // The fewest changes to the decomposition's pieces first: a join that the code
+            // accepts is not proof of a shape, and two neighbours that are roots already (冂 丨
+            // of 巾) are not one root (山) for all that their strokes agree.
+            if (groups.size() < 2
+                || (best
+                    && (changes > bestChanges
+                        || (changes == bestChanges && !better(groups, best->parts)))))
                 return;
             for (const int shape : shapes) {
                 QChar tail;
                 if (encode(m_table, groups, shape, &tail) == code) {
                     best = Split { groups, code, tail, tail.isNull() ? 0 : shape };
+                    bestChanges = changes;
                     return;
                 }
             }
@@ -318,7 +327,9 @@ std::optional<Split> Splitter::regroup(
                 if (!keyFits(root))
                     continue;
                 groups.append(SplitPart { root, strokes });
+                ++changes;
                 self(self, end + 1);
+                --changes;
                 groups.removeLast();
             }
         }
@@ -330,8 +341,11 @@ std::optional<Split> Splitter::regroup(
         for (const int root : std::as_const(singles)) {
             if (!keyFits(root))
                 continue;
+            const int change = root == pieces[at].root ? 0 : 1;
             groups.append(SplitPart { root, pieces[at].strokes });
+            changes += change;
             self(self, at + 1);
+            changes -= change;
             groups.removeLast();
         }
     };
