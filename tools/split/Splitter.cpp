@@ -12,7 +12,7 @@ namespace {
 
 // Candidates kept per component: enough for the code to choose among, few enough that the
 // products of a deep decomposition stay small.
-constexpr int keptCandidates = 8;
+constexpr int keptCandidates = 16;
 // Deeper than any real decomposition; guards against a cycle in the data.
 constexpr int maxDepth = 40;
 
