@@ -386,7 +386,13 @@ const Splitter::Expansion &Splitter::expand(const QString &component, int depth)
                 expansion.candidates.resize(keptCandidates);
             expansion.missing.clear();
         }
-    } else if (const QList<int> roots = m_table.component(component); !roots.isEmpty()) {
+    } else if (m_table.component(component).isEmpty() && expansion.candidates.isEmpty()
+        && expansion.missing.isEmpty()) {
+        expansion.missing = component;
+    }
+    // A component that the method splits otherwise than the decomposition: its split comes
+    // first, after the component itself where that is a root (羊 on its own, 丷 王 in 美).
+    if (const QList<int> roots = m_table.component(component); !roots.isEmpty()) {
         QList<SplitPart> parts;
         int stroke = 0;
         for (const int root : roots) {
@@ -397,11 +403,10 @@ const Splitter::Expansion &Splitter::expand(const QString &component, int depth)
         }
         if (expansion.strokes < 0 || expansion.strokes == stroke) {
             expansion.strokes = stroke;
-            expansion.candidates.prepend(Candidate { parts });
+            const bool whole = m_table.find(component) >= 0 && !expansion.candidates.isEmpty();
+            expansion.candidates.insert(whole ? 1 : 0, Candidate { parts });
             expansion.missing.clear();
         }
-    } else if (expansion.candidates.isEmpty() && expansion.missing.isEmpty()) {
-        expansion.missing = component;
     }
     return *m_expansions.insert(component, expansion);
 }
