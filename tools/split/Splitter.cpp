@@ -172,7 +172,7 @@ void RootTable::addComponents(QByteArrayView text, const QString &version)
             roots.append(root);
         }
         if (!roots.isEmpty())
-            m_components.insert(line.section(u'\t', 0, 0), roots);
+            m_components[line.section(u'\t', 0, 0)].append(roots);
     }
 }
 
@@ -386,13 +386,15 @@ const Splitter::Expansion &Splitter::expand(const QString &component, int depth)
                 expansion.candidates.resize(keptCandidates);
             expansion.missing.clear();
         }
-    } else if (m_table.component(component).isEmpty() && expansion.candidates.isEmpty()
+    } else if (m_table.components(component).isEmpty() && expansion.candidates.isEmpty()
         && expansion.missing.isEmpty()) {
         expansion.missing = component;
     }
-    // A component that the method splits otherwise than the decomposition: its split comes
+    // A component that the method splits otherwise than the decomposition: its splits come
     // first, after the component itself where that is a root (羊 on its own, 丷 王 in 美).
-    if (const QList<int> roots = m_table.component(component); !roots.isEmpty()) {
+    const QList<QList<int>> splits = m_table.components(component);
+    qsizetype at = m_table.find(component) >= 0 && !expansion.candidates.isEmpty() ? 1 : 0;
+    for (const QList<int> &roots : splits) {
         QList<SplitPart> parts;
         int stroke = 0;
         for (const int root : roots) {
@@ -403,8 +405,7 @@ const Splitter::Expansion &Splitter::expand(const QString &component, int depth)
         }
         if (expansion.strokes < 0 || expansion.strokes == stroke) {
             expansion.strokes = stroke;
-            const bool whole = m_table.find(component) >= 0 && !expansion.candidates.isEmpty();
-            expansion.candidates.insert(whole ? 1 : 0, Candidate { parts });
+            expansion.candidates.insert(at++, Candidate { parts });
             expansion.missing.clear();
         }
     }

@@ -47,15 +47,15 @@ public:
     void addComponents(QByteArrayView text, const QString &version);
 
     const QList<Root> &roots() const { return m_roots; }
-    /** The roots of a component listed by addComponents(), or nothing. */
-    QList<int> component(const QString &glyph) const { return m_components.value(glyph); }
+    /** The splits of a component listed by addComponents(), each as its roots, or nothing. */
+    QList<QList<int>> components(const QString &glyph) const { return m_components.value(glyph); }
     /** The index of the root drawn as `form`, or -1. */
     int find(const QString &form) const { return m_forms.value(form, -1); }
 
 private:
     QList<Root> m_roots;
     QHash<QString, int> m_forms;
-    QHash<QString, QList<int>> m_components;
+    QHash<QString, QList<QList<int>>> m_components;
 };
 
 /** One entry of the decomposition data: how a component is made of smaller ones. */
