@@ -162,17 +162,35 @@ void RootTable::addComponents(QByteArrayView text, const QString &version)
         const QString only = line.section(u'\t', 2, 2);
         if (!only.isEmpty() && only != version)
             continue;
-        QList<int> roots;
-        for (const QString &glyph : line.section(u'\t', 1, 1).split(u' ', Qt::SkipEmptyParts)) {
-            const int root = find(glyph);
+        QList<SplitPart> parts;
+        QList<int> covered;
+        int next = 0;
+        bool usable = true;
+        for (const QString &token : line.section(u'\t', 1, 1).split(u' ', Qt::SkipEmptyParts)) {
+            const int root = find(token.section(u'@', 0, 0));
             if (root < 0 || m_roots[root].strokes.isEmpty()) {
-                roots.clear();
+                usable = false;
                 break;
             }
-            roots.append(root);
+            SplitPart part { root, {} };
+            if (token.contains(u'@')) {
+                for (const QString &stroke : token.section(u'@', 1).split(u','))
+                    part.strokes.append(stroke.toInt());
+            } else {
+                for (qsizetype i = 0; i < m_roots[root].strokes.size(); ++i)
+                    part.strokes.append(next++);
+            }
+            std::sort(part.strokes.begin(), part.strokes.end());
+            next = std::max(next, part.strokes.constLast() + 1);
+            usable = usable && part.strokes.size() == m_roots[root].strokes.size();
+            covered += part.strokes;
+            parts.append(part);
         }
-        if (!roots.isEmpty())
-            m_components[line.section(u'\t', 0, 0)].append(roots);
+        std::sort(covered.begin(), covered.end());
+        for (qsizetype i = 0; usable && i < covered.size(); ++i)
+            usable = covered[i] == i;
+        if (usable && !parts.isEmpty())
+            m_components[line.section(u'\t', 0, 0)].append(parts);
     }
 }
 
@@ -392,19 +410,14 @@ const Splitter::Expansion &Splitter::expand(const QString &component, int depth)
     }
     // A component that the method splits otherwise than the decomposition: its splits come
     // first, after the component itself where that is a root (羊 on its own, 丷 王 in 美).
-    const QList<QList<int>> splits = m_table.components(component);
+    const QList<QList<SplitPart>> splits = m_table.components(component);
     qsizetype at = m_table.find(component) >= 0 && !expansion.candidates.isEmpty() ? 1 : 0;
-    for (const QList<int> &roots : splits) {
-        QList<SplitPart> parts;
-        int stroke = 0;
-        for (const int root : roots) {
-            SplitPart part { root, {} };
-            for (qsizetype i = 0; i < m_table.roots()[root].strokes.size(); ++i)
-                part.strokes.append(stroke++);
-            parts.append(part);
-        }
-        if (expansion.strokes < 0 || expansion.strokes == stroke) {
-            expansion.strokes = stroke;
+    for (const QList<SplitPart> &parts : splits) {
+        qsizetype strokes = 0;
+        for (const SplitPart &part : parts)
+            strokes += part.strokes.size();
+        if (expansion.strokes < 0 || expansion.strokes == strokes) {
+            expansion.strokes = int(strokes);
             expansion.candidates.insert(at++, Candidate { parts });
             expansion.missing.clear();
         }
@@ -485,8 +498,15 @@ Splitter::Expansion Splitter::combine(const Decomposition &decomposition, int de
     // Every combination of the parts' candidates, the strokes placed in the whole.
     QList<QList<SplitPart>> combined;
     for (const QList<QList<int>> &places : std::as_const(placements)) {
+        // The parts in the order their writing begins; each part's roots in its own order.
+        QList<qsizetype> order;
+        for (qsizetype p = 0; p < expansions.size(); ++p)
+            order.append(p);
+        std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+            return places[a].constFirst() < places[b].constFirst();
+        });
         QList<QList<SplitPart>> partial { {} };
-        for (qsizetype p = 0; p < expansions.size(); ++p) {
+        for (const qsizetype p : std::as_const(order)) {
             QList<QList<SplitPart>> grown;
             for (const QList<SplitPart> &prefix : std::as_const(partial)) {
                 for (const Candidate &candidate : expansions[p].candidates) {
@@ -505,10 +525,7 @@ Splitter::Expansion Splitter::combine(const Decomposition &decomposition, int de
         }
         combined += partial;
     }
-    for (QList<SplitPart> &candidate : combined) {
-        std::sort(candidate.begin(), candidate.end(),
-            [](const SplitPart &a, const SplitPart &b) { return a.strokes[0] < b.strokes[0]; });
-    }
+
     std::stable_sort(combined.begin(), combined.end(), better);
     for (const QList<SplitPart> &candidate : std::as_const(combined)) {
         if (result.candidates.size() == keptCandidates)

@@ -25,6 +25,13 @@ struct Root
     QChar finalStroke;
 };
 
+/** One root of a split: the table's root and the strokes of the character that it covers. */
+struct SplitPart
+{
+    int root = -1;
+    QList<int> strokes; ///< stroke indices from 0 in writing order, ascending
+};
+
 /** A version's root table, with every form under which a root appears in the decompositions. */
 class RootTable
 {
@@ -40,22 +47,28 @@ public:
 
     /**
      * Adds the components of `text` that the method splits where the decompositions do not: one
-     * a line, the component, a tab, then its roots in writing order separated by spaces, and
-     * optionally a tab and the one version the line is for. Lines for another version than
-     * `version`, and lines whose roots are not all in this table, are skipped.
+     * a line, the component, a tab, then its roots in the method's order separated by spaces,
+     * and optionally a tab and the one version the line is for. A root covers the component's
+     * next strokes in writing order, or the strokes it names from 0 (`三@1,2,3`) where the
+     * method's order is not the writing order (非: 三 〢 三). Lines for another version than
+     * `version`, lines whose roots are not all in this table, and lines whose strokes do not
+     * cover the component once each are skipped.
      */
     void addComponents(QByteArrayView text, const QString &version);
 
     const QList<Root> &roots() const { return m_roots; }
-    /** The splits of a component listed by addComponents(), each as its roots, or nothing. */
-    QList<QList<int>> components(const QString &glyph) const { return m_components.value(glyph); }
+    /** The splits of a component listed by addComponents(), or nothing. */
+    QList<QList<SplitPart>> components(const QString &glyph) const
+    {
+        return m_components.value(glyph);
+    }
     /** The index of the root drawn as `form`, or -1. */
     int find(const QString &form) const { return m_forms.value(form, -1); }
 
 private:
     QList<Root> m_roots;
     QHash<QString, int> m_forms;
-    QHash<QString, QList<QList<int>>> m_components;
+    QHash<QString, QList<QList<SplitPart>>> m_components;
 };
 
 /** One entry of the decomposition data: how a component is made of smaller ones. */
@@ -70,13 +83,6 @@ struct Decomposition
  * template string holds lines `component:op(part,part,...)`.
  */
 QHash<QString, Decomposition> parseDecompositions(QByteArrayView module);
-
-/** One root of a split: the table's root and the strokes of the character that it covers. */
-struct SplitPart
-{
-    int root = -1;
-    QList<int> strokes; ///< stroke indices from 0 in writing order, ascending
-};
 
 /** A proven split: the roots in order, and the code they encode to. */
 struct Split
