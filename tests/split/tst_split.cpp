@@ -233,7 +233,7 @@ void TestSplit::qelvoSplit_data()
     QTest::addColumn<int>("exitCode");
 
     const auto json = [](const char *version, const char *character, const char *code,
-                          const char *roots, const char *tail) {
+                          const char *roots, const char *tail) -> QByteArray {
         QByteArray line = QByteArray("{\"char\":\"") + character + "\",\"version\":" + version
             + ",\"code\":\"" + code + "\",\"roots\":[" + roots + "]";
         if (*tail)
