@@ -69,14 +69,6 @@ BENCHMARK(BM_ReferenceFiftyMicroseconds)
     ->Repetitions(5);
 BENCHMARK(BM_FindSplit)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(5);
 
-void printRatio(const bench::MedianReporter &reporter, const char *what, const std::string &ours,
-    const std::string &theirs, double budget)
-{
-    if (const auto m = reporter.medians(ours, theirs))
-        std::printf("%s: %.3g, reference %.3g, ratio %.3f (budget %.1f)\n", what, m->first,
-            m->second, m->first / m->second, budget);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -91,9 +83,10 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    printRatio(
+    bench::printRatio(
         reporter, "split file load (ms)", "BM_SplitFileLoad", "BM_ReferenceDatasetLoad", 1.0);
-    printRatio(reporter, "one split (us)", "BM_FindSplit", "BM_ReferenceFiftyMicroseconds", 1.0);
+    bench::printRatio(
+        reporter, "one split (us)", "BM_FindSplit", "BM_ReferenceFiftyMicroseconds", 1.0);
     benchmark::Shutdown();
     return 0;
 }
