@@ -24,6 +24,30 @@ char32_t onlyPoint(QStringView text)
     return points.size() == 1 ? char32_t(points[0]) : 0;
 }
 
+// The code point that `line` opens with when a tab follows it, else 0: the index is built
+// without decoding the whole file.
+char32_t leadingPoint(QByteArrayView line)
+{
+    if (line.isEmpty())
+        return 0;
+    const auto lead = uchar(line[0]);
+    const int length = lead < 0x80 ? 1
+        : (lead >> 5) == 0x6       ? 2
+        : (lead >> 4) == 0xE       ? 3
+        : (lead >> 3) == 0x1E      ? 4
+                                   : 0;
+    if (length == 0 || line.size() <= length || line[length] != '\t')
+        return 0;
+    char32_t point = length == 1 ? lead : lead & (0x7F >> length);
+    for (int i = 1; i < length; ++i) {
+        const auto next = uchar(line[i]);
+        if ((next & 0xC0) != 0x80)
+            return 0;
+        point = (point << 6) | (next & 0x3F);
+    }
+    return point;
+}
+
 } // namespace
 
 const SplitFile &SplitFile::shared()
@@ -55,6 +79,7 @@ SplitFile SplitFile::fromBytes(const QByteArray &bytes)
 {
     SplitFile file;
     file.m_bytes = bytes;
+    file.m_lines.reserve(bytes.count('\n') + 1);
     QStringList notice;
     qsizetype at = 0;
     while (at < bytes.size()) {
@@ -64,13 +89,11 @@ SplitFile SplitFile::fromBytes(const QByteArray &bytes)
         const QByteArrayView line(bytes.constData() + at, end - at);
         if (line.startsWith('#')) {
             notice.append(QString::fromUtf8(line.sliced(1)).trimmed());
-        } else {
+        } else if (const char32_t point = leadingPoint(line)) {
             const qsizetype tab = line.indexOf('\t');
-            const char32_t point = tab > 0 ? onlyPoint(QString::fromUtf8(line.first(tab))) : 0;
-            const QByteArrayView version = tab > 0
-                ? line.sliced(tab + 1).first(std::min<qsizetype>(3, line.size() - tab - 1))
-                : QByteArrayView();
-            if (point && (version == "86\t" || version == "98\t"))
+            const QByteArrayView version
+                = line.sliced(tab + 1).first(std::min<qsizetype>(3, line.size() - tab - 1));
+            if (version == "86\t" || version == "98\t")
                 file.m_lines.insert(lineKey(point, version == "86\t"), { at, end - at });
         }
         at = end + 1;

@@ -206,6 +206,9 @@ void TestSplit::splitFile_readsOnlyWellFormedLines_data()
         << QByteArray("汉\t86\ticy\ty\t氵\n") << u"汉"_s << true << u"none"_s;
     QTest::newRow("unknown version")
         << QByteArray("汉\t87\ticy\ty\t氵:i:0\n") << u"汉"_s << true << u"none"_s;
+    QTest::newRow("broken UTF-8 before the tab, the next line still read")
+        << QByteArray("\xe6\xb1\t86\ticy\ty\t氵:i:0\n汉\t86\ticy\ty\t氵:i:0,1,2\t又:c:3,4\n")
+        << u"汉"_s << true << u"氵i 又c"_s;
     QTest::newRow("no final line feed, CRLF-free")
         << QByteArray("中\t98\tkhk\tk\t口:k:0,1,2\t丨:h:3") << u"中"_s << false << u"口k 丨h"_s;
 }
