@@ -84,6 +84,15 @@ bool isOpaque(const QString &op)
         || op.startsWith(u"ref") || op.startsWith(u"rrot") || op.endsWith(u"/m");
 }
 
+// A root's strokes with a first 撇 read as 竖: a 竖撇 that opens a part (儿 丘) is written as
+// either in the sources. Only the first: 一 丨 is no 厂.
+QString leadingAsVertical(QString strokes)
+{
+    if (strokes.startsWith(u'p'))
+        strokes[0] = u's';
+    return strokes;
+}
+
 // Better candidates first: fewer roots, then the larger roots earlier (取大优先).
 bool better(const QList<SplitPart> &a, const QList<SplitPart> &b)
 {
@@ -276,7 +285,16 @@ Splitter::Splitter(const RootTable &table, const QHash<QString, Decomposition> &
         if (table.roots()[i].kind == Root::Kind::Stroke && table.roots()[i].strokes.size() == 1)
             m_strokeRoots[table.roots()[i].strokes[0]].append(int(i));
         if (table.roots()[i].strokes.size() >= 2)
-            m_rootsByStrokes[QString(table.roots()[i].strokes).replace(u'p', u's')].append(int(i));
+            m_rootsByStrokes[leadingAsVertical(table.roots()[i].strokes)].append(int(i));
+    }
+    // Where roots of one key share their strokes (儿 勹 ⺈), a root that is a character of its
+    // own is the likelier reading of joined fragments.
+    for (QList<int> &roots : m_rootsByStrokes) {
+        std::stable_sort(roots.begin(), roots.end(), [&](int a, int b) {
+            const auto rank
+                = [&](int root) { return table.roots()[root].kind == Root::Kind::Part ? 1 : 0; };
+            return rank(a) < rank(b);
+        });
     }
 }
 
@@ -340,8 +358,7 @@ std::optional<Split> Splitter::regroup(
             QString written;
             for (const int stroke : std::as_const(strokes))
                 written += kinds.value(stroke);
-            // A 竖撇 is written as either; the code's key decides.
-            for (const int root : m_rootsByStrokes.value(written.replace(u'p', u's'))) {
+            for (const int root : m_rootsByStrokes.value(leadingAsVertical(written))) {
                 if (!keyFits(root))
                     continue;
                 groups.append(SplitPart { root, strokes });
