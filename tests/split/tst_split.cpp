@@ -50,6 +50,8 @@ private slots:
     void builtFile_everySplitEncodesToItsCode();
     void encode_data();
     void encode();
+    void splitter_joinsOnlyWhatTheCodeShows_data();
+    void splitter_joinsOnlyWhatTheCodeShows();
     void splitFile_readsOnlyWellFormedLines_data();
     void splitFile_readsOnlyWellFormedLines();
     void qelvoSplit_data();
@@ -186,6 +188,62 @@ void TestSplit::encode()
     QChar letter;
     QCOMPARE(split::encode(*table, parts, shape, &letter), code);
     QCOMPARE(letter.isNull() ? QString() : QString(letter), tail);
+}
+
+// A small table and decompositions where joining neighbouring pieces is tempting.
+void TestSplit::splitter_joinsOnlyWhatTheCodeShows_data()
+{
+    QTest::addColumn<QString>("character");
+    QTest::addColumn<int>("strokes");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("roots"); // root+key per root, or "none"
+
+    QTest::newRow("fragments join into the root the code shows")
+        << u"具"_s << 8 << u"hwu"_s << u"[具上]h 八w"_s;
+    QTest::newRow("a 丨 is no 撇: 一 丨 never reads as 厂")
+        << u"叶"_s << 5 << u"dkg"_s << u"none"_s;
+    QTest::newRow("neighbouring roots stay apart where the code allows (冂 丨, not 山)")
+        << u"帝"_s << 9 << u"upmh"_s << u"[立头]u 冖p 冂m 丨h"_s;
+}
+
+void TestSplit::splitter_joinsOnlyWhatTheCodeShows()
+{
+    QFETCH(QString, character);
+    QFETCH(int, strokes);
+    QFETCH(QString, code);
+    QFETCH(QString, roots);
+    QString error;
+    const auto table = split::RootTable::parse("h\t目\tkey-name\tszhhh\n"
+                                               "h\t[具上]\troot\tszhhhh\n"
+                                               "h\t丨\tstroke\ts\n"
+                                               "g\t一\tstroke\th\n"
+                                               "w\t八\tcharacter\tpd\n"
+                                               "d\t厂\tcharacter\thp\n"
+                                               "k\t口\tkey-name\tszh\n"
+                                               "u\t[立头]\troot\tdhdp\n"
+                                               "u\t丷\troot\tdp\n"
+                                               "y\t亠\troot\tdh\n"
+                                               "p\t冖\troot\tdz\n"
+                                               "m\t冂\troot\tsz\n"
+                                               "m\t山\tkey-name\tszs\n",
+        &error);
+    QVERIFY2(table, qPrintable(error));
+    const auto decompositions = split::parseDecompositions("module.exports = `具:d(A,八)\n"
+                                                           "A:d(目,一)\n"
+                                                           "叶:a(B,口)\n"
+                                                           "B:d(一,丨)\n"
+                                                           "帝:d(C,D)\n"
+                                                           "C:d(亠,丷)\n"
+                                                           "D:d(冖,巾)\n"
+                                                           "巾:w(冂,丨)`");
+    split::Splitter splitter(*table, decompositions);
+    const split::SplitResult result = splitter.split(character, strokes, { code });
+    QStringList seen;
+    for (const split::SplitPart &part :
+        result.split ? result.split->parts : QList<split::SplitPart>())
+        seen.append(table->roots()[part.root].glyph + table->roots()[part.root].key);
+    QVERIFY2(result.split || roots == u"none", qUtf8Printable(result.reason));
+    QCOMPARE(result.split ? seen.join(u' ') : u"none"_s, roots);
 }
 
 void TestSplit::splitFile_readsOnlyWellFormedLines_data()
