@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <string>
@@ -67,5 +68,14 @@ public:
 private:
     std::map<std::string, double> m_medians;
 };
+
+/** Prints the medians of `ours` and of its reference `theirs` and their ratio beside `budget`. */
+inline void printRatio(const MedianReporter &reporter, const char *what, const std::string &ours,
+    const std::string &theirs, double budget)
+{
+    if (const auto m = reporter.medians(ours, theirs))
+        std::printf("%s: %.3g, reference %.3g, ratio %.3f (budget %.1f)\n", what, m->first,
+            m->second, m->first / m->second, budget);
+}
 
 } // namespace bench

@@ -140,14 +140,6 @@ BENCHMARK(BM_NextCardAndRecord)->Unit(benchmark::kMicrosecond)->UseRealTime()->R
 BENCHMARK(BM_ReferenceDatasetLoad)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 BENCHMARK(BM_ScheduleFileLoad)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
-void printRatio(const bench::MedianReporter &reporter, const char *what, const std::string &ours,
-    const std::string &theirs, double budget)
-{
-    if (const auto m = reporter.medians(ours, theirs))
-        std::printf("%s: %.3g, reference %.3g, ratio %.3f (budget %.1f)\n", what, m->first,
-            m->second, m->first / m->second, budget);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -169,9 +161,9 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    printRatio(reporter, "next card and answer (us)", "BM_NextCardAndRecord",
+    bench::printRatio(reporter, "next card and answer (us)", "BM_NextCardAndRecord",
         "BM_ReferenceOneMillisecond", 1.0);
-    printRatio(
+    bench::printRatio(
         reporter, "schedule file load (ms)", "BM_ScheduleFileLoad", "BM_ReferenceDatasetLoad", 2.0);
     benchmark::Shutdown();
     return 0;

@@ -45,6 +45,8 @@ PAIRS = [
     ("bench_input_lines", "BM_InputLinesLongLine/60", "BM_ReferenceReadAndFindLineEnd/60", 2.0),
     ("bench_practice", "BM_NextCardAndRecord", "BM_ReferenceOneMillisecond", 1.0),
     ("bench_practice", "BM_ScheduleFileLoad", "BM_ReferenceDatasetLoad", 2.0),
+    ("bench_split", "BM_SplitFileLoad", "BM_ReferenceDatasetLoad", 1.0),
+    ("bench_split", "BM_FindSplit", "BM_ReferenceFiftyMicroseconds", 1.0),
 ]
 
 # The programs of bench/ that only a benchmark starts, with no figures of their own.

@@ -5,6 +5,7 @@
 #include "app/CardUsage.h"
 #include "practice/DrillCommand.h"
 #include "search/LookupCommand.h"
+#include "split/SplitCommand.h"
 #include "strokes/StrokesUsage.h"
 
 #ifndef QELVO_VERSION
@@ -106,7 +107,7 @@ Route windowRoute(const QStringList &arguments)
     return {};
 }
 
-const char *const commandNames[] = { "lookup", "drill", "strokes", "card" };
+const char *const commandNames[] = { "lookup", "drill", "split", "strokes", "card" };
 
 } // namespace
 
@@ -120,6 +121,8 @@ Route route(const QStringList &arguments)
         return { Route::Kind::Lookup, {}, {} };
     if (first == u"drill")
         return { Route::Kind::Drill, {}, {} };
+    if (first == u"split")
+        return { Route::Kind::Split, {}, {} };
     if (first == u"strokes" || first == u"card") {
         if (helpAmong(rest))
             return { Route::Kind::Help, first, {} };
@@ -141,9 +144,9 @@ QByteArray usage()
 {
     const QByteArray indent = "       ";
     return "usage: qelvo [ADDRESS...]\n" + indent + search::lookupUsageSynopsis() + '\n' + indent
-        + practice::drillUsageSynopsis() + '\n' + indent + strokes::usageSynopsis() + '\n' + indent
-        + card::usageSynopsis() + '\n' + indent + "qelvo help [COMMAND]\n" + indent
-        + "qelvo --version\n";
+        + practice::drillUsageSynopsis() + '\n' + indent + split::usageSynopsis() + '\n' + indent
+        + strokes::usageSynopsis() + '\n' + indent + card::usageSynopsis() + '\n' + indent
+        + "qelvo help [COMMAND]\n" + indent + "qelvo --version\n";
 }
 
 QByteArray help()
@@ -157,6 +160,7 @@ QByteArray help()
           "Commands, which need no display:\n"
           "  lookup    print the Wubi codes of characters, phrases or codes\n"
           "  drill     practise typing codes in the terminal, on the window's schedule\n"
+          "  split     print characters split into their Wubi roots, each on its key\n"
           "  strokes   write a character's stroke order as a strip of pictures\n"
           "  card      write the share picture of a word's detail\n"
           "  help      print this help, or a command's (qelvo help lookup)\n"

@@ -18,6 +18,7 @@ struct Route
         Window, ///< open the window (or hand the addresses to the running one)
         Lookup, ///< `qelvo lookup ...`
         Drill, ///< `qelvo drill ...`
+        Split, ///< `qelvo split ...`
         Strokes, ///< `qelvo strokes ...`, drawn by the GUI part
         Card, ///< `qelvo card ...`, drawn by the GUI part
         Help, ///< print the help of `command` (the program's when empty) on standard output
@@ -34,7 +35,7 @@ struct Route
 /**
  * Reads the arguments after the program's name.
  *
- * The first one may name a command: lookup, drill, strokes and card take the rest as their
+ * The first one may name a command: lookup, drill, split, strokes and card take the rest as their
  * own (a -h or --help among the arguments of strokes or card, before a lone --, asks for that
  * command's help); `help` alone or with a command's name asks for help. -h and --help ask for
  * the program's help and --version for its version, wherever they stand among the window's

@@ -14,6 +14,7 @@
 #include "practice/DrillInterrupt.h"
 #include "search/DescriptorDevice.h"
 #include "search/LookupCommand.h"
+#include "split/SplitCommand.h"
 #include "strokes/StrokesUsage.h"
 
 #include <QCoreApplication>
@@ -97,12 +98,15 @@ bool print(std::FILE *stream, const QByteArray &text)
 int printHelp(char *argv[], const QString &command)
 {
     char helpOption[] = "--help";
-    // lookup and drill print their own help, as `qelvo lookup --help` does.
-    if (command == u"lookup" || command == u"drill") {
+    // lookup, drill and split print their own help, as `qelvo lookup --help` does.
+    if (command == u"lookup" || command == u"drill" || command == u"split") {
         QByteArray name = command.toLatin1();
         char *arguments[] = { argv[0], name.data(), helpOption, nullptr };
-        return runInTerminal(3, arguments,
-            command == u"lookup" ? &search::runLookupCommand : &practice::runDrillCommand);
+        const TerminalCommand run = command == u"lookup"
+            ? TerminalCommand(&search::runLookupCommand)
+            : command == u"drill" ? TerminalCommand(&practice::runDrillCommand)
+                                  : TerminalCommand(&split::runSplitCommand);
+        return runInTerminal(3, arguments, run);
     }
     QByteArray text = commandline::help();
     if (command == u"strokes")
@@ -135,6 +139,8 @@ int main(int argc, char *argv[])
             practice::drillInterrupt::endProcess();
         return status;
     }
+    case commandline::Route::Kind::Split:
+        return runInTerminal(argc, argv, &split::runSplitCommand);
     case commandline::Route::Kind::Help:
         return printHelp(argv, route.command);
     case commandline::Route::Kind::Version:

@@ -30,7 +30,7 @@ Run qelvo(const PrivateHome &home, const QStringList &arguments, bool display = 
     return runProgram(builtProgram(), arguments, environment);
 }
 
-const QStringList commands { "lookup", "drill", "strokes", "card" };
+const QStringList commands { "lookup", "drill", "split", "strokes", "card" };
 
 } // namespace
 

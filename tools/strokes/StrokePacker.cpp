@@ -204,6 +204,35 @@ std::optional<StrokeGlyph> glyphFromJson(QByteArrayView json, QString *error)
     return glyph;
 }
 
+std::optional<std::map<QByteArray, QByteArray>> filesFromTarball(QByteArrayView tarball,
+    QByteArrayView integrity, const QList<QByteArray> &paths, QString *error)
+{
+    const QByteArray actual = tarballIntegrity(tarball);
+    if (actual != integrity) {
+        *error = QStringLiteral("integrity mismatch: expected %1, the tarball has %2")
+                     .arg(QString::fromLatin1(integrity), QString::fromLatin1(actual));
+        return std::nullopt;
+    }
+    const auto archive = gunzip(tarball, error);
+    if (!archive)
+        return std::nullopt;
+    std::map<QByteArray, QByteArray> files;
+    const bool read
+        = eachFile(*archive, error, [&](const QByteArray &path, QByteArrayView content) {
+              if (paths.contains(path))
+                  files[path] = content.toByteArray();
+          });
+    if (!read)
+        return std::nullopt;
+    for (const QByteArray &path : paths) {
+        if (!files.contains(path)) {
+            *error = QStringLiteral("the tarball has no %1").arg(QString::fromUtf8(path));
+            return std::nullopt;
+        }
+    }
+    return files;
+}
+
 PackedStrokes packStrokePackage(
     QByteArrayView tarball, QByteArrayView integrity, const QString &notice)
 {

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <optional>
 
 namespace strokes {
@@ -38,6 +39,13 @@ QByteArray tarballIntegrity(QByteArrayView tarball);
  */
 PackedStrokes packStrokePackage(
     QByteArrayView tarball, QByteArrayView integrity, const QString &notice);
+
+/**
+ * The files `paths` of the npm tarball `tarball`, by path, when its integrity is `integrity`;
+ * nothing with `error` when it is not, when it does not unpack or when one of them is missing.
+ */
+std::optional<std::map<QByteArray, QByteArray>> filesFromTarball(QByteArrayView tarball,
+    QByteArrayView integrity, const QList<QByteArray> &paths, QString *error);
 
 /** One character file's content as a glyph; nothing with `error` when it is malformed. */
 std::optional<StrokeGlyph> glyphFromJson(QByteArrayView json, QString *error);
