@@ -107,14 +107,15 @@ void TestCloudSync::concurrentSavesKeepTheFileValid()
     QVERIFY(first->waitForStarted());
     QVERIFY(second->waitForStarted());
 
-    // Read until both are done, and once more after.
+    // Read until both are done, and once more after; the ceiling is what two writers of 250
+    // saves each need under the sanitizers on two busy cores.
     QElapsedTimer bound;
     bound.start();
     bool running = true;
     while (running) {
         running
             = (first->state() != QProcess::NotRunning || second->state() != QProcess::NotRunning)
-            && bound.elapsed() < 45000;
+            && bound.elapsed() < 180000;
         QFile file(path);
         if (file.open(QIODevice::ReadOnly)) {
             const QByteArray bytes = file.readAll();
