@@ -78,4 +78,20 @@ inline void printRatio(const MedianReporter &reporter, const char *what, const s
             m->second, m->first / m->second, budget);
 }
 
+/**
+ * Runs the benchmarks given on the command line, their rounds taking turns in random order, so
+ * that a slow spell of the machine does not fall on one side only.
+ */
+inline int runBenchmarksInterleaved(int argc, char **argv)
+{
+    std::vector<char *> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
 } // namespace bench

@@ -4,6 +4,8 @@
 // counted for them, on the offscreen platform or an X server of the benchmark's own.
 #pragma once
 
+#include "BenchSupport.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
@@ -194,21 +196,11 @@ inline void startEachIteration(benchmark::State &state, const char *program,
     state.counters["peak_KiB"] = benchmark::Counter(peak, benchmark::Counter::kAvgIterations);
 }
 
-/**
- * Runs the benchmarks of a program that starts others, their rounds taking turns in random
- * order, so that a slow spell of the machine does not fall on one side only.
- */
+/** The same for a program that starts others: with the application they need. */
 inline int runInterleaved(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    std::vector<char *> args(argv, argv + argc);
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave);
-    int count = int(args.size());
-    benchmark::Initialize(&count, args.data());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarksInterleaved(argc, argv);
 }
 
 } // namespace bench

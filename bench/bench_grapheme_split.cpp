@@ -2,6 +2,7 @@
 // Qelvo: learn and look up Wubi codes.
 // The single-character search of a long text and of 100,000 short texts, rows and all, beside
 // the bare split of the same texts by ICU's character break iterator in the same run.
+#include "BenchSupport.h"
 #include "model/KZORModel.h"
 #include "search/KZORSearchMatcher.h"
 
@@ -202,14 +203,5 @@ int main(int argc, char **argv)
     // The texts and the dataset are made before the first round, outside every measurement.
     longText();
     shortTexts();
-    // The rounds take turns in random order, so that a slow spell of the machine does not fall
-    // on one side only.
-    std::vector<char *> args(argv, argv + argc);
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave);
-    int count = int(args.size());
-    benchmark::Initialize(&count, args.data());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarksInterleaved(argc, argv);
 }
