@@ -27,7 +27,7 @@ QByteArray lineOf(qsizetype mebibytes)
 void BM_InputLinesLongLine(benchmark::State &state)
 {
     QByteArray bytes = lineOf(state.range(0));
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores)
         QBuffer input(&bytes);
         input.open(QIODevice::ReadOnly);
         kit::InputLines lines(&input);
@@ -42,7 +42,7 @@ BENCHMARK(BM_InputLinesLongLine)->Arg(40)->Arg(60)->Unit(benchmark::kMillisecond
 void BM_ReferenceReadAndFindLineEnd(benchmark::State &state)
 {
     QByteArray bytes = lineOf(state.range(0));
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores)
         // Room for the whole line, as a reader that knew its length would take.
         QByteArray room(bytes.size() + pieceSize, Qt::Uninitialized);
         QBuffer input(&bytes);

@@ -268,8 +268,8 @@ QImage pixelsFor(QSize pixels)
     if (mapped == MAP_FAILED)
         return QImage(pixels, format);
     auto *start = static_cast<char *>(mapped);
-    char *aligned = reinterpret_cast<char *>(
-        (reinterpret_cast<quintptr>(start) + hugePage - 1) & ~quintptr(hugePage - 1));
+    const size_t offset = reinterpret_cast<quintptr>(start) & (hugePage - 1);
+    char *aligned = offset == 0 ? start : start + (hugePage - offset);
     if (aligned > start)
         ::munmap(start, size_t(aligned - start));
     if (const size_t tail = size_t(start + length + hugePage - (aligned + length)); tail > 0)

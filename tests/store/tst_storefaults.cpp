@@ -7,6 +7,7 @@
 // program, temporary files of killed writers.
 #include "kit/CloudKeyValueStore.h"
 #include "kit/JsonObjectFile.h"
+#include "kit/SaveFailures.h"
 #include "kit/StoreLock.h"
 #include "kit/UserDefaults.h"
 #include "practice/ScheduleFile.h"
@@ -488,6 +489,10 @@ void TestStoreFaults::transientReadErrorLeavesTheFileAlone()
         QCOMPARE(store.held(), heldAfter(kind, 0));
     }
 
+    // The sanitizers check an object's type through a pipe the first time they meet it, which
+    // they cannot make while the descriptors are used up: the failures' teller tells once first.
+    QTest::ignoreMessage(QtWarningMsg, "told before the descriptors run out");
+    kit::SaveFailures::report(QStringLiteral("told before the descriptors run out"));
     {
         // Out of descriptors: none at the first read, one at the save, which its lock takes.
         std::unique_ptr<DescriptorsUsedUp> used;
