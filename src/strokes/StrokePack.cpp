@@ -338,7 +338,10 @@ std::optional<StrokeGlyph> StrokePack::decodeGlyph(QByteArrayView data, QString 
         glyph.strokes.append(path);
         glyph.medians.append(median);
     }
+    // Each radical stroke is one of the strokes, so there are never more of them.
     const int radicals = reader.byte();
+    if (radicals > count)
+        reader.fail(QStringLiteral("more radical strokes than strokes"));
     for (int i = 0; i < radicals && !reader.failed(); ++i) {
         const int stroke = reader.byte();
         if (stroke >= count)

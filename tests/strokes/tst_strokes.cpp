@@ -371,6 +371,9 @@ void TestStrokes::reader_refusesCorruptCharacter_data()
     radical[radical.size() - 1] = 1;
     QTest::addRow("radical stroke without its index") << radical;
     QTest::addRow("radical stroke out of range") << radical + char(5);
+    QByteArray twice = good;
+    twice[twice.size() - 1] = 2;
+    QTest::addRow("more radical strokes than strokes") << twice + char(0) + char(0);
     QTest::addRow("endless number") << good.first(1) + QByteArray(12, char(0xff));
 }
 
