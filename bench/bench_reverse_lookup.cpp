@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 
 namespace {
@@ -70,7 +71,54 @@ void BM_LaterReverseLookup(benchmark::State &state)
     state.SetLabel(code.toStdString());
 }
 
+// One version's phrase file, read by a fresh model each round (only the read is timed): what the
+// first look-up by code or phrase pays once. Budget: three dataset loads.
+void BM_PhraseFileLoad(benchmark::State &state)
+{
+    for ([[maybe_unused]] auto _ : state) {
+        state.PauseTiming();
+        auto model = std::make_unique<KZORModel>();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(model->phrases(true).size());
+        state.PauseTiming();
+        if (model->phrases(true).isEmpty()) {
+            state.SkipWithError("no phrase file");
+            return;
+        }
+        model.reset();
+        state.ResumeTiming();
+    }
+}
+
+void BM_ReferenceOneMillisecond(benchmark::State &state)
+{
+    for ([[maybe_unused]] auto _ : state) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1);
+        while (std::chrono::steady_clock::now() < end)
+            benchmark::ClobberMemory();
+    }
+}
+
+// The block a four-letter code shows in the search once the phrases are read: its characters
+// and its phrases, as many as the block shows before "更多…". Budget: one millisecond.
+void BM_CodeBlockWithPhrases(benchmark::State &state)
+{
+    static const KZORModel model;
+    const QString code = QStringLiteral("khlg");
+    if (model.phrases(true).withCode(code).isEmpty()) {
+        state.SkipWithError("no phrases");
+        return;
+    }
+    for ([[maybe_unused]] auto _ : state) {
+        const CodeIndex::Matches matches = search::reverseLookup(model, code, true, 20);
+        benchmark::DoNotOptimize(matches.total);
+    }
+}
+
 BENCHMARK(BM_DatasetLoad)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhraseFileLoad)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReferenceOneMillisecond)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_CodeBlockWithPhrases)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FirstReverseLookup)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LaterReverseLookup)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 

@@ -36,6 +36,8 @@ PAIRS = [
     ("bench_reverse_lookup", "BM_FirstReverseLookup/0", "BM_DatasetLoad", None),
     ("bench_reverse_lookup", "BM_LaterReverseLookup/0", "BM_DatasetLoad", None),
     ("bench_reverse_lookup", "BM_LaterReverseLookup/3", "BM_DatasetLoad", None),
+    ("bench_reverse_lookup", "BM_PhraseFileLoad", "BM_DatasetLoad", 3.0),
+    ("bench_reverse_lookup", "BM_CodeBlockWithPhrases", "BM_ReferenceOneMillisecond", 1.0),
     ("bench_search_reload", "BM_PasteAndPaintSearchRows/10000", "BM_ReferenceModelLookups/10000",
      None),
     # The longest text the field takes beside 10,000 characters: linear is 3.28.

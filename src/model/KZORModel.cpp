@@ -6,6 +6,8 @@
 #include "kit/RegularFile.h"
 #include "model/DatasetScanner.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QRandomGenerator>
@@ -84,7 +86,7 @@ KZORModel::KZORModel() : KZORModel(Contents {}) { }
 KZORModel::KZORModel(Contents contents) : KZORModel(datasetPath(), contents) { }
 
 KZORModel::KZORModel(const QString &path, Contents contents)
-    : m_defaultArray(categoryTitles(true)), m_tagsArray(categoryTitles(false))
+    : m_defaultArray(categoryTitles(true)), m_tagsArray(categoryTitles(false)), m_datasetPath(path)
 {
     load(path, contents);
 }
@@ -152,6 +154,29 @@ WordList KZORModel::wordsInFileOrder(bool is86) const
 bool KZORModel::hasCodeIndex(bool is86) const
 {
     return m_codeIndexBuilt[is86 ? 0 : 1];
+}
+
+const PhraseTable &KZORModel::phrases(bool is86) const
+{
+    const int version = is86 ? 0 : 1;
+    std::call_once(m_phrasesOnce[version], [&] {
+        // Beside the dataset, so that a model of a test's own folder reads that folder's.
+        QString path;
+        if (!m_datasetPath.isEmpty()) {
+            path = QFileInfo(m_datasetPath)
+                       .dir()
+                       .filePath(is86 ? QStringLiteral("Qelvo_phrases_86.txt")
+                                      : QStringLiteral("Qelvo_phrases_98.txt"));
+        }
+        m_phrases[version].reset(new PhraseTable(path));
+        m_phrasesRead[version] = true;
+    });
+    return *m_phrases[version];
+}
+
+bool KZORModel::hasPhrases(bool is86) const
+{
+    return m_phrasesRead[is86 ? 0 : 1];
 }
 
 void KZORModel::shuffleList(const QString &title)

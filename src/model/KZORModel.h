@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/CodeIndex.h"
+#include "model/PhraseTable.h"
 #include "model/WordIndex.h"
 #include "model/WordRecord.h"
 
@@ -86,6 +87,14 @@ public:
     /** True once codeIndex() of the version has been built. */
     bool hasCodeIndex(bool is86) const;
 
+    /**
+     * The phrases of one version's table, from the phrase file beside the dataset file. Read
+     * on the first call, never by the load; empty when there is no such file.
+     */
+    const PhraseTable &phrases(bool is86) const;
+    /** True once phrases() of the version has been read. */
+    bool hasPhrases(bool is86) const;
+
     /** Where the load and shuffle messages go, one line each; standard output by default. */
     static void setMessageOutput(std::FILE *stream);
     /** Prints one message line there, as the load does; screens report their own this way. */
@@ -113,4 +122,8 @@ private:
     mutable std::unique_ptr<CodeIndex> m_codeIndex[2];
     mutable std::once_flag m_codeIndexOnce[2];
     mutable std::atomic<bool> m_codeIndexBuilt[2] = { false, false };
+    const QString m_datasetPath;
+    mutable std::unique_ptr<PhraseTable> m_phrases[2];
+    mutable std::once_flag m_phrasesOnce[2];
+    mutable std::atomic<bool> m_phrasesRead[2] = { false, false };
 };

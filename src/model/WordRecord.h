@@ -194,6 +194,7 @@ public:
 
 private:
     friend class KZORModel;
+    friend class PhraseTable;
 
     struct Owned : QSharedData
     {

@@ -50,6 +50,9 @@ private slots:
     void shuffle_reachesEveryOrder();
     void shuffle_unknownTitle_printsLine();
     void realDataset_firstLevelAndFullCodes();
+    void phrases_readOnFirstUse_data();
+    void phrases_readOnFirstUse();
+    void realPhrases_codesTypeTheirPhrases();
 };
 
 void TestKZORModel::titles_fixedEvenWithoutDataset()
@@ -487,6 +490,76 @@ void TestKZORModel::realDataset_firstLevelAndFullCodes()
         QCOMPARE(model.searchDict(is86).size(),
             model.categoryList((is86 ? model.defaultArray() : model.tagsArray()).at(0)).size());
     }
+}
+
+void TestKZORModel::phrases_readOnFirstUse_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<QByteArray>("printed");
+
+    const QByteArray file = "# comment\n"
+                            "工期\taaad\t5\n"
+                            "黄花菜\taaad\t9\n" // out of order: the table sorts it
+                            "中国\tKHLG\t1220\r\n"
+                            "国\tlgyi\t3\n" // a character is no phrase
+                            "中华\tkhwx\n" // no weight
+                            "中华\tkhwz\t1\n" // no code
+                            "中华\tkhwx\t-1\n"
+                            "\n"
+                            "我们\ttrwu\t8";
+    QTest::newRow("weights order one code")
+        << file << "aaad" << QStringList { "黄花菜", "工期" } << QByteArray();
+    QTest::newRow("codes in either case")
+        << file << "khlg" << QStringList { "中国" } << QByteArray();
+    QTest::newRow("malformed lines skipped") << file << "khwx" << QStringList {} << QByteArray();
+    QTest::newRow("a last line without a line feed")
+        << file << "TRWU" << QStringList { "我们" } << QByteArray();
+    QTest::newRow("no file, no phrases, no message")
+        << QByteArray() << "khlg" << QStringList {} << QByteArray();
+    QTest::newRow("not UTF-8") << QByteArray("\xff\xfe\tkhlg\t1\n") << "khlg"
+                               << QStringList { QString::fromUtf8("\xff\xfe") } << QByteArray();
+}
+
+void TestKZORModel::phrases_readOnFirstUse()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, code);
+    QFETCH(QStringList, typed);
+    QFETCH(QByteArray, printed);
+    BundleFixture bundle;
+    bundle.write(
+        QStringLiteral("Qelvo_code.json"), R"({"86": {"中": ["k", "khk"]})" + QByteArray(empty98));
+    if (!file.isNull())
+        bundle.write(QStringLiteral("Qelvo_phrases_86.txt"), file);
+    StdoutCapture out;
+    const KZORModel model;
+    QVERIFY(model.isLoaded());
+    QVERIFY(!model.hasPhrases(true));
+    const WordList rows = model.phrases(true).withCode(code);
+    QVERIFY(model.hasPhrases(true));
+    QCOMPARE(words(rows), typed);
+    for (WordRef row : rows) {
+        QCOMPARE(row->codeList(), QStringList { code.toLower() });
+        QCOMPARE(model.phrases(true).find(row->wordView()).value(0), row);
+    }
+    QVERIFY(model.phrases(false).isEmpty());
+    QCOMPARE(out.text(), printed);
+}
+
+void TestKZORModel::realPhrases_codesTypeTheirPhrases()
+{
+    const KZORModel &model = KZORModel::shared();
+    QVERIFY(!model.hasPhrases(true));
+    const PhraseTable &phrases = model.phrases(true);
+    QCOMPARE(words(phrases.withCode(u"khlg")).value(0), QStringLiteral("中国"));
+    QCOMPARE(phrases.find(u"中华").value(0)->codeList(), QStringList { QStringLiteral("khwx") });
+    QVERIFY(phrases.find(u"中").isEmpty());
+    // From the most typed down.
+    const WordList byWeight = phrases.byWeight();
+    QVERIFY(!byWeight.isEmpty());
+    QVERIFY(phrases.weight(byWeight.first()) >= phrases.weight(byWeight.last()));
 }
 
 QTEST_GUILESS_MAIN(TestKZORModel)

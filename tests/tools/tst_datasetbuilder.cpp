@@ -85,7 +85,10 @@ private slots:
     void readUnihan_listLevels_data();
     void readUnihan_listLevels();
     void readUnihan_rejectsOtherLines();
+    void buildPhrases_keepsTypedPhrasesByCodeAndWeight_data();
+    void buildPhrases_keepsTypedPhrasesByCodeAndWeight();
     void generator_writesDatasetInWordOrder();
+    void generator_writesEachVersionsPhrases();
     void generator_missingInput_failsNamingIt_data();
     void generator_missingInput_failsNamingIt();
     void generator_outputNotAFile_isRefused_data();
@@ -250,6 +253,72 @@ void TestDatasetBuilder::generator_writesDatasetInWordOrder()
                    "工\t0\t0\t\t\t𠀀\n"
                    "式\t0\t6\t\t\t\n"
                    "戈\t2\t0\t\t\t\n"));
+}
+
+void TestDatasetBuilder::buildPhrases_keepsTypedPhrasesByCodeAndWeight_data()
+{
+    // Each row is "text code weight", the weight left out where the table has none.
+    QTest::addColumn<QStringList>("table");
+    QTest::addColumn<QString>("file");
+
+    QTest::newRow("characters are no phrases")
+        << QStringList { "工 a 100", "𠀀 aaab 9", "中国 khlg 1220" } << "中国\tkhlg\t1220\n";
+    QTest::newRow("a character outside the BMP counts once")
+        << QStringList { "𠀀 aaab 9", "𠀀𠀀 aaaa 3" } << "𠀀𠀀\taaaa\t3\n";
+    QTest::newRow("z codes and codes that are no code stay out") << QStringList { "“” zzbd 1000",
+        "中国 khlgk 1", "中国 KH1G 1", "T恤 ttnt 30" } << "T恤\tttnt\t30\n";
+    QTest::newRow("by code, then by weight, table order on a tie") << QStringList {
+        "地方 fyyy 5", "工期 aaad 5", "恭恭敬敬 aaaa 6", "黄花菜 aaad 9", "葡萄 aaad 5"
+    } << "恭恭敬敬\taaaa\t6\n黄花菜\taaad\t9\n工期\taaad\t5\n葡萄\taaad\t5\n地方\tfyyy\t5\n";
+    QTest::newRow("a phrase twice under one code keeps its higher weight")
+        << QStringList { "踊跃 khaw 3", "踊跃 khaw 8" } << "踊跃\tkhaw\t8\n";
+    QTest::newRow("a phrase under two codes keeps both")
+        << QStringList { "踊跃 khkh 3", "踊跃 khaw 8" } << "踊跃\tkhaw\t8\n踊跃\tkhkh\t3\n";
+    QTest::newRow("no weight counts as none") << QStringList { "工期 aaad" } << "工期\taaad\t0\n";
+}
+
+void TestDatasetBuilder::buildPhrases_keepsTypedPhrasesByCodeAndWeight()
+{
+    QFETCH(QStringList, table);
+    QFETCH(QString, file);
+    QList<TableRow> rows;
+    for (const QString &line : std::as_const(table)) {
+        const QStringList columns = line.split(QLatin1Char(' '));
+        TableRow row { columns.at(0), columns.at(1) };
+        if (columns.size() > 2)
+            row.weight = columns.at(2).toDouble(&row.hasWeight);
+        rows.append(row);
+    }
+    const QByteArray text = phrasesText(buildPhrases(rows));
+    QVERIFY(text.startsWith('#'));
+    QCOMPARE(QString::fromUtf8(text.mid(text.indexOf('\n') + 1)), file);
+}
+
+void TestDatasetBuilder::generator_writesEachVersionsPhrases()
+{
+    QTemporaryDir dir;
+    const QString output = dir.filePath("Qelvo_code.json");
+    const QStringList common { "--table86", fixtureTable, "--unihan", fixtureUnihan, "--output",
+        output };
+    // The dataset is the same with or without the phrase files beside it.
+    QCOMPARE(runGenerator(common + QStringList { "--table98", fixtureTable }).exitCode, 0);
+    const QByteArray alone = readAll(output);
+    const QString table98 = dir.filePath("wubi98.dict.yaml");
+    QVERIFY(QFile::copy(fixtureTable, table98));
+    {
+        QFile more(table98);
+        QVERIFY(more.open(QIODevice::Append));
+        more.write("中国\tkhlg\t1\n");
+    }
+    const Run run = runGenerator(common
+        + QStringList { "--table98", table98, "--phrases86", dir.filePath("p86.txt"), "--phrases98",
+            dir.filePath("p98.txt") });
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(readAll(output), alone);
+    const auto body = [](const QByteArray &text) { return text.mid(text.indexOf('\n') + 1); };
+    QCOMPARE(body(readAll(dir.filePath("p86.txt"))), QByteArray("工人\taawu\t999\n"));
+    QCOMPARE(
+        body(readAll(dir.filePath("p98.txt"))), QByteArray("工人\taawu\t999\n中国\tkhlg\t1\n"));
 }
 
 void TestDatasetBuilder::generator_missingInput_failsNamingIt_data()

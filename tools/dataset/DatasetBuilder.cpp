@@ -336,4 +336,46 @@ QByteArray factsText(const QList<Word> &words86, const QList<Word> &words98,
     return out;
 }
 
+QList<Phrase> buildPhrases(const QList<TableRow> &rows)
+{
+    QList<Phrase> phrases;
+    QHash<QString, qsizetype> placeOf; // text and code, joined by a tab → place in `phrases`
+    for (const TableRow &row : rows) {
+        // Two characters at least, counted as code points; a tab or a line break would split
+        // the line of the file.
+        if (row.text.toUcs4().size() < 2 || !isCode(row.code)
+            || row.text.contains(QLatin1Char('\t')) || row.text.contains(QLatin1Char('\n')))
+            continue;
+        const double weight = row.hasWeight ? std::max(row.weight, 0.0) : 0;
+        const QString key = row.text + QLatin1Char('\t') + row.code;
+        const auto known = placeOf.constFind(key);
+        if (known != placeOf.cend()) {
+            phrases[*known].weight = std::max(phrases[*known].weight, weight);
+            continue;
+        }
+        placeOf.insert(key, phrases.size());
+        phrases.append({ row.text, row.code, weight });
+    }
+    std::stable_sort(phrases.begin(), phrases.end(), [](const Phrase &a, const Phrase &b) {
+        if (a.code != b.code)
+            return a.code < b.code;
+        return a.weight > b.weight;
+    });
+    return phrases;
+}
+
+QByteArray phrasesText(const QList<Phrase> &phrases)
+{
+    QByteArray text = "# Qelvo phrases: text, code, weight; by code, then by weight\n";
+    for (const Phrase &phrase : phrases) {
+        text += phrase.text.toUtf8();
+        text += '\t';
+        text += phrase.code.toLatin1();
+        text += '\t';
+        text += QByteArray::number(qint64(std::min(phrase.weight, 9e18)));
+        text += '\n';
+    }
+    return text;
+}
+
 } // namespace dataset

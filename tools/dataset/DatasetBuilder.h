@@ -93,4 +93,27 @@ QByteArray datasetJson(const QList<Word> &words86, const QList<Word> &words98);
 QByteArray factsText(const QList<Word> &words86, const QList<Word> &words98,
     const QHash<QString, CharacterFacts> &facts);
 
+/** A phrase of one version's table with its code there and its weight. */
+struct Phrase
+{
+    QString text;
+    QString code;
+    double weight = 0;
+};
+
+/**
+ * The phrases of a table: its rows of two or more characters whose code is one to four letters
+ * a to y (a z code is a placeholder of the learning key). A phrase listed twice under one code
+ * keeps its higher weight; one listed under two codes keeps both. They run by code and, within
+ * one code, from the highest weight down (the earlier row on a tie), which is the order in which
+ * a code offers them.
+ */
+QList<Phrase> buildPhrases(const QList<TableRow> &rows);
+
+/**
+ * The phrase file of one version: a comment line, then one line per phrase in the order given,
+ * with the tab-separated columns text, code and weight (a whole number).
+ */
+QByteArray phrasesText(const QList<Phrase> &phrases);
+
 } // namespace dataset

@@ -139,19 +139,26 @@ int main(int argc, char *argv[])
         QStringLiteral("The dataset to write."), QStringLiteral("file"));
     const QCommandLineOption factsOutput({ QStringLiteral("facts") },
         QStringLiteral("The character facts to write."), QStringLiteral("file"));
-    parser.addOptions({ table86, table98, unihan, output, factsOutput });
+    const QCommandLineOption phrases86Output({ QStringLiteral("phrases86") },
+        QStringLiteral("The 86 phrase file to write."), QStringLiteral("file"));
+    const QCommandLineOption phrases98Output({ QStringLiteral("phrases98") },
+        QStringLiteral("The 98 phrase file to write."), QStringLiteral("file"));
+    parser.addOptions(
+        { table86, table98, unihan, output, factsOutput, phrases86Output, phrases98Output });
     parser.process(app);
     if (!parser.isSet(table86) || !parser.isSet(table98) || !parser.isSet(unihan)
         || !parser.isSet(output)) {
         std::fprintf(stderr,
             "usage: qelvo_dataset_gen --table86 FILE --table98 FILE --unihan FILE... "
-            "--output FILE [--facts FILE]\n");
+            "--output FILE [--facts FILE] [--phrases86 FILE] [--phrases98 FILE]\n");
         return 2;
     }
 
     QStringList outputs { parser.value(output) };
-    if (parser.isSet(factsOutput))
-        outputs.append(parser.value(factsOutput));
+    for (const QCommandLineOption *option : { &factsOutput, &phrases86Output, &phrases98Output }) {
+        if (parser.isSet(*option))
+            outputs.append(parser.value(*option));
+    }
     for (const QString &path : std::as_const(outputs)) {
         if (!isReplaceable(path)) {
             std::fprintf(stderr,
@@ -182,6 +189,16 @@ int main(int argc, char *argv[])
         return 1;
     if (parser.isSet(factsOutput)
         && !save(parser.value(factsOutput), dataset::factsText(words86, words98, facts)))
+        return 1;
+    // Each version's phrases come from its own table alone: a phrase's code differs between the
+    // versions wherever one of its characters does.
+    if (parser.isSet(phrases86Output)
+        && !save(
+            parser.value(phrases86Output), dataset::phrasesText(dataset::buildPhrases(*rows86))))
+        return 1;
+    if (parser.isSet(phrases98Output)
+        && !save(
+            parser.value(phrases98Output), dataset::phrasesText(dataset::buildPhrases(*rows98))))
         return 1;
     std::printf("qelvo_dataset_gen: %lld words of 86, %lld of 98, %lld in the standard list\n",
         qlonglong(words86.size()), qlonglong(words98.size()), qlonglong(levels.size()));
