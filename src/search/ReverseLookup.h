@@ -16,10 +16,11 @@ inline bool isCodeText(QStringView text)
 }
 
 /**
- * What the code `text` types in one version: the words whose code it is, then the words whose
- * code begins with it, each group in frequency order, at most `limit` rows (all when `limit`
- * is negative). A text that is no code gives nothing and leaves the model's code map unbuilt;
- * the first code builds it.
+ * What the code `text` types in one version: the characters whose code it is in frequency
+ * order, the phrases of the version's table with that code by weight, then the characters whose
+ * code begins with it, at most `limit` rows (all when `limit` is negative); the phrases count
+ * among the exact matches. A text that is no code gives nothing and leaves the model's code map
+ * and phrases unread; the first code reads them.
  */
 CodeIndex::Matches reverseLookup(
     const KZORModel &model, QStringView text, bool is86, qsizetype limit = -1);

@@ -31,7 +31,9 @@ const char fixtureDataset[] = R"({
     "庚": ["abcde"],
     "辛": ["y", "a1"],
     "壬": [],
-    "乙": ["yyyy"]
+    "乙": ["yyyy"],
+    "癸": ["wq"],
+    "子": ["wqa"]
   },
   "98": {
     "甲": ["b", "bcd"],
@@ -46,6 +48,12 @@ QString rowsText(const WordList &rows)
         text += row->word();
     return text;
 }
+
+// The phrases of the 86 table, one of them out of the file's order of weights.
+const char fixturePhrases86[] = "# phrases\n"
+                                "癸子\twq\t2\n"
+                                "子癸\twq\t9\n"
+                                "癸癸\twqa\t1\n";
 
 } // namespace
 
@@ -75,6 +83,14 @@ private slots:
     void qelvoProcess_realDataset();
 
 private:
+    // The character's record, or the first phrase record of the text.
+    WordRef recordOf(const QString &text, bool is86) const
+    {
+        if (const WordRef record = m_model->record(text, is86))
+            return record;
+        return m_model->phrases(is86).find(text).value(0);
+    }
+
     std::unique_ptr<KZORModel> m_real;
     std::unique_ptr<BundleFixture> m_bundle;
     std::unique_ptr<KZORModel> m_model;
@@ -89,6 +105,7 @@ void TestReverseLookup::initTestCase()
     // The command reads KZORModel::shared(), which loads the fixture on first use.
     m_bundle = std::make_unique<BundleFixture>();
     m_bundle->write(u"Qelvo_code.json"_s, QByteArray(fixtureDataset));
+    m_bundle->write(u"Qelvo_phrases_86.txt"_s, QByteArray(fixturePhrases86));
     m_model = std::make_unique<KZORModel>();
     QVERIFY(m_model->isLoaded());
 }
@@ -145,6 +162,11 @@ void TestReverseLookup::lookup_data()
     QTest::addRow("98") << false << u"b"_s << u"甲"_s << 1;
     QTest::addRow("98 has its own codes") << false << u"abc"_s << QString() << 0;
     QTest::addRow("98, two letters") << false << u"ab"_s << u"丙"_s << 1;
+    // A code's phrases follow its characters, the most typed first, and count as exact.
+    QTest::addRow("characters, phrases, longer characters")
+        << true << u"wq"_s << u"癸子癸癸子子"_s << 3;
+    QTest::addRow("a longer phrase code is not typed yet") << true << u"w"_s << u"癸子"_s << 0;
+    QTest::addRow("phrases of the version's own table") << false << u"wq"_s << QString() << 0;
 }
 
 void TestReverseLookup::lookup()
@@ -156,10 +178,10 @@ void TestReverseLookup::lookup()
     const CodeIndex::Matches matches = search::reverseLookup(*m_model, text, is86);
     QCOMPARE(rowsText(matches.rows), rows);
     QCOMPARE(matches.exactCount, qsizetype(exactCount));
-    QCOMPARE(matches.total, rows.size());
+    QCOMPARE(matches.total, matches.rows.size());
     // The rows are the model's own records, with all their codes.
     for (WordRef row : matches.rows)
-        QCOMPARE(row, m_model->record(row->wordView(), is86));
+        QCOMPARE(row, recordOf(row->word(), is86));
 }
 
 void TestReverseLookup::lookup_limitKeepsTheTotal()
@@ -265,6 +287,8 @@ void TestReverseLookup::rows_data()
     QTest::addRow("all fit") << u"Ab"_s << true << 5 << QStringList { "乙", "戊", "甲", "丙", "丁" }
                              << u"编码 AB"_s;
     QTest::addRow("98") << u"b"_s << false << 2 << QStringList { "甲" } << u"编码 B"_s;
+    QTest::addRow("phrases folded with the characters")
+        << u"wq"_s << true << 2 << QStringList { "癸", "子癸", "更多…" } << u"编码 WQ"_s;
     QTest::addRow("no word has it") << u"xx"_s << true << 2 << QStringList {} << u"编码 XX"_s;
     QTest::addRow("z") << u"z"_s << true << 2 << QStringList {} << QString();
     QTest::addRow("five letters") << u"abcde"_s << true << 2 << QStringList {} << QString();
@@ -293,7 +317,7 @@ void TestReverseLookup::rows()
         QCOMPARE(rows.isMoreRow(row), more);
         QCOMPARE(rows.index(row, 0).data(ReverseRole::IsMore).toBool(), more);
         if (!more)
-            QCOMPARE(rows.record(row), m_model->record(shown.at(row), is86));
+            QCOMPARE(rows.record(row), recordOf(shown.at(row), is86));
     }
 }
 
@@ -345,6 +369,9 @@ void TestReverseLookup::command_data()
         << "乙\tAB ABCE\n戊\tAB\n甲\tA ABCD\n丙\tABC\n丁\tABD\n丁\tABD\n"_ba << QByteArray();
     QTest::addRow("98") << QStringList { u"--98"_s, u"--code"_s, u"AB"_s } << QByteArray() << 0
                         << "丙\tAB\n"_ba << QByteArray();
+    QTest::addRow("phrases after the characters")
+        << QStringList { u"--code"_s, u"WQ"_s } << QByteArray() << 0
+        << "癸\tWQ\n子癸\tWQ\n癸子\tWQ\n子\tWQA\n"_ba << QByteArray();
     QTest::addRow("no code gives nothing")
         << QStringList { u"--code"_s, u"z"_s, u"abcde"_s, u"甲"_s, u"xx"_s } << QByteArray() << 0
         << QByteArray() << QByteArray();
@@ -384,7 +411,7 @@ void TestReverseLookup::qelvoProcess_realDataset()
     QProcess process;
     // The build's own dataset, and no display.
     process.setProcessEnvironment(lookupEnvironment());
-    process.start(qelvoProgram(), { u"lookup"_s, u"--code"_s, u"vbg"_s, u"wq"_s });
+    process.start(qelvoProgram(), { u"lookup"_s, u"--code"_s, u"vbg"_s, u"wq"_s, u"khlg"_s });
     QVERIFY(process.waitForFinished(30000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 0);
@@ -393,8 +420,14 @@ void TestReverseLookup::qelvoProcess_realDataset()
     const qsizetype wqRows = search::reverseLookup(*m_real, u"wq", true).total;
     // One line for vbg's rows, those of wq and the empty piece after the last line feed.
     const qsizetype vbgRows = search::reverseLookup(*m_real, u"vbg", true).total;
-    QCOMPARE(lines.size(), vbgRows + wqRows + 1);
+    const qsizetype khlgRows = search::reverseLookup(*m_real, u"khlg", true).total;
+    QCOMPARE(lines.size(), vbgRows + wqRows + khlgRows + 1);
     QVERIFY(lines.value(vbgRows).startsWith("你\t"));
+    // A four-letter code types its characters, then its phrases from the most typed down.
+    const QList<QByteArray> khlg = lines.mid(vbgRows + wqRows, khlgRows);
+    QVERIFY2(khlg.contains("中国\tKHLG"_ba), khlg.join('|').constData());
+    QVERIFY(khlg.indexOf("中国\tKHLG"_ba) < khlg.indexOf("跨国\tKHLG"_ba));
+    QCOMPARE(QString::fromUtf8(khlg.first().split('\t').first()).size(), 1); // a character first
 }
 
 QTEST_GUILESS_MAIN(TestReverseLookup)
