@@ -77,20 +77,42 @@ void singleWordRows(
     }
 }
 
-void phraseRows(const SearchDict &dict, QStringView text, const KZORSearchMatcher::RowSink &sink)
+// The pieces of a phrase of two or more characters, by the phrase rule: which characters
+// count and how many letters each gives depends on how many there are. Only the first three and
+// the last character can take part in the code, so the walk keeps just those and the count.
+// Nothing for fewer than two characters; `count` gets the number of characters.
+QList<KZORSearchMatcher::PhrasePiece> rulePieces(
+    const SearchDict &dict, QStringView text, qsizetype *count)
 {
-    // Only the first three and the last character can take part in the code, so the walk
-    // keeps just those and the count.
     std::array<QStringView, 3> leading;
     QStringView last;
-    qsizetype count = 0;
+    *count = 0;
     forEachCharacter(text, [&](QStringView character) {
-        if (count < qsizetype(leading.size()))
-            leading[size_t(count)] = character;
+        if (*count < qsizetype(leading.size()))
+            leading[size_t(*count)] = character;
         last = character;
-        ++count;
+        ++*count;
     });
+    QList<std::pair<QStringView, qsizetype>> asked;
+    if (*count == 2)
+        asked = { { leading[0], 2 }, { last, 2 } };
+    else if (*count == 3)
+        asked = { { leading[0], 1 }, { leading[1], 1 }, { leading[2], 2 } };
+    else if (*count > 3)
+        asked = { { leading[0], 1 }, { leading[1], 1 }, { leading[2], 1 }, { last, 1 } };
+    QList<KZORSearchMatcher::PhrasePiece> pieces;
+    for (const auto &[character, letters] : std::as_const(asked)) {
+        const WordRef record = find(dict, character);
+        pieces.append({ character.toString(), letters, phrasePiece(dict, character, letters),
+            record && record->hasCodes() });
+    }
+    return pieces;
+}
 
+void phraseRows(const SearchDict &dict, QStringView text, const KZORSearchMatcher::RowSink &sink)
+{
+    qsizetype count = 0;
+    const QList<KZORSearchMatcher::PhrasePiece> pieces = rulePieces(dict, text, &count);
     if (count == 0)
         return;
     if (count == 1) {
@@ -100,17 +122,9 @@ void phraseRows(const SearchDict &dict, QStringView text, const KZORSearchMatche
             sink(WordRecord(text.toString()));
         return;
     }
-
     QString code;
-    if (count == 2) {
-        code = phrasePiece(dict, leading[0], 2) + phrasePiece(dict, last, 2);
-    } else if (count == 3) {
-        code = phrasePiece(dict, leading[0], 1) + phrasePiece(dict, leading[1], 1)
-            + phrasePiece(dict, leading[2], 2);
-    } else {
-        code = phrasePiece(dict, leading[0], 1) + phrasePiece(dict, leading[1], 1)
-            + phrasePiece(dict, leading[2], 1) + phrasePiece(dict, last, 1);
-    }
+    for (const KZORSearchMatcher::PhrasePiece &piece : pieces)
+        code += piece.letters;
     sink(WordRecord(text.toString(), { code }));
 }
 
@@ -158,6 +172,13 @@ void KZORSearchMatcher::matchRows(QStringView text, const RowSink &sink) const
         singleWordRows(dict, text, sink);
     else
         phraseRows(dict, text, sink);
+}
+
+QList<KZORSearchMatcher::PhrasePiece> KZORSearchMatcher::phrasePieces(
+    const KZORModel &model, QStringView text, bool is86)
+{
+    qsizetype count = 0;
+    return rulePieces(model.searchDict(is86), text, &count);
 }
 
 void KZORSearchMatcher::setRows(QList<WordRecord> rows)

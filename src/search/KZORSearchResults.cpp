@@ -2,6 +2,8 @@
 // Qelvo: learn and look up Wubi codes.
 #include "search/KZORSearchResults.h"
 
+#include "search/KZORSearchMatcher.h"
+
 #include "browse/BrowseRoles.h"
 #include "browse/RVQuestionListViewCell.h"
 #include "detail/KZORWordDetailDelegate.h"
@@ -12,6 +14,8 @@
 #include "model/KZORImgModel.h"
 #include "store/KZORConstants.h"
 
+#include <QAbstractScrollArea>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainter>
 
@@ -38,6 +42,22 @@ void KZORSearchResultModel::setResults(
 {
     beginResetModel();
     m_rows = rows;
+    m_standings.clear();
+    m_standings.resize(m_rows.size());
+    if (!singleWord) {
+        // A phrase of the version's table is typed with the table's code, which is what its row
+        // shows and what its detail opens with; the row tells which it is.
+        const KZORModel &model = KZORModel::shared();
+        for (qsizetype i = 0; i < m_rows.size(); ++i) {
+            if (KZORSearchMatcher::phrasePieces(model, m_rows.at(i).wordView(), is86).isEmpty())
+                continue;
+            search::PhraseStanding standing
+                = search::phraseStanding(model, m_rows.at(i).wordView(), is86);
+            if (standing.isInTable())
+                m_rows[i] = WordRecord(standing.text, standing.codes());
+            m_standings[i] = std::move(standing);
+        }
+    }
     m_singleWord = singleWord;
     m_is86 = is86;
     m_codes.setQuery(text, is86);
@@ -89,6 +109,12 @@ bool KZORSearchResultModel::opensDetail(int row) const
     if (const int index = resultIndex(row); index >= 0)
         return !m_rows.at(index).codes().empty();
     return codeRecord(row) != nullptr;
+}
+
+std::optional<search::PhraseStanding> KZORSearchResultModel::phraseStanding(int row) const
+{
+    const int index = resultIndex(row);
+    return index < 0 ? std::nullopt : m_standings.value(index);
 }
 
 WordRef KZORSearchResultModel::codeRecord(int row) const
@@ -175,13 +201,25 @@ QVariant KZORSearchResultModel::data(const QModelIndex &index, int role) const
         }
     }
     const WordRecord &record = m_rows.at(resultIndex(index.row()));
+    const std::optional<search::PhraseStanding> &standing
+        = m_standings.at(resultIndex(index.row()));
     switch (role) {
     case Qt::DisplayRole:
     case DetailRole::CopyText:
         return record.word();
     case Qt::AccessibleTextRole:
         return m_singleWord ? record.spokenText() : spokenPhrase(record);
+    case PhraseMarkRole:
+        return standing ? standing->mark() : QVariant();
+    case PhraseDifferenceRole:
+        return standing ? standing->note() : QString();
     case Qt::AccessibleDescriptionRole:
+        // After the keys, where the code comes from, as the line under the row says.
+        if (standing)
+            return QStringList { KZORImgModel::describeRowKeys(record), standing->mark(),
+                standing->note() }
+                .join(QLatin1Char(' '))
+                .trimmed();
         return KZORImgModel::describeRowKeys(record);
     case DetailRole::Cell:
         return cell(record, true);
@@ -208,6 +246,60 @@ bool isTextRow(const QModelIndex &index)
 
 } // namespace
 
+namespace {
+
+// The explanation beside the mark, where the table's code differs from the rule's.
+QString markLine(const QModelIndex &index)
+{
+    return index.data(KZORSearchResultModel::PhraseDifferenceRole).toString();
+}
+
+constexpr int markLeft = 16;
+constexpr int markGap = 8;
+
+QFont markFont(const QFont &base)
+{
+    QFont font = base;
+    font.setPixelSize(14);
+    return font;
+}
+
+} // namespace
+
+void KZORSearchResultDelegate::paintMarks(
+    QPainter &painter, const QStyleOptionViewItem &option, const QModelIndex &index, int height)
+{
+    const QString mark = index.data(KZORSearchResultModel::PhraseMarkRole).toString();
+    const bool fromTable = mark == u"词库";
+    const QFont font = markFont(option.font);
+    const QFontMetrics metrics(font);
+    painter.setFont(font);
+    const QRect strip(option.rect.left() + markLeft, option.rect.bottom() + 1 - height,
+        option.rect.width() - 2 * markLeft, height);
+    // A phrase of the table wears the theme colour, a built one an outline only: the built
+    // code may not be what an input method types.
+    const QRect badge(strip.left(), strip.top() + 4, metrics.horizontalAdvance(mark) + 12, 22);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (fromTable) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(themeColor());
+        painter.drawRoundedRect(badge, 3, 3);
+        painter.setPen(Qt::white);
+    } else {
+        painter.setPen(option.palette.color(QPalette::PlaceholderText));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(badge).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+    }
+    painter.drawText(badge, Qt::AlignCenter, mark);
+    const QString difference = markLine(index);
+    if (difference.isEmpty())
+        return;
+    painter.setPen(option.palette.color(QPalette::Text));
+    const QRect text(badge.right() + markGap, strip.top() + 5,
+        strip.right() - badge.right() - markGap, strip.height() - 5);
+    painter.drawText(text, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, difference);
+}
+
 QSize KZORSearchResultDelegate::sizeHint(
     const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
@@ -217,7 +309,30 @@ QSize KZORSearchResultDelegate::sizeHint(
     if (layout.metaType() != QMetaType::fromType<KZORWuBiWordViewCell>())
         return RVQuestionListDelegate::sizeHint(option, index);
     const auto cell = layout.value<KZORWuBiWordViewCell>();
-    return { option.rect.width(), qRound(cell.wordHeightConstraint) + 2 * phraseRowPadding };
+    // The explanation wraps to the width of the list, which the option does not always carry.
+    int width = option.rect.width();
+    if (const auto *view = qobject_cast<const QAbstractScrollArea *>(option.widget))
+        width = view->viewport()->width();
+    return { option.rect.width(),
+        qRound(cell.wordHeightConstraint) + 2 * phraseRowPadding
+            + markLinesHeight(index, width, option.font) };
+}
+
+int KZORSearchResultDelegate::markLinesHeight(
+    const QModelIndex &index, int width, const QFont &font)
+{
+    const QString mark = index.data(KZORSearchResultModel::PhraseMarkRole).toString();
+    if (mark.isEmpty())
+        return 0;
+    const QString difference = markLine(index);
+    if (difference.isEmpty())
+        return phraseMarkHeight;
+    // The explanation wraps under the mark's badge, as wide as the row leaves it.
+    const QFontMetrics metrics(markFont(font));
+    const int badge = metrics.horizontalAdvance(mark) + 12;
+    const int room = qMax(120, width - 2 * markLeft - badge - markGap);
+    const QRect text = metrics.boundingRect(QRect(0, 0, room, 10000), Qt::TextWordWrap, difference);
+    return qMax(phraseMarkHeight, text.height() + 10);
 }
 
 void KZORSearchResultDelegate::paint(
@@ -248,7 +363,12 @@ void KZORSearchResultDelegate::paint(
     const auto cell = value.value<KZORWuBiWordViewCell>();
     painter->save();
     painter->setFont(option.font);
-    if (paintBackground(painter, option, index, {}, cell.selectionStyle))
-        m_phraseRows->paintRow(*painter, option.rect, cell, option.palette);
+    const int marks = markLinesHeight(index, option.rect.width(), option.font);
+    if (paintBackground(painter, option, index, {}, cell.selectionStyle)) {
+        m_phraseRows->paintRow(
+            *painter, option.rect.adjusted(0, 0, 0, -marks), cell, option.palette);
+        if (marks > 0)
+            paintMarks(*painter, option, index, marks);
+    }
     painter->restore();
 }

@@ -6,9 +6,12 @@
 #include "browse/RVQuestionListDelegate.h"
 #include "model/WordRecord.h"
 #include "search/KZORReverseRowsModel.h"
+#include "search/PhraseStanding.h"
 
 #include <QAbstractListModel>
 #include <QList>
+
+#include <optional>
 
 class KZORWordDetailDelegate;
 
@@ -28,6 +31,13 @@ public:
     enum class RowKind { Result, CodeTitle, Code, More };
     /** The row's RowKind, as an int. */
     static constexpr int RowKindRole = BrowseRole::CellLayout + 1;
+    /** On a phrase row: "词库" when the version's table lists the phrase, "按规则" when not. */
+    static constexpr int PhraseMarkRole = RowKindRole + 1;
+    /**
+     * On a phrase row: where its table code differs from the rule's, the difference explained;
+     * where the table has more codes for it, those; else empty.
+     */
+    static constexpr int PhraseDifferenceRole = RowKindRole + 2;
 
     explicit KZORSearchResultModel(QObject *parent = nullptr);
 
@@ -41,6 +51,11 @@ public:
         const QList<WordRecord> &rows, bool singleWord, bool is86, const QString &text = {});
 
     RowKind rowKind(int row) const;
+    /**
+     * The standing of a phrase row (a phrase-mode result of two or more characters), or
+     * nothing for any other row.
+     */
+    std::optional<search::PhraseStanding> phraseStanding(int row) const;
     /** The place in results() of the result row `row`; -1 for a row of the code block. */
     int resultIndex(int row) const;
     /**
@@ -71,6 +86,8 @@ private:
     int codeBlockSize() const;
 
     QList<WordRecord> m_rows;
+    // Beside each row of m_rows: its standing when it is a phrase.
+    QList<std::optional<search::PhraseStanding>> m_standings;
     KZORReverseRowsModel m_codes;
     bool m_singleWord = true;
     bool m_is86 = true;
@@ -91,11 +108,19 @@ public:
     static constexpr int phraseRowPadding = 12;
     /** The height of the code block's title row and of its "更多…" row. */
     static constexpr int codeBlockRowHeight = 44;
+    /** The line under a phrase row that says where its code comes from. */
+    static constexpr int phraseMarkHeight = 30;
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
         const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
 private:
+    /** The height of the lines under a phrase row, for a row `width` wide; 0 when it has none. */
+    static int markLinesHeight(const QModelIndex &index, int width, const QFont &font);
+    /** Paints the mark and the difference in the `height` at the bottom of the row. */
+    static void paintMarks(QPainter &painter, const QStyleOptionViewItem &option,
+        const QModelIndex &index, int height);
+
     KZORWordDetailDelegate *m_phraseRows;
 };

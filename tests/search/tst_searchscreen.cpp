@@ -14,6 +14,7 @@
 #include "kit/Window.h"
 #include "model/KZORImgModel.h"
 #include "model/KZORModel.h"
+#include "search/KZORSearchMatcher.h"
 #include "search/KZORSearchResults.h"
 #include "search/KZORSearchViewController.h"
 #include "search/ReverseLookup.h"
@@ -128,6 +129,8 @@ private slots:
     void uncodedRow_opensNothing_data();
     void uncodedRow_opensNothing();
     void share_picturesFieldEveryRowAndFooter();
+    void phraseRow_knowsTheTable_data();
+    void phraseRow_knowsTheTable();
     void phraseTile_longPhraseStaysLegible_data();
     void phraseTile_longPhraseStaysLegible();
 
@@ -579,6 +582,79 @@ void TestSearchScreen::anyText_givesRowsAndPaints()
         QTest::keyClick(search->searchBar(), Qt::Key_Backspace);
         QVERIFY(search->tableView()->model()->rowCount() <= (single ? rows : 1));
     }
+}
+
+void TestSearchScreen::phraseRow_knowsTheTable_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("mark");
+    QTest::addColumn<QString>("note");
+
+    // Real entries of the 86 table: its code the same as the rule's, a side radical the table
+    // passes over, a letter typed with its own key, a code of the table's own and a phrase under
+    // two codes.
+    QTest::addRow("the rule's code") << u"中国"_s << 0 << u"KHLG"_s << u"词库"_s << QString();
+    QTest::addRow("a radical passed over")
+        << u"狐狸"_s << 0 << u"QRQJ"_s << u"词库"_s
+        << u"词库编码 QRQJ 与规则编码 QTQT 不同：「狐」词库取 QR，规则取 QT；「狸」词库取 QJ，规则取 QT。打字用词库编码。"_s;
+    QTest::addRow("a letter")
+        << u"U盘"_s << 0 << u"UUTE"_s << u"词库"_s
+        << u"词库编码 UUTE 与规则编码 ZZTE 不同：「U」没有编码，词库取 UU。打字用词库编码。"_s;
+    QTest::addRow("the table's own code")
+        << u"版权所有"_s << 0 << u"BQSY"_s << u"词库"_s
+        << u"词库编码 BQSY 与规则编码 TSRD 不同：「版」词库取 B，规则取 T；「权」词库取 Q，规则取 S；「所」词库取 S，规则取 R；「有」词库取 Y，规则取 D。打字用词库编码。"_s;
+    QTest::addRow("two codes") << u"跟踪"_s << 0 << u"KHKH"_s << u"词库"_s
+                               << u"词库另有编码 KVKP"_s;
+    QTest::addRow("not in the table") << u"好中"_s << 0 << u"VBKH"_s << u"按规则"_s << QString();
+    // The 98 table lists no phrases: every phrase is built there.
+    QTest::addRow("98") << u"中国"_s << 1 << QString() << u"按规则"_s << QString();
+}
+
+void TestSearchScreen::phraseRow_knowsTheTable()
+{
+    QFETCH(QString, text);
+    QFETCH(int, tab);
+    QFETCH(QString, code);
+    QFETCH(QString, mark);
+    QFETCH(QString, note);
+    const bool is86 = tab == 0;
+    if (code.isEmpty()) {
+        // The rule's code in that version.
+        for (const KZORSearchMatcher::PhrasePiece &piece :
+            KZORSearchMatcher::phrasePieces(KZORModel::shared(), text, is86))
+            code += piece.letters.toUpper();
+    }
+
+    KZORSearchViewController *search = openFromHome(tab);
+    QVERIFY(search);
+    QTRY_COMPARE(QApplication::focusWidget(), search->searchBar());
+    QTest::keyClick(search->searchBar(), Qt::Key_T, Qt::ControlModifier);
+    typeText(search->searchBar(), text);
+    const QAbstractItemModel *rows = search->tableView()->model();
+    QCOMPARE(rows->rowCount(), 1);
+    const QModelIndex row = rows->index(0, 0);
+    QCOMPARE(phraseCell(rows, 0).num2Lbl.text, u"编码："_s + code);
+    QCOMPARE(row.data(KZORSearchResultModel::PhraseMarkRole).toString(), mark);
+    QCOMPARE(row.data(KZORSearchResultModel::PhraseDifferenceRole).toString(), note);
+    // The line under the row is part of the row, on screen, and read after its keys.
+    const QRect shown = search->tableView()->visualRect(row);
+    QVERIFY(search->tableView()->viewport()->rect().contains(shown));
+    QVERIFY(shown.height()
+        >= phraseCell(rows, 0).wordHeightConstraint + KZORSearchResultDelegate::phraseMarkHeight);
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(search->tableView());
+    QVERIFY(table->child(0)
+                ->text(QAccessible::Description)
+                .endsWith(QString(mark + u' ' + note).trimmed()));
+
+    // The detail opens with the code that types the phrase.
+    QTest::mouseClick(search->tableView()->viewport(), Qt::LeftButton, {}, shown.center());
+    KZORSearchDetailVC *detail = nullptr;
+    QTRY_VERIFY((detail
+        = qobject_cast<KZORSearchDetailVC *>(search->navigationController()->topViewController())));
+    QVERIFY(detail->questionModle().has_value());
+    QCOMPARE(detail->questionModle()->codes().front().toUpper(), code);
 }
 
 void TestSearchScreen::phraseTile_longPhraseStaysLegible_data()

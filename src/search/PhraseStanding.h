@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Qelvo: learn and look up Wubi codes.
+#pragma once
+
+#include "model/KZORModel.h"
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+namespace search {
+
+/**
+ * Where the code of a phrase comes from in one version: its table, when the table lists the
+ * phrase, else the phrase rule alone. The rule agrees with the table on nearly every phrase;
+ * where it does not (a letter typed with its own key, a side radical the table skips, a code the
+ * table sets of its own), the table's code is the one that types the phrase.
+ */
+struct PhraseStanding
+{
+    /** The text looked up. */
+    QString text;
+    /** The table's codes of the phrase, the most typed first; empty when it does not list it. */
+    QStringList tableCodes;
+    /** The code the rule builds from the characters' codes. */
+    QString ruleCode;
+    /** Where the table's code differs from the rule's, what each character gives in each. */
+    QString difference;
+
+    bool isInTable() const { return !tableCodes.isEmpty(); }
+    /** True when the table lists the phrase under no code the rule builds. */
+    bool differs() const { return isInTable() && !tableCodes.contains(ruleCode); }
+    /** The codes that type the phrase: the table's, or the rule's for a phrase it lacks. */
+    QStringList codes() const { return isInTable() ? tableCodes : QStringList { ruleCode }; }
+    /**
+     * What a row says beside its mark: the difference where there is one, else the table's
+     * further codes of the phrase ("词库另有编码 KVKP"); empty otherwise.
+     */
+    QString note() const;
+    /** The short mark a row shows: "词库" for a phrase of the table, "按规则" for one built. */
+    QString mark() const;
+};
+
+/** The standing of `text`, a phrase of two or more characters, in one version. */
+PhraseStanding phraseStanding(const KZORModel &model, QStringView text, bool is86);
+
+} // namespace search
