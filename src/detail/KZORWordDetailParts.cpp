@@ -5,6 +5,7 @@
 #include "detail/DetailRoles.h"
 #include "detail/KZORCharacterFacts.h"
 #include "detail/KZOROtherVersionView.h"
+#include "detail/KZORPhraseCharactersView.h"
 #include "detail/KZORSearchDetailVC.h"
 #include "detail/KZORShareFooterView.h"
 #include "detail/KZORWordDetailDelegate.h"
@@ -23,6 +24,8 @@
 #include "me/IAppleServiceUtil.h"
 #include "model/KZORImgModel.h"
 #include "model/KZORModel.h"
+#include "search/KZORSearchMatcher.h"
+#include "search/PhraseStanding.h"
 #include "store/KZORConstants.h"
 #include "store/KZORLinks.h"
 #include "store/KZORUserDefaults.h"
@@ -35,6 +38,7 @@
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
+#include <optional>
 #include <utility>
 
 namespace {
@@ -254,12 +258,13 @@ void KZORWordDetailParts::showFacts()
     // The other version's codes come first, then the facts, then the stroke order, all
     // before the code rows.
     KZOROtherVersionView *other = makeOtherVersionView();
+    KZORPhraseCharactersView *characters = makePhraseCharactersView();
     strokes::StrokeOrderPanel *panel = strokes::StrokeOrderPanel::forWord(word);
     // The stroke keys answer from the moment the detail opens, wherever its keyboard is; they
     // go with the panel when a reload replaces it.
     if (panel)
         m_screen->addActions(panel->keyCommands());
-    if (!panel && !other) {
+    if (!panel && !other && !characters) {
         if (line)
             m_tableView->setIndexWidget(m_model->sectionIndex(), line);
         return;
@@ -269,8 +274,8 @@ void KZORWordDetailParts::showFacts()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     int height = 0;
-    for (QWidget *part : { static_cast<QWidget *>(other), static_cast<QWidget *>(line),
-             static_cast<QWidget *>(panel) }) {
+    for (QWidget *part : { static_cast<QWidget *>(other), static_cast<QWidget *>(characters),
+             static_cast<QWidget *>(line), static_cast<QWidget *>(panel) }) {
         if (!part)
             continue;
         layout->addWidget(part);
@@ -287,15 +292,56 @@ KZOROtherVersionView *KZORWordDetailParts::makeOtherVersionView()
         return nullptr;
     const KZORModel &model = KZORModel::shared();
     const WordRef other = model.record(word, !m_is86Word);
-    // A text neither version knows (a phrase, a letter) has nothing to compare.
-    if (!other && !model.record(word, m_is86Word))
-        return nullptr;
     std::optional<QStringList> otherCodes;
-    if (other)
+    if (other) {
         otherCodes = other->codeList();
+    } else if (isPhrase()) {
+        // A phrase has a code in either version: its table's, or the one the rule builds.
+        otherCodes = search::phraseStanding(model, word, !m_is86Word).codes();
+    } else if (!model.record(word, m_is86Word)) {
+        // A text neither version knows (a letter, a symbol) has nothing to compare.
+        return nullptr;
+    }
     auto *view = new KZOROtherVersionView(!m_is86Word, m_questionModle->codeList(), otherCodes);
     QObject::connect(view, &QAbstractButton::clicked, m_screen, [this] { openOtherVersion(); });
     return view;
+}
+
+bool KZORWordDetailParts::isPhrase() const
+{
+    if (!m_questionModle || KZORModel::shared().record(m_questionModle->wordView(), m_is86Word))
+        return false;
+    return !KZORSearchMatcher::phrasePieces(
+        KZORModel::shared(), m_questionModle->wordView(), m_is86Word)
+                .isEmpty();
+}
+
+KZORPhraseCharactersView *KZORWordDetailParts::makePhraseCharactersView() const
+{
+    if (!isPhrase())
+        return nullptr;
+    const KZORModel &model = KZORModel::shared();
+    const QString word = m_questionModle->word();
+    QList<KZORPhraseCharactersView::Part> parts;
+    for (const KZORSearchMatcher::PhrasePiece &piece :
+        KZORSearchMatcher::phrasePieces(model, word, m_is86Word)) {
+        const WordRef record = model.record(piece.character, m_is86Word);
+        const QString code
+            = record && record->hasCodes() ? record->codes().back().toUpper() : QString();
+        parts.append({ piece.character, code, qMin(piece.asked, code.size()) });
+    }
+    // Where the table types the phrase otherwise, the line says so.
+    const search::PhraseStanding standing = search::phraseStanding(model, word, m_is86Word);
+    return new KZORPhraseCharactersView(
+        parts, standing.differs() ? standing.difference : QString());
+}
+
+KZORPhraseCharactersView *KZORWordDetailParts::phraseCharactersView() const
+{
+    if (!m_tableView || !m_model)
+        return nullptr;
+    QWidget *under = m_tableView->indexWidget(m_model->sectionIndex());
+    return under ? under->findChild<KZORPhraseCharactersView *>() : nullptr;
 }
 
 KZOROtherVersionView *KZORWordDetailParts::otherVersionView() const
@@ -312,7 +358,13 @@ void KZORWordDetailParts::openOtherVersion()
     if (!navigation || navigation->isTransitioning() || !m_questionModle)
         return;
     const QString word = m_questionModle->word();
-    const WordRef record = KZORModel::shared().record(word, !m_is86Word);
+    const WordRef character = KZORModel::shared().record(word, !m_is86Word);
+    std::optional<WordRecord> record;
+    if (character)
+        record = *character;
+    else if (isPhrase())
+        record = WordRecord(
+            word, search::phraseStanding(KZORModel::shared(), word, !m_is86Word).codes());
     if (!record)
         return;
     auto *detail = new KZORSearchDetailVC;

@@ -20,6 +20,7 @@ class KZORWordDetailDelegate;
 class KZORWordDetailModel;
 class KZORWordFactsView;
 class KZOROtherVersionView;
+class KZORPhraseCharactersView;
 
 namespace kit {
 class ViewController;
@@ -75,6 +76,8 @@ public:
      * neither version has the word.
      */
     KZOROtherVersionView *otherVersionView() const;
+    /** How the rule builds a phrase's code from its characters; none for a character. */
+    KZORPhraseCharactersView *phraseCharactersView() const;
     /** Opens the word's detail in the other version. */
     void openOtherVersion();
 
@@ -125,6 +128,9 @@ private:
     void reloadData();
     void showFacts();
     KZOROtherVersionView *makeOtherVersionView();
+    /** True when the word is a phrase: two or more characters, none of the dataset's words. */
+    bool isPhrase() const;
+    KZORPhraseCharactersView *makePhraseCharactersView() const;
     void showCopyMenu(const QPoint &position);
 
     kit::ViewController *m_screen;

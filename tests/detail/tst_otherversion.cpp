@@ -2,6 +2,7 @@
 // Qelvo: learn and look up Wubi codes.
 #include "detail/DetailRoles.h"
 #include "detail/KZOROtherVersionView.h"
+#include "detail/KZORPhraseCharactersView.h"
 #include "detail/KZORSearchDetailVC.h"
 #include "detail/KZORWordDetailModel.h"
 #include "detail/KZORWordDetailViewController.h"
@@ -59,6 +60,8 @@ private slots:
     void row_opensTheOtherVersion_data();
     void row_opensTheOtherVersion();
     void row_absentVersionOpensNothing();
+    void phrase_showsBothVersionsAndTheRule_data();
+    void phrase_showsBothVersionsAndTheRule();
 
 private:
     std::unique_ptr<WordFixture> m_fixture;
@@ -197,11 +200,77 @@ void TestOtherVersion::row_absentVersionOpensNothing()
     QCOMPARE(shown.navigation->findChildren<kit::ViewController *>().size(), screens);
     QCOMPARE(shown.navigation->viewControllers().size(), 2);
 
-    // Text that neither version has (a letter, a phrase) gets no row at all.
+    // Text that neither version has (a letter) gets no row at all; a phrase has a code in
+    // either version.
     ShownDetail letter(DetailScreen::searchDetail, WordRecord(u"a"_s), true);
     QVERIFY(!letter.detail->otherVersionView());
+    QVERIFY(!letter.detail->phraseCharactersView());
     ShownDetail phrase(DetailScreen::searchDetail, WordRecord(u"好年"_s, { u"vbrh"_s }), true);
-    QVERIFY(!phrase.detail->otherVersionView());
+    QVERIFY(phrase.detail->otherVersionView());
+}
+
+void TestOtherVersion::phrase_showsBothVersionsAndTheRule_data()
+{
+    QTest::addColumn<QString>("phrase");
+    QTest::addColumn<bool>("is86");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QStringList>("otherCodes");
+    QTest::addColumn<QStringList>("parts");
+
+    // Each part: the character, its full code with the letters the rule takes in brackets.
+    QTest::addRow("two characters") << u"好年"_s << true << u"vbrh"_s << QStringList { "VBTG" }
+                                    << QStringList { "好 [VB]G", "年 [RH]FK" };
+    QTest::addRow("seen from 98") << u"好年"_s << false << u"vbtg"_s << QStringList { "VBRH" }
+                                  << QStringList { "好 [VB]G", "年 [TG]J" };
+    QTest::addRow("three characters") << u"好年上"_s << true << u"vrhh"_s << QStringList { "VTHH" }
+                                      << QStringList { "好 [V]BG", "年 [R]HFK", "上 [HH]GG" };
+    QTest::addRow("a character without a code")
+        << u"好乂"_s << false << u"vbZZ"_s << QStringList { "VBQY" }
+        << QStringList { "好 [VB]G", "乂 " };
+}
+
+void TestOtherVersion::phrase_showsBothVersionsAndTheRule()
+{
+    QFETCH(QString, phrase);
+    QFETCH(bool, is86);
+    QFETCH(QString, code);
+    QFETCH(QStringList, otherCodes);
+    QFETCH(QStringList, parts);
+
+    FavoritesFixture favorites;
+    ShownDetail shown(DetailScreen::searchDetail, WordRecord(phrase, { code }), is86);
+    KZOROtherVersionView *row = shown.detail->otherVersionView();
+    QVERIFY(row);
+    QCOMPARE(row->codeTexts(), otherCodes);
+    QVERIFY(row->isEnabled());
+    KZORPhraseCharactersView *characters = shown.detail->phraseCharactersView();
+    QVERIFY(characters);
+    QStringList shownParts;
+    for (const KZORPhraseCharactersView::Part &part : characters->parts()) {
+        shownParts.append(part.character + u' '
+            + (part.code.isEmpty()
+                    ? QString()
+                    : u'[' + part.code.left(part.taken) + u']' + part.code.mid(part.taken)));
+    }
+    QCOMPARE(shownParts, parts);
+
+    // Both lines under the header, one after the other, inside the table; the taken letters
+    // are painted on the code colour.
+    QTreeView *table = shown.detail->tableView();
+    QTRY_VERIFY(characters->isVisible());
+    const QRect rowArea(row->mapTo(table->viewport(), QPoint(0, 0)), row->size());
+    const QRect area(characters->mapTo(table->viewport(), QPoint(0, 0)), characters->size());
+    QVERIFY(table->viewport()->rect().contains(area));
+    QVERIFY(area.top() >= rowArea.bottom());
+    QVERIFY(WordFixture::drawsColor(characters, codeColor1()));
+
+    // The row opens the phrase in the other version, with that version's code.
+    QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+    QTRY_COMPARE(shown.navigation->viewControllers().size(), 3);
+    auto *detail = dynamic_cast<KZORWordDetailParts *>(shown.navigation->topViewController());
+    QVERIFY(detail);
+    QCOMPARE(detail->is86Word(), !is86);
+    QCOMPARE(headerBadges(detail), otherCodes);
 }
 
 QTEST_MAIN(TestOtherVersion)
