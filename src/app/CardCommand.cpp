@@ -9,7 +9,7 @@
 #include "kit/ImageOutput.h"
 #include "kit/Window.h"
 #include "model/KZORModel.h"
-#include "search/KZORSearchMatcher.h"
+#include "search/PhraseStanding.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -105,13 +105,10 @@ int runCardCommand(const QStringList &arguments, QTextStream &output, QTextStrea
         return 1;
     }
     const QString version = is86 ? QStringLiteral("86") : QStringLiteral("98");
-    // A character's own record, or for a phrase the record with the code the phrase rule
-    // builds, as the detail of a word address and `qelvo lookup --phrase` give it.
-    KZORSearchMatcher matcher(model);
-    matcher.setIs86Word(is86);
-    matcher.searchPhrase(word);
-    const WordRecord *record
-        = matcher.searchArray().isEmpty() ? nullptr : &matcher.searchArray().constFirst();
+    // A character's own record, or for a phrase the record with the code that types it (its
+    // table's, else the one the phrase rule builds), as the detail of a word address gives it.
+    const WordRecord typed = search::typedRecord(model, word, is86);
+    const WordRecord *record = &typed;
     if (!record || record->codes().empty()) {
         error << said(noCode(word, version));
         return 1;

@@ -8,8 +8,8 @@
 #include "kit/TabBarController.h"
 #include "kit/Window.h"
 #include "me/IAppleServiceUtil.h"
-#include "search/KZORSearchMatcher.h"
 #include "search/KZORSearchViewController.h"
+#include "search/PhraseStanding.h"
 #include "store/KZORConstants.h"
 #include "store/KZORLinks.h"
 
@@ -59,16 +59,13 @@ bool openWordAddress(const QString &word)
     kit::NavigationController *navigation = shownNavigation();
     if (!navigation)
         return false;
-    // The word's own record, or for a phrase the record with its built code.
-    KZORSearchMatcher matcher;
-    matcher.setSingleWord(false);
-    matcher.refreshSearch(word);
-    if (matcher.searchArray().isEmpty())
+    // The word's own record, or for a phrase the record with the code that types it.
+    if (word.isEmpty())
         return false;
     auto *detail = new KZORSearchDetailVC;
     detail->setTitle(word);
     detail->setIs86Word(true);
-    detail->setQuestionModle(matcher.searchArray().constFirst());
+    detail->setQuestionModle(search::typedRecord(KZORModel::shared(), word, true));
     detail->setHidesBottomBarWhenPushed(true);
     navigation->pushViewController(detail, true);
     return true;

@@ -358,13 +358,11 @@ void KZORWordDetailParts::openOtherVersion()
     if (!navigation || navigation->isTransitioning() || !m_questionModle)
         return;
     const QString word = m_questionModle->word();
-    const WordRef character = KZORModel::shared().record(word, !m_is86Word);
     std::optional<WordRecord> record;
-    if (character)
+    if (const WordRef character = KZORModel::shared().record(word, !m_is86Word))
         record = *character;
     else if (isPhrase())
-        record = WordRecord(
-            word, search::phraseStanding(KZORModel::shared(), word, !m_is86Word).codes());
+        record = search::typedRecord(KZORModel::shared(), word, !m_is86Word);
     if (!record)
         return;
     auto *detail = new KZORSearchDetailVC;

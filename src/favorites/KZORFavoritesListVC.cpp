@@ -12,7 +12,7 @@
 #include "kit/Accessibility.h"
 #include "kit/NavigationController.h"
 #include "model/KZORModel.h"
-#include "search/KZORSearchMatcher.h"
+#include "search/PhraseStanding.h"
 #include "store/KZORUserDefaults.h"
 
 #include <QAction>
@@ -170,20 +170,14 @@ void KZORFavoritesListVC::rebuildRows()
     const KZORModel &model = KZORModel::shared();
     QList<WordRecord> rows;
     rows.reserve(words.size());
-    // A phrase is starred from the search or its address with the code the phrase rule builds;
-    // it shows with that code here too, as the search would show it.
-    KZORSearchMatcher phrases(model);
-    phrases.setSingleWord(false);
-    phrases.setIs86Word(m_is86Word);
+    // A starred phrase shows with the code that types it, as the search shows it: its table's,
+    // or the one the phrase rule builds.
     // One row per stored text, duplicates included; a character the dataset lacks shows alone.
     for (const QString &word : words) {
-        if (const WordRef record = model.record(word, m_is86Word)) {
+        if (const WordRef record = model.record(word, m_is86Word))
             rows.append(*record);
-            continue;
-        }
-        WordRecord built(word);
-        phrases.matchRows(word, [&built](const WordRecord &row) { built = row; });
-        rows.append(built);
+        else
+            rows.append(search::typedRecord(model, word, m_is86Word));
     }
     m_model->setRecords(rows);
 }

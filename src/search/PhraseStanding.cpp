@@ -68,4 +68,23 @@ PhraseStanding phraseStanding(const KZORModel &model, QStringView text, bool is8
     return standing;
 }
 
+WordRecord typedRecord(const KZORModel &model, QStringView text, bool is86)
+{
+    if (!KZORSearchMatcher::phrasePieces(model, text, is86).isEmpty()) {
+        const WordList table = model.phrases(is86).find(text);
+        if (!table.isEmpty()) {
+            QStringList codes;
+            for (WordRef record : table)
+                codes.append(record->codes().front());
+            return WordRecord(text.toString(), codes);
+        }
+    }
+    KZORSearchMatcher matcher(model);
+    matcher.setIs86Word(is86);
+    matcher.setSingleWord(false);
+    WordRecord row(text.toString());
+    matcher.matchRows(text, [&row](const WordRecord &found) { row = found; });
+    return row;
+}
+
 } // namespace search

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/KZORModel.h"
+#include "model/WordRecord.h"
 
 #include <QString>
 #include <QStringList>
@@ -43,5 +44,12 @@ struct PhraseStanding
 
 /** The standing of `text`, a phrase of two or more characters, in one version. */
 PhraseStanding phraseStanding(const KZORModel &model, QStringView text, bool is86);
+
+/**
+ * The record the program shows and opens `text` with in one version, as phrase search gives
+ * it: a word of the dataset its own record, a phrase of the version's table with the table's
+ * codes, any other phrase with the code the rule builds, anything else without codes.
+ */
+WordRecord typedRecord(const KZORModel &model, QStringView text, bool is86);
 
 } // namespace search

@@ -155,6 +155,8 @@ void TestCard::writesPicture_data()
     // A phrase has the code the phrase rule builds, as on its detail.
     QTest::addRow("phrase of two") << QStringList { "中华", "-o" };
     QTest::addRow("phrase of seven, 98") << QStringList { "--98", "中华人民共和国", "-o" };
+    // The table types it UUTE, where the rule has no code for the letter.
+    QTest::addRow("phrase of the table with a letter") << QStringList { "U盘", "-o" };
 }
 
 void TestCard::writesPicture()

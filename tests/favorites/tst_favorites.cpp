@@ -148,6 +148,9 @@ void TestFavorites::initTestCase()
     m_fixture = std::make_unique<WordFixture>(
         R"({"86": {"好": ["vb", "vbg"], "国": ["l", "lgyi"], "干": ["f", "fggh"]},
             "98": {"好": ["vbt"], "国": ["lgy"], "干": ["fggh"]}})");
+    // Two phrases of the 86 table, typed otherwise than the rule builds them (VBFG, FGLG).
+    m_fixture->bundle().write(QStringLiteral("Qelvo_phrases_86.txt"),
+        "# phrases\n好干\tvbfj\t5\n干国\tfglg\t3\n干国\tfgll\t9\n");
     m_touch.reset(QTest::createTouchDevice());
 }
 
@@ -163,6 +166,11 @@ void TestFavorites::rows_data()
         << QStringList { "a", "好" } << "收藏夹(2)" << QStringList { "-", "-", "-", "-" };
     QTest::addRow("a phrase, with the code of the phrase rule")
         << QStringList { "好国", "好" } << "收藏夹(2)" << QStringList { "VBLG   ", "-", "-", "-" };
+    // Phrases of the table keep the table's codes, the most typed first.
+    QTest::addRow("a phrase of the table, with its code")
+        << QStringList { "好干" } << "收藏夹(1)" << QStringList { "VBFJ   ", "-", "-", "-" };
+    QTest::addRow("a phrase under two codes")
+        << QStringList { "干国" } << "收藏夹(1)" << QStringList { "FGLL   ", "FGLG   ", "-", "-" };
     QTest::addRow("the same word twice") << QStringList { "好", "国", "好" } << "收藏夹(3)"
                                          << QStringList { "VB   ", "VBG   ", "-", "-" };
     QTest::addRow("none") << QStringList {} << "收藏夹" << QStringList {};
