@@ -9,6 +9,7 @@
 #include "kit/Contrast.h"
 #include "kit/NavigationController.h"
 #include "model/KZORModel.h"
+#include "search/PhraseStanding.h"
 #include "store/KZORConstants.h"
 
 #include <QAccessible>
@@ -152,9 +153,8 @@ QString seconds(qint64 millis)
 QStringList lowerCodes(const QString &character, bool is86)
 {
     QStringList codes;
-    if (WordRef record = KZORModel::shared().record(character, is86))
-        for (const QString &code : record->codes())
-            codes << code.toLower();
+    for (const QString &code : search::typedRecord(KZORModel::shared(), character, is86).codes())
+        codes << code.toLower();
     return codes;
 }
 
@@ -652,13 +652,14 @@ void KZORDrillViewController::drillMissed()
 void KZORDrillViewController::openWord(const QString &character)
 {
     kit::NavigationController *navigation = navigationController();
-    WordRef record = KZORModel::shared().record(character, m_is86);
-    if (!navigation || !record || navigation->topViewController() != this)
+    // A phrase card opens with the code it was drilled with.
+    const WordRecord record = search::typedRecord(KZORModel::shared(), character, m_is86);
+    if (!navigation || !record.hasCodes() || navigation->topViewController() != this)
         return;
     auto *detail = new KZORSearchDetailVC;
-    detail->setTitle(record->word());
+    detail->setTitle(record.word());
     detail->setIs86Word(m_is86);
-    detail->setQuestionModle(*record);
+    detail->setQuestionModle(record);
     detail->setHidesBottomBarWhenPushed(true);
     navigation->pushViewController(detail, true);
 }

@@ -6,6 +6,9 @@
 
 #include <QSet>
 
+#include <algorithm>
+#include <limits>
+
 namespace practice {
 
 namespace {
@@ -22,6 +25,23 @@ constexpr TopDeck topDecks[] = {
     { "top1500", u"常用1500字", 1500 },
     { "top3500", u"常用3500字", 3500 },
 };
+
+struct PhraseDeck
+{
+    const char *id;
+    const char16_t *title;
+    // The fewest and the most characters of its phrases.
+    qsizetype shortest;
+    qsizetype longest;
+};
+
+constexpr PhraseDeck phraseDecks[] = {
+    { "phrase2", u"常用二字词", 2, 2 },
+    { "phrase3", u"常用多字词", 3, std::numeric_limits<qsizetype>::max() },
+};
+
+// How many phrases a phrase deck takes, the most typed first.
+constexpr qsizetype phraseDeckSize = 500;
 
 constexpr const char16_t *levelTitles[] = { u"一级简码", u"二级简码", u"三级编码", u"四级编码" };
 
@@ -57,6 +77,37 @@ QStringList favoriteCharacters(const KZORModel &model, bool is86, const QStringL
     return characters;
 }
 
+// The most typed phrases of `deck`'s length, each once, from the version's table. A table
+// that lists no phrases (the 98 table) borrows the 86 table's: how often a phrase is typed does
+// not depend on the version; only phrases whose every character the version codes are taken,
+// and the rule builds their code.
+QStringList phrasesInOrder(const KZORModel &model, bool is86, const PhraseDeck &deck)
+{
+    const PhraseTable &own = model.phrases(is86);
+    const bool borrowed = own.isEmpty();
+    const PhraseTable &table = borrowed ? model.phrases(true) : own;
+    QStringList phrases;
+    QSet<QStringView> seen;
+    for (const WordRef record : table.byWeight()) {
+        if (phrases.size() == phraseDeckSize)
+            break;
+        const QStringView text = record->wordView();
+        const QList<uint> points = text.toUcs4();
+        if (points.size() < deck.shortest || points.size() > deck.longest || seen.contains(text)
+            || text.contains(u' ') || text.contains(u';'))
+            continue;
+        if (borrowed && std::any_of(points.begin(), points.end(), [&](uint point) {
+                const char32_t c = point;
+                const WordRef character = model.record(QString::fromUcs4(&c, 1), is86);
+                return !character || !character->hasCodes();
+            }))
+            continue;
+        seen.insert(text);
+        phrases.append(text.toString());
+    }
+    return phrases;
+}
+
 } // namespace
 
 bool isSingleCharacter(QStringView text)
@@ -72,6 +123,8 @@ QStringList deckIds()
         QStringLiteral("level4") };
     for (const TopDeck &top : topDecks)
         ids.append(QLatin1String(top.id));
+    for (const PhraseDeck &phrases : phraseDecks)
+        ids.append(QLatin1String(phrases.id));
     ids.append(QStringLiteral("favorites"));
     return ids;
 }
@@ -87,6 +140,10 @@ QList<Deck> decks(const KZORModel &model, bool is86, const QStringList &favorite
     for (const TopDeck &top : topDecks) {
         all.append({ QLatin1String(top.id), QString::fromUtf16(top.title),
             inOrder.mid(0, std::min(top.size, inOrder.size())) });
+    }
+    for (const PhraseDeck &phrases : phraseDecks) {
+        all.append({ QLatin1String(phrases.id), QString::fromUtf16(phrases.title),
+            phrasesInOrder(model, is86, phrases) });
     }
     all.append({ QStringLiteral("favorites"), QStringLiteral("收藏"),
         favoriteCharacters(model, is86, favorites) });
@@ -109,6 +166,11 @@ std::optional<Deck> deck(
             return Deck { id, QString::fromUtf16(top.title),
                 inOrder.mid(0, std::min(top.size, inOrder.size())) };
         }
+    }
+    for (const PhraseDeck &phrases : phraseDecks) {
+        if (id == QLatin1String(phrases.id))
+            return Deck { id, QString::fromUtf16(phrases.title),
+                phrasesInOrder(model, is86, phrases) };
     }
     return std::nullopt;
 }

@@ -13,14 +13,17 @@ class KZORModel;
 
 namespace practice {
 
-/** A set of characters to practise, in the order in which new ones are taken up. */
+/** A set of characters or phrases to practise, in the order in which new ones are taken up. */
 struct Deck
 {
     /** Stable name for the command line and the stored choice: "level1", "top500", ... */
     QString id;
     /** What the learner sees: "一级简码", "常用500字", "收藏", ... */
     QString title;
-    /** Single characters, each once, in the order new cards are drawn. */
+    /**
+     * The cards' texts, each once, in the order new cards are drawn: single characters, or
+     * phrases in the phrase decks.
+     */
     QStringList characters;
 };
 
@@ -33,10 +36,12 @@ QStringList deckIds();
  *   letters (the home screens' categories), in frequency order;
  * - "top500", "top1500", "top3500": the first 500, 1,500 and 3,500 characters of the version's
  *   frequency order (fewer when the version has fewer);
+ * - "phrase2", "phrase3": the 500 most typed phrases of two characters and of three or more,
+ *   from the version's table (a version whose table lists none takes the 86 table's, whose
+ *   weights are usage frequencies);
  * - "favorites": those of `favorites` that are single characters of the version, in the order
  *   of the list.
- * Phrases and texts of more than one character are never cards. An empty model gives the
- * decks with no characters.
+ * An empty model gives the decks with no cards.
  */
 QList<Deck> decks(const KZORModel &model, bool is86, const QStringList &favorites);
 

@@ -45,6 +45,8 @@ constexpr char helpText[]
       "  --deck ID   the deck to practise (default: top500):\n"
       "                level1, level2, level3, level4   characters with a code of that length\n"
       "                top500, top1500, top3500         the most used characters\n"
+      "                phrase2, phrase3                 the most typed phrases of two characters,\n"
+      "                                                 and of three or more\n"
       "                favorites                        the single characters of the favourites\n"
       "  --count N   cards in the session, 1 to 1000 (default: 20)\n"
       "  -h, --help  print this help\n"

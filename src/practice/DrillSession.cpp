@@ -2,6 +2,8 @@
 // Qelvo: learn and look up Wubi codes.
 #include "practice/DrillSession.h"
 
+#include "search/PhraseStanding.h"
+
 #include "model/CodeIndex.h"
 #include "model/KZORModel.h"
 
@@ -64,11 +66,11 @@ Verdict DrillSession::judge(const QString &typed, bool skipped, qint64 millis)
     verdict.retry = m_currentIsRetry;
 
     QStringList codes;
-    if (const WordRef record = m_model.record(m_current, m_is86)) {
-        for (const QString &code : record->codes()) {
-            if (CodeIndex::isCode(code) && !codes.contains(code.toUpper()))
-                codes.append(code.toUpper());
-        }
+    // A character's codes; a phrase's are its table's, else the one the phrase rule builds.
+    const WordRecord record = search::typedRecord(m_model, m_current, m_is86);
+    for (const QString &code : record.codes()) {
+        if (CodeIndex::isCode(code) && !codes.contains(code.toUpper()))
+            codes.append(code.toUpper());
     }
     std::stable_sort(codes.begin(), codes.end(),
         [](const QString &a, const QString &b) { return a.size() < b.size(); });

@@ -34,6 +34,16 @@ std::optional<char32_t> codePoint(QStringView text)
                             : char32_t(QChar::surrogateToUcs4(text[0], text[1]));
 }
 
+// A phrase can be a card when its text is more than one character and stays one field of the
+// stored line: no space, no semicolon, no control character.
+bool isPhraseCard(QStringView text)
+{
+    if (text.size() < 2 || isSingleCharacter(text))
+        return false;
+    return std::none_of(text.begin(), text.end(),
+        [](QChar c) { return c == u' ' || c == u';' || c.category() == QChar::Other_Control; });
+}
+
 QString characterText(char32_t point)
 {
     return QString::fromUcs4(&point, 1);
@@ -62,8 +72,11 @@ bool readNumber(QStringView line, qsizetype &at, qint64 &value)
     return at > begin;
 }
 
-// One stored card: the character, then five whole numbers (last review, interval,
-// easiness, repetitions, lapses), each after a single space.
+// The five whole numbers of a stored card after its text (last review, interval, easiness,
+// repetitions, lapses), each after a single space, from `space` on.
+std::optional<CardState> parseState(QStringView line, qsizetype space);
+
+// One stored card: the character, then its five numbers.
 std::optional<std::pair<char32_t, CardState>> parseCard(QStringView line)
 {
     const qsizetype space = line.indexOf(u' ');
@@ -72,6 +85,26 @@ std::optional<std::pair<char32_t, CardState>> parseCard(QStringView line)
     const auto point = codePoint(line.first(space));
     if (!point)
         return std::nullopt;
+    const std::optional<CardState> state = parseState(line, space);
+    if (!state)
+        return std::nullopt;
+    return std::pair { *point, *state };
+}
+
+// One stored phrase card: the phrase, then its five numbers.
+std::optional<std::pair<QString, CardState>> parsePhraseCard(QStringView line)
+{
+    const qsizetype space = line.indexOf(u' ');
+    if (space < 0 || !isPhraseCard(line.first(space)))
+        return std::nullopt;
+    const std::optional<CardState> state = parseState(line, space);
+    if (!state)
+        return std::nullopt;
+    return std::pair { line.first(space).toString(), *state };
+}
+
+std::optional<CardState> parseState(QStringView line, qsizetype space)
+{
     qint64 values[5];
     qsizetype at = space;
     for (qint64 &value : values) {
@@ -93,14 +126,29 @@ std::optional<std::pair<char32_t, CardState>> parseCard(QStringView line)
     card.repetitions = int(values[3]);
     card.lapses = int(values[4]);
     card.due = card.lastReview + qint64(card.interval) * Scheduler::dayMillis;
-    return std::pair { *point, card };
+    return card;
 }
 
-void appendCard(QString &lines, char32_t point, const CardState &card)
+// Calls `f` with each card of a stored version's text: cards end with a semicolon.
+template <typename F> void forEachLine(const QString &lines, F &&f)
 {
-    lines += characterText(point) + u' ' + QString::number(card.lastReview) + u' '
-        + QString::number(card.interval) + u' ' + QString::number(card.easiness) + u' '
-        + QString::number(card.repetitions) + u' ' + QString::number(card.lapses) + u';';
+    const QStringView text(lines);
+    qsizetype begin = 0;
+    while (begin < text.size()) {
+        qsizetype end = text.indexOf(u';', begin);
+        if (end < 0)
+            end = text.size();
+        if (end > begin)
+            f(text.sliced(begin, end - begin));
+        begin = end + 1;
+    }
+}
+
+void appendCard(QString &lines, const QString &text, const CardState &card)
+{
+    lines += text + u' ' + QString::number(card.lastReview) + u' ' + QString::number(card.interval)
+        + u' ' + QString::number(card.easiness) + u' ' + QString::number(card.repetitions) + u' '
+        + QString::number(card.lapses) + u';';
 }
 
 } // namespace
@@ -165,18 +213,35 @@ void Schedule::Cards::fillPlane()
 
 Schedule::Schedule(const QString &deviceId) : m_deviceId(deviceId) { }
 
+const CardState *Schedule::find(int version, QStringView text) const
+{
+    if (const auto point = codePoint(text))
+        return m_cards[version].find(*point);
+    const auto &phrases = m_phrases[version];
+    const auto it = phrases.find(text.toString());
+    return it != phrases.end() ? &it->second : nullptr;
+}
+
+std::optional<qint64> Schedule::dueOf(int version, QStringView text) const
+{
+    if (const auto point = codePoint(text))
+        return m_cards[version].dueOf(*point);
+    if (!isPhraseCard(text))
+        return std::nullopt;
+    const CardState *state = find(version, text);
+    return state ? state->due : 0;
+}
+
 CardState Schedule::card(bool is86, QStringView character) const
 {
-    const auto point = codePoint(character);
-    if (!point)
-        return {};
-    const CardState *state = m_cards[versionIndex(is86)].find(*point);
+    const CardState *state = find(versionIndex(is86), character);
     return state ? *state : CardState();
 }
 
 qsizetype Schedule::cardCount(bool is86) const
 {
-    return qsizetype(m_cards[versionIndex(is86)].entries.size());
+    const int version = versionIndex(is86);
+    return qsizetype(m_cards[version].entries.size() + m_phrases[version].size());
 }
 
 QStringList Schedule::reviewedCharacters(bool is86) const
@@ -190,14 +255,19 @@ QStringList Schedule::reviewedCharacters(bool is86) const
 }
 
 CardState Schedule::apply(
-    bool is86, char32_t character, int grade, bool correct, const QDateTime &now)
+    bool is86, QStringView text, int grade, bool correct, const QDateTime &now)
 {
     const int version = versionIndex(is86);
-    Cards &cards = m_cards[version];
-    const CardState *before = cards.find(character);
+    const auto point = codePoint(text);
+    if (!point && !isPhraseCard(text))
+        return {};
+    const CardState *before = find(version, text);
     const CardState card
         = Scheduler::review(before ? *before : CardState(), grade, now.toMSecsSinceEpoch());
-    cards.set(character, card);
+    if (point)
+        m_cards[version].set(*point, card);
+    else
+        m_phrases[version][text.toString()] = card;
     for (DayCount *day : { &m_days[version][m_deviceId][now.date().toJulianDay()],
              &m_unsaved[version][now.date().toJulianDay()] }) {
         ++day->reviews;
@@ -210,31 +280,22 @@ CardState Schedule::apply(
 CardState Schedule::record(
     bool is86, QStringView character, bool correct, qint64 millis, const QDateTime &now)
 {
-    const auto point = codePoint(character);
-    if (!point)
-        return {};
-    return apply(is86, *point, Scheduler::grade(correct, millis), correct, now);
+    return apply(is86, character, Scheduler::grade(correct, millis), correct, now);
 }
 
 CardState Schedule::recordSkip(bool is86, QStringView character, const QDateTime &now)
 {
-    const auto point = codePoint(character);
-    if (!point)
-        return {};
-    return apply(is86, *point, Scheduler::skippedGrade, false, now);
+    return apply(is86, character, Scheduler::skippedGrade, false, now);
 }
 
 int Schedule::dueCount(const Deck &deck, bool is86, const QDateTime &now) const
 {
-    const Cards &cards = m_cards[versionIndex(is86)];
+    const int version = versionIndex(is86);
     const qint64 at = now.toMSecsSinceEpoch();
     int count = 0;
     for (const QString &character : deck.characters) {
-        const auto point = codePoint(character);
-        if (!point)
-            continue;
-        const qint64 due = cards.dueOf(*point);
-        if (due != 0 && due <= at)
+        const std::optional<qint64> due = dueOf(version, character);
+        if (due && *due != 0 && *due <= at)
             ++count;
     }
     return count;
@@ -242,11 +303,10 @@ int Schedule::dueCount(const Deck &deck, bool is86, const QDateTime &now) const
 
 int Schedule::newCount(const Deck &deck, bool is86) const
 {
-    const Cards &cards = m_cards[versionIndex(is86)];
+    const int version = versionIndex(is86);
     int count = 0;
     for (const QString &character : deck.characters) {
-        const auto point = codePoint(character);
-        if (point && cards.dueOf(*point) == 0)
+        if (dueOf(version, character) == 0)
             ++count;
     }
     return count;
@@ -254,13 +314,10 @@ int Schedule::newCount(const Deck &deck, bool is86) const
 
 int Schedule::knownCount(const Deck &deck, bool is86) const
 {
-    const Cards &cards = m_cards[versionIndex(is86)];
+    const int version = versionIndex(is86);
     int count = 0;
     for (const QString &character : deck.characters) {
-        const auto point = codePoint(character);
-        if (!point)
-            continue;
-        const CardState *state = cards.find(*point);
+        const CardState *state = find(version, character);
         if (state && Scheduler::isKnown(*state))
             ++count;
     }
@@ -270,7 +327,7 @@ int Schedule::knownCount(const Deck &deck, bool is86) const
 QString Schedule::nextCard(
     const Deck &deck, bool is86, const QDateTime &now, const QSet<QString> &exclude) const
 {
-    const Cards &cards = m_cards[versionIndex(is86)];
+    const int version = versionIndex(is86);
     const qint64 at = now.toMSecsSinceEpoch();
     // One pass keeps the best of each kind: the most overdue, the first new, the soonest due.
     // Only a character that would be chosen is looked up among the excluded.
@@ -280,10 +337,10 @@ QString Schedule::nextCard(
     const QString *soonest = nullptr;
     qint64 soonestDue = 0;
     for (const QString &character : deck.characters) {
-        const auto point = codePoint(character);
-        if (!point)
+        const std::optional<qint64> dueAt = dueOf(version, character);
+        if (!dueAt)
             continue;
-        const qint64 due = cards.dueOf(*point);
+        const qint64 due = *dueAt;
         if (due == 0) {
             if (!fresh && !overdue && !exclude.contains(character))
                 fresh = &character;
@@ -352,6 +409,11 @@ void Schedule::merge(const Schedule &other)
             cards.entries = std::move(merged);
             cards.fillPlane();
         }
+        for (const auto &[text, state] : other.m_phrases[version]) {
+            const auto [it, added] = m_phrases[version].try_emplace(text, state);
+            if (!added && stateOrder(it->second) < stateOrder(state))
+                it->second = state;
+        }
         DeviceDays &days = m_days[version];
         const DeviceDays &theirDays = other.m_days[version];
         for (auto device = theirDays.begin(); device != theirDays.end(); ++device) {
@@ -398,14 +460,21 @@ void Schedule::markSaved()
 QJsonObject Schedule::toJson() const
 {
     QJsonObject cards;
+    QJsonObject phrases;
     QJsonObject devices;
     for (int version = 0; version < 2; ++version) {
         const auto &entries = m_cards[version].entries;
         QString lines;
         lines.reserve(qsizetype(entries.size()) * 32);
         for (const Cards::Entry &entry : entries)
-            appendCard(lines, entry.first, entry.second);
+            appendCard(lines, characterText(entry.first), entry.second);
         cards.insert(versionKey(version), lines);
+        if (!m_phrases[version].empty()) {
+            QString phraseLines;
+            for (const auto &[text, state] : m_phrases[version])
+                appendCard(phraseLines, text, state);
+            phrases.insert(versionKey(version), phraseLines);
+        }
 
         for (auto device = m_days[version].begin(); device != m_days[version].end(); ++device) {
             QJsonObject perDay;
@@ -418,8 +487,12 @@ QJsonObject Schedule::toJson() const
             devices.insert(device.key(), entry);
         }
     }
-    return { { QStringLiteral("format"), format }, { QStringLiteral("cards"), cards },
+    QJsonObject object { { QStringLiteral("format"), format }, { QStringLiteral("cards"), cards },
         { QStringLiteral("days"), devices } };
+    // A file without phrase cards stays as it always was.
+    if (!phrases.isEmpty())
+        object.insert(QStringLiteral("phrases"), phrases);
+    return object;
 }
 
 Schedule Schedule::fromJson(const QJsonObject &object, int *skipped)
@@ -427,28 +500,32 @@ Schedule Schedule::fromJson(const QJsonObject &object, int *skipped)
     Schedule schedule;
     int left = 0;
     const QJsonObject cards = object.value(QStringLiteral("cards")).toObject();
+    const QJsonObject phrases = object.value(QStringLiteral("phrases")).toObject();
     const QJsonObject devices = object.value(QStringLiteral("days")).toObject();
     for (int version = 0; version < 2; ++version) {
         const QString lines = cards.value(versionKey(version)).toString();
         Cards &into = schedule.m_cards[version];
         // Some 26 characters a card: enough room without counting them first.
         into.entries.reserve(size_t(lines.size() / 20 + 1));
-        const QStringView text(lines);
-        qsizetype begin = 0;
-        while (begin < text.size()) {
-            qsizetype end = text.indexOf(u';', begin);
-            if (end < 0)
-                end = text.size();
-            if (end > begin) {
-                const auto card = parseCard(text.sliced(begin, end - begin));
-                if (card)
-                    into.entries.push_back(*card);
-                else
-                    ++left;
-            }
-            begin = end + 1;
-        }
+        forEachLine(lines, [&](QStringView line) {
+            if (const auto card = parseCard(line))
+                into.entries.push_back(*card);
+            else
+                ++left;
+        });
         into.settle();
+        forEachLine(phrases.value(versionKey(version)).toString(), [&](QStringView line) {
+            const auto card = parsePhraseCard(line);
+            if (!card) {
+                ++left;
+                return;
+            }
+            // Of a phrase given twice the later review stays, as in a merge.
+            const auto [it, added]
+                = schedule.m_phrases[version].try_emplace(card->first, card->second);
+            if (!added && stateOrder(it->second) < stateOrder(card->second))
+                it->second = card->second;
+        });
         for (auto device = devices.begin(); device != devices.end(); ++device) {
             const QJsonObject perDay
                 = device.value().toObject().value(versionKey(version)).toObject();

@@ -17,6 +17,8 @@
 #include <QStringView>
 
 #include <array>
+#include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -119,7 +121,8 @@ public:
     friend bool operator==(const Schedule &a, const Schedule &b)
     {
         return a.m_cards[0].entries == b.m_cards[0].entries
-            && a.m_cards[1].entries == b.m_cards[1].entries && a.m_days == b.m_days;
+            && a.m_cards[1].entries == b.m_cards[1].entries && a.m_phrases == b.m_phrases
+            && a.m_days == b.m_days;
     }
 
 private:
@@ -152,13 +155,21 @@ private:
         void fillPlane();
     };
 
-    CardState apply(bool is86, char32_t character, int grade, bool correct, const QDateTime &now);
+    // The stored card of a character or a phrase; nullptr for a new card or another text.
+    const CardState *find(int version, QStringView text) const;
+    // The due time of a card of the deck (0 for a new one), or nothing for a text that is no
+    // card.
+    std::optional<qint64> dueOf(int version, QStringView text) const;
+    CardState apply(bool is86, QStringView text, int grade, bool correct, const QDateTime &now);
     // Adds `sign` times the unsaved reviews to this device's counts.
     void addUnsaved(int sign);
 
     QString m_deviceId;
     // [0] is the 86 version, [1] the 98 version.
     std::array<Cards, 2> m_cards;
+    // The cards of the phrases (texts of two or more characters), by text; far fewer than the
+    // characters', and stored under a key of their own.
+    std::array<std::map<QString, CardState>, 2> m_phrases;
     std::array<DeviceDays, 2> m_days;
     // Of this device's counts, those recorded here since the last save (Julian day -> counts).
     std::array<QMap<qint64, DayCount>, 2> m_unsaved;

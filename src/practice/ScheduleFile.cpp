@@ -34,8 +34,10 @@ void notSaved(const QString &path, const QString &why)
 
 const QStringList &knownKeys()
 {
+    // The phrase cards are written only when there are some, so a file without them may meet
+    // one with them.
     static const QStringList keys { QStringLiteral("format"), QStringLiteral("cards"),
-        QStringLiteral("days") };
+        QStringLiteral("phrases"), QStringLiteral("days") };
     return keys;
 }
 

@@ -32,9 +32,25 @@ inline QByteArray practiceDataset()
 })";
 }
 
+// The 86 table's phrases, by code: two of two characters (one typed otherwise than the rule
+// builds it), one of three and one listed under two codes. The 98 table lists none.
+inline QByteArray practicePhrases86()
+{
+    return "# phrases\n"
+           "好地\tvbfb\t40\n"
+           "一地经\tgfxc\t70\n"
+           "好人\tvbwa\t90\n"
+           "好人\tvbww\t20\n"
+           "地键\tfbqx\t10\n";
+}
+
 /** A resource folder that holds the practice dataset while it lives. */
 class PracticeBundle : public BundleFixture
 {
 public:
-    PracticeBundle() { write(QStringLiteral("Qelvo_code.json"), practiceDataset()); }
+    PracticeBundle()
+    {
+        write(QStringLiteral("Qelvo_code.json"), practiceDataset());
+        write(QStringLiteral("Qelvo_phrases_86.txt"), practicePhrases86());
+    }
 };

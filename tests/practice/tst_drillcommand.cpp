@@ -37,6 +37,7 @@ private slots:
     void hereDocument_printsVerdictsAndSummary();
     void secondRun_seesTheFirstRunsSchedule();
     void version98_usesItsCodes();
+    void phraseDeck_drillsWithTheCodeThatTypesIt();
     void favorites_theWindowsFavorites();
     void favoritesEmpty_saysSoAndListsTheOthers();
     void escapeSequences_areNoAnswer();
@@ -186,6 +187,30 @@ void tst_DrillCommand::secondRun_seesTheFirstRunsSchedule()
     QCOMPARE(lines.value(lines.size() - 2), "常用500字（86版）：今天到期 1 张，新卡 5 张，共 8 张");
 }
 
+void tst_DrillCommand::phraseDeck_drillsWithTheCodeThatTypesIt()
+{
+    QFile::remove(schedulePath());
+    // 好人's second code of the table, then 好地 wrong: its answer is the table's code.
+    const Run run = drill({ "--deck", "phrase2", "--count", "2" }, "vbww\nvbfg\nvbfb\n");
+    QCOMPARE(run.error, QString());
+    QCOMPARE(run.status, 0);
+    QVERIFY2(run.output.startsWith("常用二字词（86版）：今天到期 0 张，新卡 3 张，共 3 张\n"
+                                   "[1/2] 好人\n对\n[2/2] 好地\n错，应为 VBFB\n"),
+        qPrintable(run.output));
+    QVERIFY2(run.output.endsWith("常用二字词（86版）：今天到期 0 张，新卡 1 张，共 3 张\n"),
+        qPrintable(run.output));
+    // Kept as phrase cards in the window's schedule file.
+    const QString phrases
+        = readObject(schedulePath()).value("phrases").toObject().value("86").toString();
+    QCOMPARE(phrases.count(u';'), 2);
+    QVERIFY(phrases.contains(u"好人 "));
+
+    // The 98 version borrows the 86 table's phrases and types them by the rule.
+    const Run run98 = drill({ "--98", "--deck", "phrase2", "--count", "1" }, "vbfb\n");
+    QCOMPARE(run98.status, 0);
+    QVERIFY2(run98.output.contains("[1/1] 好地\n对\n"), qPrintable(run98.output));
+}
+
 void tst_DrillCommand::version98_usesItsCodes()
 {
     QFile::remove(schedulePath());
@@ -233,7 +258,8 @@ void tst_DrillCommand::favoritesEmpty_saysSoAndListsTheOthers()
         "  level4     四级编码（2 张）\n"
         "  top500     常用500字（4 张）\n"
         "  top1500    常用1500字（4 张）\n"
-        "  top3500    常用3500字（4 张）\n");
+        "  top3500    常用3500字（4 张）\n"
+        "  phrase2    常用二字词（2 张）\n");
 }
 
 void tst_DrillCommand::escapeSequences_areNoAnswer()

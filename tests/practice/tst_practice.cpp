@@ -61,6 +61,9 @@ private slots:
     void nextCard_overdueThenNewThenSoonest();
     void counts_dueNewKnown();
     void record_textOfSeveralCharacters_changesNothing();
+    void phraseCards_scheduledAndStoredLikeCharacters();
+    void decks_phrasesByWeight();
+    void drill_phraseTakesTheCodeThatTypesIt();
     void dailyStats_sumsDevicesPerDay();
     void merge_keepsEveryReviewEitherWayRound();
     void fromJson_readsAsFarAsValid_data();
@@ -223,10 +226,13 @@ void tst_Practice::counts_dueNewKnown()
 
 void tst_Practice::record_textOfSeveralCharacters_changesNothing()
 {
+    // A text of several characters is a phrase card, unless it cannot stand in the file as one
+    // field: these are no cards at all.
     Schedule schedule;
-    schedule.record(true, u"中国", true, 500, start);
+    schedule.record(true, u"中 国", true, 500, start);
     schedule.record(true, u"", true, 500, start);
-    schedule.recordSkip(true, u"ab", start);
+    schedule.recordSkip(true, u"a;b", start);
+    schedule.record(true, u"中\n国", true, 500, start);
     QCOMPARE(schedule.cardCount(true), 0);
     QCOMPARE(schedule.dailyStats(true, start.date(), start.date()).front().reviews, 0);
     // A character beyond the Basic Multilingual Plane is one character.
@@ -255,6 +261,58 @@ void tst_Practice::dailyStats_sumsDevicesPerDay()
     // Merging again counts nothing twice.
     laptop.merge(desktop);
     QCOMPARE(laptop.dailyStats(true, start.date(), start.date().addDays(3)), expected);
+}
+
+void tst_Practice::phraseCards_scheduledAndStoredLikeCharacters()
+{
+    Schedule a(QStringLiteral("a"));
+    a.record(true, u"中国", true, 500, start);
+    a.record(true, u"一", true, 500, start);
+    a.recordSkip(false, u"中华人民", start);
+    QCOMPARE(a.cardCount(true), 2);
+    QVERIFY(!a.card(true, u"中国").isNew());
+    QVERIFY(a.card(false, u"中国").isNew());
+    QCOMPARE(a.dailyStats(true, start.date(), start.date()).front().reviews, 2);
+
+    // Counted and chosen like characters: 中国 is not due yet, 我们 is new.
+    const Deck deck = deckOf({ "中国", "我们" });
+    QCOMPARE(a.newCount(deck, true), 1);
+    QCOMPARE(a.dueCount(deck, true, start), 0);
+    QCOMPARE(a.dueCount(deck, true, start.addDays(2)), 1);
+    QCOMPARE(a.nextCard(deck, true, start), u"我们");
+    QCOMPARE(a.nextCard(deck, true, start.addDays(2)), u"中国");
+
+    // Stored under a key of their own, so that the characters' lines stay as they were; read
+    // back the same.
+    const QJsonObject json = a.toJson();
+    QCOMPARE(json.value("cards").toObject().value("86").toString().section(u' ', 0, 0), u"一");
+    QVERIFY(json.value("phrases").toObject().value("86").toString().startsWith(u"中国 "));
+    QVERIFY(json.value("phrases").toObject().value("98").toString().startsWith(u"中华人民 "));
+    QVERIFY(Schedule::fromJson(json) == a);
+    QVERIFY(!Schedule().toJson().contains("phrases"));
+
+    // Merged card by card, the later review winning, either way round.
+    Schedule b(QStringLiteral("b"));
+    b.record(true, u"中国", false, 500, start.addSecs(30));
+    b.record(true, u"我们", true, 500, start);
+    Schedule ab = a;
+    ab.merge(b);
+    Schedule ba = b;
+    ba.merge(a);
+    QVERIFY(ab == ba);
+    QCOMPARE(ab.toJson().value("phrases"), ba.toJson().value("phrases"));
+    QCOMPARE(ab.card(true, u"中国"), b.card(true, u"中国"));
+    QCOMPARE(ab.card(true, u"我们"), b.card(true, u"我们"));
+    QCOMPARE(ab.card(false, u"中华人民"), a.card(false, u"中华人民"));
+
+    // A stored line that is no phrase card is left out and counted.
+    QJsonObject broken = json;
+    broken.insert("phrases", QJsonObject { { "86", "中国 1 1 250 0 0;好 1 1 250 0 0;a b 1;" } });
+    int skipped = 0;
+    const Schedule read = Schedule::fromJson(broken, &skipped);
+    QCOMPARE(skipped, 2);
+    QVERIFY(!read.card(true, u"中国").isNew());
+    QVERIFY(read.card(true, u"好").isNew());
 }
 
 void tst_Practice::merge_keepsEveryReviewEitherWayRound()
@@ -378,8 +436,8 @@ void tst_Practice::decks_ofEachVersion()
     const QList<Deck> decks86 = decks(model, true, {});
     QCOMPARE(idsOf(decks86), deckIds());
     QCOMPARE(idsOf(decks86),
-        (QStringList {
-            "level1", "level2", "level3", "level4", "top500", "top1500", "top3500", "favorites" }));
+        (QStringList { "level1", "level2", "level3", "level4", "top500", "top1500", "top3500",
+            "phrase2", "phrase3", "favorites" }));
     QCOMPARE(decks86[0].title, "一级简码");
     QCOMPARE(decks86[0].characters, (QStringList { "一", "地", "经", "人" }));
     QCOMPARE(decks86[1].title, "二级简码");
@@ -392,8 +450,8 @@ void tst_Practice::decks_ofEachVersion()
     QCOMPARE(
         decks86[4].characters, (QStringList { "一", "地", "经", "好", "人", "键", "𠀀", "汉" }));
     QCOMPARE(decks86[6].characters, decks86[4].characters);
-    QCOMPARE(decks86[7].title, "收藏");
-    QVERIFY(decks86[7].characters.isEmpty());
+    QCOMPARE(decks86[9].title, "收藏");
+    QVERIFY(decks86[9].characters.isEmpty());
 
     const QList<Deck> decks98 = decks(model, false, {});
     QCOMPARE(decks98[0].characters, (QStringList { "一", "地" }));
@@ -403,6 +461,50 @@ void tst_Practice::decks_ofEachVersion()
     QCOMPARE(deck(model, false, "top3500", {})->characters, decks98[6].characters);
     QVERIFY(!deck(model, true, "level5", {}));
     QVERIFY(!deck(model, true, "", {}));
+}
+
+void tst_Practice::decks_phrasesByWeight()
+{
+    PracticeBundle bundle;
+    const KZORModel model;
+    // From the most typed down, each phrase once, two characters and three or more apart.
+    QCOMPARE(deck(model, true, "phrase2", {})->title, u"常用二字词");
+    QCOMPARE(
+        deck(model, true, "phrase2", {})->characters, (QStringList { "好人", "好地", "地键" }));
+    QCOMPARE(deck(model, true, "phrase3", {})->title, u"常用多字词");
+    QCOMPARE(deck(model, true, "phrase3", {})->characters, QStringList { "一地经" });
+    // The 98 table lists none: the 86 table's, where 98 codes every character (not 经, 人).
+    QCOMPARE(deck(model, false, "phrase2", {})->characters, (QStringList { "好地", "地键" }));
+    QVERIFY(deck(model, false, "phrase3", {})->characters.isEmpty());
+}
+
+void tst_Practice::drill_phraseTakesTheCodeThatTypesIt()
+{
+    PracticeBundle bundle;
+    const KZORModel model;
+    FakeClock clock;
+    for (const bool is86 : { true, false }) {
+        Schedule schedule;
+        // 86: the table's codes (好人 has two, 地键's FBQX is not the rule's FBQV); 98: the
+        // codes the rule builds from 98's codes.
+        const Deck deck = *practice::deck(model, is86, "phrase2", {});
+        DrillSession session(
+            model, schedule, deck, is86, int(deck.characters.size()), clock.clock());
+        QStringList seen;
+        while (!session.finished()) {
+            const QString card = session.current();
+            seen.append(card);
+            QString answer = is86 ? QStringLiteral("fbqx") : QStringLiteral("fbqv");
+            if (card == u"好人")
+                answer = QStringLiteral("vbww");
+            else if (card == u"好地")
+                answer = QStringLiteral("VBFB");
+            const Verdict verdict = session.answer(answer, 1000);
+            QVERIFY2(verdict.right, qPrintable(card + u' ' + verdict.codes.join(u',')));
+        }
+        QCOMPARE(seen, deck.characters);
+        QCOMPARE(schedule.cardCount(is86), deck.characters.size());
+    }
 }
 
 void tst_Practice::decks_favoritesKeepSingleKnownCharacters()

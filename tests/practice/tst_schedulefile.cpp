@@ -59,6 +59,7 @@ private slots:
     void missingFile_givesEmptySchedule();
     void twoPrograms_oneFolder_keepBothReviews();
     void programsOfOneDevice_countsAddUp();
+    void phraseCards_keptAcrossSavesOfTwoPrograms();
     void twoDevices_conflictCopy_mergedAndRemoved_data();
     void twoDevices_conflictCopy_mergedAndRemoved();
     void brokenFile_keptAsideAndReported();
@@ -124,6 +125,25 @@ void tst_ScheduleFile::twoPrograms_oneFolder_keepBothReviews()
     const Schedule onDisk = file.load();
     QCOMPARE(onDisk.dailyStats(true, start.date(), start.date()).front().reviews, 4);
     QCOMPARE(onDisk.dailyStats(true, start.date(), start.date()).front().correct, 3);
+}
+
+void tst_ScheduleFile::phraseCards_keptAcrossSavesOfTwoPrograms()
+{
+    QTemporaryDir cloud;
+    const ScheduleFile file(cloud.filePath("practice.json"));
+    Schedule window = loadAs(file, "window");
+    Schedule terminal = loadAs(file, "terminal");
+    window.record(true, u"网站", true, 500, start);
+    QVERIFY(file.save(window));
+    // Each save writes its own new phrase cards beside those already in the file.
+    window.record(true, u"最新", true, 500, start.addSecs(10));
+    QVERIFY(file.save(window));
+    terminal.record(true, u"中国", false, 500, start.addSecs(20));
+    QVERIFY(file.save(terminal));
+    const Schedule onDisk = file.load();
+    for (const char16_t *phrase : { u"网站", u"最新", u"中国" })
+        QVERIFY2(!onDisk.card(true, phrase).isNew(), qPrintable(QString::fromUtf16(phrase)));
+    QVERIFY(onDisk == terminal);
 }
 
 void tst_ScheduleFile::programsOfOneDevice_countsAddUp()
