@@ -145,6 +145,14 @@ bool isModifierOnly(int key)
         || key == Qt::Key_unknown;
 }
 
+// What a card of the deck is called: a character, or a word of a phrase deck.
+QString cardUnit(const practice::Deck &deck)
+{
+    return !deck.characters.isEmpty() && !practice::isSingleCharacter(deck.characters.front())
+        ? QStringLiteral("词")
+        : QStringLiteral("字");
+}
+
 QString seconds(qint64 millis)
 {
     return QString::number(double(millis) / 1000.0, 'f', 1) + QStringLiteral(" 秒");
@@ -152,8 +160,10 @@ QString seconds(qint64 millis)
 
 QStringList lowerCodes(const QString &character, bool is86)
 {
+    // The record outlives the loop: its codes are a view into it.
+    const WordRecord record = search::typedRecord(KZORModel::shared(), character, is86);
     QStringList codes;
-    for (const QString &code : search::typedRecord(KZORModel::shared(), character, is86).codes())
+    for (const QString &code : record.codes())
         codes << code.toLower();
     return codes;
 }
@@ -453,11 +463,22 @@ void KZORDrillViewController::showStart()
 {
     practice::Schedule &schedule = KZORPracticeStore::shared().schedule();
     m_deckLabel->setText(m_deck.title);
+    const QString unit = cardUnit(m_deck);
     m_dueLabel->setText(
-        QStringLiteral("共 %1 字 · 今日待复习 %2 · 未练过 %3")
+        QStringLiteral("共 %1 %4 · 今日待复习 %2 · 未练过 %3")
             .arg(m_deck.characters.size())
             .arg(schedule.dueCount(m_deck, m_is86, KZORPracticeStore::shared().now()))
-            .arg(schedule.newCount(m_deck, m_is86)));
+            .arg(schedule.newCount(m_deck, m_is86))
+            .arg(unit));
+    if (auto *countTitle = findChild<QLabel *>(QStringLiteral("countTitle")))
+        countTitle->setText(QStringLiteral("这次练几个") + unit);
+    for (QAbstractButton *button : m_counts->buttons())
+        button->setAccessibleName(QStringLiteral("%1个%2").arg(m_counts->id(button)).arg(unit));
+    if (auto *hint = findChild<QLabel *>(QStringLiteral("startHint"))) {
+        hint->setText(
+            QStringLiteral("在键盘上输入%1的五笔编码，空格或回车确认（未输入时显示答案），Esc 离开")
+                .arg(unit));
+    }
     showPage(Page::Start);
 }
 
@@ -599,9 +620,11 @@ void KZORDrillViewController::showSummary()
                           .arg(summary.right)
                           .arg(summary.cards);
     if (summary.medianMillis > 0)
-        figures += QStringLiteral("\n每字用时中位数 ") + seconds(summary.medianMillis);
+        figures += QStringLiteral("\n每%1用时中位数 ").arg(cardUnit(m_deck))
+            + seconds(summary.medianMillis);
     if (!summary.missed.isEmpty())
-        figures += QStringLiteral("\n错了 %1 个字：").arg(summary.missed.size())
+        figures
+            += QStringLiteral("\n错了 %1 个%2：").arg(summary.missed.size()).arg(cardUnit(m_deck))
             + summary.missed.join(QStringLiteral("、"));
     m_summaryLabel->setText(figures);
 

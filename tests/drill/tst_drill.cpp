@@ -18,8 +18,10 @@
 #include "learn/RVLearnListParts.h"
 #include "model/KZORModel.h"
 #include "practice/ScheduleFile.h"
+#include "search/PhraseStanding.h"
 #include "store/KZORConstants.h"
 #include "store/KZORInterfaceStyle.h"
+#include "store/KZORUserDefaults.h"
 #include "support/InkRows.h"
 #include "support/StoreFixture.h"
 
@@ -276,6 +278,8 @@ private slots:
     void drill_otherKeysDoNothing_data();
     void drill_otherKeysDoNothing();
     void drill_escapeLeavesAndKeepsProgress();
+    void phraseDeck_drillsWithTheCodeThatTypesIt_data();
+    void phraseDeck_drillsWithTheCodeThatTypesIt();
     void drill_commandsListedAndPartsNamed();
     void emptyFavorites_saysSoAndOffersOtherDecks();
     void summary_drillsExactlyTheMissedOnesAgain();
@@ -692,6 +696,49 @@ void TestDrill::drill_otherKeysDoNothing()
     w.press(Qt::Key_Backspace);
     QCOMPARE(drill->typedView()->typed(), QString());
     QCOMPARE(drill->characterLabel()->text(), character);
+}
+
+void TestDrill::phraseDeck_drillsWithTheCodeThatTypesIt_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("is86");
+    QTest::addRow("two characters") << QStringLiteral("常用二字词") << true;
+    QTest::addRow("three or more") << QStringLiteral("常用多字词") << true;
+    // The 98 table lists no phrases: the 86 table's, typed by the rule.
+    QTest::addRow("98") << QStringLiteral("常用二字词") << false;
+}
+
+void TestDrill::phraseDeck_drillsWithTheCodeThatTypesIt()
+{
+    QFETCH(QString, title);
+    QFETCH(bool, is86);
+    DrillWindow w;
+    KZORUserDefaults::shared().saveValue(is86, KZORUserDefaults::wubiVersionKey());
+    w.open();
+    KZORDrillViewController *drill = w.openDeck(title);
+    QVERIFY(drill);
+    QCOMPARE(drill->is86(), is86);
+    // Counted in words.
+    const auto *counts = drill->findChild<QLabel *>(QStringLiteral("deckCounts"));
+    QVERIFY(counts);
+    QVERIFY2(counts->text().startsWith(QStringLiteral("共 500 词")), qPrintable(counts->text()));
+    QTest::mouseClick(drill->startButton(), Qt::LeftButton);
+    QCOMPARE(drill->page(), KZORDrillViewController::Page::Card);
+
+    const QString phrase = drill->characterLabel()->text();
+    QVERIFY2(phrase.size() >= (title == u"常用二字词" ? 2 : 3), qPrintable(phrase));
+    QTRY_VERIFY(w.inWindow(drill->characterLabel()));
+    const WordRecord typed = search::typedRecord(KZORModel::shared(), phrase, is86);
+    QVERIFY(typed.hasCodes());
+    QVERIFY(!typed.codes().front().contains(u'Z'));
+    w.answer(drill, typed.codes().front());
+    QCOMPARE(drill->page(), KZORDrillViewController::Page::Card);
+    QVERIFY(drill->characterLabel()->text() != phrase);
+
+    // The phrase's card reaches the practice file, answered right.
+    const practice::ScheduleFile file(w.schedulePath());
+    QTRY_VERIFY_WITH_TIMEOUT(!file.load().card(is86, phrase).isNew(), 20000);
+    QCOMPARE(file.load().card(is86, phrase).lapses, 0);
 }
 
 void TestDrill::drill_escapeLeavesAndKeepsProgress()
