@@ -1000,7 +1000,10 @@ SCREENS += [
     },
     {
         "title": "learning tab's list",
-        "go": press_tab("学习"),
+        # The articles follow the practice decks, below them in a window of this size: the
+        # keyboard goes down the list to the first.
+        "go": then(press_tab("学习"), tab_until("table cell", "*"),
+                   tab_until("table cell", "五笔是什么", key_name="Down")),
         "shows": [
             expect("page tab", "学习", has=[SELECTED]),
             expect("table", "学习"),
