@@ -50,14 +50,6 @@ QStringList upper(const QStringList &codes)
     return texts;
 }
 
-QFont sizedFont(const QFont &base, int pixels, QFont::Weight weight)
-{
-    QFont font(base);
-    font.setPixelSize(pixels);
-    font.setWeight(weight);
-    return font;
-}
-
 } // namespace
 
 KZOROtherVersionView::Comparison KZOROtherVersionView::compare(
@@ -158,13 +150,13 @@ void KZOROtherVersionView::paintEvent(QPaintEvent *)
     RVCellLabel version;
     version.text = QLatin1Char(' ') + versionName(m_otherIs86) + QLatin1Char(' ');
     applyCodeBadgeStyle(version, versionBackground);
-    const QFont versionFont = sizedFont(font(), 14, QFont::DemiBold);
+    const QFont versionFont = RVCellPainting::sizedFont(font(), 14, QFont::DemiBold);
     const qreal versionWidth = RVCellPainting::textWidth(version, versionFont) + 10;
     RVCellPainting::paintLabel(
         painter, QRectF(x, middle - 12, versionWidth, 24), version, versionFont, versionText);
     x += versionWidth + 2 * gap;
 
-    const QFont badgeFont = sizedFont(font(), 14, QFont::Bold);
+    const QFont badgeFont = RVCellPainting::sizedFont(font(), 14, QFont::Bold);
     for (qsizetype i = 0; i < m_codeTexts.size(); ++i) {
         RVCellLabel badge;
         badge.text = m_codeTexts.at(i);
@@ -189,7 +181,7 @@ void KZOROtherVersionView::paintEvent(QPaintEvent *)
     const bool leads = isEnabled() && !kit::isBeingPictured(this);
     const qreal chevron = leads ? 18 : 0;
     const QRectF marks(x + gap, area.top(), area.right() - chevron - 4 - (x + gap), area.height());
-    painter.setFont(sizedFont(font(), 14, QFont::Normal));
+    painter.setFont(RVCellPainting::sizedFont(font(), 14, QFont::Normal));
     const bool differs = m_comparison.fullCodeDiffers || !m_comparison.shortOnlyHere.isEmpty()
         || !m_comparison.shortOnlyOther.isEmpty();
     QColor text = palette().color(QPalette::Text);

@@ -2,6 +2,7 @@
 // Qelvo: learn and look up Wubi codes.
 #include "detail/KZORPhraseCharactersView.h"
 
+#include "detail/RVCellPainting.h"
 #include "store/KZORConstants.h"
 
 #include <QFontMetrics>
@@ -13,14 +14,6 @@ constexpr int margin = 20;
 constexpr int columnGap = 18;
 constexpr int partsHeight = 84;
 constexpr int letterWidth = 22;
-
-QFont sizedFont(const QFont &base, int pixels, QFont::Weight weight)
-{
-    QFont font(base);
-    font.setPixelSize(pixels);
-    font.setWeight(weight);
-    return font;
-}
 
 } // namespace
 
@@ -45,7 +38,7 @@ int KZORPhraseCharactersView::noteHeight(int width) const
 {
     if (m_note.isEmpty())
         return 0;
-    const QFontMetrics metrics(sizedFont(font(), 14, QFont::Normal));
+    const QFontMetrics metrics(RVCellPainting::sizedFont(font(), 14, QFont::Normal));
     return metrics
                .boundingRect(
                    QRect(0, 0, qMax(200, width - 2 * margin), 10000), Qt::TextWordWrap, m_note)
@@ -65,8 +58,8 @@ void KZORPhraseCharactersView::paintEvent(QPaintEvent *)
     const QColor text = palette().color(QPalette::Text);
     QColor faint = text;
     faint.setAlphaF(0.45f);
-    const QFont characterFont = sizedFont(font(), 30, QFont::Bold);
-    const QFont letterFont = sizedFont(font(), 16, QFont::Bold);
+    const QFont characterFont = RVCellPainting::sizedFont(font(), 30, QFont::Bold);
+    const QFont letterFont = RVCellPainting::sizedFont(font(), 16, QFont::Bold);
     int x = margin;
     for (const Part &part : m_parts) {
         const int columnWidth = qMax(44, int(qMax<qsizetype>(part.code.size(), 2)) * letterWidth);
@@ -74,7 +67,7 @@ void KZORPhraseCharactersView::paintEvent(QPaintEvent *)
         painter.setPen(text);
         painter.drawText(QRect(x, 6, columnWidth, 40), Qt::AlignCenter, part.character);
         if (part.code.isEmpty()) {
-            painter.setFont(sizedFont(font(), 13, QFont::Normal));
+            painter.setFont(RVCellPainting::sizedFont(font(), 13, QFont::Normal));
             painter.setPen(faint);
             painter.drawText(
                 QRect(x, 50, columnWidth, 26), Qt::AlignCenter, QStringLiteral("无编码"));
@@ -99,7 +92,7 @@ void KZORPhraseCharactersView::paintEvent(QPaintEvent *)
         x += columnWidth + columnGap;
     }
     if (!m_note.isEmpty()) {
-        painter.setFont(sizedFont(font(), 14, QFont::Normal));
+        painter.setFont(RVCellPainting::sizedFont(font(), 14, QFont::Normal));
         painter.setPen(text);
         painter.drawText(QRect(margin, partsHeight, width() - 2 * margin, height() - partsHeight),
             Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, m_note);

@@ -132,6 +132,14 @@ QSizeF keyPictureSize(const QImage &image, qreal height)
     return { height * image.width() / image.height(), height };
 }
 
+QFont sizedFont(const QFont &base, int pixels, QFont::Weight weight)
+{
+    QFont font(base);
+    font.setPixelSize(pixels);
+    font.setWeight(weight);
+    return font;
+}
+
 } // namespace RVCellPainting
 
 void RVKeyPictureCache::paint(QPainter &painter, const QRectF &rect, const RVCellImage &part)

@@ -4,6 +4,7 @@
 
 #include "detail/RVCellParts.h"
 
+#include <QFont>
 #include <QHash>
 #include <QPixmap>
 #include <QRectF>
@@ -32,6 +33,9 @@ void paintDisclosureIndicator(QPainter &painter, const QRectF &rect, const QPale
 
 /** The size of a key picture scaled to `height` (the key pictures of one version share it). */
 QSizeF keyPictureSize(const QImage &image, qreal height);
+
+/** `base` at `pixels` pixels and `weight`. */
+QFont sizedFont(const QFont &base, int pixels, QFont::Weight weight);
 
 } // namespace RVCellPainting
 
