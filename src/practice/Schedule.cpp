@@ -241,7 +241,7 @@ CardState Schedule::card(bool is86, QStringView character) const
 qsizetype Schedule::cardCount(bool is86) const
 {
     const int version = versionIndex(is86);
-    return qsizetype(m_cards[version].entries.size() + m_phrases[version].size());
+    return qsizetype(m_cards[version].entries.size()) + qsizetype(m_phrases[version].size());
 }
 
 QStringList Schedule::reviewedCharacters(bool is86) const
