@@ -4,9 +4,9 @@
 
 #include "browse/AppLaunchScreen.h"
 #include "browse/KZORWordListViewController.h"
-#include "detail/RVBarIcons.h"
 #include "kit/TabBarController.h"
 #include "model/KZORModel.h"
+#include "rows/RVBarIcons.h"
 #include "search/KZORSearchViewController.h"
 #include "store/KZORConstants.h"
 #include "store/KZORUserDefaults.h"

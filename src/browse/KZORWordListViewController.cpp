@@ -2,16 +2,16 @@
 // Qelvo: learn and look up Wubi codes.
 #include "browse/KZORWordListViewController.h"
 
-#include "browse/RVQuestionListDelegate.h"
 #include "browse/RVQuestionListModel.h"
-#include "browse/RVQuestionListView.h"
-#include "browse/RVRefreshControl.h"
 #include "detail/KZORWordDetailViewController.h"
-#include "detail/RVBarIcons.h"
 #include "kit/BarPainting.h"
 #include "kit/FirstFrame.h"
 #include "kit/NavigationController.h"
 #include "model/KZORModel.h"
+#include "rows/RVBarIcons.h"
+#include "rows/RVQuestionListDelegate.h"
+#include "rows/RVQuestionListView.h"
+#include "rows/RVRefreshControl.h"
 #include "store/KZORConstants.h"
 
 #include <QAbstractButton>

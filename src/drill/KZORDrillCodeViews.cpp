@@ -2,9 +2,9 @@
 // Qelvo: learn and look up Wubi codes.
 #include "drill/KZORDrillCodeViews.h"
 
-#include "detail/RVCellParts.h"
 #include "kit/Contrast.h"
 #include "model/KZORImgModel.h"
+#include "rows/RVCellParts.h"
 #include "store/KZORConstants.h"
 
 #include <QAccessible>

@@ -3,15 +3,15 @@
 #include "favorites/KZORFavoritesListVC.h"
 
 #include "browse/KZORWordListViewController.h"
-#include "browse/RVQuestionListDelegate.h"
-#include "browse/RVRefreshControl.h"
 #include "detail/KZORSearchDetailVC.h"
-#include "detail/RVLongPress.h"
 #include "favorites/KZORFavoritesModel.h"
 #include "favorites/KZORFavoritesTableView.h"
 #include "kit/Accessibility.h"
 #include "kit/NavigationController.h"
 #include "model/KZORModel.h"
+#include "rows/RVLongPress.h"
+#include "rows/RVQuestionListDelegate.h"
+#include "rows/RVRefreshControl.h"
 #include "search/KZORSearchMatcher.h"
 #include "store/KZORUserDefaults.h"
 

@@ -3,7 +3,6 @@
 #include "learn/KZORLearnDetailViewController.h"
 
 #include "detail/KZORShareFooterView.h"
-#include "detail/RVBarIcons.h"
 #include "detail/RVSharePicture.h"
 #include "kit/Bundle.h"
 #include "kit/Device.h"
@@ -13,7 +12,8 @@
 #include "kit/ShareSheet.h"
 #include "kit/WebViewPlugin.h"
 #include "kit/Window.h"
-#include "me/IAppleServiceUtil.h"
+#include "rows/RVBarIcons.h"
+#include "services/IAppleServiceUtil.h"
 #include "store/KZORConstants.h"
 #include "store/KZORInterfaceStyle.h"
 

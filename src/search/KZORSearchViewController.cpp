@@ -2,15 +2,15 @@
 // Qelvo: learn and look up Wubi codes.
 #include "search/KZORSearchViewController.h"
 
-#include "browse/RVQuestionListView.h"
 #include "detail/KZORSearchDetailVC.h"
 #include "detail/KZORShareFooterView.h"
-#include "detail/RVBarIcons.h"
 #include "detail/RVSharePicture.h"
 #include "kit/BarPainting.h"
 #include "kit/NavigationBar.h"
 #include "kit/NavigationController.h"
 #include "kit/ShareSheet.h"
+#include "rows/RVBarIcons.h"
+#include "rows/RVQuestionListView.h"
 #include "search/KZORSearchResults.h"
 #include "search/SearchTextLimit.h"
 #include "store/KZORConstants.h"

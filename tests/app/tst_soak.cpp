@@ -16,7 +16,6 @@
 #include "browse/KZORWordListViewController.h"
 #include "browse/RVPageContentView.h"
 #include "browse/RVPageTitleView.h"
-#include "browse/RVQuestionListView.h"
 #include "detail/KZORWordDetailViewController.h"
 #include "drill/KZORDrillViewController.h"
 #include "drill/KZORPracticeStore.h"
@@ -35,6 +34,7 @@
 #include "me/KZORMeViewController.h"
 #include "me/KZORSettingsRow.h"
 #include "practice/ScheduleFile.h"
+#include "rows/RVQuestionListView.h"
 #include "search/KZORSearchViewController.h"
 #include "store/KZORUserDefaults.h"
 

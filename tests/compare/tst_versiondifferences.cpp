@@ -2,13 +2,13 @@
 // Qelvo: learn and look up Wubi codes.
 #include "compare/KZORVersionDifferenceModel.h"
 #include "compare/KZORVersionDifferenceViewController.h"
-#include "detail/DetailRoles.h"
 #include "detail/KZORSearchDetailVC.h"
 #include "detail/KZORWordDetailModel.h"
 #include "kit/Bundle.h"
 #include "kit/NavigationController.h"
 #include "kit/Window.h"
 #include "model/KZORModel.h"
+#include "rows/DetailRoles.h"
 #include "store/KZORUserDefaults.h"
 
 #include "detail/FavoritesFixture.h"

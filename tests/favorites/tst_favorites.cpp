@@ -1,8 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Qelvo: learn and look up Wubi codes.
-#include "browse/BrowseRoles.h"
-#include "browse/RVQuestionListViewCell.h"
-#include "browse/RVRefreshControl.h"
 #include "detail/KZORSearchDetailVC.h"
 #include "favorites/KZORFavoritesListVC.h"
 #include "favorites/KZORFavoritesTableView.h"
@@ -11,6 +8,9 @@
 #include "kit/SaveFailures.h"
 #include "kit/Window.h"
 #include "model/KZORModel.h"
+#include "rows/BrowseRoles.h"
+#include "rows/RVQuestionListViewCell.h"
+#include "rows/RVRefreshControl.h"
 #include "search/KZORSearchMatcher.h"
 #include "store/KZORConstants.h"
 

@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Qelvo: learn and look up Wubi codes.
 #include "browse/KZORVersionHomeViewController.h"
-#include "browse/RVQuestionListView.h"
-#include "browse/RVQuestionListViewCell.h"
-#include "detail/DetailRoles.h"
 #include "detail/KZORSearchDetailVC.h"
 #include "detail/KZORWuBiWordViewCell.h"
 #include "kit/Contrast.h"
@@ -14,6 +11,9 @@
 #include "kit/Window.h"
 #include "model/KZORImgModel.h"
 #include "model/KZORModel.h"
+#include "rows/DetailRoles.h"
+#include "rows/RVQuestionListView.h"
+#include "rows/RVQuestionListViewCell.h"
 #include "search/KZORSearchResults.h"
 #include "search/KZORSearchViewController.h"
 #include "search/ReverseLookup.h"
