@@ -7,7 +7,7 @@
 #include "kit/TabBarController.h"
 #include "model/KZORModel.h"
 #include "rows/RVBarIcons.h"
-#include "search/KZORSearchViewController.h"
+#include "services/ScreenNavigator.h"
 #include "store/KZORConstants.h"
 #include "store/KZORUserDefaults.h"
 
@@ -85,8 +85,8 @@ void KZORVersionHomeViewController::pageContentViewDidScroll(
 
 void KZORVersionHomeViewController::clickedSearchItem()
 {
-    KZORSearchViewController::presentFrom(
-        this, qobject_cast<KZOR98WordViewController *>(this) == nullptr);
+    if (ScreenNavigator *navigator = ScreenNavigator::installed())
+        navigator->openSearch(this, qobject_cast<KZOR98WordViewController *>(this) == nullptr);
 }
 
 void KZORVersionHomeViewController::viewDidLoad()

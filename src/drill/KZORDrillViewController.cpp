@@ -2,13 +2,13 @@
 // Qelvo: learn and look up Wubi codes.
 #include "drill/KZORDrillViewController.h"
 
-#include "detail/KZORSearchDetailVC.h"
 #include "drill/KZORDrillCodeViews.h"
 #include "drill/KZORPracticeStore.h"
 #include "kit/Accessibility.h"
 #include "kit/Contrast.h"
 #include "kit/NavigationController.h"
 #include "model/KZORModel.h"
+#include "services/ScreenNavigator.h"
 #include "store/KZORConstants.h"
 
 #include <QAccessible>
@@ -655,12 +655,10 @@ void KZORDrillViewController::openWord(const QString &character)
     WordRef record = KZORModel::shared().record(character, m_is86);
     if (!navigation || !record || navigation->topViewController() != this)
         return;
-    auto *detail = new KZORSearchDetailVC;
-    detail->setTitle(record->word());
-    detail->setIs86Word(m_is86);
-    detail->setQuestionModle(*record);
-    detail->setHidesBottomBarWhenPushed(true);
-    navigation->pushViewController(detail, true);
+    ScreenNavigator *navigator = ScreenNavigator::installed();
+    if (!navigator)
+        return;
+    navigation->pushViewController(navigator->wordScreen(*record, m_is86), true);
 }
 
 void KZORDrillViewController::leave()

@@ -3,7 +3,6 @@
 #include "favorites/KZORFavoritesListVC.h"
 
 #include "browse/KZORWordListViewController.h"
-#include "detail/KZORSearchDetailVC.h"
 #include "favorites/KZORFavoritesModel.h"
 #include "favorites/KZORFavoritesTableView.h"
 #include "kit/Accessibility.h"
@@ -13,6 +12,7 @@
 #include "rows/RVQuestionListDelegate.h"
 #include "rows/RVRefreshControl.h"
 #include "search/KZORSearchMatcher.h"
+#include "services/ScreenNavigator.h"
 #include "store/KZORUserDefaults.h"
 
 #include <QAction>
@@ -224,12 +224,10 @@ void KZORFavoritesListVC::didSelectRow(int row)
     const WordRecord record = m_model->records().at(row);
     m_selectedCell = makeCell(record, m_is86Word);
 
-    auto *detail = new KZORSearchDetailVC;
-    detail->setTitle(record.word());
-    detail->setIs86Word(m_is86Word);
-    detail->setQuestionModle(record);
-    detail->setHidesBottomBarWhenPushed(true);
-    navigation->pushViewController(detail, true);
+    ScreenNavigator *navigator = ScreenNavigator::installed();
+    if (!navigator)
+        return;
+    navigation->pushViewController(navigator->wordScreen(record, m_is86Word), true);
 }
 
 void KZORFavoritesListVC::askToRemove(int row)

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Qelvo: learn and look up Wubi codes.
+#include "app/AppScreens.h"
 #include "browse/AppLaunchScreen.h"
 #include "browse/KZORVersionHomeViewController.h"
 #include "browse/KZORWordListViewController.h"
@@ -86,7 +87,11 @@ class TestHomeScreen : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        AppScreens::install();
+    }
     void init();
     void cleanup();
     void titleTap_showsPageAndRecordsIt();

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Qelvo: learn and look up Wubi codes.
+#include "app/AppScreens.h"
 #include "browse/KZORWordListViewController.h"
 #include "browse/RVQuestionListModel.h"
 #include "detail/KZORWordDetailModel.h"
@@ -131,6 +132,7 @@ private:
 
 void TestWordList::initTestCase()
 {
+    AppScreens::install();
     m_fixture = std::make_unique<WordFixture>(dataset());
     m_touch.reset(QTest::createTouchDevice());
 }

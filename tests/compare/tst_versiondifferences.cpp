@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Qelvo: learn and look up Wubi codes.
+#include "app/AppScreens.h"
 #include "compare/KZORVersionDifferenceModel.h"
 #include "compare/KZORVersionDifferenceViewController.h"
 #include "detail/KZORSearchDetailVC.h"
@@ -117,6 +118,7 @@ private:
 
 void TestVersionDifferences::initTestCase()
 {
+    AppScreens::install();
     QStandardPaths::setTestModeEnabled(true);
     m_codes = readLastCodes();
     QVERIFY(m_codes.v86.size() > 20000);

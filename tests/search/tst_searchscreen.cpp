@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Qelvo: learn and look up Wubi codes.
+#include "app/AppScreens.h"
 #include "browse/KZORVersionHomeViewController.h"
 #include "detail/KZORSearchDetailVC.h"
 #include "detail/KZORWuBiWordViewCell.h"
@@ -104,7 +105,11 @@ class TestSearchScreen : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        AppScreens::install();
+    }
     void init();
     void cleanup();
     void opening_focusesFieldAndTypingSearchesEachChange();
