@@ -9,6 +9,7 @@
 #include "rows/RVBarIcons.h"
 #include "services/ScreenNavigator.h"
 #include "store/KZORConstants.h"
+#include "store/KZORInterfaceStyle.h"
 #include "store/KZORUserDefaults.h"
 
 #include <QAction>
@@ -127,7 +128,7 @@ void KZOR86WordViewController::prepareView()
 {
     // The 86 screen loads first at launch and gives the window the stored appearance.
     KZORUserDefaults &store = KZORUserDefaults::shared();
-    store.applyAppearance(store.appAppearance());
+    KZORInterfaceStyle::applyAppearance(store, store.appAppearance());
 }
 
 void KZOR86WordViewController::viewWillAppear(bool animated)

@@ -206,7 +206,7 @@ void KZORMeViewController::showVersionAlert()
     auto *alert = new kit::AlertController(QStringLiteral("选择五笔版本"),
         QStringLiteral("选择五笔版本，用于App显示默认的版本，以便更好的用户体验。"));
     const auto choose = [this](bool is86) {
-        KZORUserDefaults::shared().saveValue(is86, KZORUserDefaults::wubiVersionKey());
+        KZORUserDefaults::shared().setWubi86(is86);
         reloadData();
     };
     alert->addAction(QStringLiteral("86版"), kit::AlertController::ActionStyle::Default,

@@ -36,6 +36,7 @@
 #include "practice/ScheduleFile.h"
 #include "rows/RVQuestionListView.h"
 #include "search/KZORSearchViewController.h"
+#include "store/KZORInterfaceStyle.h"
 #include "store/KZORUserDefaults.h"
 
 #include "support/PrivateRuntime.h"
@@ -296,7 +297,8 @@ QList<TestSoak::Action> TestSoak::actions()
             [this] {
                 const KZORAppearance appearances[] = { KZORAppearance::followSystem,
                     KZORAppearance::lightStyle, KZORAppearance::darkStyle };
-                KZORUserDefaults::shared().applyAppearance(appearances[m_random.bounded(3)]);
+                KZORInterfaceStyle::applyAppearance(
+                    KZORUserDefaults::shared(), appearances[m_random.bounded(3)]);
                 return true;
             } },
         { "share and save", 2,

@@ -480,7 +480,7 @@ void TestMeScreen::appearance_choicesAreRadioButtons()
     KZORInterfaceStyle::setSystemPaletteReader([] { return KZORInterfaceStyle::darkPalette(); });
     Shown shown;
     // Light to start with, so that every choice but the light one changes the window.
-    KZORUserDefaults::shared().applyAppearance(KZORAppearance::lightStyle);
+    KZORInterfaceStyle::applyAppearance(KZORUserDefaults::shared(), KZORAppearance::lightStyle);
     shown.tap(0, 2);
     auto *screen = shown.pushed<KZORAppearanceVC>();
     const auto checked = [screen] {
