@@ -65,7 +65,7 @@ QString firstLoop(const FolderGraph &graph)
             if (mark == Mark::open)
                 return (path.mid(path.indexOf(target)) << target).join(QStringLiteral(" -> "));
             if (mark == Mark::unseen) {
-                const QString loop = visit(target);
+                QString loop = visit(target);
                 if (!loop.isEmpty())
                     return loop;
             }
@@ -77,7 +77,7 @@ QString firstLoop(const FolderGraph &graph)
     for (auto it = graph.cbegin(); it != graph.cend(); ++it) {
         if (marks.value(it.key(), Mark::unseen) != Mark::unseen)
             continue;
-        const QString loop = visit(it.key());
+        QString loop = visit(it.key());
         if (!loop.isEmpty())
             return loop;
     }
