@@ -2,7 +2,6 @@
 // Qelvo: learn and look up Wubi codes.
 #include "favorites/KZORFavoritesListVC.h"
 
-#include "browse/KZORWordListViewController.h"
 #include "favorites/KZORFavoritesModel.h"
 #include "favorites/KZORFavoritesTableView.h"
 #include "kit/Accessibility.h"
@@ -72,7 +71,7 @@ RVQuestionListViewCell KZORFavoritesListVC::makeCell(
     const WordRecord &record, bool is86, bool withPictures)
 {
     // The same row as the category lists: disclosure, word in bold 55, badges, key pictures.
-    return KZORWordListViewController::makeCell(record, is86, withPictures);
+    return makeQuestionListCell(record, is86, withPictures);
 }
 
 KZORFavoritesTableView *KZORFavoritesListVC::tableView()
