@@ -2,7 +2,7 @@
 // Qelvo: learn and look up Wubi codes.
 #include "detail/KZORPhraseCharactersView.h"
 
-#include "detail/RVCellPainting.h"
+#include "rows/RVCellPainting.h"
 #include "store/KZORConstants.h"
 
 #include <QFontMetrics>
