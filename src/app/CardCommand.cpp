@@ -9,7 +9,7 @@
 #include "kit/ImageOutput.h"
 #include "kit/Window.h"
 #include "model/KZORModel.h"
-#include "search/PhraseStanding.h"
+#include "model/PhraseRule.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -107,7 +107,7 @@ int runCardCommand(const QStringList &arguments, QTextStream &output, QTextStrea
     const QString version = is86 ? QStringLiteral("86") : QStringLiteral("98");
     // A character's own record, or for a phrase the record with the code that types it (its
     // table's, else the one the phrase rule builds), as the detail of a word address gives it.
-    const WordRecord typed = search::typedRecord(model, word, is86);
+    const WordRecord typed = phrases::typedRecord(model, word, is86);
     const WordRecord *record = &typed;
     if (!record || record->codes().empty()) {
         error << said(noCode(word, version));

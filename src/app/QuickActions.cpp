@@ -7,8 +7,8 @@
 #include "kit/NavigationController.h"
 #include "kit/TabBarController.h"
 #include "kit/Window.h"
+#include "model/PhraseRule.h"
 #include "search/KZORSearchViewController.h"
-#include "search/PhraseStanding.h"
 #include "services/IAppleServiceUtil.h"
 #include "store/KZORConstants.h"
 #include "store/KZORLinks.h"
@@ -65,7 +65,7 @@ bool openWordAddress(const QString &word)
     auto *detail = new KZORSearchDetailVC;
     detail->setTitle(word);
     detail->setIs86Word(true);
-    detail->setQuestionModle(search::typedRecord(KZORModel::shared(), word, true));
+    detail->setQuestionModle(phrases::typedRecord(KZORModel::shared(), word, true));
     detail->setHidesBottomBarWhenPushed(true);
     navigation->pushViewController(detail, true);
     return true;

@@ -19,12 +19,11 @@
 #include "kit/ViewController.h"
 #include "model/KZORImgModel.h"
 #include "model/KZORModel.h"
+#include "model/PhraseRule.h"
 #include "rows/DetailRoles.h"
 #include "rows/RVBarIcons.h"
 #include "rows/RVCopyLabel.h"
 #include "rows/RVLongPress.h"
-#include "search/KZORSearchMatcher.h"
-#include "search/PhraseStanding.h"
 #include "services/IAppleServiceUtil.h"
 #include "store/KZORConstants.h"
 #include "store/KZORLinks.h"
@@ -297,7 +296,7 @@ KZOROtherVersionView *KZORWordDetailParts::makeOtherVersionView()
         otherCodes = other->codeList();
     } else if (isPhrase()) {
         // A phrase has a code in either version: its table's, or the one the rule builds.
-        otherCodes = search::phraseStanding(model, word, !m_is86Word).codes();
+        otherCodes = phrases::standing(model, word, !m_is86Word).codes();
     } else if (!model.record(word, m_is86Word)) {
         // A text neither version knows (a letter, a symbol) has nothing to compare.
         return nullptr;
@@ -311,9 +310,7 @@ bool KZORWordDetailParts::isPhrase() const
 {
     if (!m_questionModle || KZORModel::shared().record(m_questionModle->wordView(), m_is86Word))
         return false;
-    return !KZORSearchMatcher::phrasePieces(
-        KZORModel::shared(), m_questionModle->wordView(), m_is86Word)
-                .isEmpty();
+    return !phrases::pieces(KZORModel::shared(), m_questionModle->wordView(), m_is86Word).isEmpty();
 }
 
 KZORPhraseCharactersView *KZORWordDetailParts::makePhraseCharactersView() const
@@ -323,15 +320,14 @@ KZORPhraseCharactersView *KZORWordDetailParts::makePhraseCharactersView() const
     const KZORModel &model = KZORModel::shared();
     const QString word = m_questionModle->word();
     QList<KZORPhraseCharactersView::Part> parts;
-    for (const KZORSearchMatcher::PhrasePiece &piece :
-        KZORSearchMatcher::phrasePieces(model, word, m_is86Word)) {
+    for (const phrases::Piece &piece : phrases::pieces(model, word, m_is86Word)) {
         const WordRef record = model.record(piece.character, m_is86Word);
         const QString code
             = record && record->hasCodes() ? record->codes().back().toUpper() : QString();
         parts.append({ piece.character, code, qMin(piece.asked, code.size()) });
     }
     // Where the table types the phrase otherwise, the line says so.
-    const search::PhraseStanding standing = search::phraseStanding(model, word, m_is86Word);
+    const phrases::Standing standing = phrases::standing(model, word, m_is86Word);
     return new KZORPhraseCharactersView(
         parts, standing.differs() ? standing.difference : QString());
 }
@@ -362,7 +358,7 @@ void KZORWordDetailParts::openOtherVersion()
     if (const WordRef character = KZORModel::shared().record(word, !m_is86Word))
         record = *character;
     else if (isPhrase())
-        record = search::typedRecord(KZORModel::shared(), word, !m_is86Word);
+        record = phrases::typedRecord(KZORModel::shared(), word, !m_is86Word);
     if (!record)
         return;
     auto *detail = new KZORSearchDetailVC;

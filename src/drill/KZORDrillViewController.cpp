@@ -9,7 +9,7 @@
 #include "kit/Contrast.h"
 #include "kit/NavigationController.h"
 #include "model/KZORModel.h"
-#include "search/PhraseStanding.h"
+#include "model/PhraseRule.h"
 #include "services/ScreenNavigator.h"
 #include "store/KZORConstants.h"
 
@@ -155,7 +155,7 @@ QString seconds(qint64 millis)
 QStringList lowerCodes(const QString &character, bool is86)
 {
     // The record outlives the loop: its codes are a view into it.
-    const WordRecord record = search::typedRecord(KZORModel::shared(), character, is86);
+    const WordRecord record = phrases::typedRecord(KZORModel::shared(), character, is86);
     QStringList codes;
     for (const QString &code : record.codes())
         codes << code.toLower();
@@ -670,7 +670,7 @@ void KZORDrillViewController::openWord(const QString &character)
 {
     kit::NavigationController *navigation = navigationController();
     // A phrase card opens with the code it was drilled with.
-    const WordRecord record = search::typedRecord(KZORModel::shared(), character, m_is86);
+    const WordRecord record = phrases::typedRecord(KZORModel::shared(), character, m_is86);
     if (!navigation || !record.hasCodes() || navigation->topViewController() != this)
         return;
     ScreenNavigator *navigator = ScreenNavigator::installed();

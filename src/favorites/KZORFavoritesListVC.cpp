@@ -7,10 +7,10 @@
 #include "kit/Accessibility.h"
 #include "kit/NavigationController.h"
 #include "model/KZORModel.h"
+#include "model/PhraseRule.h"
 #include "rows/RVLongPress.h"
 #include "rows/RVQuestionListDelegate.h"
 #include "rows/RVRefreshControl.h"
-#include "search/PhraseStanding.h"
 #include "services/ScreenNavigator.h"
 #include "store/KZORUserDefaults.h"
 
@@ -176,7 +176,7 @@ void KZORFavoritesListVC::rebuildRows()
         if (const WordRef record = model.record(word, m_is86Word))
             rows.append(*record);
         else
-            rows.append(search::typedRecord(model, word, m_is86Word));
+            rows.append(phrases::typedRecord(model, word, m_is86Word));
     }
     m_model->setRecords(rows);
 }

@@ -2,7 +2,7 @@
 // Qelvo: learn and look up Wubi codes.
 #include "practice/DrillSession.h"
 
-#include "search/PhraseStanding.h"
+#include "model/PhraseRule.h"
 
 #include "model/CodeIndex.h"
 #include "model/KZORModel.h"
@@ -67,7 +67,7 @@ Verdict DrillSession::judge(const QString &typed, bool skipped, qint64 millis)
 
     QStringList codes;
     // A character's codes; a phrase's are its table's, else the one the phrase rule builds.
-    const WordRecord record = search::typedRecord(m_model, m_current, m_is86);
+    const WordRecord record = phrases::typedRecord(m_model, m_current, m_is86);
     for (const QString &code : record.codes()) {
         if (CodeIndex::isCode(code) && !codes.contains(code.toUpper()))
             codes.append(code.toUpper());

@@ -2,9 +2,8 @@
 // Qelvo: learn and look up Wubi codes.
 #include "search/KZORSearchMatcher.h"
 
-#include "search/GraphemeCursor.h"
-
-#include <array>
+#include "model/GraphemeCursor.h"
+#include "model/PhraseRule.h"
 
 namespace {
 
@@ -22,30 +21,6 @@ template <typename F> void forEachCharacter(QStringView text, F &&f)
 WordRef find(const SearchDict &dict, QStringView key)
 {
     return dict.value(key, nullptr);
-}
-
-// The first `count` characters of `code`, or the whole code when it is shorter.
-QStringView leadingCharacters(QStringView code, qsizetype count)
-{
-    qsizetype taken = 0;
-    qsizetype length = 0;
-    forEachCharacter(code, [&](QStringView character) {
-        if (taken < count) {
-            ++taken;
-            length += character.size();
-        }
-    });
-    return code.first(length);
-}
-
-// One piece of a phrase code: `letters` letters of the character's last code. A character
-// without any code cannot give letters, so it gets the placeholder like an unknown one.
-QString phrasePiece(const SearchDict &dict, QStringView character, qsizetype letters)
-{
-    const WordRef record = find(dict, character);
-    if (!record || !record->hasCodes())
-        return letters == 1 ? QStringLiteral("Z") : QStringLiteral("ZZ");
-    return leadingCharacters(record->codes().back(), letters).toString();
 }
 
 void singleWordRows(
@@ -77,45 +52,13 @@ void singleWordRows(
     }
 }
 
-// The pieces of a phrase of two or more characters, by the phrase rule: which characters
-// count and how many letters each gives depends on how many there are. Only the first three and
-// the last character can take part in the code, so the walk keeps just those and the count.
-// Nothing for fewer than two characters; `count` gets the number of characters.
-QList<KZORSearchMatcher::PhrasePiece> rulePieces(
-    const SearchDict &dict, QStringView text, qsizetype *count)
-{
-    std::array<QStringView, 3> leading;
-    QStringView last;
-    *count = 0;
-    forEachCharacter(text, [&](QStringView character) {
-        if (*count < qsizetype(leading.size()))
-            leading[size_t(*count)] = character;
-        last = character;
-        ++*count;
-    });
-    QList<std::pair<QStringView, qsizetype>> asked;
-    if (*count == 2)
-        asked = { { leading[0], 2 }, { last, 2 } };
-    else if (*count == 3)
-        asked = { { leading[0], 1 }, { leading[1], 1 }, { leading[2], 2 } };
-    else if (*count > 3)
-        asked = { { leading[0], 1 }, { leading[1], 1 }, { leading[2], 1 }, { last, 1 } };
-    QList<KZORSearchMatcher::PhrasePiece> pieces;
-    for (const auto &[character, letters] : std::as_const(asked)) {
-        const WordRef record = find(dict, character);
-        pieces.append({ character.toString(), letters, phrasePiece(dict, character, letters),
-            record && record->hasCodes() });
-    }
-    return pieces;
-}
-
 void phraseRows(const SearchDict &dict, QStringView text, const KZORSearchMatcher::RowSink &sink)
 {
-    qsizetype count = 0;
-    const QList<KZORSearchMatcher::PhrasePiece> pieces = rulePieces(dict, text, &count);
-    if (count == 0)
+    if (text.isEmpty())
         return;
-    if (count == 1) {
+    const QList<phrases::Piece> pieces = phrases::pieces(dict, text);
+    if (pieces.isEmpty()) {
+        // One character.
         if (const WordRef record = find(dict, text))
             sink(*record);
         else
@@ -123,7 +66,7 @@ void phraseRows(const SearchDict &dict, QStringView text, const KZORSearchMatche
         return;
     }
     QString code;
-    for (const KZORSearchMatcher::PhrasePiece &piece : pieces)
+    for (const phrases::Piece &piece : pieces)
         code += piece.letters;
     sink(WordRecord(text.toString(), { code }));
 }
@@ -172,13 +115,6 @@ void KZORSearchMatcher::matchRows(QStringView text, const RowSink &sink) const
         singleWordRows(dict, text, sink);
     else
         phraseRows(dict, text, sink);
-}
-
-QList<KZORSearchMatcher::PhrasePiece> KZORSearchMatcher::phrasePieces(
-    const KZORModel &model, QStringView text, bool is86)
-{
-    qsizetype count = 0;
-    return rulePieces(model.searchDict(is86), text, &count);
 }
 
 void KZORSearchMatcher::setRows(QList<WordRecord> rows)

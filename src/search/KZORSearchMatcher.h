@@ -66,24 +66,6 @@ public:
     /** The same for a text that is not a string of its own (a line being read, say). */
     void matchRows(QStringView text, const RowSink &sink) const;
 
-    /** One piece of a phrase code built by the rule. */
-    struct PhrasePiece
-    {
-        /** The character that gives it. */
-        QString character;
-        /** How many letters the rule asks of it. */
-        qsizetype asked = 0;
-        /** What it gives: the first letters of its last code, or Z letters without a code. */
-        QString letters;
-        /** False when the version has no code for the character. */
-        bool coded = false;
-    };
-    /**
-     * The pieces of the code the phrase rule builds for `text` in one version, in order; their
-     * letters joined are the code searchPhrase() gives. Nothing for fewer than two characters.
-     */
-    static QList<PhrasePiece> phrasePieces(const KZORModel &model, QStringView text, bool is86);
-
 Q_SIGNALS:
     /** searchArray() has been replaced; a view showing it reloads. */
     void reloadRequested();

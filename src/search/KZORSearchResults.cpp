@@ -49,10 +49,9 @@ void KZORSearchResultModel::setResults(
         // shows and what its detail opens with; the row tells which it is.
         const KZORModel &model = KZORModel::shared();
         for (qsizetype i = 0; i < m_rows.size(); ++i) {
-            if (KZORSearchMatcher::phrasePieces(model, m_rows.at(i).wordView(), is86).isEmpty())
+            if (phrases::pieces(model, m_rows.at(i).wordView(), is86).isEmpty())
                 continue;
-            search::PhraseStanding standing
-                = search::phraseStanding(model, m_rows.at(i).wordView(), is86);
+            phrases::Standing standing = phrases::standing(model, m_rows.at(i).wordView(), is86);
             if (standing.isInTable())
                 m_rows[i] = WordRecord(standing.text, standing.codes());
             m_standings[i] = std::move(standing);
@@ -111,7 +110,7 @@ bool KZORSearchResultModel::opensDetail(int row) const
     return codeRecord(row) != nullptr;
 }
 
-std::optional<search::PhraseStanding> KZORSearchResultModel::phraseStanding(int row) const
+std::optional<phrases::Standing> KZORSearchResultModel::phraseStanding(int row) const
 {
     const int index = resultIndex(row);
     return index < 0 ? std::nullopt : m_standings.value(index);
@@ -201,8 +200,7 @@ QVariant KZORSearchResultModel::data(const QModelIndex &index, int role) const
         }
     }
     const WordRecord &record = m_rows.at(resultIndex(index.row()));
-    const std::optional<search::PhraseStanding> &standing
-        = m_standings.at(resultIndex(index.row()));
+    const std::optional<phrases::Standing> &standing = m_standings.at(resultIndex(index.row()));
     switch (role) {
     case Qt::DisplayRole:
     case DetailRole::CopyText:

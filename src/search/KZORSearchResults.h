@@ -2,11 +2,11 @@
 // Qelvo: learn and look up Wubi codes.
 #pragma once
 
+#include "model/PhraseRule.h"
 #include "model/WordRecord.h"
 #include "rows/BrowseRoles.h"
 #include "rows/RVQuestionListDelegate.h"
 #include "search/KZORReverseRowsModel.h"
-#include "search/PhraseStanding.h"
 
 #include <QAbstractListModel>
 #include <QList>
@@ -55,7 +55,7 @@ public:
      * The standing of a phrase row (a phrase-mode result of two or more characters), or
      * nothing for any other row.
      */
-    std::optional<search::PhraseStanding> phraseStanding(int row) const;
+    std::optional<phrases::Standing> phraseStanding(int row) const;
     /** The place in results() of the result row `row`; -1 for a row of the code block. */
     int resultIndex(int row) const;
     /**
@@ -87,7 +87,7 @@ private:
 
     QList<WordRecord> m_rows;
     // Beside each row of m_rows: its standing when it is a phrase.
-    QList<std::optional<search::PhraseStanding>> m_standings;
+    QList<std::optional<phrases::Standing>> m_standings;
     KZORReverseRowsModel m_codes;
     bool m_singleWord = true;
     bool m_is86 = true;

@@ -17,8 +17,8 @@
 #include "learn/KZORLearnViewController.h"
 #include "learn/RVLearnListParts.h"
 #include "model/KZORModel.h"
+#include "model/PhraseRule.h"
 #include "practice/ScheduleFile.h"
-#include "search/PhraseStanding.h"
 #include "store/KZORConstants.h"
 #include "store/KZORInterfaceStyle.h"
 #include "store/KZORUserDefaults.h"
@@ -728,7 +728,7 @@ void TestDrill::phraseDeck_drillsWithTheCodeThatTypesIt()
     const QString phrase = drill->characterLabel()->text();
     QVERIFY2(phrase.size() >= (title == u"常用二字词" ? 2 : 3), qPrintable(phrase));
     QTRY_VERIFY(w.inWindow(drill->characterLabel()));
-    const WordRecord typed = search::typedRecord(KZORModel::shared(), phrase, is86);
+    const WordRecord typed = phrases::typedRecord(KZORModel::shared(), phrase, is86);
     QVERIFY(typed.hasCodes());
     QVERIFY(!typed.codes().front().contains(u'Z'));
     w.answer(drill, typed.codes().front());

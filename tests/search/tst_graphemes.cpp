@@ -3,7 +3,7 @@
 // Single-character search splits a text into user-perceived characters exactly as Unicode's
 // own conformance file for extended grapheme clusters says, in-process and through
 // `qelvo lookup`.
-#include "search/GraphemeCursor.h"
+#include "model/GraphemeCursor.h"
 #include "search/KZORSearchMatcher.h"
 
 #include "support/BundleFixture.h"

@@ -12,10 +12,10 @@
 #include "kit/Window.h"
 #include "model/KZORImgModel.h"
 #include "model/KZORModel.h"
+#include "model/PhraseRule.h"
 #include "rows/DetailRoles.h"
 #include "rows/RVQuestionListView.h"
 #include "rows/RVQuestionListViewCell.h"
-#include "search/KZORSearchMatcher.h"
 #include "search/KZORSearchResults.h"
 #include "search/KZORSearchViewController.h"
 #include "search/ReverseLookup.h"
@@ -627,8 +627,7 @@ void TestSearchScreen::phraseRow_knowsTheTable()
     const bool is86 = tab == 0;
     if (code.isEmpty()) {
         // The rule's code in that version.
-        for (const KZORSearchMatcher::PhrasePiece &piece :
-            KZORSearchMatcher::phrasePieces(KZORModel::shared(), text, is86))
+        for (const phrases::Piece &piece : phrases::pieces(KZORModel::shared(), text, is86))
             code += piece.letters.toUpper();
     }
 

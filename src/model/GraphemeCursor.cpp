@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Qelvo: learn and look up Wubi codes.
-#include "search/GraphemeCursor.h"
+#include "model/GraphemeCursor.h"
 
 #include <QChar>
 
