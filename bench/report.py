@@ -44,7 +44,7 @@ PAIRS = [
     ("bench_input_lines", "BM_InputLinesLongLine/40", "BM_ReferenceReadAndFindLineEnd/40", 2.0),
     ("bench_input_lines", "BM_InputLinesLongLine/60", "BM_ReferenceReadAndFindLineEnd/60", 2.0),
     ("bench_practice", "BM_NextCardAndRecord", "BM_ReferenceOneMillisecond", 1.0),
-    ("bench_practice", "BM_ScheduleFileLoad", "BM_ReferenceDatasetLoad", 2.0),
+    ("bench_practice", "BM_ScheduleFileLoad", "BM_ReferenceDatasetLoad", 1.5, "ns_per_KiB"),
     ("bench_split", "BM_SplitFileLoad", "BM_ReferenceDatasetLoad", 1.0),
     ("bench_split", "BM_FindSplit", "BM_ReferenceFiftyMicroseconds", 1.0),
 ]
@@ -83,6 +83,8 @@ def counters(path, counter):
 def shown_counter(value, counter):
     if counter == "peak_KiB":
         return "%.1f MiB" % (value / 1024)
+    if counter == "ns_per_KiB":
+        return "%.0f ns/KiB" % value
     if counter.endswith("_MB"):
         return "%.1f MiB" % value
     return "%g %s" % (value, counter)
