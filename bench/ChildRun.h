@@ -201,7 +201,7 @@ inline void startEachIteration(benchmark::State &state, const char *program,
  * Starts `program` and the reference program `reference` as a pair in each iteration, one
  * right after the other and in turns first, so that both meet the same spell of the machine
  * (others share it). The iteration's time is the program's start (manual time); the counters
- * are the medians over the pairs: reference_ms, pair_ratio (the program's time over the
+ * are the medians over the pairs: program_ms, reference_ms, pair_ratio (the program's time over the
  * reference's) with its quartiles pair_ratio_q1 and pair_ratio_q3, peak_KiB and
  * reference_peak_KiB, and peak_ratio.
  */
@@ -230,7 +230,7 @@ inline void startPairs(benchmark::State &state, const char *program,
             = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         return run;
     };
-    std::vector<double> referenceMs, ratios, peaks, referencePeaks, peakRatios;
+    std::vector<double> programMs, referenceMs, ratios, peaks, referencePeaks, peakRatios;
     bool oursFirst = false;
     for ([[maybe_unused]] auto _ : state) {
         oursFirst = !oursFirst;
@@ -248,6 +248,7 @@ inline void startPairs(benchmark::State &state, const char *program,
             return;
         }
         state.SetIterationTime(mine.seconds);
+        programMs.push_back(mine.seconds * 1e3);
         referenceMs.push_back(other.seconds * 1e3);
         ratios.push_back(mine.seconds / other.seconds);
         peaks.push_back(double(mine.kib));
@@ -259,6 +260,7 @@ inline void startPairs(benchmark::State &state, const char *program,
         std::sort(values.begin(), values.end());
         return values.empty() ? 0.0 : values[size_t(at * double(values.size() - 1) + 0.5)];
     };
+    state.counters["program_ms"] = quantile(programMs, 0.5);
     state.counters["reference_ms"] = quantile(referenceMs, 0.5);
     state.counters["pair_ratio"] = quantile(ratios, 0.5);
     state.counters["pair_ratio_q1"] = quantile(ratios, 0.25);

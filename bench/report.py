@@ -181,13 +181,14 @@ def main():
         label = " (%s)" % compared if compared != "time" else ""
         ratio_name = "pair_ratio" if compared == "time" else "peak_ratio"
         found = {name: counters(path, name) if os.path.exists(path) else {}
-                 for name in (ratio_name, "pair_ratio_q1", "pair_ratio_q3", "reference_ms",
+                 for name in (ratio_name, "pair_ratio_q1", "pair_ratio_q3", "program_ms",
+                              "reference_ms",
                               "peak_KiB", "reference_peak_KiB")}
         if figure not in found[ratio_name]:
             missing.append("%s %s%s" % (program, figure, label))
             continue
         if compared == "time":
-            ours = shown(times(path)[figure])
+            ours = shown(found["program_ms"][figure] * 1e6)
             theirs = shown(found["reference_ms"][figure] * 1e6)
             spreads.append("%s: quartiles of the ratio over the pairs %.2f–%.2f"
                            % (figure.removeprefix("BM_"), found["pair_ratio_q1"][figure],
