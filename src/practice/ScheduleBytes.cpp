@@ -86,26 +86,11 @@ public:
         if (!take('"'))
             return false;
         const char *const begin = m_p;
-        while (m_p < m_end) {
-            const auto c = static_cast<unsigned char>(*m_p);
-            if (c == '"') {
-                *out = std::string_view(begin, size_t(m_p - begin));
-                ++m_p;
-                return true;
-            }
-            if (c == '\\' || c < 0x20)
-                return false;
-            if (c < 0x80) {
-                ++m_p;
-                continue;
-            }
-            char32_t point = 0;
-            const int length = decodeUtf8(m_p, m_end, &point);
-            if (length == 0)
-                return false;
-            m_p += length;
-        }
-        return false;
+        if (!skipText(false))
+            return false;
+        *out = std::string_view(begin, size_t(m_p - begin));
+        ++m_p;
+        return true;
     }
 
     // A whole number of up to 15 digits (so that any reader holds it exactly), without a sign,
@@ -190,13 +175,20 @@ private:
     // (left); false for a byte that a stored text does not hold.
     bool restOfLine()
     {
+        if (!skipText(true))
+            return false;
+        if (*m_p == ';')
+            ++m_p;
+        return true;
+    }
+
+    // Moves over well-formed UTF-8 without escapes or control characters up to the next '"',
+    // or the next ';' too when `toSemicolon`; false for any other byte and at the end.
+    bool skipText(bool toSemicolon)
+    {
         while (m_p < m_end) {
             const auto c = static_cast<unsigned char>(*m_p);
-            if (c == ';') {
-                ++m_p;
-                return true;
-            }
-            if (c == '"')
+            if (c == '"' || (toSemicolon && c == ';'))
                 return true;
             if (c == '\\' || c < 0x20)
                 return false;
