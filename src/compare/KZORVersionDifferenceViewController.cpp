@@ -6,6 +6,7 @@
 #include "compare/KZORVersionDifferenceModel.h"
 #include "detail/KZORSearchDetailVC.h"
 #include "kit/Accessibility.h"
+#include "kit/ItemViewFocus.h"
 #include "kit/NavigationController.h"
 #include "store/KZORConstants.h"
 #include "store/KZORUserDefaults.h"
@@ -146,6 +147,7 @@ void KZORVersionDifferenceViewController::viewDidLoad()
         [this](const QModelIndex &index) { openRow(index); });
     // A screen reader reads the rows as cells; its action on one activates it.
     kit::exposeRowsAsCells(view);
+    kit::showCurrentRowOnKeyboardFocus(view);
     connect(view, &QAbstractItemView::activated, this,
         [this](const QModelIndex &index) { openRow(index); });
     m_tableView = view;
