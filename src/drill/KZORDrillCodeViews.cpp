@@ -142,6 +142,10 @@ void KZORDrillTypedView::paintEvent(QPaintEvent * /*event*/)
             painter.drawRoundedRect(inner, 3, 3);
             painter.setFont(font);
             painter.drawText(inner, Qt::AlignCenter, QString(m_typed.at(i)));
+            // A thinner stroke, so that the letter under it still reads.
+            QColor strike = error;
+            strike.setAlphaF(0.75f);
+            painter.setPen(QPen(strike, 1.5));
             painter.drawLine(
                 inner.topRight() + QPointF(-8, 8), inner.bottomLeft() + QPointF(8, -8));
             continue;
