@@ -633,6 +633,11 @@ void KZORDrillViewController::showSummary()
                           .arg(qRound(summary.accuracy * 100))
                           .arg(summary.right)
                           .arg(summary.cards);
+    // The count on the title went up with every card shown, returns too: say how they add up.
+    if (m_session->answerCount() > summary.cards)
+        figures += QStringLiteral("\n%1 个字，作答 %2 次")
+                       .arg(summary.cards)
+                       .arg(m_session->answerCount());
     if (summary.medianMillis > 0)
         figures += QStringLiteral("\n每字用时中位数 ") + seconds(summary.medianMillis);
     if (!summary.missed.isEmpty())

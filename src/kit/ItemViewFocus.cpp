@@ -2,7 +2,10 @@
 // Qelvo: learn and look up Wubi codes.
 #include "kit/ItemViewFocus.h"
 
+#include "kit/Accessibility.h"
+
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QItemSelectionModel>
@@ -13,11 +16,14 @@ namespace kit {
 
 namespace {
 
-// A row the keyboard can stand on: enabled, and no section holding rows of its own.
+// A row the keyboard can stand on: enabled, no section holding rows of its own, and no
+// heading over the rows after it.
 bool isRow(const QAbstractItemView *view, const QModelIndex &index)
 {
+    const QVariant role = index.data(AccessibleRoleDataRole);
     return index.isValid() && (index.flags() & Qt::ItemIsEnabled)
-        && !view->model()->hasChildren(index);
+        && !view->model()->hasChildren(index)
+        && !(role.isValid() && role.toInt() == int(QAccessible::Heading));
 }
 
 bool inSight(const QAbstractItemView *view, const QModelIndex &index, bool whole)

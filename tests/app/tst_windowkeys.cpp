@@ -6,6 +6,7 @@
 #include "app/AppDelegate.h"
 #include "app/MainInterface.h"
 #include "app/QuickActions.h"
+#include "browse/RVQuestionListView.h"
 #include "detail/KZORSearchDetailVC.h"
 #include "kit/Contrast.h"
 #include "kit/InAppBrowser.h"
@@ -117,6 +118,8 @@ private slots:
 
 private:
     void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    /** Opens the screen of a list named in the tests' tables and gives its list. */
+    QAbstractItemView *openList(const QString &where);
     /** Presses Tab until Tab gives `target` the keyboard, as often as a user would try. */
     bool tabTo(const QWidget *target);
     kit::TabBarController *tabs() const;
@@ -308,27 +311,85 @@ void TestWindowKeys::list_keepsItsPlaceAcrossPushAndPop()
     QCOMPARE(shownAt(list, point), row);
 }
 
+QAbstractItemView *TestWindowKeys::openList(const QString &where)
+{
+    // A row of the root screen of `tab` opened by its text, on the learning and me tabs.
+    const auto openRow = [this](int tab, const QString &text) -> QAbstractItemView * {
+        tabs()->setSelectedIndex(tab);
+        kit::NavigationController *stack = selectedStack();
+        if (!QTest::qWaitFor([&] { return stack->rootViewController()->isVisible(); }))
+            return nullptr;
+        QWidget *screen = stack->rootViewController();
+        if (auto *rows = qobject_cast<QAbstractItemView *>(shownList(screen))) {
+            const QModelIndexList found = rows->model()->match(rows->model()->index(0, 0),
+                Qt::DisplayRole, text, 1, Qt::MatchExactly | Qt::MatchRecursive);
+            if (found.isEmpty())
+                return nullptr;
+            rows->scrollTo(found.first());
+            QTest::mouseClick(
+                rows->viewport(), Qt::LeftButton, {}, rows->visualRect(found.first()).center());
+        } else {
+            for (QAbstractButton *button : screen->findChildren<QAbstractButton *>()) {
+                if (button->text() == text)
+                    QTest::mouseClick(button, Qt::LeftButton);
+            }
+        }
+        if (!QTest::qWaitFor(
+                [&] { return stack->viewControllers().size() == 2 && !stack->isTransitioning(); }))
+            return nullptr;
+        return qobject_cast<QAbstractItemView *>(shownList(stack->topViewController()));
+    };
+    if (where == QLatin1String("86 word list"))
+        tabs()->setSelectedIndex(0);
+    else if (where == QLatin1String("learning"))
+        tabs()->setSelectedIndex(2);
+    else if (where == QLatin1String("version differences"))
+        return openRow(2, QStringLiteral("86版与98版的差异"));
+    else if (where == QLatin1String("further learning"))
+        return openRow(3, QStringLiteral("更多学习"));
+    else if (where == QLatin1String("favourites"))
+        return openRow(3, QStringLiteral("收藏夹"));
+    else if (where == QLatin1String("search results")) {
+        press(Qt::Key_F, Qt::ControlModifier);
+        KZORSearchViewController *search = nullptr;
+        if (!QTest::qWaitFor([&] {
+                search = m_window->findChild<KZORSearchViewController *>();
+                return search && search->searchBar() && search->searchBar()->hasFocus();
+            }))
+            return nullptr;
+        QTest::keyClicks(search->searchBar(), QStringLiteral("wq"));
+        return search->tableView();
+    }
+    kit::NavigationController *stack = selectedStack();
+    if (!QTest::qWaitFor([&] { return stack->rootViewController()->isVisible(); }))
+        return nullptr;
+    return qobject_cast<QAbstractItemView *>(shownList(stack->rootViewController()));
+}
+
 void TestWindowKeys::tab_reachesListWithRingOnRowInSight_data()
 {
-    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("where");
     QTest::addColumn<bool>("scrolled");
-    QTest::addRow("86 word list") << 0 << false;
-    QTest::addRow("86 word list, scrolled down") << 0 << true;
+    QTest::addRow("86 word list") << QStringLiteral("86 word list") << false;
+    QTest::addRow("86 word list, scrolled down") << QStringLiteral("86 word list") << true;
     // Its first row is a section's header, which no ring may stand on.
-    QTest::addRow("learning") << 2 << false;
-    QTest::addRow("learning, scrolled down") << 2 << true;
+    QTest::addRow("learning") << QStringLiteral("learning") << false;
+    QTest::addRow("learning, scrolled down") << QStringLiteral("learning") << true;
+    QTest::addRow("version differences") << QStringLiteral("version differences") << true;
+    QTest::addRow("further learning") << QStringLiteral("further learning") << false;
+    QTest::addRow("favourites") << QStringLiteral("favourites") << false;
+    QTest::addRow("search results") << QStringLiteral("search results") << false;
 }
 
 // Reached with Tab, a list shows its ring at once, on a row the user sees, before any arrow.
 void TestWindowKeys::tab_reachesListWithRingOnRowInSight()
 {
-    QFETCH(int, tab);
+    QFETCH(QString, where);
     QFETCH(bool, scrolled);
-    tabs()->setSelectedIndex(tab);
-    kit::NavigationController *stack = selectedStack();
-    QTRY_VERIFY(stack->rootViewController()->isVisible());
-    auto *list = qobject_cast<QAbstractItemView *>(shownList(stack->rootViewController()));
+    KZORUserDefaults::shared().addFavorite(QStringLiteral("好"));
+    QAbstractItemView *list = openList(where);
     QVERIFY(list);
+    QTRY_VERIFY(list->isVisible());
     QTRY_VERIFY(list->model()->rowCount() > 0);
     if (scrolled) {
         QTRY_VERIFY(list->verticalScrollBar()->maximum() > 0);

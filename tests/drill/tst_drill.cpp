@@ -1011,6 +1011,9 @@ void TestDrill::summary_drillsExactlyTheMissedOnesAgain()
     QCOMPARE(shownCounts, expectedCounts);
     QVERIFY(w.inWindow(drill->summaryLabel()));
     QVERIFY(drill->summaryLabel()->text().contains(QStringLiteral("正确率 50%（2/4）")));
+    // The six cards the count went through: four characters, two of them twice.
+    QVERIFY2(drill->summaryLabel()->text().contains(QStringLiteral("4 个字，作答 6 次")),
+        qPrintable(drill->summaryLabel()->text()));
     QVERIFY(drill->summaryLabel()->text().contains(QStringLiteral("了、在")));
     QVERIFY(w.inWindow(drill->againButton()));
     QVERIFY(drill->againButton()->isEnabled());
