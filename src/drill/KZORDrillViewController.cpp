@@ -71,8 +71,6 @@ QPushButton *makeButton(const QString &text, const QString &name, QWidget *paren
     return button;
 }
 
-// A line that comes and goes (a note, a hint) keeps its one line's place while hidden or
-// empty, so that nothing around it moves.
 void keepPlaceWhenHidden(QWidget *widget, bool keep)
 {
     QSizePolicy policy = widget->sizePolicy();
@@ -80,6 +78,8 @@ void keepPlaceWhenHidden(QWidget *widget, bool keep)
     widget->setSizePolicy(policy);
 }
 
+// A line that comes and goes (a note, a hint) keeps its one line's place while hidden or
+// empty, so that nothing around it moves.
 void keepPlace(QLabel *label)
 {
     label->setWordWrap(false);

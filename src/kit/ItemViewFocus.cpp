@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QStyleOptionViewItem>
 
+#include <algorithm>
+
 namespace kit {
 
 namespace {
