@@ -134,7 +134,7 @@ void StrokeDrawing::paint(QPainter &painter, const QRectF &box, int done, double
     for (int i = 0; i < strokeCount(); ++i) {
         const QPainterPath &outline = m_outlines[i];
         if (i < done || (i == done && progress >= 1)) {
-            painter.setBrush(m_radical[i] ? colors.radical : colors.ink);
+            painter.setBrush(finishedColor(i, colors));
             painter.drawPath(outline);
             continue;
         }
@@ -146,8 +146,8 @@ void StrokeDrawing::paint(QPainter &painter, const QRectF &box, int done, double
                 = medianPart(m_medians[i], m_medianLengths[i] * std::min(progress, 1.0));
             painter.save();
             painter.setClipPath(outline, Qt::IntersectClip);
-            QPen brush(m_radical[i] ? colors.radical : colors.ink, brushWidth, Qt::SolidLine,
-                Qt::RoundCap, Qt::RoundJoin);
+            QPen brush(
+                finishedColor(i, colors), brushWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
             painter.setPen(brush);
             painter.setBrush(Qt::NoBrush);
             if (part.size() == 1)
@@ -158,6 +158,15 @@ void StrokeDrawing::paint(QPainter &painter, const QRectF &box, int done, double
         }
     }
     painter.restore();
+}
+
+QColor StrokeDrawing::finishedColor(int stroke, const FrameColors &colors) const
+{
+    if (!m_strokeColors.isEmpty()) {
+        const QColor own = m_strokeColors.value(stroke);
+        return own.isValid() ? own : colors.ink;
+    }
+    return m_radical[stroke] ? colors.radical : colors.ink;
 }
 
 void StrokeDrawing::paintStroke(

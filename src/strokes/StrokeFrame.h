@@ -39,6 +39,14 @@ public:
     bool isRadical(int stroke) const { return m_radical.value(stroke); }
 
     /**
+     * Draws finished stroke i in `colors[i]` in place of the radical's colour and the ink: the
+     * strokes of each root of a split in that root's colour. A stroke without a valid colour
+     * is ink; an empty list goes back to the radical.
+     */
+    void setStrokeColors(const QList<QColor> &colors) { m_strokeColors = colors; }
+    const QList<QColor> &strokeColors() const { return m_strokeColors; }
+
+    /**
      * Paints the character into the square `box`: strokes before `done` finished, stroke
      * `done` revealed along its median up to `progress` (0 to 1) as a brush would, the rest as
      * a light outline.
@@ -54,6 +62,9 @@ private:
     QList<QPolygonF> m_medians;
     QList<double> m_medianLengths;
     QList<bool> m_radical;
+    QList<QColor> m_strokeColors;
+
+    QColor finishedColor(int stroke, const FrameColors &colors) const;
 };
 
 } // namespace strokes

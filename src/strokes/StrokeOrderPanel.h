@@ -66,6 +66,13 @@ public:
     /** The speed factor: 0.5, 1 or 2. */
     double speed() const { return m_speed; }
 
+    /**
+     * Draws finished stroke i in `colors[i]` instead of the radical's theme colour and the
+     * ink (see StrokeDrawing::setStrokeColors()).
+     */
+    void setStrokeColors(const QList<QColor> &colors);
+    const QList<QColor> &strokeColors() const { return m_drawing.strokeColors(); }
+
     /** Whether movement is reduced: read from the desktop unless set here. */
     bool reducedMotion() const { return m_reducedMotion; }
     void setReducedMotion(bool reduced);
