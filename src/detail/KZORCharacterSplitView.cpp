@@ -5,23 +5,25 @@
 #include "detail/RVCellPainting.h"
 #include "kit/Picturing.h"
 #include "store/KZORConstants.h"
+#include "strokes/StrokeFrame.h"
+#include "strokes/StrokePack.h"
 
 #include <QAbstractButton>
 #include <QEvent>
+#include <QGlyphRun>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
 constexpr int margin = 20;
-constexpr int badgeHeight = 28;
-// A root that types no letter of the code (the fourth of five): the version label's grey.
-const QColor untypedBackground = QColor::fromRgbF(0.667f, 0.667f, 0.667f);
-const QColor untypedText(51, 51, 51);
+constexpr int badgeHeight = 30;
 
 // The single strokes by the letter that types them: a character root's code spells its
 // strokes, and an identification letter names its character's last one.
@@ -124,23 +126,52 @@ void addOneRootRest(QList<KZORSplitPart> &parts, const split::CharacterSplit &sp
     }
 }
 
-void paintBadge(QPainter &painter, const QRectF &rect, const QString &text, const QColor &color,
-    const QFont &font)
-{
-    RVCellLabel badge;
-    badge.text = text;
-    applyCodeBadgeStyle(badge, color.isValid() ? color : untypedBackground);
-    badge.adjustsFontSizeToFitWidth = false;
-    RVCellPainting::paintLabel(
-        painter, rect, badge, font, color.isValid() ? QColor(Qt::white) : untypedText);
-}
-
 QFont badgeFont(const QFont &base)
 {
     QFont font(base);
-    font.setPixelSize(15);
+    font.setPixelSize(16);
     font.setWeight(QFont::DemiBold);
     return font;
+}
+
+// A badge: filled in its code letter's colour with white text, or, for a root that types no
+// letter, only outlined, in the text's colour.
+void paintBadge(QPainter &painter, const QRectF &rect, const QString &text, const QColor &color,
+    const QWidget *widget)
+{
+    RVCellLabel badge;
+    badge.text = text;
+    QColor ink(Qt::white);
+    if (color.isValid()) {
+        applyCodeBadgeStyle(badge, color);
+    } else {
+        ink = widget->palette().color(QPalette::Text);
+        QColor ring = ink;
+        ring.setAlphaF(0.45f);
+        painter.save();
+        painter.setPen(QPen(ring, 1.2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(rect.adjusted(0.6, 0.6, -0.6, -0.6), 3, 3);
+        painter.restore();
+    }
+    badge.adjustsFontSizeToFitWidth = false;
+    RVCellPainting::paintLabel(painter, rect, badge, widget->font(), ink);
+}
+
+// Whether `font`, with the fonts the system falls back on, has a glyph for every character of
+// `text`: a rare root (𠂒) may have none, and would show as an empty box.
+bool fontDraws(const QString &text, const QFont &font)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    for (const QGlyphRun &run : layout.glyphRuns()) {
+        const QList<quint32> glyphs = run.glyphIndexes();
+        if (std::find(glyphs.begin(), glyphs.end(), 0U) != glyphs.end())
+            return false;
+    }
+    return true;
 }
 
 // The badge of a part that is no root: its colour says which letter of the code it types.
@@ -159,7 +190,7 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        paintBadge(painter, QRectF(rect()), m_part.text, m_part.color, font());
+        paintBadge(painter, QRectF(rect()), m_part.text, m_part.color, this);
     }
 
 private:
@@ -167,22 +198,32 @@ private:
 };
 
 // A root on its key: a button that asks for the key's picture, with the bar buttons' hover
-// and keyboard focus feedback. Return and Enter press it as Space does.
+// and keyboard focus feedback. Return and Enter press it as Space does. A root that the fonts
+// cannot write is drawn from the character's own strokes that it covers.
 class RootBadge : public QAbstractButton
 {
 public:
-    RootBadge(const KZORSplitPart &part, QWidget *parent) : QAbstractButton(parent), m_part(part)
+    RootBadge(const KZORSplitPart &part, std::shared_ptr<const strokes::StrokeDrawing> drawing,
+        QList<int> strokes, QWidget *parent)
+        : QAbstractButton(parent), m_part(part), m_drawing(std::move(drawing)),
+          m_strokes(std::move(strokes))
     {
         setObjectName(QStringLiteral("splitRootButton"));
         setText(part.text);
         setFont(badgeFont(font()));
-        setFixedSize(QFontMetrics(font()).horizontalAdvance(part.text) + 20, badgeHeight + 8);
+        const QFontMetrics metrics(font());
+        const int width = m_drawing ? badgeHeight - 8 + metrics.horizontalAdvance(keyText()) + 8
+                                    : metrics.horizontalAdvance(part.text);
+        setFixedSize(width + 20, badgeHeight + 8);
         setAttribute(Qt::WA_Hover);
         setFocusPolicy(Qt::StrongFocus);
         setCursor(Qt::PointingHandCursor);
-        setToolTip(QStringLiteral("看 %1 键的字根").arg(QString(part.text.back())));
+        setToolTip(QStringLiteral("看 %1 键的字根").arg(keyText()));
         setAccessibleName(part.spoken);
     }
+
+    /** Whether the root is drawn from the character's strokes rather than written. */
+    bool drawsStrokes() const { return m_drawing != nullptr; }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override
@@ -199,7 +240,21 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF badge = QRectF(rect()).adjusted(2, 4, -2, -4);
-        paintBadge(painter, badge, m_part.text, m_part.color, font());
+        if (m_drawing) {
+            paintBadge(painter, badge, QString(), m_part.color, this);
+            const QColor ink
+                = m_part.color.isValid() ? QColor(Qt::white) : palette().color(QPalette::Text);
+            const qreal side = badge.height() - 8;
+            const QRectF square(badge.left() + 8, badge.top() + 4, side, side);
+            m_drawing->paintStrokesFitted(painter, square, m_strokes, ink);
+            painter.setPen(ink);
+            painter.setFont(font());
+            painter.drawText(QRectF(square.right() + 4, badge.top(),
+                                 badge.right() - square.right() - 8, badge.height()),
+                Qt::AlignCenter, keyText());
+        } else {
+            paintBadge(painter, badge, m_part.text, m_part.color, this);
+        }
         const QColor link = palette().color(QPalette::Link);
         if (isDown() || underMouse()) {
             QColor tint = palette().color(QPalette::Base);
@@ -216,7 +271,11 @@ protected:
     }
 
 private:
+    QString keyText() const { return m_part.text.section(u' ', -1); }
+
     KZORSplitPart m_part;
+    std::shared_ptr<const strokes::StrokeDrawing> m_drawing;
+    QList<int> m_strokes;
 };
 
 // The 报错 link at the row's end.
@@ -308,7 +367,7 @@ QList<QColor> KZORCharacterSplitView::rootColors(const split::CharacterSplit &sp
     QList<QColor> colors;
     for (const KZORSplitPart &part : parts(split)) {
         if (part.root >= 0)
-            colors.append(part.color.isValid() ? part.color : untypedBackground);
+            colors.append(part.color);
     }
     return colors;
 }
@@ -356,11 +415,25 @@ KZORCharacterSplitView::KZORCharacterSplitView(const QString &character, bool is
     }
 
     m_parts = parts(*split);
+    // The character's strokes, read only when a root needs them.
+    std::shared_ptr<const strokes::StrokeDrawing> drawing;
+    bool drawingRead = false;
+    const QFont rootFont = badgeFont(font());
     QStringList spoken;
     for (const KZORSplitPart &part : std::as_const(m_parts)) {
         spoken.append(part.spoken);
         if (part.root >= 0) {
-            auto *button = new RootBadge(part, this);
+            const split::SplitRoot &root = split->roots[part.root];
+            std::shared_ptr<const strokes::StrokeDrawing> drawn;
+            if (!fontDraws(root.root, rootFont)) {
+                if (!drawingRead) {
+                    drawingRead = true;
+                    if (const auto glyph = strokes::StrokePack::shared().glyph(character))
+                        drawing = std::make_shared<const strokes::StrokeDrawing>(*glyph);
+                }
+                drawn = drawing;
+            }
+            auto *button = new RootBadge(part, drawn, root.strokes, this);
             const int index = part.root;
             connect(button, &QAbstractButton::clicked, this,
                 [this, index] { emit rootActivated(index); });

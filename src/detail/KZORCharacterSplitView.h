@@ -31,7 +31,8 @@ struct KZORSplitPart
  * The 拆分 row of a character's detail: each root of the character's proven split in order, on
  * a badge in the colour of the code letter it types (the code badges' colours) with its key, and
  * the rest of the code explained in words (for 汉: 末笔 丶，左右型 → Y). A root badge is a
- * button: a click, or Return, Enter or Space, asks for its key's picture. A 报错 button at the
+ * button: a click, or Return, Enter or Space, asks for its key's picture; a root that no font
+ * can write is drawn from the character's strokes it covers. A 报错 button at the
  * end asks to report the split. A character without a proven split says 暂无拆分.
  */
 class KZORCharacterSplitView : public QWidget
@@ -47,7 +48,8 @@ public:
      * each in its code letter's colour.
      */
     static QList<KZORSplitPart> parts(const split::CharacterSplit &split);
-    /** The colour each root's strokes are drawn in, by root. */
+    /** The colour each root's strokes are drawn in, by root; invalid (ink) for a root that
+     * types no letter. */
     static QList<QColor> rootColors(const split::CharacterSplit &split);
     /** The split in one line of words, as the report mail and a screen reader give it. */
     static QString describe(const std::optional<split::CharacterSplit> &split);

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPalette>
 
+#include <algorithm>
 #include <cmath>
 
 namespace strokes {
@@ -182,6 +183,25 @@ void StrokeDrawing::paintStroke(
     painter.setBrush(color);
     painter.drawPath(m_outlines[stroke]);
     painter.restore();
+}
+
+bool StrokeDrawing::paintStrokesFitted(
+    QPainter &painter, const QRectF &target, const QList<int> &strokes, const QColor &color) const
+{
+    QRectF bounds;
+    for (const int stroke : strokes) {
+        if (stroke >= 0 && stroke < strokeCount())
+            bounds = bounds.united(m_outlines[stroke].boundingRect());
+    }
+    if (bounds.isEmpty() || target.isEmpty())
+        return false;
+    const double scale
+        = std::min(target.width() / bounds.width(), target.height() / bounds.height());
+    // The whole writing square at that scale, placed so that the strokes' middle is the target's.
+    const QRectF box(target.center() - bounds.center() * scale, QSizeF(boxSize, boxSize) * scale);
+    for (const int stroke : strokes)
+        paintStroke(painter, box, stroke, color);
+    return true;
 }
 
 } // namespace strokes

@@ -56,6 +56,12 @@ public:
     /** Fills stroke `stroke` alone in `color`, over what `box` holds; nothing for no such stroke.
      */
     void paintStroke(QPainter &painter, const QRectF &box, int stroke, const QColor &color) const;
+    /**
+     * Fills the strokes `strokes` alone in `color`, scaled together to fit `target` and centred
+     * in it: a part of the character drawn on its own. False when none of them is a stroke.
+     */
+    bool paintStrokesFitted(QPainter &painter, const QRectF &target, const QList<int> &strokes,
+        const QColor &color) const;
 
 private:
     QList<QPainterPath> m_outlines;

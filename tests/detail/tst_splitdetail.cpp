@@ -37,7 +37,8 @@ const QByteArray dataset = R"({"86": {
   "98": {"汉": ["icy"], "几": ["wtn"], "口": ["kkkk"], "十": ["fgh"]}})";
 
 // The splits as the build writes them. 十 in 98 is made up: two roots of a stroke each, so
-// that each root's stroke shows its own colour.
+// that each root's stroke shows its own colour, the first a root that no font has (a
+// private-use character), which its badge draws from its stroke.
 const QByteArray splits = "# made-up splits for the tests\n"
                           "汉\t86\ticy\ty\t氵:i:0,1,2\t又:c:3,4\n"
                           "汉\t98\ticy\ty\t氵:i:0,1,2\t又:c:3,4\n"
@@ -50,9 +51,7 @@ const QByteArray splits = "# made-up splits for the tests\n"
                           "字\t86\tpbf\tf\t宀:p:0,1,2\t子:b:3,4,5\n"
                           "口\t86\tkkkk\t-\t口:k:0,1,2\n"
                           "十\t86\tfgh\t-\t十:f:0,1\n"
-                          "十\t98\tgh\t-\t一:g:0\t丨:h:1\n";
-
-const QColor untypedGrey = QColor::fromRgbF(0.667f, 0.667f, 0.667f);
+                          "十\t98\tgh\t-\t\xf4\x8f\xbf\xbd:g:0\t丨:h:1\n";
 
 KZORCharacterSplitView *splitRow(const ShownDetail &shown)
 {
@@ -116,6 +115,7 @@ private slots:
     void row_showsRootsOnTheirKeys();
     void row_absentForPhraseAndUnknownText_data();
     void row_absentForPhraseAndUnknownText();
+    void root_withoutGlyphDrawnFromItsStrokes();
     void root_showsItsKeyPicture_data();
     void root_showsItsKeyPicture();
     void row_followsTheOtherVersion();
@@ -225,8 +225,13 @@ void TestSplitDetail::row_showsRootsOnTheirKeys()
     for (qsizetype i = 0; i < rootLetters.size(); ++i) {
         QAbstractButton *badge = row->rootButtons().at(i);
         QVERIFY(area.contains(badge->geometry().translated(area.topLeft())));
-        const QColor color = rootLetters[i] < 0 ? untypedGrey : codeColor(rootLetters[i]);
-        QVERIFY2(WordFixture::drawsColor(badge, color),
+        // A root that types no letter is only outlined, in none of the letters' colours.
+        if (rootLetters[i] < 0) {
+            for (int letter = 0; letter < 4; ++letter)
+                QVERIFY(!WordFixture::drawsColor(badge, codeColor(letter)));
+            continue;
+        }
+        QVERIFY2(WordFixture::drawsColor(badge, codeColor(rootLetters[i])),
             qPrintable(QStringLiteral("root %1 lacks its colour").arg(i)));
         // Each shows its own letter's colour, no other root's.
         if (rootLetters[i] > 0)
@@ -262,6 +267,34 @@ void TestSplitDetail::row_absentForPhraseAndUnknownText()
     ShownDetail shown(DetailScreen::wordDetail, modelRecord(word, true), true);
     QVERIFY(!shown.detail->splitView());
     QVERIFY(!shown.screen->findChild<KZORCharacterSplitView *>());
+}
+
+// A root that no font can write shows the character's strokes it covers, not an empty box:
+// here the first stroke of 十, a flat bar, in white on the root's colour.
+void TestSplitDetail::root_withoutGlyphDrawnFromItsStrokes()
+{
+    FavoritesFixture favorites;
+    ShownDetail shown(DetailScreen::wordDetail, modelRecord(QStringLiteral("十"), false), false);
+    KZORCharacterSplitView *row = splitRow(shown);
+    QVERIFY(row);
+    QCOMPARE(partTexts(row).value(0), QString::fromUtf8("\xf4\x8f\xbf\xbd G"));
+    QAbstractButton *badge = row->rootButtons().value(0);
+    QVERIFY(badge);
+    const QImage image = badge->grab().toImage();
+    // The white ink on the badge, left of the key letter (the badge leaves a few pixels of
+    // the row around it).
+    const qreal ratio = image.devicePixelRatio();
+    QRect ink;
+    for (int y = qRound(8 * ratio); y < image.height() - qRound(8 * ratio); ++y) {
+        for (int x = qRound(6 * ratio); x < image.width() / 2; ++x) {
+            if (image.pixelColor(x, y).lightness() > 200
+                && image.pixelColor(x, y).saturation() < 80)
+                ink = ink.united(QRect(x, y, 1, 1));
+        }
+    }
+    QVERIFY2(ink.width() > 3 * ink.height() && ink.width() > 8,
+        qPrintable(QStringLiteral("ink %1x%2").arg(ink.width()).arg(ink.height())));
+    QVERIFY(WordFixture::drawsColor(badge, codeColor(0)));
 }
 
 void TestSplitDetail::root_showsItsKeyPicture_data()
