@@ -361,7 +361,7 @@ void TestSplitDetail::row_followsTheOtherVersion()
     KZOROtherVersionView *other = shown.detail->otherVersionView();
     QVERIFY(other);
     QTest::mouseClick(other, Qt::LeftButton);
-    auto *pushed = qobject_cast<KZORSearchDetailVC *>(shown.navigation->topViewController());
+    KZORSearchDetailVC *pushed = nullptr;
     QTRY_VERIFY((pushed = qobject_cast<KZORSearchDetailVC *>(shown.navigation->topViewController()))
         && pushed->appearance() == kit::ViewController::Appearance::Appeared);
     KZORCharacterSplitView *otherRow = pushed->splitView();
