@@ -3,6 +3,7 @@
 #include "detail/KZORCharacterSplitView.h"
 
 #include "detail/RVCellPainting.h"
+#include "detail/RVLinkButton.h"
 #include "kit/Picturing.h"
 #include "store/KZORConstants.h"
 #include "strokes/StrokeFrame.h"
@@ -12,7 +13,6 @@
 #include <QEvent>
 #include <QGlyphRun>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QTextLayout>
@@ -197,15 +197,15 @@ private:
     KZORSplitPart m_part;
 };
 
-// A root on its key: a button that asks for the key's picture, with the bar buttons' hover
-// and keyboard focus feedback. Return and Enter press it as Space does. A root that the fonts
-// cannot write is drawn from the character's own strokes that it covers.
-class RootBadge : public QAbstractButton
+// A root on its key: a button that asks for the key's picture, pressed as a link is, drawn
+// as a badge. A root that the fonts cannot write is drawn from the character's own strokes
+// that it covers.
+class RootBadge : public RVLinkButton
 {
 public:
     RootBadge(const KZORSplitPart &part, std::shared_ptr<const strokes::StrokeDrawing> drawing,
         QList<int> strokes, QWidget *parent)
-        : QAbstractButton(parent), m_part(part), m_drawing(std::move(drawing)),
+        : RVLinkButton(parent), m_part(part), m_drawing(std::move(drawing)),
           m_strokes(std::move(strokes))
     {
         setObjectName(QStringLiteral("splitRootButton"));
@@ -222,19 +222,7 @@ public:
         setAccessibleName(part.spoken);
     }
 
-    /** Whether the root is drawn from the character's strokes rather than written. */
-    bool drawsStrokes() const { return m_drawing != nullptr; }
-
 protected:
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-            animateClick();
-            return;
-        }
-        QAbstractButton::keyPressEvent(event);
-    }
-
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
@@ -276,59 +264,6 @@ private:
     KZORSplitPart m_part;
     std::shared_ptr<const strokes::StrokeDrawing> m_drawing;
     QList<int> m_strokes;
-};
-
-// The 报错 link at the row's end.
-class ReportButton : public QAbstractButton
-{
-public:
-    explicit ReportButton(QWidget *parent) : QAbstractButton(parent)
-    {
-        setObjectName(QStringLiteral("splitReportButton"));
-        setText(QStringLiteral("报错"));
-        QFont small(font());
-        small.setPixelSize(14);
-        setFont(small);
-        setFixedSize(QFontMetrics(small).horizontalAdvance(text()) + 20, badgeHeight + 8);
-        setAttribute(Qt::WA_Hover);
-        setFocusPolicy(Qt::StrongFocus);
-        setCursor(Qt::PointingHandCursor);
-        setToolTip(QStringLiteral("拆分有误？写信告诉我们"));
-        setAccessibleName(QStringLiteral("拆分报错"));
-    }
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-            animateClick();
-            return;
-        }
-        QAbstractButton::keyPressEvent(event);
-    }
-
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF frame = QRectF(rect()).adjusted(1, 1, -1, -1);
-        const QColor link = palette().color(QPalette::Link);
-        if (isDown() || underMouse()) {
-            QColor tint = link;
-            tint.setAlpha(isDown() ? 60 : 28);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(tint);
-            painter.drawRoundedRect(frame, 6, 6);
-        }
-        if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
-            painter.setPen(QPen(link, 1.5));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRoundedRect(frame, 6, 6);
-        }
-        painter.setPen(link);
-        painter.setFont(font());
-        painter.drawText(rect(), Qt::AlignCenter, text());
-    }
 };
 
 } // namespace
@@ -453,7 +388,19 @@ KZORCharacterSplitView::KZORCharacterSplitView(const QString &character, bool is
     }
     layout->addStretch(1);
 
-    auto *report = new ReportButton(this);
+    auto *report = new RVLinkButton(this);
+    report->setObjectName(QStringLiteral("splitReportButton"));
+    report->setText(QStringLiteral("报错"));
+    QFont reportFont(font());
+    reportFont.setPixelSize(14);
+    report->setFont(reportFont);
+    report->setFixedSize(
+        QFontMetrics(reportFont).horizontalAdvance(report->text()) + 20, badgeHeight + 8);
+    report->setAttribute(Qt::WA_Hover);
+    report->setFocusPolicy(Qt::StrongFocus);
+    report->setCursor(Qt::PointingHandCursor);
+    report->setToolTip(QStringLiteral("拆分有误？写信告诉我们"));
+    report->setAccessibleName(QStringLiteral("拆分报错"));
     // A picture cannot send mail.
     kit::leaveOutOfPictures(report);
     connect(report, &QAbstractButton::clicked, this, &KZORCharacterSplitView::reportRequested);

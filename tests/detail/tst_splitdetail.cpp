@@ -78,20 +78,6 @@ QStringList partTexts(const KZORCharacterSplitView *row)
     return texts;
 }
 
-// Whether `image` holds a pixel within a few steps of `color`.
-bool holdsColor(const QImage &image, const QColor &color)
-{
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor pixel = image.pixelColor(x, y);
-            if (qAbs(pixel.red() - color.red()) <= 6 && qAbs(pixel.green() - color.green()) <= 6
-                && qAbs(pixel.blue() - color.blue()) <= 6)
-                return true;
-        }
-    }
-    return false;
-}
-
 kit::ImageViewer *shownViewer(const ShownDetail &shown)
 {
     kit::ImageViewer *viewer = nullptr;
@@ -440,12 +426,13 @@ void TestSplitDetail::share_holdsTheSplitWithoutTheReportButton()
     // The header has one code badge, in the first colour: the second and third are the
     // split's, the identification letter's own.
     for (int letter : { 1, 2 })
-        QVERIFY2(holdsColor(pictured, codeColor(letter)), qPrintable(codeColor(letter).name()));
+        QVERIFY2(WordFixture::holdsColor(pictured, codeColor(letter)),
+            qPrintable(codeColor(letter).name()));
     // A picture cannot send mail: no 报错 link in it.
     const QRect report = row->reportButton()->geometry();
     const QImage reportPictured = pictured.copy(
         QRectF(QPointF(report.topLeft()) * ratio, QSizeF(report.size()) * ratio).toAlignedRect());
-    QVERIFY(!holdsColor(reportPictured, row->palette().color(QPalette::Link)));
+    QVERIFY(!WordFixture::holdsColor(reportPictured, row->palette().color(QPalette::Link)));
     QVERIFY(WordFixture::drawsColor(row->reportButton(), row->palette().color(QPalette::Link)));
     delete sheet;
 }
