@@ -20,11 +20,11 @@ namespace strokes {
 
 /**
  * Writes one character stroke by stroke: the finished strokes solid (the radical's in the
- * theme colour), the stroke being written revealed along its middle as a brush would, the rest
- * as a light outline. Under it: step back, play or pause, step forward, the speed and the
- * stroke count ("第 3 笔 / 共 9 笔"). The Left and Right keys step, Space plays or pauses:
- * keyCommands(), which a screen holding the panel offers too, so that they answer wherever the
- * keyboard is on that screen.
+ * theme colour, or each stroke in a colour of its own: setStrokeColors()), the stroke being written
+ * revealed along its middle as a brush would, the rest as a light outline. Under it: step back,
+ * play or pause, step forward, the speed and the stroke count ("第 3 笔 / 共 9 笔"). The Left and
+ * Right keys step, Space plays or pauses: keyCommands(), which a screen holding the panel offers
+ * too, so that they answer wherever the keyboard is on that screen.
  *
  * It starts writing when first shown, unless the desktop asks for reduced motion; then it
  * shows the finished character and moves only when the user steps or plays, a stroke at a time
