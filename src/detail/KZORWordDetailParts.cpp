@@ -420,7 +420,7 @@ void KZORWordDetailParts::reportSplit()
     if (!view || !host)
         return;
     RVCommonAPI::shared().sendEmail(KZORLinks::shared().feedbackRecipients,
-        splitReportSubject(*view), splitReportBody(*view), host);
+        splitReportSubject(*view), splitReportBody(*view), host, true);
 }
 
 KZORWordFactsView *KZORWordDetailParts::factsView() const

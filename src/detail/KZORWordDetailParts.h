@@ -85,7 +85,10 @@ public:
     KZORCharacterSplitView *splitView() const;
     /** Shows the key pictures of the split's roots, from root `index`'s. */
     void showSplitKeys(int index);
-    /** Opens the feedback mail about the character's split, which the body shows. */
+    /**
+     * Opens the feedback mail about the character's split, which the body shows; without a
+     * mail program, the alert that says so offers the mail's text to copy.
+     */
     void reportSplit();
     /** The subject and body of that mail for `view`'s character, version and split. */
     static QString splitReportSubject(const KZORCharacterSplitView &view);

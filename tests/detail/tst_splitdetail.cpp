@@ -21,7 +21,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QUrlQuery>
 #include <QtTest/QtTest>
@@ -487,6 +489,7 @@ void TestSplitDetail::report_opensMailWithTheSplit()
     QVERIFY(!QApplication::activeModalWidget());
 }
 
+// Without a mail program the alert says so, as for any mail, and offers the report to copy.
 void TestSplitDetail::report_withoutMailProgramSaysSo()
 {
     FavoritesFixture favorites;
@@ -503,6 +506,19 @@ void TestSplitDetail::report_withoutMailProgramSaysSo()
     const QString address = KZORLinks::shared().feedbackRecipients.join(QStringLiteral(", "));
     QVERIFY2(alert->message().contains(address), qPrintable(alert->message()));
     QCOMPARE(opened.urls, QList<QUrl> {});
+    // The split is not lost: the mail's text can be copied into any other mail.
+    QPushButton *copy = alert->actionButton(QStringLiteral("复制邮件内容"));
+    QVERIFY(copy);
+    QVERIFY(alert->actionButton(QStringLiteral("复制邮件地址")));
+    QGuiApplication::clipboard()->clear();
+    QTest::mouseClick(copy, Qt::LeftButton);
+    const QString text = QGuiApplication::clipboard()->text();
+    QVERIFY2(text.startsWith(QStringLiteral("Qelvo 拆分报错：汉（86版）\n\n字：汉\n")),
+        qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("拆分：氵 I + 又 C，末笔 丶，左右型 → Y\n")),
+        qPrintable(text));
+    QCOMPARE(copy->text(), QStringLiteral("已复制邮件内容"));
+    QVERIFY(alert->isVisible());
     QPointer<kit::AlertController> watched = alert;
     QTest::keyClick(alert, Qt::Key_Escape);
     QTRY_VERIFY(!watched || !watched->isVisible());
