@@ -142,6 +142,8 @@ void TestSplitDetail::row_showsRootsOnTheirKeys_data()
     QTest::addColumn<QStringList>("parts");
     // The code letter each root types, as the index of its colour; -1 for none.
     QTest::addColumn<QList<int>>("rootLetters");
+    // The letters the code types without a root, each on a badge of its colour.
+    QTest::addColumn<QList<int>>("restLetters");
 
     const auto both = [](const char *name, auto add) {
         add(DetailScreen::wordDetail, QByteArray("word detail, ") + name);
@@ -150,30 +152,33 @@ void TestSplitDetail::row_showsRootsOnTheirKeys_data()
     both("two roots and the identification letter", [](DetailScreen s, const QByteArray &n) {
         QTest::newRow(n) << s << "汉" << true
                          << QStringList { "氵 I", "又 C", "末笔 丶，左右型 → Y" }
-                         << QList<int> { 0, 1 };
+                         << QList<int> { 0, 1 } << QList<int> { 2 };
     });
-    QTest::newRow("top-bottom shape")
-        << DetailScreen::wordDetail << "字" << true
-        << QStringList { "宀 P", "子 B", "末笔 一，上下型 → F" } << QList<int> { 0, 1 };
+    QTest::newRow("top-bottom shape") << DetailScreen::wordDetail << "字" << true
+                                      << QStringList { "宀 P", "子 B", "末笔 一，上下型 → F" }
+                                      << QList<int> { 0, 1 } << QList<int> { 2 };
     QTest::newRow("98 version") << DetailScreen::searchDetail << "汉" << false
                                 << QStringList { "氵 I", "又 C", "末笔 丶，左右型 → Y" }
-                                << QList<int> { 0, 1 };
+                                << QList<int> { 0, 1 } << QList<int> { 2 };
     // The first, second, third and last of five: the fourth types nothing.
     QTest::newRow("five roots") << DetailScreen::wordDetail << "我" << true
                                 << QStringList { "丿 T", "扌 R", "乙 N", "丶 Y", "丿 T" }
-                                << QList<int> { 0, 1, 2, -1, 3 };
-    QTest::newRow("character root")
-        << DetailScreen::wordDetail << "五" << true
-        << QStringList { "五 G", "首笔 一 G", "次笔 丨 H", "末笔 一 G" } << QList<int> { 0 };
+                                << QList<int> { 0, 1, 2, -1, 3 } << QList<int> {};
+    QTest::newRow("character root") << DetailScreen::wordDetail << "五" << true
+                                    << QStringList { "五 G", "首笔 一 G", "次笔 丨 H", "末笔 一 G" }
+                                    << QList<int> { 0 } << QList<int> { 1, 2, 3 };
     QTest::newRow("character root of two strokes")
         << DetailScreen::wordDetail << "几" << true
-        << QStringList { "几 M", "首笔 丿 T", "次笔 乙 N" } << QList<int> { 0 };
-    QTest::newRow("key-name root") << DetailScreen::searchDetail << "王" << true
-                                   << QStringList { "王 G", "键名 → GGGG" } << QList<int> { 0 };
-    QTest::newRow("single stroke") << DetailScreen::wordDetail << "一" << true
-                                   << QStringList { "一 G", "单笔画 → GGLL" } << QList<int> { 0 };
+        << QStringList { "几 M", "首笔 丿 T", "次笔 乙 N" } << QList<int> { 0 }
+        << QList<int> { 1, 2 };
+    QTest::newRow("key-name root")
+        << DetailScreen::searchDetail << "王" << true << QStringList { "王 G", "键名 → GGGG" }
+        << QList<int> { 0 } << QList<int> {};
+    QTest::newRow("single stroke")
+        << DetailScreen::wordDetail << "一" << true << QStringList { "一 G", "单笔画 → GGLL" }
+        << QList<int> { 0 } << QList<int> {};
     both("no proven split", [](DetailScreen s, const QByteArray &n) {
-        QTest::newRow(n) << s << "乂" << true << QStringList {} << QList<int> {};
+        QTest::newRow(n) << s << "乂" << true << QStringList {} << QList<int> {} << QList<int> {};
     });
 }
 
@@ -184,6 +189,7 @@ void TestSplitDetail::row_showsRootsOnTheirKeys()
     QFETCH(bool, is86);
     QFETCH(QStringList, parts);
     QFETCH(QList<int>, rootLetters);
+    QFETCH(QList<int>, restLetters);
     FavoritesFixture favorites;
     ShownDetail shown(screen, modelRecord(word, is86), is86);
     KZORCharacterSplitView *row = splitRow(shown);
@@ -225,12 +231,14 @@ void TestSplitDetail::row_showsRootsOnTheirKeys()
         if (rootLetters[i] > 0)
             QVERIFY(!WordFixture::drawsColor(badge, codeColor(rootLetters[i] - 1)));
     }
-    // What the code types without a root is drawn in its letter's colour after the roots.
-    const qsizetype typed = std::count_if(
-        rootLetters.begin(), rootLetters.end(), [](int letter) { return letter >= 0; });
-    const QString code = modelRecord(word, is86).codeList().constLast();
-    if (rootLetters.size() > 1 && typed < code.size())
-        QVERIFY(WordFixture::drawsColor(row, codeColor(int(typed))));
+    // What the code types without a root is drawn in its letter's colour after the roots; a
+    // key-name root's and a single stroke's repeats are told in words, in none.
+    const int lastRoot = row->rootButtons().constLast()->geometry().right();
+    const QRect rest(lastRoot + 1, 0, row->reportButton()->x() - lastRoot - 1, row->height());
+    for (int letter = 0; letter < 4; ++letter) {
+        QCOMPARE(
+            WordFixture::drawsColor(row, codeColor(letter), rest), restLetters.contains(letter));
+    }
     QVERIFY(row->reportButton()->isVisible());
     // Inside the row, once its layout has followed the table's width.
     QAbstractButton *report = row->reportButton();
