@@ -2,9 +2,9 @@
 // Qelvo: learn and look up Wubi codes.
 #include "detail/KZORCharacterSplitView.h"
 
-#include "detail/RVCellPainting.h"
 #include "detail/RVLinkButton.h"
 #include "kit/Picturing.h"
+#include "rows/RVCellPainting.h"
 #include "store/KZORConstants.h"
 #include "strokes/StrokeFrame.h"
 #include "strokes/StrokePack.h"

@@ -5,7 +5,7 @@
 #include "kit/AlertController.h"
 #include "kit/ImageViewer.h"
 #include "kit/ShareSheet.h"
-#include "me/RVCommonAPI.h"
+#include "services/RVCommonAPI.h"
 #include "store/KZORConstants.h"
 #include "store/KZORInterfaceStyle.h"
 #include "store/KZORLinks.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Qelvo: learn and look up Wubi codes.
-#include "me/RVCommonAPI.h"
+#include "services/RVCommonAPI.h"
 
 #include "kit/AlertController.h"
 #include "kit/Device.h"
