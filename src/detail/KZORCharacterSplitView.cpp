@@ -2,6 +2,7 @@
 // Qelvo: learn and look up Wubi codes.
 #include "detail/KZORCharacterSplitView.h"
 
+#include "detail/KZORWordFactsView.h"
 #include "detail/RVLinkButton.h"
 #include "kit/Picturing.h"
 #include "rows/RVCellPainting.h"
@@ -420,10 +421,7 @@ void KZORCharacterSplitView::changeEvent(QEvent *event)
 void KZORCharacterSplitView::applyPalette()
 {
     // The title and the notes are secondary to the roots, as the facts line's are.
-    QPalette secondary = palette();
-    QColor text = secondary.color(QPalette::Text);
-    text.setAlphaF(0.72f);
-    secondary.setColor(QPalette::WindowText, text);
+    const QPalette secondary = KZORWordFactsView::secondaryPalette(palette());
     for (QLabel *label : findChildren<QLabel *>())
         label->setPalette(secondary);
 }

@@ -94,13 +94,20 @@ void KZORWordFactsView::changeEvent(QEvent *event)
         applyPalette();
 }
 
-void KZORWordFactsView::applyPalette()
+QPalette KZORWordFactsView::secondaryPalette(const QPalette &palette)
 {
-    // The facts are secondary to the word: the text colour, a little lighter, still readable.
-    QPalette secondary = palette();
+    // The text colour, a little lighter, still readable.
+    QPalette secondary = palette;
     QColor text = secondary.color(QPalette::Text);
     text.setAlphaF(0.72f);
     secondary.setColor(QPalette::WindowText, text);
+    return secondary;
+}
+
+void KZORWordFactsView::applyPalette()
+{
+    // The facts are secondary to the word.
+    const QPalette secondary = secondaryPalette(palette());
     for (QLabel *label : std::as_const(m_titleLbls))
         label->setPalette(secondary);
     m_factsLbl->setPalette(secondary);
