@@ -21,6 +21,7 @@ class KZORWordDetailModel;
 class KZORWordFactsView;
 class KZOROtherVersionView;
 class KZORPhraseCharactersView;
+class KZORCharacterSplitView;
 
 namespace kit {
 class ViewController;
@@ -80,6 +81,21 @@ public:
     KZORPhraseCharactersView *phraseCharactersView() const;
     /** Opens the word's detail in the other version. */
     void openOtherVersion();
+    /**
+     * The 拆分 row of a single character that the version codes, under the other version's
+     * row; none for a phrase.
+     */
+    KZORCharacterSplitView *splitView() const;
+    /** Shows the key pictures of the split's roots, from root `index`'s. */
+    void showSplitKeys(int index);
+    /**
+     * Opens the feedback mail about the character's split, which the body shows; without a
+     * mail program, the alert that says so offers the mail's text to copy.
+     */
+    void reportSplit();
+    /** The subject and body of that mail for `view`'s character, version and split. */
+    static QString splitReportSubject(const KZORCharacterSplitView &view);
+    static QString splitReportBody(const KZORCharacterSplitView &view);
 
     /** The header cell most recently built; empty before the table is filled. */
     const std::optional<RVListTitleViewCell> &selectedCell() const { return m_selectedCell; }
@@ -131,6 +147,7 @@ private:
     /** True when the word is a phrase: two or more characters, none of the dataset's words. */
     bool isPhrase() const;
     KZORPhraseCharactersView *makePhraseCharactersView() const;
+    KZORCharacterSplitView *makeSplitView();
     void showCopyMenu(const QPoint &position);
 
     kit::ViewController *m_screen;

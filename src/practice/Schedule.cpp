@@ -2,6 +2,8 @@
 // Qelvo: learn and look up Wubi codes.
 #include "practice/Schedule.h"
 
+#include "practice/CardLine.h"
+
 #include <QJsonArray>
 #include <QJsonValue>
 
@@ -55,28 +57,14 @@ auto stateOrder(const CardState &card)
         card.lastReview, card.due, card.interval, card.easiness, card.repetitions, card.lapses);
 }
 
-// Reads the digits at `at` up to the next space or the end of `line` into `value`; false when
-// there are none, or anything else, or more than fit.
-bool readNumber(QStringView line, qsizetype &at, qint64 &value)
+// The numbers of a stored card (cardline::numbers()), after the space that ends its text.
+std::optional<CardState> numbersAfter(QStringView line, qsizetype space)
 {
-    constexpr qint64 largest = std::numeric_limits<qint64>::max() / 10 - 9;
-    value = 0;
-    const qsizetype begin = at;
-    while (at < line.size() && line[at] != u' ') {
-        const char16_t c = line[at].unicode();
-        if (c < u'0' || c > u'9' || value > largest)
-            return false;
-        value = value * 10 + (c - u'0');
-        ++at;
-    }
-    return at > begin;
+    const char16_t *const units = line.utf16();
+    return cardline::numbers(units + space, units + line.size());
 }
 
-// The five whole numbers of a stored card after its text (last review, interval, easiness,
-// repetitions, lapses), each after a single space, from `space` on.
-std::optional<CardState> parseState(QStringView line, qsizetype space);
-
-// One stored card: the character, then its five numbers.
+// One stored card: the character, then its numbers.
 std::optional<std::pair<char32_t, CardState>> parseCard(QStringView line)
 {
     const qsizetype space = line.indexOf(u' ');
@@ -85,48 +73,22 @@ std::optional<std::pair<char32_t, CardState>> parseCard(QStringView line)
     const auto point = codePoint(line.first(space));
     if (!point)
         return std::nullopt;
-    const std::optional<CardState> state = parseState(line, space);
-    if (!state)
+    const auto card = numbersAfter(line, space);
+    if (!card)
         return std::nullopt;
-    return std::pair { *point, *state };
+    return std::pair { *point, *card };
 }
 
-// One stored phrase card: the phrase, then its five numbers.
+// One stored phrase card: the phrase, then its numbers, as a character's.
 std::optional<std::pair<QString, CardState>> parsePhraseCard(QStringView line)
 {
     const qsizetype space = line.indexOf(u' ');
     if (space < 0 || !isPhraseCard(line.first(space)))
         return std::nullopt;
-    const std::optional<CardState> state = parseState(line, space);
-    if (!state)
+    const auto card = numbersAfter(line, space);
+    if (!card)
         return std::nullopt;
-    return std::pair { line.first(space).toString(), *state };
-}
-
-std::optional<CardState> parseState(QStringView line, qsizetype space)
-{
-    qint64 values[5];
-    qsizetype at = space;
-    for (qint64 &value : values) {
-        if (at >= line.size() || line[at] != u' ')
-            return std::nullopt;
-        ++at;
-        if (!readNumber(line, at, value))
-            return std::nullopt;
-    }
-    constexpr qint64 largestInt = std::numeric_limits<int>::max();
-    if (at != line.size() || values[0] == 0 || values[1] > largestInt || values[2] > largestInt
-        || values[3] > largestInt || values[4] > largestInt
-        || values[0] > std::numeric_limits<qint64>::max() - values[1] * Scheduler::dayMillis)
-        return std::nullopt;
-    CardState card;
-    card.lastReview = values[0];
-    card.interval = int(values[1]);
-    card.easiness = std::max(130, int(values[2]));
-    card.repetitions = int(values[3]);
-    card.lapses = int(values[4]);
-    card.due = card.lastReview + qint64(card.interval) * Scheduler::dayMillis;
-    return card;
+    return std::pair { line.first(space).toString(), *card };
 }
 
 // Calls `f` with each card of a stored version's text: cards end with a semicolon.
