@@ -379,7 +379,8 @@ void tst_Practice::decks_ofEachVersion()
     QCOMPARE(idsOf(decks86), deckIds());
     QCOMPARE(idsOf(decks86),
         (QStringList {
-            "level1", "level2", "level3", "level4", "top500", "top1500", "top3500", "favorites" }));
+            "level1", "level2", "level3", "level4", "top500", "top1500", "top3500", "favorites",
+            "roots", "keyroots" }));
     QCOMPARE(decks86[0].title, "一级简码");
     QCOMPARE(decks86[0].characters, (QStringList { "一", "地", "经", "人" }));
     QCOMPARE(decks86[1].title, "二级简码");
@@ -413,7 +414,7 @@ void tst_Practice::decks_favoritesKeepSingleKnownCharacters()
     QCOMPARE(
         deck(model, true, "favorites", favorites)->characters, (QStringList { "键", "汉", "好" }));
     // The 98 version lacks 汉.
-    QCOMPARE(decks(model, false, favorites).back().characters, (QStringList { "键", "好" }));
+    QCOMPARE(decks(model, false, favorites)[7].characters, (QStringList { "键", "好" }));
 }
 
 void tst_Practice::decks_emptyModel()
