@@ -21,6 +21,9 @@ public:
 
     void setTyped(const QString &letters);
     QString typed() const { return m_typed; }
+    /** How many places are drawn: four for a code, one for a root's key. */
+    void setPlaces(int places);
+    int places() const { return m_places; }
 
     /** Where the badge of letter `index` (0 to 3) is painted. */
     QRectF badgeRect(int index) const;
@@ -32,6 +35,7 @@ protected:
 
 private:
     QString m_typed;
+    int m_places = 4;
 };
 
 /**

@@ -119,7 +119,15 @@ RootFile RootFile::fromBytes(const QByteArray &bytes, QString *error)
         if (!kind || key.size() != 1 || key[0] < u'a' || key[0] > u'y' || root.isEmpty()
             || root.contains(QChar::ReplacementCharacter))
             continue;
-        file.m_roots[fields[0] == u"86" ? 0 : 1].append({ root, key[0], *kind, {} });
+        QStringList forms;
+        if (fields.size() > 5) {
+            for (const QStringView form : fields[5].split(u' ', Qt::SkipEmptyParts)) {
+                if (std::none_of(form.cbegin(), form.cend(),
+                        [](QChar c) { return c.unicode() < 0x80 && c.isLetterOrNumber(); }))
+                    forms.append(form.toString());
+            }
+        }
+        file.m_roots[fields[0] == u"86" ? 0 : 1].append({ root, key[0], *kind, forms, {} });
     }
     if (file.isEmpty()) {
         if (error)
@@ -162,6 +170,15 @@ QList<QChar> RootFile::keys(bool is86) const
             keys.append(QChar(key));
     }
     return keys;
+}
+
+const KeyRoot *RootFile::find(QStringView root, bool is86) const
+{
+    for (const KeyRoot &each : roots(is86)) {
+        if (each.root == root)
+            return &each;
+    }
+    return nullptr;
 }
 
 const KeyRoot *RootFile::rootOfCard(QStringView card, bool is86) const

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QChar>
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <QStringView>
 
@@ -20,6 +21,8 @@ struct KeyRoot
     QString root;
     QChar key; ///< a to y
     Kind kind = Kind::Part;
+    /** The same root as it is drawn elsewhere (a variant, a radical form), for a font that lacks it. */
+    QStringList forms;
     /**
      * The root's card in the practice schedule: one code point of the Supplementary Private
      * Use Areas, which no character card uses (see RootFile::cardOf()).
@@ -30,8 +33,9 @@ struct KeyRoot
 /**
  * The roots of both versions for the root drill (Qelvo_roots.txt, written by the build from
  * the root tables): `#` comment lines, then one root a line, tab-separated: version (86 or 98),
- * key, root, kind (key-name, character, root or stroke), and the table's further fields, which
- * the drill does not read.
+ * key, root, kind (key-name, character, root or stroke), strokes (which the drill does not
+ * read) and the root's other forms, separated by spaces (those that are numbers, the
+ * decomposition data's names of parts without a glyph, are left out).
  *
  * Each root is a card of the practice schedule under a code point of its own: a root that is
  * one character of the Basic Multilingual Plane at U+F0000 plus that character, any other
@@ -68,6 +72,8 @@ public:
     /** The keys that have roots in a version, a to y. */
     QList<QChar> keys(bool is86) const;
 
+    /** The first root of a version named `root`, or nullptr. */
+    const KeyRoot *find(QStringView root, bool is86) const;
     /** The root whose card is `card`, or nullptr. */
     const KeyRoot *rootOfCard(QStringView card, bool is86) const;
     /** The card of a key in the reverse drill (a key shown, its roots chosen). */
