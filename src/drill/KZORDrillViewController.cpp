@@ -377,12 +377,19 @@ void KZORDrillViewController::viewDidLoad()
     answerLayout->addWidget(m_answer);
     m_keysLabel = makeLabel(QStringLiteral("keysLabel"), 15, QFont::Normal, m_answerBox);
     answerLayout->addWidget(m_keysLabel);
+    // The shorter code and the split share a line, so that the smallest window keeps the
+    // character and the whole answer in sight.
+    auto *hintRow = new QHBoxLayout;
+    hintRow->setSpacing(16);
+    hintRow->addStretch(1);
     m_hint = makeLabel(QStringLiteral("hintLabel"), 15, QFont::DemiBold, m_answerBox);
     m_hint->setForegroundRole(QPalette::Link);
-    answerLayout->addWidget(m_hint);
-    m_splitLabel = makeLabel(QStringLiteral("splitLabel"), 17, QFont::Normal, m_answerBox);
+    hintRow->addWidget(m_hint);
+    m_splitLabel = makeLabel(QStringLiteral("splitLabel"), 15, QFont::Normal, m_answerBox);
     m_splitLabel->setForegroundRole(QPalette::Text);
-    answerLayout->addWidget(m_splitLabel);
+    hintRow->addWidget(m_splitLabel);
+    hintRow->addStretch(1);
+    answerLayout->addLayout(hintRow);
     m_promptLabel = makeSecondaryLabel(QStringLiteral("continuePrompt"), 13, m_answerBox);
     m_promptLabel->setText(QStringLiteral("按任意键继续"));
     answerLayout->addWidget(m_promptLabel);
