@@ -98,7 +98,7 @@ void styleChooser(QButtonGroup *group, const QPalette &palette, bool segmented =
     for (qsizetype i = 0; i < buttons.size(); ++i) {
         const QString corners = !segmented ? QStringLiteral("border-radius: 8px;")
             : i == 0                       ? QStringLiteral("border-top-left-radius: 8px; "
-                                                        "border-bottom-left-radius: 8px;")
+                                                                                  "border-bottom-left-radius: 8px;")
             : i == buttons.size() - 1
             ? QStringLiteral("border-top-right-radius: 8px; border-bottom-right-radius: 8px;")
             : QString();
@@ -343,8 +343,7 @@ void KZORDrillViewController::viewDidLoad()
     optionGrid->setSpacing(8);
     constexpr int optionColumns = 3;
     for (int i = 0; i < practice::DrillSession::optionCount; ++i) {
-        QPushButton *option
-            = makeButton({}, QStringLiteral("option%1").arg(i + 1), m_optionsBox);
+        QPushButton *option = makeButton({}, QStringLiteral("option%1").arg(i + 1), m_optionsBox);
         option->setCheckable(true);
         option->setMinimumWidth(96);
         option->setFont(sized(option->font(), 22));
@@ -354,7 +353,8 @@ void KZORDrillViewController::viewDidLoad()
     }
     styleChooser(m_optionGroup, palette(), false);
     optionsLayout->addLayout(optionGrid);
-    m_confirmButton = makeButton(QStringLiteral("确定"), QStringLiteral("confirmButton"), m_optionsBox);
+    m_confirmButton
+        = makeButton(QStringLiteral("确定"), QStringLiteral("confirmButton"), m_optionsBox);
     m_confirmButton->setMinimumWidth(216);
     stylePrimary(m_confirmButton);
     connect(m_confirmButton, &QPushButton::clicked, this, [this] {
@@ -467,8 +467,9 @@ void KZORDrillViewController::setDeck(const QString &deckId)
     const bool rootDeck = practice::isRootDeck(m_deck);
     m_countTitle->setText(rootDeck ? QStringLiteral("这次练几张") : QStringLiteral("这次练几个字"));
     m_startHint->setText(isKeyDeck()
-            ? QStringLiteral("按数字键选出这个键上的字根（可选几个），空格或回车确认（未选时显示答案），"
-                             "Esc 离开")
+            ? QStringLiteral(
+                "按数字键选出这个键上的字根（可选几个），空格或回车确认（未选时显示答案），"
+                "Esc 离开")
             : rootDeck
             ? QStringLiteral("在键盘上按字根所在的键，空格或回车显示答案，Esc 离开")
             : QStringLiteral(
@@ -571,15 +572,16 @@ void KZORDrillViewController::showCard()
     const QString character = m_deck.kind == practice::Deck::Kind::RootKeys
         ? drawableRoot(m_session->shown(), m_is86, m_character->font())
         : m_session->shown();
-    m_currentCodes = practice::isRootDeck(m_deck) ? QStringList()
-                                                  : lowerCodes(m_session->current(), m_is86);
+    m_currentCodes
+        = practice::isRootDeck(m_deck) ? QStringList() : lowerCodes(m_session->current(), m_is86);
     m_typedCode.clear();
     m_character->setText(character);
     m_character->setFont(sized(m_character->font(), cardPixels(character, false)));
     m_character->setMinimumHeight(150);
-    m_character->setAccessibleName((isKeyDeck()  ? QStringLiteral("选出字根的键：")
-                                       : practice::isRootDeck(m_deck) ? QStringLiteral("要按键的字根：")
-                                                        : QStringLiteral("要输入的字："))
+    m_character->setAccessibleName(
+        (isKeyDeck()                           ? QStringLiteral("选出字根的键：")
+                : practice::isRootDeck(m_deck) ? QStringLiteral("要按键的字根：")
+                                               : QStringLiteral("要输入的字："))
         + character);
     QAccessibleEvent named(m_character, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&named);
@@ -693,7 +695,7 @@ void KZORDrillViewController::showAnswer()
     m_character->setFont(sized(m_character->font(), cardPixels(shown, true)));
     m_character->setMinimumHeight(96);
     m_verdictLabel->setText(verdict.skipped ? QStringLiteral("答案")
-            : isKeyDeck()                   ? QStringLiteral("不对，你选的是 %1").arg(verdict.typed)
+            : isKeyDeck() ? QStringLiteral("不对，你选的是 %1").arg(verdict.typed)
                           : QStringLiteral("不对，你输入的是 %1").arg(verdict.typed.toUpper()));
     m_verdictLabel->setAccessibleName(m_verdictLabel->text());
     QAccessibleEvent named(m_verdictLabel, QAccessible::NameChanged);
@@ -713,8 +715,8 @@ void KZORDrillViewController::showAnswer()
         m_keysLabel->setText(QStringLiteral("%1 键上的是 ").arg(verdict.shown)
             + numbered.join(QStringLiteral("、")));
     } else
-        m_keysLabel->setText((practice::isRootDeck(m_deck) ? QStringLiteral("按 ")
-                                                           : QStringLiteral("依次按 "))
+        m_keysLabel->setText(
+            (practice::isRootDeck(m_deck) ? QStringLiteral("按 ") : QStringLiteral("依次按 "))
             + verdict.keys.join(QStringLiteral(" → ")));
     m_optionsBox->hide();
     m_splitLabel->setVisible(!verdict.splitHint.isEmpty());
@@ -754,10 +756,11 @@ void KZORDrillViewController::showSummary()
     if (!summary.missed.isEmpty()) {
         QStringList missed;
         for (const QString &card : summary.missed)
-            missed.append(rootDeck ? drawableRoot(m_session->cardText(card), m_is86, font())
-                                   : card);
-        figures += (rootDeck ? QStringLiteral("\n错了 %1 张：") : QStringLiteral("\n错了 %1 个字："))
-                       .arg(summary.missed.size())
+            missed.append(
+                rootDeck ? drawableRoot(m_session->cardText(card), m_is86, font()) : card);
+        figures
+            += (rootDeck ? QStringLiteral("\n错了 %1 张：") : QStringLiteral("\n错了 %1 个字："))
+                   .arg(summary.missed.size())
             + missed.join(QStringLiteral("、"));
     }
     // A root has no detail to open: its slowest cards are told, not offered as buttons.

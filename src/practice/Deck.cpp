@@ -62,7 +62,8 @@ Deck rootDeck(bool keyToRoots, bool is86, const split::RootFile &roots)
 {
     Deck deck;
     if (keyToRoots) {
-        deck = { QStringLiteral("keyroots"), QStringLiteral("键位选字根"), {}, Deck::Kind::KeyRoots };
+        deck = { QStringLiteral("keyroots"), QStringLiteral("键位选字根"), {},
+            Deck::Kind::KeyRoots };
         for (const QChar key : roots.keys(is86))
             deck.characters.append(split::RootFile::cardOfKey(key));
     } else {
@@ -94,8 +95,8 @@ QStringList deckIds()
     return ids;
 }
 
-QList<Deck> decks(const KZORModel &model, bool is86, const QStringList &favorites,
-    const split::RootFile &roots)
+QList<Deck> decks(
+    const KZORModel &model, bool is86, const QStringList &favorites, const split::RootFile &roots)
 {
     QList<Deck> all;
     for (int level = 1; level <= 4; ++level) {

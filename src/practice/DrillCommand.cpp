@@ -272,7 +272,8 @@ int runDrillCommand(
         return usageFault(
             error, QStringLiteral("多出的参数“%1”").arg(parser.positionalArguments().front()));
     const bool is86 = !parser.isSet(version98);
-    if (int(parser.isSet(deckOption)) + int(parser.isSet(rootsOption)) + int(parser.isSet(keysOption))
+    if (int(parser.isSet(deckOption)) + int(parser.isSet(rootsOption))
+            + int(parser.isSet(keysOption))
         > 1)
         return usageFault(error, QStringLiteral("--deck、--roots 和 --keys 只能选一个"));
     const QString deckId = parser.isSet(rootsOption) ? QStringLiteral("roots")
@@ -313,9 +314,10 @@ int runDrillCommand(
     const ScheduleFile file;
     Schedule schedule = file.load();
     if (deck.characters.isEmpty()) {
-        QString text = (rootDeck ? QStringLiteral("“%1”里没有%2的字根：字根表没能载入。可以练习的卡组：\n")
-                                 : QStringLiteral("“%1”里没有%2能练习的单字。可以练习的卡组：\n"))
-                           .arg(deck.title, versionName(is86));
+        QString text
+            = (rootDeck ? QStringLiteral("“%1”里没有%2的字根：字根表没能载入。可以练习的卡组：\n")
+                        : QStringLiteral("“%1”里没有%2能练习的单字。可以练习的卡组：\n"))
+                  .arg(deck.title, versionName(is86));
         for (const Deck &other : decks(model, is86, favorites, split::RootFile::shared())) {
             if (!other.characters.isEmpty())
                 text += QStringLiteral("  %1  %2（%3 张）\n")

@@ -27,12 +27,12 @@ namespace practice {
  * a shorter code exists, and a second line "拆分：氵I 又C，识别码 Y" after a character answered
  * wrong when its split is proven. A root's card prompts with the root and takes its key; a
  * key's card prompts with the key and six numbered roots and takes the numbers of the key's
- * own ("错，应为 2 5（王 五）" when they are not all and only those). The time of an answer runs from its prompt to its line. After the
- * session's cards, at the end of the input, or when drillInterrupt (Ctrl+C) has ended it, it
- * prints the summary (cards, and the answers when a missed card came back; right first
- * answers, accuracy, median time, the slowest and the missed characters); a line cut short
- * by Ctrl+C is no answer. Every answer is written to the
- * schedule file as it is given, so a session cut short keeps what it recorded.
+ * own ("错，应为 2 5（王 五）" when they are not all and only those). The time of an answer runs
+ * from its prompt to its line. After the session's cards, at the end of the input, or when
+ * drillInterrupt (Ctrl+C) has ended it, it prints the summary (cards, and the answers when a missed
+ * card came back; right first answers, accuracy, median time, the slowest and the missed
+ * characters); a line cut short by Ctrl+C is no answer. Every answer is written to the schedule
+ * file as it is given, so a session cut short keeps what it recorded.
  *
  * Returns 0 after a session (also one of no cards) and after `--help`; 1 when the dataset
  * cannot be loaded, the deck is empty (the other decks are listed), the input fails, the

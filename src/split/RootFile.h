@@ -5,8 +5,8 @@
 #include <QByteArray>
 #include <QChar>
 #include <QList>
-#include <QStringList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <array>
@@ -21,7 +21,8 @@ struct KeyRoot
     QString root;
     QChar key; ///< a to y
     Kind kind = Kind::Part;
-    /** The same root as it is drawn elsewhere (a variant, a radical form), for a font that lacks it. */
+    /** The same root as it is drawn elsewhere (a variant, a radical form), for a font that lacks
+     * it. */
     QStringList forms;
     /**
      * The root's card in the practice schedule: one code point of the Supplementary Private
@@ -56,7 +57,8 @@ public:
 
     /** No roots. */
     RootFile() = default;
-    /** The file at `path`; missing, unreadable or without a root it is empty, with the reason in `error`. */
+    /** The file at `path`; missing, unreadable or without a root it is empty, with the reason in
+     * `error`. */
     explicit RootFile(const QString &path, QString *error = nullptr);
     /**
      * The roots in `bytes`. Lines without the layout are skipped; a text without a root of

@@ -1103,7 +1103,8 @@ void TestDrill::rootFileMissingOrMalformed_emptyDeckAndOneWarning()
     BundleFixture bundle;
     if (present)
         bundle.write(QStringLiteral("Qelvo_roots.txt"), content);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^The root drill has no roots")));
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression(QStringLiteral("^The root drill has no roots")));
     w.showLearning();
     QVERIFY(w.practiceRows().contains(QStringLiteral("字根练习|今日待复习 0")));
     KZORDrillViewController *drill = w.openDeck(QStringLiteral("字根练习"));

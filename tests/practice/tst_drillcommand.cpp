@@ -603,7 +603,8 @@ void tst_DrillCommand::keys_rootsChosenByTheirNumbers()
     QVERIFY(process.waitForFinished(60000));
     QCOMPARE(process.exitCode(), 0);
     const QString rest = QString::fromUtf8(process.readAllStandardOutput());
-    QVERIFY2(rest.contains("练习 2 张卡，3 次作答，首次答对 1 张") || rest.contains("练习 2 张卡，对 1 张"),
+    QVERIFY2(rest.contains("练习 2 张卡，3 次作答，首次答对 1 张")
+            || rest.contains("练习 2 张卡，对 1 张"),
         qPrintable(rest));
     QVERIFY2(rest.contains("没答对：B\n"), qPrintable(rest));
 }
@@ -644,10 +645,9 @@ void tst_DrillCommand::rootFileMissingOrMalformed_saysSoOnce()
 void tst_DrillCommand::wrongCharacter_splitIsTheHint()
 {
     QTemporaryDir bundle;
-    for (const auto &[name, content] :
-        { std::pair { "Qelvo_code.json", practiceDataset() },
-            std::pair { "Qelvo_split.txt",
-                QByteArray("# splits\n汉\t86\ticy\ty\t氵:i:0,1,2\t又:c:3,4\n") } }) {
+    for (const auto &[name, content] : { std::pair { "Qelvo_code.json", practiceDataset() },
+             std::pair { "Qelvo_split.txt",
+                 QByteArray("# splits\n汉\t86\ticy\ty\t氵:i:0,1,2\t又:c:3,4\n") } }) {
         QFile file(bundle.filePath(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(content);
@@ -663,5 +663,6 @@ void tst_DrillCommand::wrongCharacter_splitIsTheHint()
     QVERIFY2(run.output.contains(
                  "[4/4] 汉\n错，应为 ICY，也可以用二级简码 IC\n拆分：氵I 又C，识别码 Y\n[再来] "),
         qPrintable(run.output));
-    QVERIFY2(run.output.contains("[再来] 汉\n对，也可以用二级简码 IC\n练习"), qPrintable(run.output));
+    QVERIFY2(
+        run.output.contains("[再来] 汉\n对，也可以用二级简码 IC\n练习"), qPrintable(run.output));
 }

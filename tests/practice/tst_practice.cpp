@@ -388,9 +388,8 @@ void tst_Practice::decks_ofEachVersion()
     const QList<Deck> decks86 = decks(model, true, {});
     QCOMPARE(idsOf(decks86), deckIds());
     QCOMPARE(idsOf(decks86),
-        (QStringList {
-            "level1", "level2", "level3", "level4", "top500", "top1500", "top3500", "favorites",
-            "roots", "keyroots" }));
+        (QStringList { "level1", "level2", "level3", "level4", "top500", "top1500", "top3500",
+            "favorites", "roots", "keyroots" }));
     QCOMPARE(decks86[0].title, "一级简码");
     QCOMPARE(decks86[0].characters, (QStringList { "一", "地", "经", "人" }));
     QCOMPARE(decks86[1].title, "二级简码");
@@ -833,8 +832,8 @@ void tst_Practice::keyDrill_optionsHoldSomeOfTheKeysRoots()
     const KZORModel model;
     const split::RootFile roots = split::RootFile::fromBytes(practiceRoots());
     Schedule schedule;
-    DrillSession session(model, schedule, *deck(model, true, "keyroots", {}, roots), true, 4, {},
-        &roots);
+    DrillSession session(
+        model, schedule, *deck(model, true, "keyroots", {}, roots), true, 4, {}, &roots);
     QStringList keys;
     while (!session.finished()) {
         const QChar key = split::RootFile::keyOfCard(session.current());
@@ -846,10 +845,8 @@ void tst_Practice::keyDrill_optionsHoldSomeOfTheKeysRoots()
         // Six different roots where the table has that many, two or three of them the key's.
         QCOMPARE(QSet<QString>(options.cbegin(), options.cend()).size(), options.size());
         QCOMPARE(options.size(), DrillSession::optionCount);
-        const auto ownShown
-            = std::count_if(options.cbegin(), options.cend(), [&](const QString &option) {
-                  return own.contains(option);
-              });
+        const auto ownShown = std::count_if(options.cbegin(), options.cend(),
+            [&](const QString &option) { return own.contains(option); });
         QVERIFY2(ownShown >= 2 && ownShown <= DrillSession::mostRightOptions,
             qPrintable(options.join(u' ')));
         session.skip();
@@ -865,13 +862,25 @@ void tst_Practice::drill_splitHintAfterAMiss_data()
     QTest::addColumn<QString>("character");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("hint");
-    QTest::addRow("wrong") << "汉" << "ix" << "氵I 又C，识别码 Y";
-    QTest::addRow("skipped") << "汉" << "" << "氵I 又C，识别码 Y";
-    QTest::addRow("right") << "汉" << "icy" << "";
-    QTest::addRow("no identification letter") << "键" << "q" << "钅Q 彐V 二F 廴P";
+    QTest::addRow("wrong") << "汉"
+                           << "ix"
+                           << "氵I 又C，识别码 Y";
+    QTest::addRow("skipped") << "汉"
+                             << ""
+                             << "氵I 又C，识别码 Y";
+    QTest::addRow("right") << "汉"
+                           << "icy"
+                           << "";
+    QTest::addRow("no identification letter") << "键"
+                                              << "q"
+                                              << "钅Q 彐V 二F 廴P";
     // A split proven for another code than the dataset's is no hint.
-    QTest::addRow("another code") << "好" << "x" << "";
-    QTest::addRow("no split") << "地" << "x" << "";
+    QTest::addRow("another code") << "好"
+                                  << "x"
+                                  << "";
+    QTest::addRow("no split") << "地"
+                              << "x"
+                              << "";
 }
 
 void tst_Practice::drill_splitHintAfterAMiss()

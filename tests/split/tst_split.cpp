@@ -456,8 +456,9 @@ void TestSplit::rootFile_readsWellFormedLinesOnly_data()
     QTest::addColumn<QStringList>("roots86"); // root and key
     QTest::addColumn<QStringList>("roots98");
     QTest::addColumn<bool>("malformed");
-    QTest::addRow("both versions") << "# header\n86\tg\t王\tkey-name\thhsh\t𤣩 ⺩\n98\tg\t五\tcharacter\n"_ba
-                                   << QStringList { u"王g"_s } << QStringList { u"五g"_s } << false;
+    QTest::addRow("both versions")
+        << "# header\n86\tg\t王\tkey-name\thhsh\t𤣩 ⺩\n98\tg\t五\tcharacter\n"_ba
+        << QStringList { u"王g"_s } << QStringList { u"五g"_s } << false;
     QTest::addRow("bad lines left out")
         << "86\tz\t王\tkey-name\n86\tg\t王\tnone\n86\tgg\t王\troot\n87\tg\t王\troot\n86\tg\n"
            "86\tg\t\troot\n86\tf\t土\tkey-name\n"_ba

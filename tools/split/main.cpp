@@ -167,8 +167,7 @@ QByteArray markdownReport(const QMap<QString, Failures> &versions)
     out += QStringLiteral("\n### The most common reasons a character has no split\n\n| Reason |");
     for (auto it = versions.begin(); it != versions.end(); ++it)
         out += QStringLiteral(" %1 level one | %1 whole |").arg(it.key());
-    out += QStringLiteral("\n|---|") + QStringLiteral("---|---|").repeated(versions.size())
-        + u'\n';
+    out += QStringLiteral("\n|---|") + QStringLiteral("---|---|").repeated(versions.size()) + u'\n';
     for (qsizetype r = 0; r < std::min<qsizetype>(reasonsShown, ranked.size()); ++r) {
         out += QStringLiteral("| ") + ranked[r].second + QStringLiteral(" |");
         for (const Failures &failures : versions)
@@ -325,10 +324,10 @@ int main(int argc, char *argv[])
                     if (level == 1)
                         ++levelOneReasons[reason];
                     if (level == 1 && tally.firstLevelOne.size() < firstFailuresShown)
-                        tally.firstLevelOne.append(QStringLiteral("%1 %2: %3")
+                        tally.firstLevelOne.append(
+                            QStringLiteral("%1 %2: %3")
                                 .arg(character,
-                                    fullCodes(it.value().toArray()).join(u' ').toUpper(),
-                                    reason));
+                                    fullCodes(it.value().toArray()).join(u' ').toUpper(), reason));
                     failed += QStringLiteral("%1\t%2\t%3\t%4\t%5\n")
                                   .arg(version, character, QString::number(level),
                                       fullCodes(it.value().toArray()).join(u' '), result.reason)
