@@ -922,9 +922,6 @@ void TestDrill::stats_plotsTheScheduleAndKnownCounts()
     QVERIFY(known.at(1).startsWith(QStringLiteral("二级简码　已掌握 0 / ")));
 }
 
-QTEST_MAIN(TestDrill)
-#include "tst_drill.moc"
-
 void TestDrill::rootDeck_rootShownItsKeyTyped_data()
 {
     QTest::addColumn<bool>("is86");
@@ -1119,3 +1116,6 @@ void TestDrill::rootFileMissingOrMalformed_emptyDeckAndOneWarning()
     QVERIFY(offered.contains(QStringLiteral("一级简码")));
     QVERIFY(!offered.contains(QStringLiteral("键位选字根")));
 }
+
+QTEST_MAIN(TestDrill)
+#include "tst_drill.moc"

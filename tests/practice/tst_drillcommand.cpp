@@ -68,6 +68,16 @@ private:
     // ceiling on its memory.
     Run drillReading(const QStringList &arguments, const QString &input) const;
     QString schedulePath() const { return m_home.path(QStringLiteral("cloud/practice.json")); }
+    // The cards of the 86 version in the schedule file, in its order.
+    QStringList reviewedCards() const
+    {
+        QStringList cards;
+        const QString lines
+            = readObject(schedulePath()).value("cards").toObject().value("86").toString();
+        for (const QString &line : lines.split(u';', Qt::SkipEmptyParts))
+            cards.append(line.section(u' ', 0, 0));
+        return cards;
+    }
 
     PracticeBundle m_bundle;
     PrivateHome m_home;
@@ -150,12 +160,7 @@ void tst_DrillCommand::hereDocument_printsVerdictsAndSummary()
         "常用500字（86版）：今天到期 0 张，新卡 4 张，共 8 张\n");
 
     // The schedule file the window reads holds the four first answers.
-    const QJsonObject schedule = readObject(schedulePath());
-    QStringList cards;
-    const QString lines = schedule.value("cards").toObject().value("86").toString();
-    for (const QString &line : lines.split(u';', Qt::SkipEmptyParts))
-        cards.append(line.section(u' ', 0, 0));
-    QCOMPARE(cards, (QStringList { "一", "地", "好", "经" }));
+    QCOMPARE(reviewedCards(), (QStringList { "一", "地", "好", "经" }));
 }
 
 void tst_DrillCommand::secondRun_seesTheFirstRunsSchedule()
@@ -517,9 +522,6 @@ void tst_DrillCommand::longLines()
                     .contains("一"));
 }
 
-QTEST_GUILESS_MAIN(tst_DrillCommand)
-#include "tst_drillcommand.moc"
-
 void tst_DrillCommand::roots_rootShownItsKeyTyped()
 {
     QFile::remove(schedulePath());
@@ -546,11 +548,7 @@ void tst_DrillCommand::roots_rootShownItsKeyTyped()
 
     // The same schedule as every deck's, the roots on cards of their own: 工 the character is
     // not among them.
-    const QString cards
-        = readObject(schedulePath()).value("cards").toObject().value("86").toString();
-    QStringList reviewed;
-    for (const QString &line : cards.split(u';', Qt::SkipEmptyParts))
-        reviewed.append(line.section(u' ', 0, 0));
+    const QStringList reviewed = reviewedCards();
     QCOMPARE(reviewed.size(), 3);
     for (const QString &card : reviewed)
         QVERIFY2(card.toUcs4().value(0) >= 0xF0000, qPrintable(card));
@@ -666,3 +664,6 @@ void tst_DrillCommand::wrongCharacter_splitIsTheHint()
     QVERIFY2(
         run.output.contains("[再来] 汉\n对，也可以用二级简码 IC\n练习"), qPrintable(run.output));
 }
+
+QTEST_GUILESS_MAIN(tst_DrillCommand)
+#include "tst_drillcommand.moc"

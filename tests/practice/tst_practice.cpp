@@ -726,9 +726,6 @@ void tst_Practice::drill_deckSmallerThanCount()
     QCOMPARE(schedule.cardCount(false), 2);
 }
 
-QTEST_GUILESS_MAIN(tst_Practice)
-#include "tst_practice.moc"
-
 void tst_Practice::rootDrill_keyOfTheRoot_data()
 {
     QTest::addColumn<QString>("typed");
@@ -901,3 +898,6 @@ void tst_Practice::drill_splitHintAfterAMiss()
     const Verdict verdict = typed.isEmpty() ? session.skip() : session.answer(typed, 500);
     QCOMPARE(verdict.splitHint, hint);
 }
+
+QTEST_GUILESS_MAIN(tst_Practice)
+#include "tst_practice.moc"

@@ -406,9 +406,6 @@ void TestSplit::qelvoSplit()
     QCOMPARE(error.contains("usage: qelvo split"), exitCode == 2);
 }
 
-QTEST_GUILESS_MAIN(TestSplit)
-#include "tst_split.moc"
-
 void TestSplit::builtRootFile_everyRootOfBothTablesOnItsOwnCard_data()
 {
     QTest::addColumn<bool>("is86");
@@ -498,3 +495,6 @@ void TestSplit::rootFile_readsWellFormedLinesOnly()
     QVERIFY(split::RootFile::cardOfKey(u'z').isEmpty());
     QVERIFY(split::RootFile::keyOfCard(u"王").isNull());
 }
+
+QTEST_GUILESS_MAIN(TestSplit)
+#include "tst_split.moc"
