@@ -967,10 +967,10 @@ void TestDrill::rootDeck_rootShownItsKeyTyped()
     QVERIFY(drill->splitLabel()->isHidden());
     QCOMPARE(w.practice->schedule().card(is86, second->card).lapses, 1);
 
-    // Leaving ends with the summary the other decks give: the missed root by its glyph.
+    // Any key goes on to the next root, one place for its letter again.
     w.press(Qt::Key_Space);
     QCOMPARE(drill->page(), KZORDrillViewController::Page::Card);
-    KZORUserDefaults::shared().saveValue(true, KZORUserDefaults::wubiVersionKey());
+    QCOMPARE(drill->typedView()->typed(), QString());
 }
 
 void TestDrill::keyDeck_rootsChosenByPointerOrNumbers_data()
