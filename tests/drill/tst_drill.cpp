@@ -971,6 +971,19 @@ void TestDrill::rootDeck_rootShownItsKeyTyped()
     w.press(Qt::Key_Space);
     QCOMPARE(drill->page(), KZORDrillViewController::Page::Card);
     QCOMPARE(drill->typedView()->typed(), QString());
+
+    // The rest typed right, the missed root among them again: the summary counts cards and
+    // names the missed root by its glyph.
+    for (int step = 0; step < 40 && drill->page() == KZORDrillViewController::Page::Card; ++step)
+        w.type(QString(roots.rootOfCard(drill->session()->current(), is86)->key));
+    QCOMPARE(drill->page(), KZORDrillViewController::Page::Summary);
+    const QString figures = drill->summaryLabel()->text();
+    QVERIFY2(figures.contains(QStringLiteral("错了 1 张：") + second->root), qPrintable(figures));
+    const int cards = KZORDrillViewController::defaultCardCount;
+    QVERIFY2(figures.contains(QStringLiteral("（%1/%2）").arg(cards - 1).arg(cards)),
+        qPrintable(figures));
+    QVERIFY(drill->slowestButtons().isEmpty());
+    QVERIFY(w.inWindow(drill->doneButton()));
 }
 
 void TestDrill::keyDeck_rootsChosenByPointerOrNumbers_data()
