@@ -60,8 +60,9 @@ void assignCards(QList<KeyRoot> &roots)
         char32_t card = 0;
         if (points.size() == 1 && points[0] < 0xFFFE)
             card = planeCards + points[0];
-        else {
-            card = namedPlace(root.root);
+        // A root that the table gives on a second key takes a place named by both.
+        if (card == 0 || taken.contains(card)) {
+            card = namedPlace(card == 0 ? root.root : root.root + root.key);
             while (taken.contains(card))
                 card = card + 1 < namedCardsEnd ? card + 1 : namedCards;
         }

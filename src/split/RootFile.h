@@ -40,8 +40,9 @@ struct KeyRoot
  *
  * Each root is a card of the practice schedule under a code point of its own: a root that is
  * one character of the Basic Multilingual Plane at U+F0000 plus that character, any other
- * (a character beyond that plane, a described part) at a place of U+100000 to U+10FEFF taken
- * from its name (the next free one in the file's order when two names meet); each key of the
+ * (a character beyond that plane, a described part, a root given again on a second key) at a
+ * place of U+100000 to U+10FEFF taken from its name (and that key), the next free one in the
+ * file's order when two names meet; each key of the
  * reverse drill at U+10FF00 plus its place in the alphabet. So a root keeps its card however
  * the table around it changes, and never meets a character's card of the same version.
  */

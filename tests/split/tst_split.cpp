@@ -480,8 +480,14 @@ void TestSplit::rootFile_readsWellFormedLinesOnly()
     QCOMPARE(error.isEmpty(), !malformed);
     for (const bool is86 : { true, false }) {
         QStringList read;
-        for (const split::KeyRoot &root : file.roots(is86))
+        QSet<QString> cards;
+        for (const split::KeyRoot &root : file.roots(is86)) {
             read << root.root + root.key;
+            // A card each, the same root on two keys too, that finds its own root again.
+            QVERIFY2(!cards.contains(root.card), qPrintable(root.root + root.key));
+            cards.insert(root.card);
+            QCOMPARE(file.rootOfCard(root.card, is86)->key, root.key);
+        }
         QCOMPARE(read, is86 ? roots86 : roots98);
     }
     // The other forms that are glyphs, not the decomposition data's numbers.
