@@ -8,7 +8,7 @@
 #include "kit/ShortcutOverview.h"
 #include "kit/TabBarController.h"
 #include "kit/Window.h"
-#include "me/IAppleServiceUtil.h"
+#include "services/IAppleServiceUtil.h"
 #include "store/KZORConstants.h"
 #include "store/KZORLinks.h"
 

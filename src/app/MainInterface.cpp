@@ -2,6 +2,7 @@
 // Qelvo: learn and look up Wubi codes.
 #include "app/MainInterface.h"
 
+#include "app/AppScreens.h"
 #include "app/QuickActions.h"
 #include "browse/AppLaunchScreen.h"
 #include "browse/KZORVersionHomeViewController.h"
@@ -29,6 +30,7 @@ kit::NavigationController *tab(
 
 kit::Window *MainInterface::makeWindow()
 {
+    AppScreens::install();
     auto *tabs = new kit::TabBarController;
     tabs->setViewControllers({
         tab(new KZOR86WordViewController, QStringLiteral("五笔86版"), QStringLiteral("86版")),

@@ -2,13 +2,14 @@
 // Qelvo: learn and look up Wubi codes.
 #include "drill/KZORDrillViewController.h"
 
-#include "detail/KZORSearchDetailVC.h"
 #include "drill/KZORDrillCodeViews.h"
 #include "drill/KZORPracticeStore.h"
+#include "drill/SizedFont.h"
 #include "kit/Accessibility.h"
 #include "kit/Contrast.h"
 #include "kit/NavigationController.h"
 #include "model/KZORModel.h"
+#include "services/ScreenNavigator.h"
 #include "split/RootFile.h"
 #include "store/KZORConstants.h"
 
@@ -35,18 +36,11 @@ namespace {
 
 constexpr int maxCodeLength = 4;
 
-QFont sized(QFont font, int pixels, QFont::Weight weight = QFont::Normal)
-{
-    font.setPixelSize(pixels);
-    font.setWeight(weight);
-    return font;
-}
-
 QLabel *makeLabel(const QString &name, int pixels, QFont::Weight weight, QWidget *parent)
 {
     auto *label = new QLabel(parent);
     label->setObjectName(name);
-    label->setFont(sized(label->font(), pixels, weight));
+    label->setFont(sizedFont(label->font(), pixels, weight));
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     return label;
@@ -69,7 +63,7 @@ QPushButton *makeButton(const QString &text, const QString &name, QWidget *paren
     button->setFocusPolicy(Qt::TabFocus);
     button->setAutoDefault(true);
     button->setMinimumHeight(40);
-    button->setFont(sized(button->font(), 16));
+    button->setFont(sizedFont(button->font(), 16));
     return button;
 }
 
@@ -346,7 +340,7 @@ void KZORDrillViewController::viewDidLoad()
         QPushButton *option = makeButton({}, QStringLiteral("option%1").arg(i + 1), m_optionsBox);
         option->setCheckable(true);
         option->setMinimumWidth(96);
-        option->setFont(sized(option->font(), 22));
+        option->setFont(sizedFont(option->font(), 22));
         optionGrid->addWidget(option, i / optionColumns, i % optionColumns);
         m_optionGroup->addButton(option, i + 1);
         m_optionButtons << option;
@@ -576,7 +570,7 @@ void KZORDrillViewController::showCard()
         = practice::isRootDeck(m_deck) ? QStringList() : lowerCodes(m_session->current(), m_is86);
     m_typedCode.clear();
     m_character->setText(character);
-    m_character->setFont(sized(m_character->font(), cardPixels(character, false)));
+    m_character->setFont(sizedFont(m_character->font(), cardPixels(character, false)));
     m_character->setMinimumHeight(150);
     m_character->setAccessibleName(
         (isKeyDeck()                           ? QStringLiteral("选出字根的键：")
@@ -692,7 +686,7 @@ void KZORDrillViewController::showAnswer()
         : verdict.shown;
     m_character->setText(shown);
     // Smaller, so the codes and their keys fit under it.
-    m_character->setFont(sized(m_character->font(), cardPixels(shown, true)));
+    m_character->setFont(sizedFont(m_character->font(), cardPixels(shown, true)));
     m_character->setMinimumHeight(96);
     m_verdictLabel->setText(verdict.skipped ? QStringLiteral("答案")
             : isKeyDeck() ? QStringLiteral("不对，你选的是 %1").arg(verdict.typed)
@@ -785,7 +779,7 @@ void KZORDrillViewController::showSummary()
         QPushButton *button
             = makeButton(slow.character + QStringLiteral(" ") + time + QStringLiteral("秒"),
                 QStringLiteral("slowest"), m_slowestRow);
-        button->setFont(sized(button->font(), 15));
+        button->setFont(sizedFont(button->font(), 15));
         button->setStyleSheet(
             QStringLiteral("QPushButton { border: 1px solid rgba(128, 128, 128, 110); "
                            "border-radius: 6px; padding: 4px 8px; }"
@@ -824,12 +818,10 @@ void KZORDrillViewController::openWord(const QString &character)
     WordRef record = KZORModel::shared().record(character, m_is86);
     if (!navigation || !record || navigation->topViewController() != this)
         return;
-    auto *detail = new KZORSearchDetailVC;
-    detail->setTitle(record->word());
-    detail->setIs86Word(m_is86);
-    detail->setQuestionModle(*record);
-    detail->setHidesBottomBarWhenPushed(true);
-    navigation->pushViewController(detail, true);
+    ScreenNavigator *navigator = ScreenNavigator::installed();
+    if (!navigator)
+        return;
+    navigation->pushViewController(navigator->wordScreen(*record, m_is86), true);
 }
 
 void KZORDrillViewController::leave()
