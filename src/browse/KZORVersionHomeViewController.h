@@ -51,6 +51,7 @@ protected:
     virtual void prepareView() { }
 
 private:
+    void showPages();
     QRect titleStripFrame() const;
     QRect pageContentFrame() const;
 
