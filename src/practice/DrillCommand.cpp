@@ -10,6 +10,7 @@
 
 #include "kit/SaveFailures.h"
 #include "model/KZORModel.h"
+#include "split/RootFile.h"
 #include "store/KZORUserDefaults.h"
 
 #include <QCommandLineOption>
@@ -24,7 +25,8 @@ namespace practice {
 
 namespace {
 
-constexpr char usageSynopsis[] = "qelvo drill [-h] [--98] [--deck ID] [--count N]";
+constexpr char usageSynopsis[]
+    = "qelvo drill [-h] [--98] [--deck ID | --roots | --keys] [--count N]";
 
 QByteArray usageLine()
 {
@@ -41,6 +43,11 @@ constexpr char helpText[]
       "window's (practice.json in the cloud folder), which picks the cards due first, then\n"
       "new ones.\n"
       "\n"
+      "The root drill practises the keyboard's roots (字根) instead: with --roots each card\n"
+      "prints a root, and its key is typed; with --keys each card prints a key and six roots\n"
+      "numbered 1 to 6, and the numbers of that key's roots are typed (\"25\" or \"2 5\").\n"
+      "After a character typed wrong, its split into roots is the hint, where one is known.\n"
+      "\n"
       "  --98        use the 98 version (default: 86)\n"
       "  --deck ID   the deck to practise (default: top500):\n"
       "                level1, level2, level3, level4   characters with a code of that length\n"
@@ -48,6 +55,10 @@ constexpr char helpText[]
       "                phrase2, phrase3                 the most typed phrases of two characters,\n"
       "                                                 and of three or more\n"
       "                favorites                        the single characters of the favourites\n"
+      "                roots                            the roots, their keys typed (--roots)\n"
+      "                keyroots                         the keys, their roots chosen (--keys)\n"
+      "  --roots     the same as --deck roots\n"
+      "  --keys      the same as --deck keyroots\n"
       "  --count N   cards in the session, 1 to 1000 (default: 20)\n"
       "  -h, --help  print this help\n"
       "\n"
@@ -159,15 +170,37 @@ QString verdictLine(const Verdict &verdict)
         line = QStringLiteral("跳过，应为 ") + verdict.fullCode;
     else
         line = QStringLiteral("错，应为 ") + verdict.fullCode;
+    if (!verdict.right && !verdict.rightRoots.isEmpty())
+        line += QStringLiteral("（") + verdict.rightRoots.join(u' ') + QStringLiteral("）");
     if (!verdict.shorterCode.isEmpty())
         line += QStringLiteral("，也可以用") + verdict.shorterLevel + u' ' + verdict.shorterCode;
+    if (!verdict.splitHint.isEmpty())
+        line += QStringLiteral("\n拆分：") + verdict.splitHint;
     return line;
+}
+
+// A card's prompt: the progress and what the card shows; a key's card adds its options.
+QString promptOf(const DrillSession &session)
+{
+    QString prompt = session.isRetry() ? QStringLiteral("[再来] ") + session.shown()
+                                       : QStringLiteral("[%1/%2] %3")
+                                             .arg(session.shownCount())
+                                             .arg(session.cardCount())
+                                             .arg(session.shown());
+    const QStringList options = session.options();
+    if (options.isEmpty())
+        return prompt;
+    QStringList numbered;
+    for (qsizetype i = 0; i < options.size(); ++i)
+        numbered.append(QString::number(i + 1) + u' ' + options[i]);
+    return prompt + QStringLiteral("  选出这个键上的字根：") + numbered.join(QStringLiteral("  "));
 }
 
 // `answers` counts every answer, a missed card's returns among them; the figures of `summary`
 // are over each card's first answer.
-void printSummary(Printer &out, const SessionSummary &summary, int answers)
+void printSummary(Printer &out, const DrillSession &session, int answers)
 {
+    const SessionSummary summary = session.summary();
     if (summary.cards == 0) {
         out.line(QStringLiteral("没有练习任何卡片"));
         return;
@@ -188,11 +221,15 @@ void printSummary(Printer &out, const SessionSummary &summary, int answers)
     if (!summary.slowest.isEmpty()) {
         QStringList slowest;
         for (const SessionSummary::Timed &timed : summary.slowest)
-            slowest.append(timed.character + u' ' + seconds(timed.millis));
+            slowest.append(session.cardText(timed.character) + u' ' + seconds(timed.millis));
         out.line(QStringLiteral("最慢：") + slowest.join(QStringLiteral("，")));
     }
-    if (!summary.missed.isEmpty())
-        out.line(QStringLiteral("没答对：") + summary.missed.join(u' '));
+    if (!summary.missed.isEmpty()) {
+        QStringList missed;
+        for (const QString &card : summary.missed)
+            missed.append(session.cardText(card));
+        out.line(QStringLiteral("没答对：") + missed.join(u' '));
+    }
 }
 
 QString deckLine(const Schedule &schedule, const Deck &deck, bool is86)
@@ -218,8 +255,10 @@ int runDrillCommand(
     const QCommandLineOption version98(QStringLiteral("98"));
     const QCommandLineOption deckOption(QStringLiteral("deck"), {}, QStringLiteral("ID"));
     const QCommandLineOption countOption(QStringLiteral("count"), {}, QStringLiteral("N"));
+    const QCommandLineOption rootsOption(QStringLiteral("roots"));
+    const QCommandLineOption keysOption(QStringLiteral("keys"));
     const QCommandLineOption help(QStringList { QStringLiteral("h"), QStringLiteral("help") });
-    parser.addOptions({ version98, deckOption, countOption, help });
+    parser.addOptions({ version98, deckOption, countOption, rootsOption, keysOption, help });
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     if (!parser.parse(QStringList { QStringLiteral("qelvo-drill") } + arguments))
         return usageFault(error,
@@ -235,8 +274,14 @@ int runDrillCommand(
         return usageFault(
             error, QStringLiteral("多出的参数“%1”").arg(parser.positionalArguments().front()));
     const bool is86 = !parser.isSet(version98);
-    const QString deckId
-        = parser.isSet(deckOption) ? parser.value(deckOption) : QStringLiteral("top500");
+    if (int(parser.isSet(deckOption)) + int(parser.isSet(rootsOption))
+            + int(parser.isSet(keysOption))
+        > 1)
+        return usageFault(error, QStringLiteral("--deck、--roots 和 --keys 只能选一个"));
+    const QString deckId = parser.isSet(rootsOption) ? QStringLiteral("roots")
+        : parser.isSet(keysOption)                   ? QStringLiteral("keyroots")
+        : parser.isSet(deckOption)                   ? parser.value(deckOption)
+                                                     : QStringLiteral("top500");
     if (!deckIds().contains(deckId))
         return usageFault(error,
             QStringLiteral("没有“%1”这个卡组；卡组有 %2")
@@ -262,14 +307,20 @@ int runDrillCommand(
     }
     const QStringList favorites
         = deckId == u"favorites" ? KZORUserDefaults::shared().favoritesItems() : QStringList();
-    const Deck deck = *practice::deck(model, is86, deckId, favorites);
+    // The root drill's file is read only for its decks, and for the list of decks to offer.
+    const split::RootFile noRoots;
+    const bool rootDeck = deckId == u"roots" || deckId == u"keyroots";
+    const Deck deck = *practice::deck(
+        model, is86, deckId, favorites, rootDeck ? split::RootFile::shared() : noRoots);
 
     const ScheduleFile file;
     Schedule schedule = file.load();
     if (deck.characters.isEmpty()) {
-        QString text = QStringLiteral("“%1”里没有%2能练习的单字。可以练习的卡组：\n")
-                           .arg(deck.title, versionName(is86));
-        for (const Deck &other : decks(model, is86, favorites)) {
+        QString text
+            = (rootDeck ? QStringLiteral("“%1”里没有%2的字根：字根表没能载入。可以练习的卡组：\n")
+                        : QStringLiteral("“%1”里没有%2能练习的单字。可以练习的卡组：\n"))
+                  .arg(deck.title, versionName(is86));
+        for (const Deck &other : decks(model, is86, favorites, split::RootFile::shared())) {
             if (!other.characters.isEmpty())
                 text += QStringLiteral("  %1  %2（%3 张）\n")
                             .arg(other.id.leftJustified(9), other.title)
@@ -287,11 +338,7 @@ int runDrillCommand(
     bool saved = true;
     int answers = 0;
     while (!session.finished() && !out.failed()) {
-        const QString prompt = session.isRetry() ? QStringLiteral("[再来] ") + session.current()
-                                                 : QStringLiteral("[%1/%2] %3")
-                                                       .arg(session.shownCount())
-                                                       .arg(session.cardCount())
-                                                       .arg(session.current());
+        const QString prompt = promptOf(session);
         out.line(prompt);
         QElapsedTimer timer;
         timer.start();
@@ -325,7 +372,7 @@ int runDrillCommand(
         // The summary starts on a line of its own, after the ^C that the terminal shows.
         if (drillInterrupt::happened())
             out.line(QString());
-        printSummary(out, session.summary(), answers);
+        printSummary(out, session, answers);
         out.line(deckLine(schedule, deck, is86));
     }
 
