@@ -1258,13 +1258,23 @@ SCREENS += [
         "go": then(press_tab("学习"), key("Home")),
         "shows": [
             expect("table cell", "一级简码", description="今日待复习 0"),
+            expect("table cell", "常用二字词", description="今日待复习 0"),
+        ],
+    },
+    {
+        # Below the decks in a window of this size: the keyboard goes down the list to it.
+        "title": "learning: the statistics after the decks",
+        "go": then(tab_until("table cell", "*"),
+                   tab_until("table cell", "练习统计", key_name="Down")),
+        "shows": [
             expect("table cell", "收藏", description="今日待复习 0"),
             expect("table cell", "练习统计", description="86版"),
         ],
     },
     {
         "title": "practice: a deck opened through its row's action",
-        "go": lambda app: press("the deck's row", lambda: deck_row(app, "一级简码")),
+        "go": then(key("Home"),
+                   lambda app: press("the deck's row", lambda: deck_row(app, "一级简码"))),
         "shows": [
             expect("panel", "一级简码 练习", description="在键盘上输入字的五笔编码*"),
             expect("push button", "开始练习"),
@@ -1293,7 +1303,11 @@ SCREENS += [
     },
     {
         "title": "practice: the statistics opened through their row's action",
-        "go": lambda app: press("the row", lambda: find(app, "table cell", "练习统计")),
+        # Below the decks in a window of this size: pressed through its action, as a screen
+        # reader does.
+        "go": lambda app: press("the row",
+                                lambda: find(app, "table cell", "练习统计", shown_only=False),
+                                in_sight=False),
         "shows": [expect("push button", "返回 学习")],
         "hides": [("table", "学习")],
     },

@@ -525,7 +525,7 @@ void tst_Practice::decks_favoritesKeepSingleKnownCharacters()
     QCOMPARE(
         deck(model, true, "favorites", favorites)->characters, (QStringList { "键", "汉", "好" }));
     // The 98 version lacks 汉.
-    QCOMPARE(decks(model, false, favorites)[7].characters, (QStringList { "键", "好" }));
+    QCOMPARE(decks(model, false, favorites)[9].characters, (QStringList { "键", "好" }));
 }
 
 void tst_Practice::decks_emptyModel()
