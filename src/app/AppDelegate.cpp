@@ -13,6 +13,7 @@
 #include "store/KZORLinks.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStyleFactory>
@@ -51,23 +52,23 @@ void AppDelegate::buildMenu(kit::Window *window)
 {
     QMenuBar *bar = window->menuBar();
 
-    QMenu *file = bar->addMenu(QStringLiteral("文件(&F)"));
-    QAction *search = file->addAction(QStringLiteral("搜索"));
+    QMenu *file = bar->addMenu(QCoreApplication::translate("AppDelegate", "文件(&F)"));
+    QAction *search = file->addAction(QCoreApplication::translate("AppDelegate", "搜索"));
     search->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     QObject::connect(search, &QAction::triggered, window, [window] {
         if (auto *tabs = qobject_cast<kit::TabBarController *>(window->rootViewController()))
             tabs->showSearch();
     });
     file->addSeparator();
-    QAction *quit = file->addAction(QStringLiteral("退出"));
+    QAction *quit = file->addAction(QCoreApplication::translate("AppDelegate", "退出"));
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     quit->setMenuRole(QAction::QuitRole);
     QObject::connect(quit, &QAction::triggered, window, &QWidget::close);
 
-    QMenu *help = bar->addMenu(QStringLiteral("帮助(&H)"));
-    QAction *source = help->addAction(QStringLiteral("Qelvo 源代码"));
+    QMenu *help = bar->addMenu(QCoreApplication::translate("AppDelegate", "帮助(&H)"));
+    QAction *source = help->addAction(QCoreApplication::translate("AppDelegate", "Qelvo 源代码"));
     QObject::connect(source, &QAction::triggered, window, &AppDelegate::showHelp);
-    QAction *keys = help->addAction(QStringLiteral("键盘快捷键"));
+    QAction *keys = help->addAction(QCoreApplication::translate("AppDelegate", "键盘快捷键"));
     keys->setShortcuts({ QKeySequence(Qt::CTRL | Qt::Key_Slash), QKeySequence(Qt::Key_F1) });
     QObject::connect(keys, &QAction::triggered, window, &AppDelegate::showShortcutOverview);
 }

@@ -93,16 +93,21 @@ Route windowRoute(const QStringList &arguments)
                 continue;
             if (isOneOf(name, qtOptionsWithValue)) {
                 if (!valueGiven && ++i >= arguments.size())
-                    return fault(QStringLiteral("选项 %1 后面缺少值").arg(shown(argument)));
+                    return fault(QCoreApplication::translate(
+                        "commandline::CommandLine", "选项 %1 后面缺少值")
+                                     .arg(shown(argument)));
                 continue;
             }
-            return fault(QStringLiteral("未知选项 %1").arg(shown(argument)));
+            return fault(QCoreApplication::translate("commandline::CommandLine", "未知选项 %1")
+                             .arg(shown(argument)));
         }
         if (isWindowAddress(argument))
             continue;
         if (i == 0)
-            return fault(QStringLiteral("没有“%1”这个命令").arg(shown(argument)));
-        return fault(QStringLiteral("不认识的参数“%1”").arg(shown(argument)));
+            return fault(QCoreApplication::translate("commandline::CommandLine", "没有“%1”这个命令")
+                             .arg(shown(argument)));
+        return fault(QCoreApplication::translate("commandline::CommandLine", "不认识的参数“%1”")
+                         .arg(shown(argument)));
     }
     return {};
 }
@@ -134,8 +139,10 @@ Route route(const QStringList &arguments)
         if (rest.size() == 1 && isOneOf(rest.constFirst(), commandNames))
             return { Route::Kind::Help, rest.constFirst(), {} };
         if (rest.size() == 1)
-            return fault(QStringLiteral("没有“%1”这个命令").arg(shown(rest.constFirst())));
-        return fault(QStringLiteral("help 只接受一个命令名"));
+            return fault(QCoreApplication::translate("commandline::CommandLine", "没有“%1”这个命令")
+                             .arg(shown(rest.constFirst())));
+        return fault(
+            QCoreApplication::translate("commandline::CommandLine", "help 只接受一个命令名"));
     }
     return windowRoute(arguments);
 }

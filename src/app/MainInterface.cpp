@@ -11,6 +11,7 @@
 #include "learn/KZORLearnViewController.h"
 #include "me/KZORMeViewController.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -31,10 +32,14 @@ kit::Window *MainInterface::makeWindow()
 {
     auto *tabs = new kit::TabBarController;
     tabs->setViewControllers({
-        tab(new KZOR86WordViewController, QStringLiteral("五笔86版"), QStringLiteral("86版")),
-        tab(new KZOR98WordViewController, QStringLiteral("五笔98版"), QStringLiteral("98版")),
-        tab(new KZORLearnViewController, QStringLiteral("学习"), QStringLiteral("学习")),
-        tab(new KZORMeViewController, QStringLiteral("我的"), QStringLiteral("我的")),
+        tab(new KZOR86WordViewController, QCoreApplication::translate("MainInterface", "五笔86版"),
+            QCoreApplication::translate("MainInterface", "86版")),
+        tab(new KZOR98WordViewController, QCoreApplication::translate("MainInterface", "五笔98版"),
+            QCoreApplication::translate("MainInterface", "98版")),
+        tab(new KZORLearnViewController, QCoreApplication::translate("MainInterface", "学习"),
+            QCoreApplication::translate("MainInterface", "学习")),
+        tab(new KZORMeViewController, QCoreApplication::translate("MainInterface", "我的"),
+            QCoreApplication::translate("MainInterface", "我的")),
     });
 
     // The menu's search item and the tab bar's search commands open a search over the window.

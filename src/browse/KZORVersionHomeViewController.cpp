@@ -92,9 +92,9 @@ void KZORVersionHomeViewController::clickedSearchItem()
 void KZORVersionHomeViewController::viewDidLoad()
 {
     RVBasePushTransitionVC::viewDidLoad();
-    m_searchItem = new QAction(RVBarIcons::searchIcon(), QStringLiteral("搜索"), this);
+    m_searchItem = new QAction(RVBarIcons::searchIcon(), tr("搜索"), this);
     m_searchItem->setObjectName(QStringLiteral("searchItem"));
-    m_searchItem->setToolTip(QStringLiteral("搜索"));
+    m_searchItem->setToolTip(tr("搜索"));
     connect(
         m_searchItem, &QAction::triggered, this, &KZORVersionHomeViewController::clickedSearchItem);
     setRightBarActions(QList<QAction *> { m_searchItem } + rightBarActions());

@@ -36,8 +36,8 @@ public:
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::TabFocus);
         setAttribute(Qt::WA_Hover);
-        setToolTip(QStringLiteral("随机排序 (F5)"));
-        setAccessibleName(QStringLiteral("随机排序"));
+        setToolTip(tr("随机排序 (F5)"));
+        setAccessibleName(tr("随机排序"));
     }
 
 protected:
@@ -74,7 +74,7 @@ protected:
 
 KZORWordListViewController::KZORWordListViewController(const QString &title, QWidget *parent)
     : kit::ViewController(parent), m_refreshControl(new RVRefreshControl(this)),
-      m_shuffleAction(new QAction(RVBarIcons::shuffleIcon(), QStringLiteral("随机排序"), this)),
+      m_shuffleAction(new QAction(RVBarIcons::shuffleIcon(), tr("随机排序"), this)),
       m_shuffleButton(new ShuffleButton(this))
 {
     setTitle(title);

@@ -123,7 +123,7 @@ RVPageTitleView::RVPageTitleView(const QRect &frame, const QStringList &titles, 
     m_focusRing = new FocusRing(m_content);
     kit::AccessibleTraits traits;
     traits.role = QAccessible::PageTabList;
-    traits.name = [] { return QStringLiteral("分类"); };
+    traits.name = [] { return tr("分类"); };
     kit::setAccessibleTraits(this, std::move(traits));
     // The strip paints the background; the scrolling parts stay transparent over it.
     m_scrollView->viewport()->setAutoFillBackground(false);

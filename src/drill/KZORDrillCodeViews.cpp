@@ -59,8 +59,8 @@ KZORDrillTypedView::KZORDrillTypedView(QWidget *parent) : QWidget(parent)
 void KZORDrillTypedView::setTyped(const QString &letters)
 {
     m_typed = letters.left(letterPlaces).toUpper();
-    setAccessibleName(m_typed.isEmpty() ? QStringLiteral("已输入：无")
-                                        : QStringLiteral("已输入：") + spacedLetters(m_typed));
+    setAccessibleName(
+        m_typed.isEmpty() ? tr("已输入：无") : tr("已输入：") + spacedLetters(m_typed));
     QAccessibleEvent changed(this, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&changed);
     update();
@@ -114,9 +114,8 @@ void KZORDrillAnswerView::setCodes(const QStringList &codes, bool is86)
     m_pictures.clear();
     QStringList spoken;
     for (const QString &code : codes)
-        spoken << spacedLetters(code) + QStringLiteral("（") + KZORImgModel::describeKeys(code)
-                + QStringLiteral("）");
-    setAccessibleName(QStringLiteral("正确编码：") + spoken.join(QStringLiteral("；")));
+        spoken << spacedLetters(code) + tr("（") + KZORImgModel::describeKeys(code) + tr("）");
+    setAccessibleName(tr("正确编码：") + spoken.join(tr("；")));
     // Every code stays whole, whatever else the screen has to give up.
     setMinimumHeight(sizeHint().height());
     updateGeometry();

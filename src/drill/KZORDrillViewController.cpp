@@ -14,6 +14,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -146,7 +147,8 @@ bool isModifierOnly(int key)
 
 QString seconds(qint64 millis)
 {
-    return QString::number(double(millis) / 1000.0, 'f', 1) + QStringLiteral(" 秒");
+    return QString::number(double(millis) / 1000.0, 'f', 1)
+        + QCoreApplication::translate("KZORDrillViewController", " 秒");
 }
 
 QStringList lowerCodes(const QString &character, bool is86)
@@ -178,19 +180,21 @@ KZORDrillViewController::KZORDrillViewController(bool is86, const QString &deckI
         addAction(action);
         return action;
     };
-    m_leaveCommand = addCommand(
-        QStringLiteral("离开练习"), QKeySequence(Qt::Key_Escape), &KZORDrillViewController::leave);
-    addCommand(QStringLiteral("确认或显示答案"), QKeySequence(Qt::Key_Space), [this] {
-        if (m_page == Page::Card)
-            submit();
-    });
+    m_leaveCommand = addCommand(QCoreApplication::translate("KZORDrillViewController", "离开练习"),
+        QKeySequence(Qt::Key_Escape), &KZORDrillViewController::leave);
+    addCommand(QCoreApplication::translate("KZORDrillViewController", "确认或显示答案"),
+        QKeySequence(Qt::Key_Space), [this] {
+            if (m_page == Page::Card)
+                submit();
+        });
     m_deleteCommand
-        = addCommand(QStringLiteral("删去一个字母"), QKeySequence(Qt::Key_Backspace), [this] {
-              if (m_page == Page::Card && !m_typedCode.isEmpty()) {
-                  m_typedCode.chop(1);
-                  m_typed->setTyped(m_typedCode);
-              }
-          });
+        = addCommand(QCoreApplication::translate("KZORDrillViewController", "删去一个字母"),
+            QKeySequence(Qt::Key_Backspace), [this] {
+                if (m_page == Page::Card && !m_typedCode.isEmpty()) {
+                    m_typedCode.chop(1);
+                    m_typed->setTyped(m_typedCode);
+                }
+            });
 }
 
 KZORDrillViewController::~KZORDrillViewController()
@@ -219,7 +223,7 @@ void KZORDrillViewController::viewDidLoad()
     startLayout->addSpacing(24);
     startLayout->addWidget(makeSecondaryLabel(QStringLiteral("countTitle"), 14, startPage));
     qobject_cast<QLabel *>(startLayout->itemAt(startLayout->count() - 1)->widget())
-        ->setText(QStringLiteral("这次练几个字"));
+        ->setText(QCoreApplication::translate("KZORDrillViewController", "这次练几个字"));
     auto *countRow = new QHBoxLayout;
     countRow->setSpacing(0);
     countRow->addStretch(1);
@@ -231,7 +235,8 @@ void KZORDrillViewController::viewDidLoad()
         button->setCheckable(true);
         button->setChecked(count == defaultCardCount);
         button->setMinimumWidth(72);
-        button->setAccessibleName(QStringLiteral("%1个字").arg(count));
+        button->setAccessibleName(
+            QCoreApplication::translate("KZORDrillViewController", "%1个字").arg(count));
         m_counts->addButton(button, count);
         countRow->addWidget(button);
     }
@@ -239,8 +244,8 @@ void KZORDrillViewController::viewDidLoad()
     startLayout->addLayout(countRow);
     styleChooser(m_counts, palette());
     startLayout->addSpacing(24);
-    m_startButton
-        = makeButton(QStringLiteral("开始练习"), QStringLiteral("startButton"), startPage);
+    m_startButton = makeButton(QCoreApplication::translate("KZORDrillViewController", "开始练习"),
+        QStringLiteral("startButton"), startPage);
     m_startButton->setMinimumWidth(216);
     stylePrimary(m_startButton);
     connect(m_startButton, &QPushButton::clicked, this,
@@ -251,8 +256,8 @@ void KZORDrillViewController::viewDidLoad()
     startRow->addStretch(1);
     startLayout->addLayout(startRow);
     QLabel *startHint = makeSecondaryLabel(QStringLiteral("startHint"), 13, startPage);
-    startHint->setText(
-        QStringLiteral("在键盘上输入字的五笔编码，空格或回车确认（未输入时显示答案），Esc 离开"));
+    startHint->setText(QCoreApplication::translate("KZORDrillViewController",
+        "在键盘上输入字的五笔编码，空格或回车确认（未输入时显示答案），Esc 离开"));
     startLayout->addWidget(startHint);
     startLayout->addStretch(2);
     m_pages->addWidget(startPage);
@@ -290,7 +295,8 @@ void KZORDrillViewController::viewDidLoad()
     m_character->setMinimumHeight(150);
     cardLayout->addWidget(m_character);
     m_retryLabel = makeSecondaryLabel(QStringLiteral("retryLabel"), 13, card);
-    m_retryLabel->setText(QStringLiteral("刚才错了，再来一次"));
+    m_retryLabel->setText(
+        QCoreApplication::translate("KZORDrillViewController", "刚才错了，再来一次"));
     cardLayout->addWidget(m_retryLabel);
     m_typed = new KZORDrillTypedView(card);
     cardLayout->addWidget(m_typed);
@@ -311,7 +317,7 @@ void KZORDrillViewController::viewDidLoad()
     m_hint->setForegroundRole(QPalette::Link);
     answerLayout->addWidget(m_hint);
     m_promptLabel = makeSecondaryLabel(QStringLiteral("continuePrompt"), 13, m_answerBox);
-    m_promptLabel->setText(QStringLiteral("按任意键继续"));
+    m_promptLabel->setText(QCoreApplication::translate("KZORDrillViewController", "按任意键继续"));
     answerLayout->addWidget(m_promptLabel);
     m_answerBox->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     cardLayout->addWidget(m_answerBox);
@@ -323,22 +329,25 @@ void KZORDrillViewController::viewDidLoad()
     auto *summaryLayout = new QVBoxLayout(summary);
     summaryLayout->addStretch(1);
     QLabel *summaryTitle = makeLabel(QStringLiteral("summaryTitle"), 26, QFont::Bold, summary);
-    summaryTitle->setText(QStringLiteral("练习完成"));
+    summaryTitle->setText(QCoreApplication::translate("KZORDrillViewController", "练习完成"));
     summaryLayout->addWidget(summaryTitle);
     summaryLayout->addSpacing(8);
     m_summaryLabel = makeLabel(QStringLiteral("summaryFigures"), 17, QFont::Normal, summary);
     summaryLayout->addWidget(m_summaryLabel);
     summaryLayout->addSpacing(16);
     m_slowestTitle = makeSecondaryLabel(QStringLiteral("slowestTitle"), 14, summary);
-    m_slowestTitle->setText(QStringLiteral("最慢的字（点按看详情）"));
+    m_slowestTitle->setText(
+        QCoreApplication::translate("KZORDrillViewController", "最慢的字（点按看详情）"));
     summaryLayout->addWidget(m_slowestTitle);
     m_slowestRow = new QWidget(summary);
     auto *slowestLayout = new QHBoxLayout(m_slowestRow);
     slowestLayout->setContentsMargins(0, 0, 0, 0);
     summaryLayout->addWidget(m_slowestRow);
     summaryLayout->addSpacing(24);
-    m_againButton = makeButton(QStringLiteral("再练错字"), QStringLiteral("againButton"), summary);
-    m_doneButton = makeButton(QStringLiteral("完成"), QStringLiteral("doneButton"), summary);
+    m_againButton = makeButton(QCoreApplication::translate("KZORDrillViewController", "再练错字"),
+        QStringLiteral("againButton"), summary);
+    m_doneButton = makeButton(QCoreApplication::translate("KZORDrillViewController", "完成"),
+        QStringLiteral("doneButton"), summary);
     m_doneButton->setDefault(true);
     stylePrimary(m_doneButton);
     for (QPushButton *button : { m_againButton, m_doneButton }) {
@@ -358,11 +367,16 @@ void KZORDrillViewController::viewDidLoad()
     // told how it is done.
     kit::AccessibleTraits traits;
     traits.role = QAccessible::Grouping;
-    traits.name = [this] { return QString(m_deck.title + QStringLiteral(" 练习")); };
+    traits.name = [this] {
+        return QString(
+            m_deck.title + QCoreApplication::translate("KZORDrillViewController", " 练习"));
+    };
     kit::setAccessibleTraits(this, std::move(traits));
     setAccessibleDescription(startHint->text());
-    m_character->setAccessibleName(QStringLiteral("要输入的字"));
-    m_verdictLabel->setAccessibleName(QStringLiteral("判定"));
+    m_character->setAccessibleName(
+        QCoreApplication::translate("KZORDrillViewController", "要输入的字"));
+    m_verdictLabel->setAccessibleName(
+        QCoreApplication::translate("KZORDrillViewController", "判定"));
     setDeck(m_deck.id);
 }
 
@@ -391,9 +405,10 @@ void KZORDrillViewController::setDeck(const QString &deckId)
         return;
     }
     m_emptyLabel->setText(m_deck.id == QLatin1String("favorites")
-            ? QStringLiteral(
+            ? QCoreApplication::translate("KZORDrillViewController",
                 "还没有收藏的字…\n在字的详情里点星标收藏，收藏的字就会在这里练习。\n现在可以先练：")
-            : QStringLiteral("这一组里还没有字。\n现在可以先练："));
+            : QCoreApplication::translate(
+                "KZORDrillViewController", "这一组里还没有字。\n现在可以先练："));
     qDeleteAll(m_otherDecks);
     m_otherDecks.clear();
     for (const practice::Deck &other : decks) {
@@ -454,7 +469,8 @@ void KZORDrillViewController::showStart()
     practice::Schedule &schedule = KZORPracticeStore::shared().schedule();
     m_deckLabel->setText(m_deck.title);
     m_dueLabel->setText(
-        QStringLiteral("共 %1 字 · 今日待复习 %2 · 未练过 %3")
+        QCoreApplication::translate(
+            "KZORDrillViewController", "共 %1 字 · 今日待复习 %2 · 未练过 %3")
             .arg(m_deck.characters.size())
             .arg(schedule.dueCount(m_deck, m_is86, KZORPracticeStore::shared().now()))
             .arg(schedule.newCount(m_deck, m_is86)));
@@ -483,7 +499,8 @@ void KZORDrillViewController::showCard()
     m_character->setText(character);
     m_character->setFont(sized(m_character->font(), 120));
     m_character->setMinimumHeight(150);
-    m_character->setAccessibleName(QStringLiteral("要输入的字：") + character);
+    m_character->setAccessibleName(
+        QCoreApplication::translate("KZORDrillViewController", "要输入的字：") + character);
     QAccessibleEvent named(m_character, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&named);
     m_typed->setTyped({});
@@ -545,7 +562,8 @@ void KZORDrillViewController::finishAnswer(const practice::Verdict &verdict)
         // next card.
         m_shorterNote->setText(verdict.shorterCode.isEmpty()
                 ? QString()
-                : QStringLiteral("刚才的「%1」也可以用%2 %3")
+                : QCoreApplication::translate(
+                    "KZORDrillViewController", "刚才的「%1」也可以用%2 %3")
                       .arg(verdict.character, verdict.shorterLevel, verdict.shorterCode));
         m_shorterNote->setVisible(!verdict.shorterCode.isEmpty() && m_page == Page::Card);
     } else
@@ -560,8 +578,9 @@ void KZORDrillViewController::showAnswer()
     m_character->setFont(sized(m_character->font(), 76));
     m_character->setMinimumHeight(96);
     m_verdictLabel->setText(verdict.skipped
-            ? QStringLiteral("答案")
-            : QStringLiteral("不对，你输入的是 %1").arg(verdict.typed.toUpper()));
+            ? QCoreApplication::translate("KZORDrillViewController", "答案")
+            : QCoreApplication::translate("KZORDrillViewController", "不对，你输入的是 %1")
+                  .arg(verdict.typed.toUpper()));
     m_verdictLabel->setAccessibleName(m_verdictLabel->text());
     QAccessibleEvent named(m_verdictLabel, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&named);
@@ -570,11 +589,13 @@ void KZORDrillViewController::showAnswer()
         QPalette::WindowText, verdict.skipped ? palette().color(QPalette::Text) : codeColor3());
     m_verdictLabel->setPalette(colours);
     m_answer->setCodes(verdict.codes, m_is86);
-    m_keysLabel->setText(QStringLiteral("依次按 ") + verdict.keys.join(QStringLiteral(" → ")));
+    m_keysLabel->setText(QCoreApplication::translate("KZORDrillViewController", "依次按 ")
+        + verdict.keys.join(QStringLiteral(" → ")));
     // The answer tells its own shorter code; the previous card's note makes room for it.
     m_shorterNote->hide();
     m_hint->setVisible(!verdict.shorterCode.isEmpty());
-    m_hint->setText(QStringLiteral("也可以用%1 %2").arg(verdict.shorterLevel, verdict.shorterCode));
+    m_hint->setText(QCoreApplication::translate("KZORDrillViewController", "也可以用%1 %2")
+                        .arg(verdict.shorterLevel, verdict.shorterCode));
     m_answerBox->show();
     // A short window keeps the character and the answer in sight without the typed letters,
     // which the verdict repeats.
@@ -594,15 +615,17 @@ void KZORDrillViewController::showSummary()
         return;
     }
     const practice::SessionSummary summary = m_session->summary();
-    QString figures = QStringLiteral("正确率 %1%（%2/%3）")
+    QString figures = QCoreApplication::translate("KZORDrillViewController", "正确率 %1%（%2/%3）")
                           .arg(qRound(summary.accuracy * 100))
                           .arg(summary.right)
                           .arg(summary.cards);
     if (summary.medianMillis > 0)
-        figures += QStringLiteral("\n每字用时中位数 ") + seconds(summary.medianMillis);
+        figures += QCoreApplication::translate("KZORDrillViewController", "\n每字用时中位数 ")
+            + seconds(summary.medianMillis);
     if (!summary.missed.isEmpty())
-        figures += QStringLiteral("\n错了 %1 个字：").arg(summary.missed.size())
-            + summary.missed.join(QStringLiteral("、"));
+        figures += QCoreApplication::translate("KZORDrillViewController", "\n错了 %1 个字：")
+                       .arg(summary.missed.size())
+            + summary.missed.join(QCoreApplication::translate("KZORDrillViewController", "、"));
     m_summaryLabel->setText(figures);
 
     qDeleteAll(m_slowest);
@@ -613,9 +636,9 @@ void KZORDrillViewController::showSummary()
     row->addStretch(1);
     for (const practice::SessionSummary::Timed &slow : summary.slowest) {
         const QString time = QString::number(double(slow.millis) / 1000.0, 'f', 1);
-        QPushButton *button
-            = makeButton(slow.character + QStringLiteral(" ") + time + QStringLiteral("秒"),
-                QStringLiteral("slowest"), m_slowestRow);
+        QPushButton *button = makeButton(slow.character + QStringLiteral(" ") + time
+                + QCoreApplication::translate("KZORDrillViewController", "秒"),
+            QStringLiteral("slowest"), m_slowestRow);
         button->setFont(sized(button->font(), 15));
         button->setStyleSheet(
             QStringLiteral("QPushButton { border: 1px solid rgba(128, 128, 128, 110); "
@@ -623,7 +646,9 @@ void KZORDrillViewController::showSummary()
                            "QPushButton:focus { border: 2px solid palette(text); }"));
         // Whole, never cut: five of them fit the narrowest window.
         button->setMinimumWidth(button->sizeHint().width());
-        button->setAccessibleName(slow.character + QStringLiteral("，用时") + seconds(slow.millis));
+        button->setAccessibleName(slow.character
+            + QCoreApplication::translate("KZORDrillViewController", "，用时")
+            + seconds(slow.millis));
         const QString character = slow.character;
         connect(button, &QPushButton::clicked, this, [this, character] { openWord(character); });
         row->addWidget(button);

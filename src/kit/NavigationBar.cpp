@@ -294,7 +294,7 @@ QAbstractButton *NavigationBar::buttonForAction(QAction *action) const
 
 QString NavigationBar::fallbackBackTitle()
 {
-    return QStringLiteral("返回");
+    return tr("返回");
 }
 
 void NavigationBar::showItems(const ViewController *top, const ViewController *previous)

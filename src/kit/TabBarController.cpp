@@ -135,7 +135,7 @@ TabBar::TabBar(QWidget *parent)
     setObjectName(QStringLiteral("kit.tabBar"));
     AccessibleTraits traits;
     traits.role = QAccessible::PageTabList;
-    traits.name = [] { return QStringLiteral("标签栏"); };
+    traits.name = [] { return tr("标签栏"); };
     setAccessibleTraits(this, std::move(traits));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto *layout = new QHBoxLayout(this);

@@ -59,7 +59,7 @@ public:
         place();
 
         // Escape closes the sheet, as the desktop closes a dialog.
-        m_close = new QAction(QStringLiteral("关闭"), this);
+        m_close = new QAction(tr("关闭"), this);
         m_close->setShortcut(QKeySequence(Qt::Key_Escape));
         m_close->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         QPointer<ViewController> shown = content;

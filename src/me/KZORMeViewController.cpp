@@ -53,15 +53,14 @@ void KZORMeViewController::viewDidLoad()
     // The review and feedback rows open the program's page on its web site in the browser:
     // their texts name the web site, there being no application store on this desktop.
     m_titles = {
-        { QStringLiteral("0"),
-            QStringLiteral("收藏夹:收藏的字,五笔版本:86版或98版,主题外观:暗黑or浅色") },
+        { QStringLiteral("0"), tr("收藏夹:收藏的字,五笔版本:86版或98版,主题外观:暗黑or浅色") },
         { QStringLiteral("1"),
-            QStringLiteral("应用内评分:欢迎给") + name + QStringLiteral("打评分！,网站评价:欢迎给")
-                + name + QStringLiteral("写评论!,分享给朋友:与身边的好友一起学习！") },
+            tr("应用内评分:欢迎给") + name + tr("打评分！,网站评价:欢迎给") + name
+                + tr("写评论!,分享给朋友:与身边的好友一起学习！") },
         { QStringLiteral("2"),
-            QStringLiteral("意见反馈:欢迎到网站提需求或bug问题,邮件联系:如有问题欢迎来信,"
-                           "隐私条款:用户使用服务协议,开源地址:现已开源代码，欢迎关注,"
-                           "更多关注:欢迎访问作者博客,更多学习:更多开发者内容推荐,关于应用:")
+            tr("意见反馈:欢迎到网站提需求或bug问题,邮件联系:如有问题欢迎来信,"
+               "隐私条款:用户使用服务协议,开源地址:现已开源代码，欢迎关注,"
+               "更多关注:欢迎访问作者博客,更多学习:更多开发者内容推荐,关于应用:")
                 + name },
     };
     auto *layout = new QVBoxLayout(this);
@@ -119,17 +118,17 @@ void KZORMeViewController::reloadData()
             shown->setText(rowPart(rows, row, 0));
             QString detail = rowPart(rows, row, 1);
             if (section == 0 && row == 1)
-                detail = store.isWubi86() ? QStringLiteral("86版") : QStringLiteral("98版");
+                detail = store.isWubi86() ? tr("86版") : tr("98版");
             if (section == 0 && row == 2) {
                 switch (store.appAppearance()) {
                 case KZORAppearance::followSystem:
-                    detail = QStringLiteral("跟随系统");
+                    detail = tr("跟随系统");
                     break;
                 case KZORAppearance::lightStyle:
-                    detail = QStringLiteral("浅色主题");
+                    detail = tr("浅色主题");
                     break;
                 case KZORAppearance::darkStyle:
-                    detail = QStringLiteral("深色主题");
+                    detail = tr("深色主题");
                     break;
                 }
             }
@@ -203,17 +202,17 @@ void KZORMeViewController::showVersionAlert()
 {
     if (m_versionAlert)
         return;
-    auto *alert = new kit::AlertController(QStringLiteral("选择五笔版本"),
-        QStringLiteral("选择五笔版本，用于App显示默认的版本，以便更好的用户体验。"));
+    auto *alert = new kit::AlertController(
+        tr("选择五笔版本"), tr("选择五笔版本，用于App显示默认的版本，以便更好的用户体验。"));
     const auto choose = [this](bool is86) {
         KZORUserDefaults::shared().saveValue(is86, KZORUserDefaults::wubiVersionKey());
         reloadData();
     };
-    alert->addAction(QStringLiteral("86版"), kit::AlertController::ActionStyle::Default,
-        [choose] { choose(true); });
-    alert->addAction(QStringLiteral("98版"), kit::AlertController::ActionStyle::Default,
-        [choose] { choose(false); });
-    alert->addAction(QStringLiteral("取消"), kit::AlertController::ActionStyle::Cancel);
+    alert->addAction(
+        tr("86版"), kit::AlertController::ActionStyle::Default, [choose] { choose(true); });
+    alert->addAction(
+        tr("98版"), kit::AlertController::ActionStyle::Default, [choose] { choose(false); });
+    alert->addAction(tr("取消"), kit::AlertController::ActionStyle::Cancel);
     m_versionAlert = kit::AlertController::present(alert, this);
 }
 
@@ -232,6 +231,6 @@ void KZORMeViewController::shareApplication()
 void KZORMeViewController::openFurtherReading()
 {
     auto *screen = new RVAdvancelDetailViewController;
-    screen->setTitle(QStringLiteral("更多学习"));
+    screen->setTitle(tr("更多学习"));
     push(screen);
 }

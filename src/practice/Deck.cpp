@@ -4,6 +4,7 @@
 
 #include "model/KZORModel.h"
 
+#include <QCoreApplication>
 #include <QSet>
 
 namespace practice {
@@ -13,17 +14,26 @@ namespace {
 struct TopDeck
 {
     const char *id;
-    const char16_t *title;
+    const char *title;
     qsizetype size;
 };
 
 constexpr TopDeck topDecks[] = {
-    { "top500", u"常用500字", 500 },
-    { "top1500", u"常用1500字", 1500 },
-    { "top3500", u"常用3500字", 3500 },
+    { "top500", QT_TRANSLATE_NOOP("practice::Deck", "常用500字"), 500 },
+    { "top1500", QT_TRANSLATE_NOOP("practice::Deck", "常用1500字"), 1500 },
+    { "top3500", QT_TRANSLATE_NOOP("practice::Deck", "常用3500字"), 3500 },
 };
 
-constexpr const char16_t *levelTitles[] = { u"一级简码", u"二级简码", u"三级编码", u"四级编码" };
+constexpr const char *levelTitles[] = { QT_TRANSLATE_NOOP("practice::Deck", "一级简码"),
+    QT_TRANSLATE_NOOP("practice::Deck", "二级简码"),
+    QT_TRANSLATE_NOOP("practice::Deck", "三级编码"),
+    QT_TRANSLATE_NOOP("practice::Deck", "四级编码") };
+
+// A deck's title in the interface's language.
+QString shown(const char *title)
+{
+    return QCoreApplication::translate("practice::Deck", title);
+}
 
 // The version's single characters in frequency order, each once.
 QStringList charactersInOrder(const KZORModel &model, bool is86, int codeLength)
@@ -81,14 +91,14 @@ QList<Deck> decks(const KZORModel &model, bool is86, const QStringList &favorite
     QList<Deck> all;
     for (int level = 1; level <= 4; ++level) {
         all.append({ QStringLiteral("level") + QString::number(level),
-            QString::fromUtf16(levelTitles[level - 1]), charactersInOrder(model, is86, level) });
+            shown(levelTitles[level - 1]), charactersInOrder(model, is86, level) });
     }
     const QStringList inOrder = charactersInOrder(model, is86, 0);
     for (const TopDeck &top : topDecks) {
-        all.append({ QLatin1String(top.id), QString::fromUtf16(top.title),
+        all.append({ QLatin1String(top.id), shown(top.title),
             inOrder.mid(0, std::min(top.size, inOrder.size())) });
     }
-    all.append({ QStringLiteral("favorites"), QStringLiteral("收藏"),
+    all.append({ QStringLiteral("favorites"), QCoreApplication::translate("practice::Deck", "收藏"),
         favoriteCharacters(model, is86, favorites) });
     return all;
 }
@@ -97,16 +107,17 @@ std::optional<Deck> deck(
     const KZORModel &model, bool is86, const QString &id, const QStringList &favorites)
 {
     if (id == u"favorites")
-        return Deck { id, QStringLiteral("收藏"), favoriteCharacters(model, is86, favorites) };
+        return Deck { id, QCoreApplication::translate("practice::Deck", "收藏"),
+            favoriteCharacters(model, is86, favorites) };
     for (int level = 1; level <= 4; ++level) {
         if (id == QStringLiteral("level") + QString::number(level))
-            return Deck { id, QString::fromUtf16(levelTitles[level - 1]),
+            return Deck { id, shown(levelTitles[level - 1]),
                 charactersInOrder(model, is86, level) };
     }
     for (const TopDeck &top : topDecks) {
         if (id == QLatin1String(top.id)) {
             const QStringList inOrder = charactersInOrder(model, is86, 0);
-            return Deck { id, QString::fromUtf16(top.title),
+            return Deck { id, shown(top.title),
                 inOrder.mid(0, std::min(top.size, inOrder.size())) };
         }
     }

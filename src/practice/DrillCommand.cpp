@@ -14,6 +14,7 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QIODevice>
@@ -140,25 +141,30 @@ int usageFault(QIODevice *error, const QString &why)
 
 QString seconds(qint64 millis)
 {
-    return QString::number(double(millis) / 1000.0, 'f', 1) + QStringLiteral(" 秒");
+    return QString::number(double(millis) / 1000.0, 'f', 1)
+        + QCoreApplication::translate("practice::DrillCommand", " 秒");
 }
 
 QString versionName(bool is86)
 {
-    return is86 ? QStringLiteral("86版") : QStringLiteral("98版");
+    return is86 ? QCoreApplication::translate("practice::DrillCommand", "86版")
+                : QCoreApplication::translate("practice::DrillCommand", "98版");
 }
 
 QString verdictLine(const Verdict &verdict)
 {
     QString line;
     if (verdict.right)
-        line = QStringLiteral("对");
+        line = QCoreApplication::translate("practice::DrillCommand", "对");
     else if (verdict.skipped)
-        line = QStringLiteral("跳过，应为 ") + verdict.fullCode;
+        line = QCoreApplication::translate("practice::DrillCommand", "跳过，应为 ")
+            + verdict.fullCode;
     else
-        line = QStringLiteral("错，应为 ") + verdict.fullCode;
+        line
+            = QCoreApplication::translate("practice::DrillCommand", "错，应为 ") + verdict.fullCode;
     if (!verdict.shorterCode.isEmpty())
-        line += QStringLiteral("，也可以用") + verdict.shorterLevel + u' ' + verdict.shorterCode;
+        line += QCoreApplication::translate("practice::DrillCommand", "，也可以用")
+            + verdict.shorterLevel + u' ' + verdict.shorterCode;
     return line;
 }
 
@@ -167,18 +173,20 @@ QString verdictLine(const Verdict &verdict)
 void printSummary(Printer &out, const SessionSummary &summary, int answers)
 {
     if (summary.cards == 0) {
-        out.line(QStringLiteral("没有练习任何卡片"));
+        out.line(QCoreApplication::translate("practice::DrillCommand", "没有练习任何卡片"));
         return;
     }
     if (answers > summary.cards)
-        out.line(QStringLiteral("练习 %1 张卡，%2 次作答，首次答对 %3 张，正确率 %4%，中位用时 %5")
+        out.line(QCoreApplication::translate("practice::DrillCommand",
+            "练习 %1 张卡，%2 次作答，首次答对 %3 张，正确率 %4%，中位用时 %5")
                      .arg(summary.cards)
                      .arg(answers)
                      .arg(summary.right)
                      .arg(qRound(summary.accuracy * 100))
                      .arg(seconds(summary.medianMillis)));
     else
-        out.line(QStringLiteral("练习 %1 张卡，对 %2 张，正确率 %3%，中位用时 %4")
+        out.line(QCoreApplication::translate(
+            "practice::DrillCommand", "练习 %1 张卡，对 %2 张，正确率 %3%，中位用时 %4")
                      .arg(summary.cards)
                      .arg(summary.right)
                      .arg(qRound(summary.accuracy * 100))
@@ -187,15 +195,18 @@ void printSummary(Printer &out, const SessionSummary &summary, int answers)
         QStringList slowest;
         for (const SessionSummary::Timed &timed : summary.slowest)
             slowest.append(timed.character + u' ' + seconds(timed.millis));
-        out.line(QStringLiteral("最慢：") + slowest.join(QStringLiteral("，")));
+        out.line(QCoreApplication::translate("practice::DrillCommand", "最慢：")
+            + slowest.join(QCoreApplication::translate("practice::DrillCommand", "，")));
     }
     if (!summary.missed.isEmpty())
-        out.line(QStringLiteral("没答对：") + summary.missed.join(u' '));
+        out.line(QCoreApplication::translate("practice::DrillCommand", "没答对：")
+            + summary.missed.join(u' '));
 }
 
 QString deckLine(const Schedule &schedule, const Deck &deck, bool is86)
 {
-    return QStringLiteral("%1（%2）：今天到期 %3 张，新卡 %4 张，共 %5 张")
+    return QCoreApplication::translate(
+        "practice::DrillCommand", "%1（%2）：今天到期 %3 张，新卡 %4 张，共 %5 张")
         .arg(deck.title, versionName(is86))
         .arg(schedule.dueCount(deck, is86, QDateTime::currentDateTime()))
         .arg(schedule.newCount(deck, is86))
@@ -223,21 +234,22 @@ int runDrillCommand(
         return usageFault(error,
             parser.unknownOptionNames().isEmpty()
                 ? parser.errorText()
-                : QStringLiteral("未知选项 %1")
+                : QCoreApplication::translate("practice::DrillCommand", "未知选项 %1")
                       .arg(optionName(parser.unknownOptionNames().front())));
     if (parser.isSet(help)) {
         writeTo(output, usageLine() + helpText);
         return 0;
     }
     if (!parser.positionalArguments().isEmpty())
-        return usageFault(
-            error, QStringLiteral("多出的参数“%1”").arg(parser.positionalArguments().front()));
+        return usageFault(error,
+            QCoreApplication::translate("practice::DrillCommand", "多出的参数“%1”")
+                .arg(parser.positionalArguments().front()));
     const bool is86 = !parser.isSet(version98);
     const QString deckId
         = parser.isSet(deckOption) ? parser.value(deckOption) : QStringLiteral("top500");
     if (!deckIds().contains(deckId))
         return usageFault(error,
-            QStringLiteral("没有“%1”这个卡组；卡组有 %2")
+            QCoreApplication::translate("practice::DrillCommand", "没有“%1”这个卡组；卡组有 %2")
                 .arg(deckId, deckIds().join(QStringLiteral(", "))));
     int count = defaultCount;
     if (parser.isSet(countOption)) {
@@ -245,7 +257,8 @@ int runDrillCommand(
         count = parser.value(countOption).toInt(&ok);
         if (!ok || count < 1 || count > largestCount)
             return usageFault(error,
-                QStringLiteral("卡数要是 1 到 %1 的整数，不是“%2”")
+                QCoreApplication::translate(
+                    "practice::DrillCommand", "卡数要是 1 到 %1 的整数，不是“%2”")
                     .arg(largestCount)
                     .arg(parser.value(countOption)));
     }
@@ -255,7 +268,9 @@ int runDrillCommand(
     const int failuresBefore = kit::SaveFailures::instance().count();
     const KZORModel model(KZORModel::searchMapOf(is86));
     if (!model.isLoaded()) {
-        writeTo(error, QStringLiteral("qelvo drill: 没能载入编码数据\n").toUtf8());
+        writeTo(error,
+            QCoreApplication::translate("practice::DrillCommand", "qelvo drill: 没能载入编码数据\n")
+                .toUtf8());
         return 1;
     }
     const QStringList favorites
@@ -265,11 +280,12 @@ int runDrillCommand(
     const ScheduleFile file;
     Schedule schedule = file.load();
     if (deck.characters.isEmpty()) {
-        QString text = QStringLiteral("“%1”里没有%2能练习的单字。可以练习的卡组：\n")
+        QString text = QCoreApplication::translate(
+            "practice::DrillCommand", "“%1”里没有%2能练习的单字。可以练习的卡组：\n")
                            .arg(deck.title, versionName(is86));
         for (const Deck &other : decks(model, is86, favorites)) {
             if (!other.characters.isEmpty())
-                text += QStringLiteral("  %1  %2（%3 张）\n")
+                text += QCoreApplication::translate("practice::DrillCommand", "  %1  %2（%3 张）\n")
                             .arg(other.id.leftJustified(9), other.title)
                             .arg(other.characters.size());
         }
@@ -285,11 +301,12 @@ int runDrillCommand(
     bool saved = true;
     int answers = 0;
     while (!session.finished() && !out.failed()) {
-        const QString prompt = session.isRetry() ? QStringLiteral("[再来] ") + session.current()
-                                                 : QStringLiteral("[%1/%2] %3")
-                                                       .arg(session.shownCount())
-                                                       .arg(session.cardCount())
-                                                       .arg(session.current());
+        const QString prompt = session.isRetry()
+            ? QCoreApplication::translate("practice::DrillCommand", "[再来] ") + session.current()
+            : QStringLiteral("[%1/%2] %3")
+                  .arg(session.shownCount())
+                  .arg(session.cardCount())
+                  .arg(session.current());
         out.line(prompt);
         QElapsedTimer timer;
         timer.start();
@@ -329,28 +346,36 @@ int runDrillCommand(
 
     int exitStatus = 0;
     if (status == kit::InputLines::Status::Failed) {
-        writeTo(error, QStringLiteral("qelvo drill: 读不了标准输入\n").toUtf8());
+        writeTo(error,
+            QCoreApplication::translate("practice::DrillCommand", "qelvo drill: 读不了标准输入\n")
+                .toUtf8());
         exitStatus = 1;
     }
     if (status == kit::InputLines::Status::TooLong) {
         writeTo(error,
-            QStringLiteral("qelvo drill: 输入中有一行超过 %1 MiB\n")
+            QCoreApplication::translate(
+                "practice::DrillCommand", "qelvo drill: 输入中有一行超过 %1 MiB\n")
                 .arg(kit::InputLines::longestLineMiB)
                 .toUtf8());
         exitStatus = 1;
     }
     if (out.failed()) {
-        writeTo(error, QStringLiteral("qelvo drill: 写不了输出\n").toUtf8());
+        writeTo(error,
+            QCoreApplication::translate("practice::DrillCommand", "qelvo drill: 写不了输出\n")
+                .toUtf8());
         exitStatus = 1;
     }
     if (!saved) {
         writeTo(error,
-            QStringLiteral("qelvo drill: 练习记录没能写入 %1\n")
+            QCoreApplication::translate(
+                "practice::DrillCommand", "qelvo drill: 练习记录没能写入 %1\n")
                 .arg(QDir::toNativeSeparators(file.path()))
                 .toUtf8());
         exitStatus = 1;
     } else if (kit::SaveFailures::instance().count() > failuresBefore) {
-        writeTo(error, QStringLiteral("qelvo drill: 设置没能保存\n").toUtf8());
+        writeTo(error,
+            QCoreApplication::translate("practice::DrillCommand", "qelvo drill: 设置没能保存\n")
+                .toUtf8());
         exitStatus = 1;
     }
     return exitStatus;

@@ -17,11 +17,11 @@ QString levelName(qsizetype length)
 {
     switch (length) {
     case 1:
-        return QStringLiteral("一级简码");
+        return QCoreApplication::translate("practice::DrillSession", "一级简码");
     case 2:
-        return QStringLiteral("二级简码");
+        return QCoreApplication::translate("practice::DrillSession", "二级简码");
     case 3:
-        return QStringLiteral("三级简码");
+        return QCoreApplication::translate("practice::DrillSession", "三级简码");
     default:
         return {};
     }

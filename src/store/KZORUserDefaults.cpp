@@ -3,6 +3,7 @@
 #include "store/KZORUserDefaults.h"
 
 #include "kit/CloudKeyValueStore.h"
+#include "kit/Translations.h"
 #include "kit/UserDefaults.h"
 
 #include <QJsonObject>
@@ -59,6 +60,11 @@ QString KZORUserDefaults::appAppearanceKey()
     return QStringLiteral("KZORAppAppearanceKey");
 }
 
+QString KZORUserDefaults::appLanguageKey()
+{
+    return QStringLiteral("KZORAppLanguageKey");
+}
+
 QString KZORUserDefaults::favoritesItemsKey()
 {
     return QStringLiteral("KZORFavoritesItemsKey");
@@ -102,6 +108,22 @@ KZORAppearance KZORUserDefaults::appAppearance() const
             return appearance;
     }
     return KZORAppearance::followSystem;
+}
+
+kit::translations::Choice KZORUserDefaults::appLanguage() const
+{
+    return kit::translations::choiceFromRawValue(m_df.string(appLanguageKey()).value_or(QString()));
+}
+
+void KZORUserDefaults::applyLanguage(kit::translations::Choice choice)
+{
+    kit::translations::install(kit::translations::languageFor(choice));
+    saveValue(kit::translations::rawValue(choice), appLanguageKey());
+}
+
+void KZORUserDefaults::installChosenLanguage()
+{
+    kit::translations::install(kit::translations::languageFor(shared().appLanguage()));
 }
 
 QString KZORUserDefaults::favoritesNotInCloudKey()

@@ -10,6 +10,9 @@
 namespace kit {
 class UserDefaults;
 class CloudKeyValueStore;
+namespace translations {
+enum class Choice;
+} // namespace translations
 } // namespace kit
 
 /** The look the user chose for the program. */
@@ -52,6 +55,8 @@ public:
     static QString wubiVersionKey();
     /** Key of the stored appearance (a rawValue()). */
     static QString appAppearanceKey();
+    /** Key of the language the user chose (a kit::translations::rawValue()). */
+    static QString appLanguageKey();
     /** Key of the local copy of the favourites. */
     static QString favoritesItemsKey();
     /**
@@ -83,6 +88,19 @@ public:
      * this class is in qelvo_store_core and needs Qt Core alone.
      */
     void applyAppearance(KZORAppearance appearance);
+
+    /** The stored language choice; followSystem when nothing or an unknown value is stored. */
+    kit::translations::Choice appLanguage() const;
+    /**
+     * Makes the program speak the language of `choice` at once (every screen retranslates
+     * itself), then stores the choice under appLanguageKey().
+     */
+    void applyLanguage(kit::translations::Choice choice);
+    /**
+     * Makes the program speak the language that shared() stores, or the desktop's; for every
+     * entry of the program, once its application object exists.
+     */
+    static void installChosenLanguage();
 
     /**
      * The favourites in the order of adding: the cloud list when it is an array of strings
