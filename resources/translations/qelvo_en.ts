@@ -5,151 +5,151 @@
     <name>AppDelegate</name>
     <message>
         <source>文件(&amp;F)</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;File</translation>
     </message>
     <message>
         <source>搜索</source>
-        <translation type="unfinished"></translation>
+        <translation>Search</translation>
     </message>
     <message>
         <source>退出</source>
-        <translation type="unfinished"></translation>
+        <translation>Quit</translation>
     </message>
     <message>
         <source>帮助(&amp;H)</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Help</translation>
     </message>
     <message>
         <source>Qelvo 源代码</source>
-        <translation type="unfinished"></translation>
+        <translation>Qelvo Source Code</translation>
     </message>
     <message>
         <source>键盘快捷键</source>
-        <translation type="unfinished"></translation>
+        <translation>Keyboard Shortcuts</translation>
     </message>
 </context>
 <context>
     <name>CardCommand</name>
     <message>
         <source>未知选项 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>unknown option %1</translation>
     </message>
     <message>
         <source>没能载入编码数据</source>
-        <translation type="unfinished"></translation>
+        <translation>the code data could not be loaded</translation>
     </message>
     <message>
         <source>“%1”在%2版中没有编码</source>
-        <translation type="unfinished"></translation>
+        <translation>“%1” has no code in the %2 version</translation>
     </message>
     <message>
         <source>“%1”里有%2版中没有编码的字，拼不出词组的编码</source>
-        <translation type="unfinished"></translation>
+        <translation>“%1” holds a character with no code in the %2 version, so its phrase code cannot be built</translation>
     </message>
     <message>
         <source>没能画出图片</source>
-        <translation type="unfinished"></translation>
+        <translation>the picture could not be drawn</translation>
     </message>
 </context>
 <context>
     <name>ImageOutput</name>
     <message>
         <source>写不了 .%1 格式的图片（文件名可以以 %2 结尾）</source>
-        <translation type="unfinished"></translation>
+        <translation>cannot write .%1 pictures (the name may end in %2)</translation>
     </message>
     <message>
         <source>无法写入 %1：%2</source>
-        <translation type="unfinished"></translation>
+        <translation>cannot write %1: %2</translation>
     </message>
     <message>
         <source>文件夹</source>
-        <translation type="unfinished"></translation>
+        <translation>a folder</translation>
     </message>
     <message>
         <source>命名管道</source>
-        <translation type="unfinished"></translation>
+        <translation>a named pipe</translation>
     </message>
     <message>
         <source>套接字</source>
-        <translation type="unfinished"></translation>
+        <translation>a socket</translation>
     </message>
     <message>
         <source>设备</source>
-        <translation type="unfinished"></translation>
+        <translation>a device</translation>
     </message>
     <message>
         <source>特殊文件</source>
-        <translation type="unfinished"></translation>
+        <translation>a special file</translation>
     </message>
     <message>
         <source>不会覆盖 %1：它是%2，不是普通文件（写到标准输出请用 -o -）</source>
-        <translation type="unfinished"></translation>
+        <translation>will not overwrite %1: it is %2, not a regular file (use -o - for the standard output)</translation>
     </message>
     <message>
         <source>没能把图片编码为 %1：%2</source>
-        <translation type="unfinished"></translation>
+        <translation>could not encode the picture as %1: %2</translation>
     </message>
     <message>
         <source>无法写入标准输出：%1</source>
-        <translation type="unfinished"></translation>
+        <translation>cannot write the standard output: %1</translation>
     </message>
 </context>
 <context>
     <name>ImageViewer</name>
     <message>
         <source>关闭</source>
-        <translation type="unfinished"></translation>
+        <translation>Close</translation>
     </message>
     <message>
         <source>上一张</source>
-        <translation type="unfinished"></translation>
+        <translation>Previous</translation>
     </message>
     <message>
         <source>下一张</source>
-        <translation type="unfinished"></translation>
+        <translation>Next</translation>
     </message>
     <message>
         <source>图片</source>
-        <translation type="unfinished"></translation>
+        <translation>Picture</translation>
     </message>
     <message>
         <source>第 %1 张，共 %2 张</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 of %2</translation>
     </message>
 </context>
 <context>
     <name>InAppBrowser</name>
     <message>
         <source>关闭</source>
-        <translation type="unfinished"></translation>
+        <translation>Close</translation>
     </message>
     <message>
         <source>在浏览器中打开</source>
-        <translation type="unfinished"></translation>
+        <translation>Open in Browser</translation>
     </message>
     <message>
         <source>无法打开这个网页</source>
-        <translation type="unfinished"></translation>
+        <translation>This page could not be opened</translation>
     </message>
     <message>
         <source>请检查网络连接后重新载入，或者复制地址，在浏览器中打开。</source>
-        <translation type="unfinished"></translation>
+        <translation>Check the network connection and reload, or copy the address and open it in a browser.</translation>
     </message>
     <message>
         <source>复制地址</source>
-        <translation type="unfinished"></translation>
+        <translation>Copy Address</translation>
     </message>
     <message>
         <source>重新载入</source>
-        <translation type="unfinished"></translation>
+        <translation>Reload</translation>
     </message>
     <message>
         <source>已复制地址</source>
-        <translation type="unfinished"></translation>
+        <translation>Address Copied</translation>
     </message>
     <message>
         <source>正在载入…</source>
-        <translation type="unfinished"></translation>
+        <translation>Loading…</translation>
     </message>
 </context>
 <context>
@@ -160,1300 +160,1328 @@
 98 版码表：wubi98_U 3.1，公有领域（public domain）
 字的读音、笔画与规范字级别：Unicode Unihan 数据库，© Unicode, Inc.，Unicode License
 笔顺：hanzi-writer-data（源自 Make Me a Hanzi），Arphic Public License</source>
-        <translation type="unfinished"></translation>
+        <translation>Data sources
+86 table: wubi86 of rime-wubi (compiled by GONG Chen and Yu Yuwei, from ibus-table and Wang Yongmin’s Wubizixing), LGPL-3.0
+98 table: wubi98_U 3.1, public domain
+Readings, strokes and standard levels: the Unicode Unihan database, © Unicode, Inc., Unicode License
+Stroke order: hanzi-writer-data (from Make Me a Hanzi), Arphic Public License</translation>
     </message>
     <message>
         <source>关于</source>
-        <translation type="unfinished"></translation>
+        <translation>About </translation>
     </message>
     <message>
         <source> 图标</source>
-        <translation type="unfinished"></translation>
+        <translation> icon</translation>
     </message>
 </context>
 <context>
     <name>KZORAppearanceVC</name>
     <message>
         <source>跟随系统</source>
-        <translation type="unfinished"></translation>
+        <translation>System</translation>
     </message>
     <message>
         <source>浅色主题</source>
-        <translation type="unfinished"></translation>
+        <translation>Light</translation>
     </message>
     <message>
         <source>深色主题</source>
-        <translation type="unfinished"></translation>
+        <translation>Dark</translation>
     </message>
     <message>
         <source>设置主题</source>
-        <translation type="unfinished"></translation>
+        <translation>Appearance</translation>
     </message>
 </context>
 <context>
     <name>KZORCharacterFacts</name>
     <message>
         <source>通用规范一级字</source>
-        <translation type="unfinished"></translation>
+        <translation>Standard list, level 1</translation>
     </message>
     <message>
         <source>通用规范二级字</source>
-        <translation type="unfinished"></translation>
+        <translation>Standard list, level 2</translation>
     </message>
     <message>
         <source>通用规范三级字</source>
-        <translation type="unfinished"></translation>
+        <translation>Standard list, level 3</translation>
     </message>
 </context>
 <context>
     <name>KZORDrillAnswerView</name>
     <message>
         <source>（</source>
-        <translation type="unfinished"></translation>
+        <translation> (</translation>
     </message>
     <message>
         <source>）</source>
-        <translation type="unfinished"></translation>
+        <translation>)</translation>
     </message>
     <message>
         <source>正确编码：</source>
-        <translation type="unfinished"></translation>
+        <translation>Correct code: </translation>
     </message>
     <message>
         <source>；</source>
-        <translation type="unfinished"></translation>
+        <translation>; </translation>
     </message>
 </context>
 <context>
     <name>KZORDrillTypedView</name>
     <message>
         <source>已输入：无</source>
-        <translation type="unfinished"></translation>
+        <translation>Typed: nothing</translation>
     </message>
     <message>
         <source>已输入：</source>
-        <translation type="unfinished"></translation>
+        <translation>Typed: </translation>
     </message>
 </context>
 <context>
     <name>KZORDrillViewController</name>
     <message>
         <source> 秒</source>
-        <translation type="unfinished"></translation>
+        <translation> s</translation>
     </message>
     <message>
         <source>离开练习</source>
-        <translation type="unfinished"></translation>
+        <translation>Leave Drill</translation>
     </message>
     <message>
         <source>确认或显示答案</source>
-        <translation type="unfinished"></translation>
+        <translation>Confirm or Show Answer</translation>
     </message>
     <message>
         <source>删去一个字母</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete a Letter</translation>
     </message>
     <message>
         <source>这次练几个字</source>
-        <translation type="unfinished"></translation>
+        <translation>How many characters this time</translation>
     </message>
     <message>
         <source>%1个字</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 characters</translation>
     </message>
     <message>
         <source>开始练习</source>
-        <translation type="unfinished"></translation>
+        <translation>Start</translation>
     </message>
     <message>
         <source>在键盘上输入字的五笔编码，空格或回车确认（未输入时显示答案），Esc 离开</source>
-        <translation type="unfinished"></translation>
+        <translation>Type the character’s Wubi code, then Space or Return (with nothing typed, they show the answer); Esc leaves</translation>
     </message>
     <message>
         <source>刚才错了，再来一次</source>
-        <translation type="unfinished"></translation>
+        <translation>Missed just now: try again</translation>
     </message>
     <message>
         <source>按任意键继续</source>
-        <translation type="unfinished"></translation>
+        <translation>Press any key to go on</translation>
     </message>
     <message>
         <source>练习完成</source>
-        <translation type="unfinished"></translation>
+        <translation>Drill Done</translation>
     </message>
     <message>
         <source>最慢的字（点按看详情）</source>
-        <translation type="unfinished"></translation>
+        <translation>Slowest characters (click for details)</translation>
     </message>
     <message>
         <source>再练错字</source>
-        <translation type="unfinished"></translation>
+        <translation>Drill the Misses</translation>
     </message>
     <message>
         <source>完成</source>
-        <translation type="unfinished"></translation>
+        <translation>Done</translation>
     </message>
     <message>
         <source> 练习</source>
-        <translation type="unfinished"></translation>
+        <translation> drill</translation>
     </message>
     <message>
         <source>要输入的字</source>
-        <translation type="unfinished"></translation>
+        <translation>Character to type</translation>
     </message>
     <message>
         <source>判定</source>
-        <translation type="unfinished"></translation>
+        <translation>Verdict</translation>
     </message>
     <message>
         <source>还没有收藏的字…
 在字的详情里点星标收藏，收藏的字就会在这里练习。
 现在可以先练：</source>
-        <translation type="unfinished"></translation>
+        <translation>No favourites yet…
+Star a character on its detail page and it is drilled here.
+For now, try:</translation>
     </message>
     <message>
         <source>这一组里还没有字。
 现在可以先练：</source>
-        <translation type="unfinished"></translation>
+        <translation>This deck has no characters yet.
+For now, try:</translation>
     </message>
     <message>
         <source>共 %1 字 · 今日待复习 %2 · 未练过 %3</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 characters · %2 due today · %3 new</translation>
     </message>
     <message>
         <source>要输入的字：</source>
-        <translation type="unfinished"></translation>
+        <translation>Character to type: </translation>
     </message>
     <message>
         <source>刚才的「%1」也可以用%2 %3</source>
-        <translation type="unfinished"></translation>
+        <translation>“%1” just now also has the %2 %3</translation>
     </message>
     <message>
         <source>答案</source>
-        <translation type="unfinished"></translation>
+        <translation>Answer</translation>
     </message>
     <message>
         <source>不对，你输入的是 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Not quite: you typed %1</translation>
     </message>
     <message>
         <source>依次按 </source>
-        <translation type="unfinished"></translation>
+        <translation>Press </translation>
     </message>
     <message>
         <source>也可以用%1 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Also the %1 %2</translation>
     </message>
     <message>
         <source>正确率 %1%（%2/%3）</source>
-        <translation type="unfinished"></translation>
+        <translation>%1% right (%2/%3)</translation>
     </message>
     <message>
         <source>
 每字用时中位数 </source>
-        <translation type="unfinished"></translation>
+        <translation>
+Median time per character: </translation>
     </message>
     <message>
         <source>
 错了 %1 个字：</source>
-        <translation type="unfinished"></translation>
+        <translation>
+Missed %1: </translation>
     </message>
     <message>
         <source>、</source>
-        <translation type="unfinished"></translation>
+        <translation>, </translation>
     </message>
     <message>
         <source>秒</source>
-        <translation type="unfinished"></translation>
+        <translation> s</translation>
     </message>
     <message>
         <source>，用时</source>
-        <translation type="unfinished"></translation>
+        <translation>, took </translation>
     </message>
 </context>
 <context>
     <name>KZORFavoritesListVC</name>
     <message>
         <source>收藏夹</source>
-        <translation type="unfinished"></translation>
+        <translation>Favourites</translation>
     </message>
     <message>
         <source>刷新</source>
-        <translation type="unfinished"></translation>
+        <translation>Refresh</translation>
     </message>
     <message>
         <source>86版</source>
-        <translation type="unfinished"></translation>
+        <translation>Wubi 86</translation>
     </message>
     <message>
         <source>98版</source>
-        <translation type="unfinished"></translation>
+        <translation>Wubi 98</translation>
     </message>
     <message>
         <source>还没有收藏的字
 在字的详情页点右上角的星标，就会收藏到这里</source>
-        <translation type="unfinished"></translation>
+        <translation>No favourites yet
+Click the star at the top right of a character’s page to keep it here</translation>
     </message>
 </context>
 <context>
     <name>KZORFavoritesTableView</name>
     <message>
         <source>取消收藏</source>
-        <translation type="unfinished"></translation>
+        <translation>Unstar</translation>
     </message>
 </context>
 <context>
     <name>KZORLearnDetailViewController</name>
     <message>
         <source>分享</source>
-        <translation type="unfinished"></translation>
+        <translation>Share</translation>
     </message>
     <message>
         <source>支持86版和98版，简体和繁体词库</source>
-        <translation type="unfinished"></translation>
+        <translation>Wubi 86 and 98, simplified and traditional</translation>
     </message>
 </context>
 <context>
     <name>KZORLearnViewController</name>
     <message>
         <source>图片</source>
-        <translation type="unfinished"></translation>
+        <translation>Picture</translation>
     </message>
     <message>
         <source>学习</source>
-        <translation type="unfinished"></translation>
+        <translation>Learn</translation>
     </message>
     <message>
         <source>对照</source>
-        <translation type="unfinished"></translation>
+        <translation>Compare</translation>
     </message>
     <message>
         <source>全码不同的字</source>
-        <translation type="unfinished"></translation>
+        <translation>Characters whose full codes differ</translation>
     </message>
     <message>
         <source>练习</source>
-        <translation type="unfinished"></translation>
+        <translation>Drill</translation>
     </message>
     <message>
         <source>练习统计</source>
-        <translation type="unfinished"></translation>
+        <translation>Drill Statistics</translation>
     </message>
     <message>
         <source>86版</source>
-        <translation type="unfinished"></translation>
+        <translation>Wubi 86</translation>
     </message>
     <message>
         <source>98版</source>
-        <translation type="unfinished"></translation>
+        <translation>Wubi 98</translation>
     </message>
     <message>
         <source>今日待复习 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 due today</translation>
     </message>
     <message>
         <source>86版与98版的差异</source>
-        <translation type="unfinished"></translation>
+        <translation>Wubi 86 vs 98</translation>
     </message>
 </context>
 <context>
     <name>KZORMeViewController</name>
     <message>
-        <source>收藏夹:收藏的字,五笔版本:86版或98版,主题外观:暗黑or浅色</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>应用内评分:欢迎给</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>打评分！,网站评价:欢迎给</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>写评论!,分享给朋友:与身边的好友一起学习！</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>意见反馈:欢迎到网站提需求或bug问题,邮件联系:如有问题欢迎来信,隐私条款:用户使用服务协议,开源地址:现已开源代码，欢迎关注,更多关注:欢迎访问作者博客,更多学习:更多开发者内容推荐,关于应用:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>86版</source>
-        <translation type="unfinished"></translation>
+        <translation>Wubi 86</translation>
     </message>
     <message>
         <source>98版</source>
-        <translation type="unfinished"></translation>
+        <translation>Wubi 98</translation>
     </message>
     <message>
         <source>跟随系统</source>
-        <translation type="unfinished"></translation>
+        <translation>System</translation>
     </message>
     <message>
         <source>浅色主题</source>
-        <translation type="unfinished"></translation>
+        <translation>Light</translation>
     </message>
     <message>
         <source>深色主题</source>
-        <translation type="unfinished"></translation>
+        <translation>Dark</translation>
     </message>
     <message>
         <source>选择五笔版本</source>
-        <translation type="unfinished"></translation>
+        <translation>Choose the Wubi Version</translation>
     </message>
     <message>
         <source>选择五笔版本，用于App显示默认的版本，以便更好的用户体验。</source>
-        <translation type="unfinished"></translation>
+        <translation>The version the program shows first.</translation>
     </message>
     <message>
         <source>取消</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancel</translation>
     </message>
     <message>
         <source>更多学习</source>
-        <translation type="unfinished"></translation>
+        <translation>Further Reading</translation>
+    </message>
+    <message>
+        <source>收藏夹:收藏的字,五笔版本:86版或98版,主题外观:暗黑or浅色,语言:跟随系统</source>
+        <extracomment>Rows of the me tab, &quot;title:subtitle&quot; pairs joined by commas; a translation must keep the colons and commas as separators and use none inside a text.</extracomment>
+        <translation>Favourites:Starred characters,Wubi Version:86 or 98,Appearance:Dark or light,Language:System</translation>
+    </message>
+    <message>
+        <source>应用内评分:欢迎给%1打评分！,网站评价:欢迎给%1写评论!,分享给朋友:与身边的好友一起学习！</source>
+        <extracomment>Rows of the me tab, as above; %1 is the program&apos;s name.</extracomment>
+        <translation>Rate %1:Give %1 a rating!,Review Online:Write a review of %1!,Share with Friends:Learn together with friends!</translation>
+    </message>
+    <message>
+        <source>意见反馈:欢迎到网站提需求或bug问题,邮件联系:如有问题欢迎来信,隐私条款:用户使用服务协议,开源地址:现已开源代码，欢迎关注,更多关注:欢迎访问作者博客,更多学习:更多开发者内容推荐,关于应用:%1</source>
+        <extracomment>Rows of the me tab, as above; %1 is the program&apos;s name.</extracomment>
+        <translation>Feedback:Ideas and bug reports on the website,Email Us:Write to us with any question,Privacy Policy:Terms of use,Source Code:The code is open - come and look,Author’s Blog:Visit the author’s blog,Further Reading:More from developers,About:%1</translation>
+    </message>
+    <message>
+        <source>语言</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>程序的文字所用的语言，选后立即生效。</source>
+        <translation>The language of the program’s texts; it changes at once.</translation>
     </message>
 </context>
 <context>
     <name>KZORModel</name>
     <message>
         <source>86版</source>
-        <translation type="unfinished"></translation>
+        <translation>All</translation>
     </message>
     <message>
         <source>86一级简码</source>
-        <translation type="unfinished"></translation>
+        <translation>1-Key</translation>
     </message>
     <message>
         <source>86二级简码</source>
-        <translation type="unfinished"></translation>
+        <translation>2-Key</translation>
     </message>
     <message>
         <source>86三级编码</source>
-        <translation type="unfinished"></translation>
+        <translation>3-Key</translation>
     </message>
     <message>
         <source>86四级编码</source>
-        <translation type="unfinished"></translation>
+        <translation>4-Key</translation>
     </message>
     <message>
         <source>98版</source>
-        <translation type="unfinished"></translation>
+        <translation>All</translation>
     </message>
     <message>
         <source>98一级简码</source>
-        <translation type="unfinished"></translation>
+        <translation>1-Key</translation>
     </message>
     <message>
         <source>98二级简码</source>
-        <translation type="unfinished"></translation>
+        <translation>2-Key</translation>
     </message>
     <message>
         <source>98三级编码</source>
-        <translation type="unfinished"></translation>
+        <translation>3-Key</translation>
     </message>
     <message>
         <source>98四级编码</source>
-        <translation type="unfinished"></translation>
+        <translation>4-Key</translation>
     </message>
 </context>
 <context>
     <name>KZOROtherVersionView</name>
     <message>
         <source>86版</source>
-        <translation type="unfinished"></translation>
+        <translation>Wubi 86</translation>
     </message>
     <message>
         <source>98版</source>
-        <translation type="unfinished"></translation>
+        <translation>Wubi 98</translation>
     </message>
     <message>
         <source>全码不同</source>
-        <translation type="unfinished"></translation>
+        <translation>Full codes differ</translation>
     </message>
     <message>
         <source>简码 %1 仅%2</source>
-        <translation type="unfinished"></translation>
+        <translation>Short code %1 only in %2</translation>
     </message>
     <message>
         <source>%1无此字</source>
-        <translation type="unfinished"></translation>
+        <translation>Not in %1</translation>
     </message>
     <message>
         <source>与%1相同</source>
-        <translation type="unfinished"></translation>
+        <translation>Same as %1</translation>
     </message>
     <message>
         <source>打开%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Open %1</translation>
     </message>
     <message>
         <source>，</source>
-        <translation type="unfinished"></translation>
+        <translation>, </translation>
     </message>
 </context>
 <context>
     <name>KZORPracticePlot</name>
     <message>
         <source>近%1天的练习</source>
-        <translation type="unfinished"></translation>
+        <translation>Drills of the last %1 days</translation>
     </message>
     <message>
         <source>还没有练习</source>
-        <translation type="unfinished"></translation>
+        <translation>No drills yet</translation>
     </message>
     <message>
         <source>%1天里复习%2次，正确率%3%</source>
-        <translation type="unfinished"></translation>
+        <translation>%2 reviews in %1 days, %3% right</translation>
     </message>
     <message>
         <source>复习次数</source>
-        <translation type="unfinished"></translation>
+        <translation>Reviews</translation>
     </message>
     <message>
         <source>正确率</source>
-        <translation type="unfinished"></translation>
+        <translation>Right</translation>
     </message>
     <message>
         <source>今天</source>
-        <translation type="unfinished"></translation>
+        <translation>Today</translation>
     </message>
 </context>
 <context>
     <name>KZORPracticeStatsViewController</name>
     <message>
         <source>练习统计 · 86版</source>
-        <translation type="unfinished"></translation>
+        <translation>Drill Statistics · Wubi 86</translation>
     </message>
     <message>
         <source>练习统计 · 98版</source>
-        <translation type="unfinished"></translation>
+        <translation>Drill Statistics · Wubi 98</translation>
     </message>
     <message>
         <source>近 %1 天</source>
-        <translation type="unfinished"></translation>
+        <translation>Last %1 days</translation>
     </message>
     <message>
         <source>各级掌握情况</source>
-        <translation type="unfinished"></translation>
+        <translation>Learned by deck</translation>
     </message>
     <message>
         <source>复习间隔达到 %1 天的字算作已掌握</source>
-        <translation type="unfinished"></translation>
+        <translation>A character counts as learned once its review interval reaches %1 days</translation>
     </message>
     <message>
         <source>还没有练习。在学习页的“练习”里选一组字开始。</source>
-        <translation type="unfinished"></translation>
+        <translation>No drills yet. Pick a deck under “Drill” on the Learn tab to start.</translation>
     </message>
     <message>
         <source>复习 %1 次，正确率 %2%</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 reviews, %2% right</translation>
     </message>
     <message>
         <source>%1&#x3000;已掌握 %2 / %3</source>
-        <translation type="unfinished"></translation>
+        <translation>%1   %2 / %3 learned</translation>
     </message>
 </context>
 <context>
     <name>KZORReverseRowsModel</name>
     <message>
         <source>编码 </source>
-        <translation type="unfinished"></translation>
+        <translation>Code </translation>
     </message>
     <message>
         <source>更多…</source>
-        <translation type="unfinished"></translation>
+        <translation>More…</translation>
     </message>
     <message>
         <source>更多…，还有 %1 个</source>
-        <translation type="unfinished"></translation>
+        <translation>More…, %1 left</translation>
     </message>
 </context>
 <context>
     <name>KZORSearchResultModel</name>
     <message>
         <source>更多…</source>
-        <translation type="unfinished"></translation>
+        <translation>More…</translation>
     </message>
 </context>
 <context>
     <name>KZORSearchViewController</name>
     <message>
         <source>单字</source>
-        <translation type="unfinished"></translation>
+        <translation>Character</translation>
     </message>
     <message>
         <source>词组</source>
-        <translation type="unfinished"></translation>
+        <translation>Phrase</translation>
     </message>
     <message>
         <source>86版</source>
-        <translation type="unfinished"></translation>
+        <translation>Wubi 86</translation>
     </message>
     <message>
         <source>98版</source>
-        <translation type="unfinished"></translation>
+        <translation>Wubi 98</translation>
     </message>
     <message>
         <source>分享</source>
-        <translation type="unfinished"></translation>
+        <translation>Share</translation>
     </message>
     <message>
         <source>取消</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancel</translation>
     </message>
     <message>
         <source>查询</source>
-        <translation type="unfinished"></translation>
+        <translation>Search</translation>
     </message>
     <message>
         <source>单字或词组 (Ctrl+T)</source>
-        <translation type="unfinished"></translation>
+        <translation>Character or phrase (Ctrl+T)</translation>
     </message>
     <message>
         <source>86版或98版 (Ctrl+8, Ctrl+9)</source>
-        <translation type="unfinished"></translation>
+        <translation>Wubi 86 or 98 (Ctrl+8, Ctrl+9)</translation>
     </message>
     <message>
         <source>v86版</source>
-        <translation type="unfinished"></translation>
+        <translation>Wubi 86</translation>
     </message>
     <message>
         <source>v98版</source>
-        <translation type="unfinished"></translation>
+        <translation>Wubi 98</translation>
     </message>
     <message>
         <source>单词或词组</source>
-        <translation type="unfinished"></translation>
+        <translation>Character or Phrase</translation>
     </message>
     <message>
         <source>输入汉字或词组</source>
-        <translation type="unfinished"></translation>
+        <translation>Type a character or phrase</translation>
     </message>
     <message>
         <source>搜索</source>
-        <translation type="unfinished"></translation>
+        <translation>Search</translation>
     </message>
     <message>
         <source>清除</source>
-        <translation type="unfinished"></translation>
+        <translation>Clear</translation>
     </message>
     <message>
         <source>查询结果</source>
-        <translation type="unfinished"></translation>
+        <translation>Search results</translation>
     </message>
 </context>
 <context>
     <name>KZORShareFooterView</name>
     <message>
         <source>长按识别二维码下载</source>
-        <translation type="unfinished"></translation>
+        <translation>Scan the QR code to download </translation>
     </message>
     <message>
         <source>支持86版和98版，简体和繁体词库</source>
-        <translation type="unfinished"></translation>
+        <translation>Wubi 86 and 98, simplified and traditional</translation>
     </message>
 </context>
 <context>
     <name>KZORVersionDifferenceDelegate</name>
     <message>
         <source> 86版 </source>
-        <translation type="unfinished"></translation>
+        <translation> 86 </translation>
     </message>
     <message>
         <source> 98版 </source>
-        <translation type="unfinished"></translation>
+        <translation> 98 </translation>
     </message>
 </context>
 <context>
     <name>KZORVersionDifferenceModel</name>
     <message>
         <source>%1，86版 %2，98版 %3</source>
-        <translation type="unfinished"></translation>
+        <translation>%1, Wubi 86 %2, Wubi 98 %3</translation>
     </message>
 </context>
 <context>
     <name>KZORVersionDifferenceViewController</name>
     <message>
         <source>86版与98版的差异</source>
-        <translation type="unfinished"></translation>
+        <translation>Wubi 86 vs 98</translation>
     </message>
     <message>
         <source>只看最常用的%1字</source>
-        <translation type="unfinished"></translation>
+        <translation>Only the %1 most common</translation>
     </message>
     <message>
         <source>共 %1 字</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 characters</translation>
     </message>
 </context>
 <context>
     <name>KZORVersionHomeViewController</name>
     <message>
         <source>搜索</source>
-        <translation type="unfinished"></translation>
+        <translation>Search</translation>
     </message>
 </context>
 <context>
     <name>KZORWordDetailParts</name>
     <message>
         <source>分享</source>
-        <translation type="unfinished"></translation>
+        <translation>Share</translation>
     </message>
     <message>
         <source>在线词典</source>
-        <translation type="unfinished"></translation>
+        <translation>Online Dictionary</translation>
     </message>
     <message>
         <source>收藏</source>
-        <translation type="unfinished"></translation>
+        <translation>Favourite</translation>
     </message>
     <message>
         <source> 86版 </source>
-        <translation type="unfinished"></translation>
+        <translation> 86 </translation>
     </message>
     <message>
         <source> 98版 </source>
-        <translation type="unfinished"></translation>
+        <translation> 98 </translation>
     </message>
     <message>
         <source>编码：</source>
-        <translation type="unfinished"></translation>
+        <translation>Code: </translation>
     </message>
     <message>
         <source>-86版</source>
-        <translation type="unfinished"></translation>
+        <translation>-Wubi86</translation>
     </message>
     <message>
         <source>-98版</source>
-        <translation type="unfinished"></translation>
+        <translation>-Wubi98</translation>
     </message>
 </context>
 <context>
     <name>KZORWordFactsView</name>
     <message>
         <source>%1画</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 strokes</translation>
     </message>
     <message>
         <source>《通用规范汉字表》%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Table of General Standard Chinese Characters: %1</translation>
     </message>
     <message>
         <source>简体</source>
-        <translation type="unfinished"></translation>
+        <translation>Simplified</translation>
     </message>
     <message>
         <source>繁体</source>
-        <translation type="unfinished"></translation>
+        <translation>Traditional</translation>
     </message>
 </context>
 <context>
     <name>KZORWordListViewController</name>
     <message>
         <source>随机排序</source>
-        <translation type="unfinished"></translation>
+        <translation>Shuffle</translation>
     </message>
 </context>
 <context>
     <name>MainInterface</name>
     <message>
         <source>五笔86版</source>
-        <translation type="unfinished"></translation>
+        <translation>Wubi 86</translation>
     </message>
     <message>
         <source>86版</source>
-        <translation type="unfinished"></translation>
+        <translation>Wubi 86</translation>
     </message>
     <message>
         <source>五笔98版</source>
-        <translation type="unfinished"></translation>
+        <translation>Wubi 98</translation>
     </message>
     <message>
         <source>98版</source>
-        <translation type="unfinished"></translation>
+        <translation>Wubi 98</translation>
     </message>
     <message>
         <source>学习</source>
-        <translation type="unfinished"></translation>
+        <extracomment>The learning tab&apos;s title and its name in the tab bar.</extracomment>
+        <translation>Learn</translation>
     </message>
     <message>
         <source>我的</source>
-        <translation type="unfinished"></translation>
+        <extracomment>The me tab (the user&apos;s own settings and favourites): its title and tab name.</extracomment>
+        <translation>Me</translation>
     </message>
 </context>
 <context>
     <name>NavigationBar</name>
     <message>
         <source>返回</source>
-        <translation type="unfinished"></translation>
+        <translation>Back</translation>
     </message>
 </context>
 <context>
     <name>NavigationController</name>
     <message>
         <source>返回</source>
-        <translation type="unfinished"></translation>
+        <translation>Back</translation>
     </message>
 </context>
 <context>
     <name>RVAdvancelDetailViewController</name>
     <message>
         <source>更多学习</source>
-        <translation type="unfinished"></translation>
+        <translation>Further Reading</translation>
     </message>
 </context>
 <context>
     <name>RVCommonAPI</name>
     <message>
         <source> 是一款五笔学习的工具，支持86版和98版，简体和繁体字显示！30000+词库，满足你五笔求知欲望！让大家在零碎时间也可以快速和简单的学习get! </source>
-        <translation type="unfinished"></translation>
+        <translation> is a tool for learning Wubi, versions 86 and 98, simplified and traditional! 30,000+ words for every Wubi question! Learn quickly and easily in spare moments! </translation>
     </message>
     <message>
         <source>下载链接：</source>
-        <translation type="unfinished"></translation>
+        <translation>Download: </translation>
     </message>
     <message>
         <source> 为一款五笔学习的工具，不断努力打造更多更好方式呈现更有趣的知识，让大家在零碎时间也可以快速和简单的学习get! 
  
 1、30000+词库，满足你五笔求知欲望！
 2、支持86版和98版，简体和繁体字显示！</source>
-        <translation type="unfinished"></translation>
+        <translation> is a tool for learning Wubi that keeps finding better ways to make it fun, so anyone can learn quickly and easily in spare moments! 
+ 
+1. 30,000+ words for every Wubi question!
+2. Versions 86 and 98, simplified and traditional!</translation>
     </message>
     <message>
         <source>没有找到邮件程序</source>
-        <translation type="unfinished"></translation>
+        <translation>No Mail Program Found</translation>
     </message>
     <message>
         <source>这台电脑上没有可以写邮件的程序。欢迎用任何邮箱写信到：
 </source>
-        <translation type="unfinished"></translation>
+        <translation>This computer has no program for writing mail. You are welcome to write from any mailbox to:
+</translation>
     </message>
     <message>
         <source>复制邮件地址</source>
-        <translation type="unfinished"></translation>
+        <translation>Copy Address</translation>
     </message>
     <message>
         <source>已复制邮件地址</source>
-        <translation type="unfinished"></translation>
+        <translation>Address Copied</translation>
     </message>
     <message>
         <source>好</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>欢迎来信，写下你的问题吧</source>
-        <translation type="unfinished"></translation>
+        <translation>Thanks for writing: tell us your question</translation>
     </message>
     <message>
         <source>
  当前</source>
-        <translation type="unfinished"></translation>
+        <translation>
+ Current </translation>
     </message>
     <message>
         <source>版本：</source>
-        <translation type="unfinished"></translation>
+        <translation> version: </translation>
     </message>
     <message>
         <source>， 系统版本：</source>
-        <translation type="unfinished"></translation>
+        <translation>, system version: </translation>
     </message>
     <message>
         <source>， 设备信息：</source>
-        <translation type="unfinished"></translation>
+        <translation>, device: </translation>
     </message>
 </context>
 <context>
     <name>RVPageTitleView</name>
     <message>
         <source>分类</source>
-        <translation type="unfinished"></translation>
+        <translation>Categories</translation>
     </message>
 </context>
 <context>
     <name>RVRefreshControl</name>
     <message>
         <source>正在随机排序…</source>
-        <translation type="unfinished"></translation>
+        <translation>Shuffling…</translation>
     </message>
     <message>
         <source>松开即可随机排序</source>
-        <translation type="unfinished"></translation>
+        <translation>Release to shuffle</translation>
     </message>
     <message>
         <source>下拉随机排序</source>
-        <translation type="unfinished"></translation>
+        <translation>Pull down to shuffle</translation>
     </message>
 </context>
 <context>
     <name>RVSharePicture::RVSharePicture</name>
     <message>
         <source>图片已达最大高度，其后 %1 行未画出</source>
-        <translation type="unfinished"></translation>
+        <translation>The picture reached its largest height; %1 more rows are not drawn</translation>
     </message>
 </context>
 <context>
     <name>SearchTextLimit</name>
     <message>
         <source>放入后共 %1 字，超过搜索框的上限 %2 字，没有放入</source>
-        <translation type="unfinished"></translation>
+        <translation>Not pasted: that would make %1 characters, more than the search field’s %2</translation>
     </message>
 </context>
 <context>
     <name>ShareSheet</name>
     <message>
         <source>分享</source>
-        <translation type="unfinished"></translation>
+        <translation>Share</translation>
     </message>
     <message>
         <source>分享图片</source>
-        <translation type="unfinished"></translation>
+        <translation>Picture to share</translation>
     </message>
     <message>
         <source>存储为 PNG 图片…</source>
-        <translation type="unfinished"></translation>
+        <translation>Save as PNG…</translation>
     </message>
     <message>
         <source>拷贝图片</source>
-        <translation type="unfinished"></translation>
+        <translation>Copy Picture</translation>
     </message>
     <message>
         <source>用看图程序打开</source>
-        <translation type="unfinished"></translation>
+        <translation>Open in Image Viewer</translation>
     </message>
     <message>
         <source>拷贝文字和链接</source>
-        <translation type="unfinished"></translation>
+        <translation>Copy Text and Link</translation>
     </message>
     <message>
         <source>关闭</source>
-        <translation type="unfinished"></translation>
+        <translation>Close</translation>
     </message>
     <message>
         <source>存储图片</source>
-        <translation type="unfinished"></translation>
+        <translation>Save Picture</translation>
     </message>
     <message>
         <source>PNG 图片 (*.png)</source>
-        <translation type="unfinished"></translation>
+        <translation>PNG pictures (*.png)</translation>
     </message>
     <message>
         <source>已存储到 </source>
-        <translation type="unfinished"></translation>
+        <translation>Saved to </translation>
     </message>
     <message>
         <source>存储失败：</source>
-        <translation type="unfinished"></translation>
+        <translation>Could not save: </translation>
     </message>
     <message>
         <source>图片已拷贝到剪贴板</source>
-        <translation type="unfinished"></translation>
+        <translation>Picture copied to the clipboard</translation>
     </message>
     <message>
         <source>文字已拷贝到剪贴板</source>
-        <translation type="unfinished"></translation>
+        <translation>Text copied to the clipboard</translation>
     </message>
     <message>
         <source>无法打开：</source>
-        <translation type="unfinished"></translation>
+        <translation>Could not open: </translation>
     </message>
     <message>
         <source>已在看图程序中打开</source>
-        <translation type="unfinished"></translation>
+        <translation>Opened in the image viewer</translation>
     </message>
     <message>
         <source>无法打开：没有可用的看图程序</source>
-        <translation type="unfinished"></translation>
+        <translation>Could not open: no image viewer is available</translation>
     </message>
 </context>
 <context>
     <name>ShortcutOverview</name>
     <message>
         <source>标签页</source>
-        <translation type="unfinished"></translation>
+        <translation>Tabs</translation>
     </message>
     <message>
         <source>当前画面</source>
-        <translation type="unfinished"></translation>
+        <translation>This screen</translation>
     </message>
     <message>
         <source>键盘快捷键</source>
-        <translation type="unfinished"></translation>
+        <translation>Keyboard Shortcuts</translation>
     </message>
     <message>
         <source>命令</source>
-        <translation type="unfinished"></translation>
+        <translation>Command</translation>
     </message>
     <message>
         <source>按键</source>
-        <translation type="unfinished"></translation>
+        <translation>Keys</translation>
     </message>
     <message>
         <source>关闭</source>
-        <translation type="unfinished"></translation>
+        <translation>Close</translation>
     </message>
     <message>
         <source>这里没有键盘命令</source>
-        <translation type="unfinished"></translation>
+        <translation>No keyboard commands here</translation>
     </message>
 </context>
 <context>
     <name>ShuffleButton</name>
     <message>
         <source>随机排序 (F5)</source>
-        <translation type="unfinished"></translation>
+        <translation>Shuffle (F5)</translation>
     </message>
     <message>
         <source>随机排序</source>
-        <translation type="unfinished"></translation>
+        <translation>Shuffle</translation>
     </message>
 </context>
 <context>
     <name>StoreReview</name>
     <message>
         <source>给 Qelvo 评分</source>
-        <translation type="unfinished"></translation>
+        <translation>Rate Qelvo</translation>
     </message>
     <message>
         <source>喜欢 Qelvo 吗？</source>
-        <translation type="unfinished"></translation>
+        <translation>Enjoying Qelvo?</translation>
     </message>
     <message>
         <source>轻点星星为它评分。</source>
-        <translation type="unfinished"></translation>
+        <translation>Click a star to rate it.</translation>
     </message>
     <message>
         <source>%1 星</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 stars</translation>
     </message>
     <message>
         <source>评分已记下，只保存在这台电脑上，不会发送出去。</source>
-        <translation type="unfinished"></translation>
+        <translation>Rating noted. It stays on this computer and is sent nowhere.</translation>
     </message>
     <message>
         <source>完成</source>
-        <translation type="unfinished"></translation>
+        <translation>Done</translation>
     </message>
     <message>
         <source>以后再说</source>
-        <translation type="unfinished"></translation>
+        <translation>Not Now</translation>
     </message>
 </context>
 <context>
     <name>StrokeOrderPanel</name>
     <message>
         <source>笔顺</source>
-        <translation type="unfinished"></translation>
+        <translation>Stroke order</translation>
     </message>
     <message>
         <source>上一笔</source>
-        <translation type="unfinished"></translation>
+        <translation>Previous Stroke</translation>
     </message>
     <message>
         <source>播放</source>
-        <translation type="unfinished"></translation>
+        <translation>Play</translation>
     </message>
     <message>
         <source>下一笔</source>
-        <translation type="unfinished"></translation>
+        <translation>Next Stroke</translation>
     </message>
     <message>
         <source>速度</source>
-        <translation type="unfinished"></translation>
+        <translation>Speed</translation>
     </message>
     <message>
         <source>播放或暂停</source>
-        <translation type="unfinished"></translation>
+        <translation>Play or Pause</translation>
     </message>
     <message>
         <source>第 %1 笔 / 共 %2 笔</source>
-        <translation type="unfinished"></translation>
+        <translation>Stroke %1 of %2</translation>
     </message>
     <message>
         <source>暂停</source>
-        <translation type="unfinished"></translation>
+        <translation>Pause</translation>
     </message>
 </context>
 <context>
     <name>TabBar</name>
     <message>
         <source>标签栏</source>
-        <translation type="unfinished"></translation>
+        <translation>Tab bar</translation>
     </message>
 </context>
 <context>
     <name>commandline::CommandLine</name>
     <message>
         <source>选项 %1 后面缺少值</source>
-        <translation type="unfinished"></translation>
+        <translation>option %1 needs a value</translation>
     </message>
     <message>
         <source>未知选项 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>unknown option %1</translation>
     </message>
     <message>
         <source>没有“%1”这个命令</source>
-        <translation type="unfinished"></translation>
+        <translation>no such command “%1”</translation>
     </message>
     <message>
         <source>不认识的参数“%1”</source>
-        <translation type="unfinished"></translation>
+        <translation>unknown argument “%1”</translation>
     </message>
     <message>
         <source>help 只接受一个命令名</source>
-        <translation type="unfinished"></translation>
+        <translation>help takes one command name</translation>
     </message>
 </context>
 <context>
     <name>kit::RegularFile</name>
     <message numerus="yes">
         <source>File too large (more than %n bytes)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>File too large (more than %n bytes)</numerusform>
+            <numerusform>File too large (more than %n bytes)</numerusform>
         </translation>
     </message>
     <message>
         <source>Not a regular file</source>
-        <translation type="unfinished"></translation>
+        <translation>Not a regular file</translation>
     </message>
 </context>
 <context>
     <name>kit::SaveFailures</name>
     <message>
         <source>收藏没能保存到云端文件 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Favourites could not be saved to the cloud file %1</translation>
     </message>
     <message>
         <source>设置没能保存到 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Settings could not be saved to %1</translation>
     </message>
     <message>
         <source>练习记录没能保存到 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Drill records could not be saved to %1</translation>
     </message>
 </context>
 <context>
     <name>kit::Sheet</name>
     <message>
         <source>关闭</source>
-        <translation type="unfinished"></translation>
+        <translation>Close</translation>
     </message>
 </context>
 <context>
     <name>launcher</name>
     <message>
         <source>无法写出帮助：%1</source>
-        <translation type="unfinished"></translation>
+        <translation>cannot write the help: %1</translation>
     </message>
     <message>
         <source>无法写出版本：%1</source>
-        <translation type="unfinished"></translation>
+        <translation>cannot write the version: %1</translation>
     </message>
 </context>
 <context>
     <name>practice::Deck</name>
     <message>
         <source>常用500字</source>
-        <translation type="unfinished"></translation>
+        <translation>Top 500</translation>
     </message>
     <message>
         <source>常用1500字</source>
-        <translation type="unfinished"></translation>
+        <translation>Top 1500</translation>
     </message>
     <message>
         <source>常用3500字</source>
-        <translation type="unfinished"></translation>
+        <translation>Top 3500</translation>
     </message>
     <message>
         <source>一级简码</source>
-        <translation type="unfinished"></translation>
+        <translation>1-key codes</translation>
     </message>
     <message>
         <source>二级简码</source>
-        <translation type="unfinished"></translation>
+        <translation>2-key codes</translation>
     </message>
     <message>
         <source>三级编码</source>
-        <translation type="unfinished"></translation>
+        <translation>3-key codes</translation>
     </message>
     <message>
         <source>四级编码</source>
-        <translation type="unfinished"></translation>
+        <translation>4-key codes</translation>
     </message>
     <message>
         <source>收藏</source>
-        <translation type="unfinished"></translation>
+        <translation>Favourites</translation>
     </message>
 </context>
 <context>
     <name>practice::DrillCommand</name>
     <message>
         <source> 秒</source>
-        <translation type="unfinished"></translation>
+        <translation> s</translation>
     </message>
     <message>
         <source>86版</source>
-        <translation type="unfinished"></translation>
+        <translation>Wubi 86</translation>
     </message>
     <message>
         <source>98版</source>
-        <translation type="unfinished"></translation>
+        <translation>Wubi 98</translation>
     </message>
     <message>
         <source>对</source>
-        <translation type="unfinished"></translation>
+        <translation>right</translation>
     </message>
     <message>
         <source>跳过，应为 </source>
-        <translation type="unfinished"></translation>
+        <translation>skipped, it is </translation>
     </message>
     <message>
         <source>错，应为 </source>
-        <translation type="unfinished"></translation>
+        <translation>wrong, it is </translation>
     </message>
     <message>
         <source>，也可以用</source>
-        <translation type="unfinished"></translation>
+        <translation>, also the </translation>
     </message>
     <message>
         <source>没有练习任何卡片</source>
-        <translation type="unfinished"></translation>
+        <translation>No cards practised</translation>
     </message>
     <message>
         <source>练习 %1 张卡，%2 次作答，首次答对 %3 张，正确率 %4%，中位用时 %5</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 cards, %2 answers, %3 right the first time, %4% right, median time %5</translation>
     </message>
     <message>
         <source>练习 %1 张卡，对 %2 张，正确率 %3%，中位用时 %4</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 cards, %2 right, %3% right, median time %4</translation>
     </message>
     <message>
         <source>最慢：</source>
-        <translation type="unfinished"></translation>
+        <translation>Slowest: </translation>
     </message>
     <message>
         <source>，</source>
-        <translation type="unfinished"></translation>
+        <translation>, </translation>
     </message>
     <message>
         <source>没答对：</source>
-        <translation type="unfinished"></translation>
+        <translation>Missed: </translation>
     </message>
     <message>
         <source>%1（%2）：今天到期 %3 张，新卡 %4 张，共 %5 张</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 (%2): %3 due today, %4 new, %5 in all</translation>
     </message>
     <message>
         <source>未知选项 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>unknown option %1</translation>
     </message>
     <message>
         <source>多出的参数“%1”</source>
-        <translation type="unfinished"></translation>
+        <translation>unexpected argument “%1”</translation>
     </message>
     <message>
         <source>没有“%1”这个卡组；卡组有 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>no deck “%1”; the decks are %2</translation>
     </message>
     <message>
         <source>卡数要是 1 到 %1 的整数，不是“%2”</source>
-        <translation type="unfinished"></translation>
+        <translation>the count must be a whole number from 1 to %1, not “%2”</translation>
     </message>
     <message>
         <source>qelvo drill: 没能载入编码数据
 </source>
-        <translation type="unfinished"></translation>
+        <translation>qelvo drill: the code data could not be loaded
+</translation>
     </message>
     <message>
         <source>“%1”里没有%2能练习的单字。可以练习的卡组：
 </source>
-        <translation type="unfinished"></translation>
+        <translation>“%1” has no characters of %2 to practise. Decks you can practise:
+</translation>
     </message>
     <message>
         <source>  %1  %2（%3 张）
 </source>
-        <translation type="unfinished"></translation>
+        <translation>  %1  %2 (%3 cards)
+</translation>
     </message>
     <message>
         <source>[再来] </source>
-        <translation type="unfinished"></translation>
+        <translation>[again] </translation>
     </message>
     <message>
         <source>qelvo drill: 读不了标准输入
 </source>
-        <translation type="unfinished"></translation>
+        <translation>qelvo drill: cannot read the standard input
+</translation>
     </message>
     <message>
         <source>qelvo drill: 输入中有一行超过 %1 MiB
 </source>
-        <translation type="unfinished"></translation>
+        <translation>qelvo drill: a line of the input is longer than %1 MiB
+</translation>
     </message>
     <message>
         <source>qelvo drill: 写不了输出
 </source>
-        <translation type="unfinished"></translation>
+        <translation>qelvo drill: cannot write the output
+</translation>
     </message>
     <message>
         <source>qelvo drill: 练习记录没能写入 %1
 </source>
-        <translation type="unfinished"></translation>
+        <translation>qelvo drill: the practice records could not be written to %1
+</translation>
     </message>
     <message>
         <source>qelvo drill: 设置没能保存
 </source>
-        <translation type="unfinished"></translation>
+        <translation>qelvo drill: the settings could not be saved
+</translation>
     </message>
 </context>
 <context>
     <name>practice::DrillSession</name>
     <message>
         <source>一级简码</source>
-        <translation type="unfinished"></translation>
+        <translation>1-key short code</translation>
     </message>
     <message>
         <source>二级简码</source>
-        <translation type="unfinished"></translation>
+        <translation>2-key short code</translation>
     </message>
     <message>
         <source>三级简码</source>
-        <translation type="unfinished"></translation>
+        <translation>3-key short code</translation>
     </message>
 </context>
 <context>
     <name>strokes::StrokesCommand</name>
     <message>
         <source>%1 后面缺少值</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 needs a value</translation>
     </message>
     <message>
         <source>--size 取 32 到 1024 像素</source>
-        <translation type="unfinished"></translation>
+        <translation>--size takes 32 to 1024 pixels</translation>
     </message>
     <message>
         <source>未知选项 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>unknown option %1</translation>
     </message>
     <message>
         <source>一次写一个字，“%1”有 %2 个字</source>
-        <translation type="unfinished"></translation>
+        <translation>one character at a time; “%1” has %2</translation>
     </message>
     <message>
         <source>一次写一个字，多出了“%1”</source>
-        <translation type="unfinished"></translation>
+        <translation>one character at a time; “%1” is one too many</translation>
     </message>
     <message>
         <source>缺少 -o：要把图片写到哪个文件</source>
-        <translation type="unfinished"></translation>
+        <translation>missing -o: the file to write the picture to</translation>
     </message>
     <message>
         <source>缺少要写的字</source>
-        <translation type="unfinished"></translation>
+        <translation>missing the character to write</translation>
     </message>
     <message>
         <source>没有“%1”的笔顺数据</source>
-        <translation type="unfinished"></translation>
+        <translation>no stroke data for “%1”</translation>
     </message>
 </context>
 </TS>

@@ -7,6 +7,7 @@
 #include "browse/KZORVersionHomeViewController.h"
 #include "kit/NavigationController.h"
 #include "kit/TabBarController.h"
+#include "kit/Translations.h"
 #include "kit/Window.h"
 #include "learn/KZORLearnViewController.h"
 #include "me/KZORMeViewController.h"
@@ -17,12 +18,13 @@
 
 namespace {
 
-kit::NavigationController *tab(
-    kit::ViewController *screen, const QString &title, const QString &tabTitle)
+kit::NavigationController *tab(kit::ViewController *screen, const char *title, const char *tabTitle)
 {
-    screen->setTitle(title);
     auto *navigation = new kit::NavigationController(screen);
-    navigation->setTabBarItem(tabTitle);
+    kit::translations::keepTranslated(navigation, [screen, navigation, title, tabTitle] {
+        screen->setTitle(QCoreApplication::translate("MainInterface", title));
+        navigation->setTabBarItem(QCoreApplication::translate("MainInterface", tabTitle));
+    });
     return navigation;
 }
 
@@ -32,14 +34,16 @@ kit::Window *MainInterface::makeWindow()
 {
     auto *tabs = new kit::TabBarController;
     tabs->setViewControllers({
-        tab(new KZOR86WordViewController, QCoreApplication::translate("MainInterface", "五笔86版"),
-            QCoreApplication::translate("MainInterface", "86版")),
-        tab(new KZOR98WordViewController, QCoreApplication::translate("MainInterface", "五笔98版"),
-            QCoreApplication::translate("MainInterface", "98版")),
-        tab(new KZORLearnViewController, QCoreApplication::translate("MainInterface", "学习"),
-            QCoreApplication::translate("MainInterface", "学习")),
-        tab(new KZORMeViewController, QCoreApplication::translate("MainInterface", "我的"),
-            QCoreApplication::translate("MainInterface", "我的")),
+        tab(new KZOR86WordViewController, QT_TRANSLATE_NOOP("MainInterface", "五笔86版"),
+            QT_TRANSLATE_NOOP("MainInterface", "86版")),
+        tab(new KZOR98WordViewController, QT_TRANSLATE_NOOP("MainInterface", "五笔98版"),
+            QT_TRANSLATE_NOOP("MainInterface", "98版")),
+        //: The learning tab's title and its name in the tab bar.
+        tab(new KZORLearnViewController, QT_TRANSLATE_NOOP("MainInterface", "学习"),
+            QT_TRANSLATE_NOOP("MainInterface", "学习")),
+        //: The me tab (the user's own settings and favourites): its title and tab name.
+        tab(new KZORMeViewController, QT_TRANSLATE_NOOP("MainInterface", "我的"),
+            QT_TRANSLATE_NOOP("MainInterface", "我的")),
     });
 
     // The menu's search item and the tab bar's search commands open a search over the window.

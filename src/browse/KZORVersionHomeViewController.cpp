@@ -48,6 +48,7 @@ RVPageTitleView *KZORVersionHomeViewController::pageTitleView()
 {
     if (!m_pageTitleView) {
         m_pageTitleView = new RVPageTitleView(titleStripFrame(), m_titles, this);
+        m_pageTitleView->setShownTitles(shownTitles());
         m_pageTitleView->setDelegate(this);
     }
     return m_pageTitleView;
@@ -101,6 +102,23 @@ void KZORVersionHomeViewController::viewDidLoad()
     prepareView();
     pageTitleView()->show();
     pageContentView()->show();
+}
+
+QStringList KZORVersionHomeViewController::shownTitles() const
+{
+    QStringList shown;
+    for (const QString &title : m_titles)
+        shown.append(KZORModel::shownCategoryTitle(title));
+    return shown;
+}
+
+void KZORVersionHomeViewController::retranslate()
+{
+    RVBasePushTransitionVC::retranslate();
+    m_searchItem->setText(tr("搜索"));
+    m_searchItem->setToolTip(tr("搜索"));
+    if (m_pageTitleView)
+        m_pageTitleView->setShownTitles(shownTitles());
 }
 
 kit::ViewController *KZORVersionHomeViewController::childForAppearance() const

@@ -468,6 +468,9 @@ void NavigationBar::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::PaletteChange)
         applyColors();
+    // The short back title is ours, in the interface's language.
+    if (event->type() == QEvent::LanguageChange && !m_back->isHidden())
+        relayout();
 }
 
 } // namespace kit

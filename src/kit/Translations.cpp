@@ -132,6 +132,20 @@ void install(const QString &language)
             QLibraryInfo::path(QLibraryInfo::TranslationsPath))
         && QCoreApplication::installTranslator(qt.get()))
         state.qt = std::move(qt);
+    if (!first)
+        emit LanguageNotifier::instance().changed();
+}
+
+void keepTranslated(QObject *owner, const std::function<void()> &apply)
+{
+    apply();
+    QObject::connect(&LanguageNotifier::instance(), &LanguageNotifier::changed, owner, apply);
+}
+
+LanguageNotifier &LanguageNotifier::instance()
+{
+    static LanguageNotifier notifier;
+    return notifier;
 }
 
 QString current()

@@ -2,7 +2,10 @@
 // Qelvo: learn and look up Wubi codes.
 #pragma once
 
+#include <QObject>
 #include <QString>
+
+#include <functional>
 
 namespace kit::translations {
 
@@ -39,5 +42,23 @@ void install(const QString &language);
 
 /** The language last installed, "zh" before any. */
 QString current();
+
+/**
+ * Calls `apply` now, and again whenever install() changes the language, for as long as `owner`
+ * lives: for texts that no widget's LanguageChange event reaches (menus, actions, tab titles).
+ */
+void keepTranslated(QObject *owner, const std::function<void()> &apply);
+
+/** Tells keepTranslated()'s owners that the language changed. */
+class LanguageNotifier : public QObject
+{
+    Q_OBJECT
+
+public:
+    static LanguageNotifier &instance();
+
+signals:
+    void changed();
+};
 
 } // namespace kit::translations

@@ -172,6 +172,24 @@ void KZORLearnViewController::viewDidLoad()
         &KZORLearnViewController::refreshPractice);
 }
 
+void KZORLearnViewController::retranslate()
+{
+    kit::ViewController::retranslate();
+    m_tableView->setAccessibleName(tr("学习"));
+    // The articles are the learning file's own; the program's sections follow the language.
+    const QStandardItemModel *model = RVLearnList::model(m_tableView);
+    if (QStandardItem *practice = model->item(practiceSection))
+        practice->setText(practiceSectionTitle());
+    if (QStandardItem *tools = model->item(toolsSection)) {
+        tools->setText(tr("对照"));
+        if (QStandardItem *row = tools->child(0)) {
+            row->setText(differenceRowTitle());
+            RVLearnList::setEntryDetail(row, tr("全码不同的字"));
+        }
+    }
+    refreshPractice();
+}
+
 void KZORLearnViewController::viewWillAppear(bool animated)
 {
     kit::ViewController::viewWillAppear(animated);
