@@ -321,7 +321,8 @@ void tst_DrillCommand::usageFaults_data()
     QTest::addColumn<QString>("why");
     QTest::addRow("unknown deck") << QStringList { "--deck", "level5" }
                                   << "qelvo drill: 没有“level5”这个卡组；卡组有 level1, ";
-    QTest::addRow("deck without id") << QStringList { "--deck" } << "Missing value after '--deck'";
+    // Qt's own message, in the interface's language like every other.
+    QTest::addRow("deck without id") << QStringList { "--deck" } << "“--deck”之后缺少值";
     QTest::addRow("zero cards") << QStringList { "--count", "0" }
                                 << "qelvo drill: 卡数要是 1 到 1000 的整数，不是“0”";
     QTest::addRow("too many cards")
