@@ -95,64 +95,6 @@
     </message>
 </context>
 <context>
-    <name>ImageViewer</name>
-    <message>
-        <source>关闭</source>
-        <translation>Close</translation>
-    </message>
-    <message>
-        <source>上一张</source>
-        <translation>Previous</translation>
-    </message>
-    <message>
-        <source>下一张</source>
-        <translation>Next</translation>
-    </message>
-    <message>
-        <source>图片</source>
-        <translation>Picture</translation>
-    </message>
-    <message>
-        <source>第 %1 张，共 %2 张</source>
-        <translation>%1 of %2</translation>
-    </message>
-</context>
-<context>
-    <name>InAppBrowser</name>
-    <message>
-        <source>关闭</source>
-        <translation>Close</translation>
-    </message>
-    <message>
-        <source>在浏览器中打开</source>
-        <translation>Open in Browser</translation>
-    </message>
-    <message>
-        <source>无法打开这个网页</source>
-        <translation>This page could not be opened</translation>
-    </message>
-    <message>
-        <source>请检查网络连接后重新载入，或者复制地址，在浏览器中打开。</source>
-        <translation>Check the network connection and reload, or copy the address and open it in a browser.</translation>
-    </message>
-    <message>
-        <source>复制地址</source>
-        <translation>Copy Address</translation>
-    </message>
-    <message>
-        <source>重新载入</source>
-        <translation>Reload</translation>
-    </message>
-    <message>
-        <source>已复制地址</source>
-        <translation>Address Copied</translation>
-    </message>
-    <message>
-        <source>正在载入…</source>
-        <translation>Loading…</translation>
-    </message>
-</context>
-<context>
     <name>KZORAboutAppViewController</name>
     <message>
         <source>数据来源
@@ -868,6 +810,10 @@ Click the star at the top right of a character’s page to keep it here</transla
         <source>随机排序</source>
         <translation>Shuffle</translation>
     </message>
+    <message>
+        <source>随机排序 (F5)</source>
+        <translation>Shuffle (F5)</translation>
+    </message>
 </context>
 <context>
     <name>MainInterface</name>
@@ -896,20 +842,6 @@ Click the star at the top right of a character’s page to keep it here</transla
         <source>我的</source>
         <extracomment>The me tab (the user&apos;s own settings and favourites): its title and tab name.</extracomment>
         <translation>Me</translation>
-    </message>
-</context>
-<context>
-    <name>NavigationBar</name>
-    <message>
-        <source>返回</source>
-        <translation>Back</translation>
-    </message>
-</context>
-<context>
-    <name>NavigationController</name>
-    <message>
-        <source>返回</source>
-        <translation>Back</translation>
     </message>
 </context>
 <context>
@@ -1021,7 +953,131 @@ Click the star at the top right of a character’s page to keep it here</transla
     </message>
 </context>
 <context>
-    <name>ShareSheet</name>
+    <name>commandline::CommandLine</name>
+    <message>
+        <source>选项 %1 后面缺少值</source>
+        <translation>option %1 needs a value</translation>
+    </message>
+    <message>
+        <source>未知选项 %1</source>
+        <translation>unknown option %1</translation>
+    </message>
+    <message>
+        <source>没有“%1”这个命令</source>
+        <translation>no such command “%1”</translation>
+    </message>
+    <message>
+        <source>不认识的参数“%1”</source>
+        <translation>unknown argument “%1”</translation>
+    </message>
+    <message>
+        <source>help 只接受一个命令名</source>
+        <translation>help takes one command name</translation>
+    </message>
+</context>
+<context>
+    <name>kit::ImageViewer</name>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>上一张</source>
+        <translation>Previous</translation>
+    </message>
+    <message>
+        <source>下一张</source>
+        <translation>Next</translation>
+    </message>
+    <message>
+        <source>图片</source>
+        <translation>Picture</translation>
+    </message>
+    <message>
+        <source>第 %1 张，共 %2 张</source>
+        <translation>%1 of %2</translation>
+    </message>
+</context>
+<context>
+    <name>kit::InAppBrowser</name>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>在浏览器中打开</source>
+        <translation>Open in Browser</translation>
+    </message>
+    <message>
+        <source>无法打开这个网页</source>
+        <translation>This page could not be opened</translation>
+    </message>
+    <message>
+        <source>请检查网络连接后重新载入，或者复制地址，在浏览器中打开。</source>
+        <translation>Check the network connection and reload, or copy the address and open it in a browser.</translation>
+    </message>
+    <message>
+        <source>复制地址</source>
+        <translation>Copy Address</translation>
+    </message>
+    <message>
+        <source>重新载入</source>
+        <translation>Reload</translation>
+    </message>
+    <message>
+        <source>已复制地址</source>
+        <translation>Address Copied</translation>
+    </message>
+    <message>
+        <source>正在载入…</source>
+        <translation>Loading…</translation>
+    </message>
+</context>
+<context>
+    <name>kit::NavigationBar</name>
+    <message>
+        <source>返回</source>
+        <translation>Back</translation>
+    </message>
+</context>
+<context>
+    <name>kit::NavigationController</name>
+    <message>
+        <source>返回</source>
+        <translation>Back</translation>
+    </message>
+</context>
+<context>
+    <name>kit::RegularFile</name>
+    <message numerus="yes">
+        <source>File too large (more than %n bytes)</source>
+        <translation>
+            <numerusform>File too large (more than %n bytes)</numerusform>
+            <numerusform>File too large (more than %n bytes)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Not a regular file</source>
+        <translation>Not a regular file</translation>
+    </message>
+</context>
+<context>
+    <name>kit::SaveFailures</name>
+    <message>
+        <source>收藏没能保存到云端文件 %1</source>
+        <translation>Favourites could not be saved to the cloud file %1</translation>
+    </message>
+    <message>
+        <source>设置没能保存到 %1</source>
+        <translation>Settings could not be saved to %1</translation>
+    </message>
+    <message>
+        <source>练习记录没能保存到 %1</source>
+        <translation>Drill records could not be saved to %1</translation>
+    </message>
+</context>
+<context>
+    <name>kit::ShareSheet</name>
     <message>
         <source>分享</source>
         <translation>Share</translation>
@@ -1088,7 +1144,7 @@ Click the star at the top right of a character’s page to keep it here</transla
     </message>
 </context>
 <context>
-    <name>ShortcutOverview</name>
+    <name>kit::ShortcutOverview</name>
     <message>
         <source>标签页</source>
         <translation>Tabs</translation>
@@ -1119,18 +1175,7 @@ Click the star at the top right of a character’s page to keep it here</transla
     </message>
 </context>
 <context>
-    <name>ShuffleButton</name>
-    <message>
-        <source>随机排序 (F5)</source>
-        <translation>Shuffle (F5)</translation>
-    </message>
-    <message>
-        <source>随机排序</source>
-        <translation>Shuffle</translation>
-    </message>
-</context>
-<context>
-    <name>StoreReview</name>
+    <name>kit::StoreReview</name>
     <message>
         <source>给 Qelvo 评分</source>
         <translation>Rate Qelvo</translation>
@@ -1161,101 +1206,14 @@ Click the star at the top right of a character’s page to keep it here</transla
     </message>
 </context>
 <context>
-    <name>StrokeOrderPanel</name>
-    <message>
-        <source>笔顺</source>
-        <translation>Stroke order</translation>
-    </message>
-    <message>
-        <source>上一笔</source>
-        <translation>Previous Stroke</translation>
-    </message>
-    <message>
-        <source>播放</source>
-        <translation>Play</translation>
-    </message>
-    <message>
-        <source>下一笔</source>
-        <translation>Next Stroke</translation>
-    </message>
-    <message>
-        <source>速度</source>
-        <translation>Speed</translation>
-    </message>
-    <message>
-        <source>播放或暂停</source>
-        <translation>Play or Pause</translation>
-    </message>
-    <message>
-        <source>第 %1 笔 / 共 %2 笔</source>
-        <translation>Stroke %1 of %2</translation>
-    </message>
-    <message>
-        <source>暂停</source>
-        <translation>Pause</translation>
-    </message>
-</context>
-<context>
-    <name>TabBar</name>
+    <name>kit::TabBar</name>
     <message>
         <source>标签栏</source>
         <translation>Tab bar</translation>
     </message>
 </context>
 <context>
-    <name>commandline::CommandLine</name>
-    <message>
-        <source>选项 %1 后面缺少值</source>
-        <translation>option %1 needs a value</translation>
-    </message>
-    <message>
-        <source>未知选项 %1</source>
-        <translation>unknown option %1</translation>
-    </message>
-    <message>
-        <source>没有“%1”这个命令</source>
-        <translation>no such command “%1”</translation>
-    </message>
-    <message>
-        <source>不认识的参数“%1”</source>
-        <translation>unknown argument “%1”</translation>
-    </message>
-    <message>
-        <source>help 只接受一个命令名</source>
-        <translation>help takes one command name</translation>
-    </message>
-</context>
-<context>
-    <name>kit::RegularFile</name>
-    <message numerus="yes">
-        <source>File too large (more than %n bytes)</source>
-        <translation>
-            <numerusform>File too large (more than %n bytes)</numerusform>
-            <numerusform>File too large (more than %n bytes)</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Not a regular file</source>
-        <translation>Not a regular file</translation>
-    </message>
-</context>
-<context>
-    <name>kit::SaveFailures</name>
-    <message>
-        <source>收藏没能保存到云端文件 %1</source>
-        <translation>Favourites could not be saved to the cloud file %1</translation>
-    </message>
-    <message>
-        <source>设置没能保存到 %1</source>
-        <translation>Settings could not be saved to %1</translation>
-    </message>
-    <message>
-        <source>练习记录没能保存到 %1</source>
-        <translation>Drill records could not be saved to %1</translation>
-    </message>
-</context>
-<context>
-    <name>kit::Sheet</name>
+    <name>kit::ViewController</name>
     <message>
         <source>关闭</source>
         <translation>Close</translation>
@@ -1447,6 +1405,41 @@ Click the star at the top right of a character’s page to keep it here</transla
     <message>
         <source>三级简码</source>
         <translation>3-key short code</translation>
+    </message>
+</context>
+<context>
+    <name>strokes::StrokeOrderPanel</name>
+    <message>
+        <source>笔顺</source>
+        <translation>Stroke order</translation>
+    </message>
+    <message>
+        <source>上一笔</source>
+        <translation>Previous Stroke</translation>
+    </message>
+    <message>
+        <source>播放</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <source>下一笔</source>
+        <translation>Next Stroke</translation>
+    </message>
+    <message>
+        <source>速度</source>
+        <translation>Speed</translation>
+    </message>
+    <message>
+        <source>播放或暂停</source>
+        <translation>Play or Pause</translation>
+    </message>
+    <message>
+        <source>第 %1 笔 / 共 %2 笔</source>
+        <translation>Stroke %1 of %2</translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation>Pause</translation>
     </message>
 </context>
 <context>

@@ -36,8 +36,8 @@ public:
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::TabFocus);
         setAttribute(Qt::WA_Hover);
-        setToolTip(tr("随机排序 (F5)"));
-        setAccessibleName(tr("随机排序"));
+        setToolTip(QCoreApplication::translate("KZORWordListViewController", "随机排序 (F5)"));
+        setAccessibleName(QCoreApplication::translate("KZORWordListViewController", "随机排序"));
     }
 
 protected:

@@ -61,7 +61,9 @@ public:
 
         // Escape closes the sheet, as the desktop closes a dialog.
         m_close = new QAction(this);
-        translations::keepTranslated(m_close, [this] { m_close->setText(tr("关闭")); });
+        translations::keepTranslated(m_close, [this] {
+            m_close->setText(QCoreApplication::translate("kit::ViewController", "关闭"));
+        });
         m_close->setShortcut(QKeySequence(Qt::Key_Escape));
         m_close->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         QPointer<ViewController> shown = content;
