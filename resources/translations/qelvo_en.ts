@@ -40,11 +40,11 @@
     </message>
     <message>
         <source>“%1”在%2版中没有编码</source>
-        <translation>“%1” has no code in the %2 version</translation>
+        <translation>&quot;%1&quot; has no code in the %2 version</translation>
     </message>
     <message>
         <source>“%1”里有%2版中没有编码的字，拼不出词组的编码</source>
-        <translation>“%1” holds a character with no code in the %2 version, so its phrase code cannot be built</translation>
+        <translation>&quot;%1&quot; holds a character with no code in the %2 version, so its phrase code cannot be built</translation>
     </message>
     <message>
         <source>没能画出图片</source>
@@ -103,7 +103,7 @@
 字的读音、笔画与规范字级别：Unicode Unihan 数据库，© Unicode, Inc.，Unicode License
 笔顺：hanzi-writer-data（源自 Make Me a Hanzi），Arphic Public License</source>
         <translation>Data sources
-86 table: wubi86 of rime-wubi (compiled by GONG Chen and Yu Yuwei, from ibus-table and Wang Yongmin’s Wubizixing), LGPL-3.0
+86 table: wubi86 of rime-wubi (compiled by GONG Chen and Yu Yuwei, from ibus-table and Wang Yongmin&apos;s Wubizixing), LGPL-3.0
 98 table: wubi98_U 3.1, public domain
 Readings, strokes and standard levels: the Unicode Unihan database, © Unicode, Inc., Unicode License
 Stroke order: hanzi-writer-data (from Make Me a Hanzi), Arphic Public License</translation>
@@ -213,7 +213,7 @@ Stroke order: hanzi-writer-data (from Make Me a Hanzi), Arphic Public License</t
     </message>
     <message>
         <source>在键盘上输入字的五笔编码，空格或回车确认（未输入时显示答案），Esc 离开</source>
-        <translation>Type the character’s Wubi code, then Space or Return (with nothing typed, they show the answer); Esc leaves</translation>
+        <translation>Type the character&apos;s Wubi code, then Space or Return (with nothing typed, they show the answer); Esc leaves</translation>
     </message>
     <message>
         <source>刚才错了，再来一次</source>
@@ -275,7 +275,7 @@ For now, try:</translation>
     </message>
     <message>
         <source>刚才的「%1」也可以用%2 %3</source>
-        <translation>“%1” just now also has the %2 %3</translation>
+        <translation>&quot;%1&quot; just now also has the %2 %3</translation>
     </message>
     <message>
         <source>答案</source>
@@ -344,7 +344,7 @@ Missed %1: </translation>
         <source>还没有收藏的字
 在字的详情页点右上角的星标，就会收藏到这里</source>
         <translation>No favourites yet
-Click the star at the top right of a character’s page to keep it here</translation>
+Click the star at the top right of a character&apos;s page to keep it here</translation>
     </message>
 </context>
 <context>
@@ -459,7 +459,7 @@ Click the star at the top right of a character’s page to keep it here</transla
     <message>
         <source>意见反馈:欢迎到网站提需求或bug问题,邮件联系:如有问题欢迎来信,隐私条款:用户使用服务协议,开源地址:现已开源代码，欢迎关注,更多关注:欢迎访问作者博客,更多学习:更多开发者内容推荐,关于应用:%1</source>
         <extracomment>Rows of the me tab, as above; %1 is the program&apos;s name.</extracomment>
-        <translation>Feedback:Ideas and bug reports on the website,Email Us:Write to us with any question,Privacy Policy:Terms of use,Source Code:The code is open - come and look,Author’s Blog:Visit the author’s blog,Further Reading:More from developers,About:%1</translation>
+        <translation>Feedback:Ideas and bug reports on the website,Email Us:Write to us with any question,Privacy Policy:Terms of use,Source Code:The code is open - come and look,Author&apos;s Blog:Visit the author&apos;s blog,Further Reading:More from developers,About:%1</translation>
     </message>
     <message>
         <source>语言</source>
@@ -467,7 +467,7 @@ Click the star at the top right of a character’s page to keep it here</transla
     </message>
     <message>
         <source>程序的文字所用的语言，选后立即生效。</source>
-        <translation>The language of the program’s texts; it changes at once.</translation>
+        <translation>The language of the program&apos;s texts; it changes at once.</translation>
     </message>
 </context>
 <context>
@@ -599,7 +599,7 @@ Click the star at the top right of a character’s page to keep it here</transla
     </message>
     <message>
         <source>还没有练习。在学习页的“练习”里选一组字开始。</source>
-        <translation>No drills yet. Pick a deck under “Drill” on the Learn tab to start.</translation>
+        <translation>No drills yet. Pick a deck under &quot;Drill&quot; on the Learn tab to start.</translation>
     </message>
     <message>
         <source>复习 %1 次，正确率 %2%</source>
@@ -949,7 +949,7 @@ Click the star at the top right of a character’s page to keep it here</transla
     <name>SearchTextLimit</name>
     <message>
         <source>放入后共 %1 字，超过搜索框的上限 %2 字，没有放入</source>
-        <translation>Not pasted: that would make %1 characters, more than the search field’s %2</translation>
+        <translation>Not pasted: that would make %1 characters, more than the search field&apos;s %2</translation>
     </message>
 </context>
 <context>
@@ -964,11 +964,11 @@ Click the star at the top right of a character’s page to keep it here</transla
     </message>
     <message>
         <source>没有“%1”这个命令</source>
-        <translation>no such command “%1”</translation>
+        <translation>no such command &quot;%1&quot;</translation>
     </message>
     <message>
         <source>不认识的参数“%1”</source>
-        <translation>unknown argument “%1”</translation>
+        <translation>unknown argument &quot;%1&quot;</translation>
     </message>
     <message>
         <source>help 只接受一个命令名</source>
@@ -1329,15 +1329,15 @@ Click the star at the top right of a character’s page to keep it here</transla
     </message>
     <message>
         <source>多出的参数“%1”</source>
-        <translation>unexpected argument “%1”</translation>
+        <translation>unexpected argument &quot;%1&quot;</translation>
     </message>
     <message>
         <source>没有“%1”这个卡组；卡组有 %2</source>
-        <translation>no deck “%1”; the decks are %2</translation>
+        <translation>no deck &quot;%1&quot;; the decks are %2</translation>
     </message>
     <message>
         <source>卡数要是 1 到 %1 的整数，不是“%2”</source>
-        <translation>the count must be a whole number from 1 to %1, not “%2”</translation>
+        <translation>the count must be a whole number from 1 to %1, not &quot;%2&quot;</translation>
     </message>
     <message>
         <source>qelvo drill: 没能载入编码数据
@@ -1348,7 +1348,7 @@ Click the star at the top right of a character’s page to keep it here</transla
     <message>
         <source>“%1”里没有%2能练习的单字。可以练习的卡组：
 </source>
-        <translation>“%1” has no characters of %2 to practise. Decks you can practise:
+        <translation>&quot;%1&quot; has no characters of %2 to practise. Decks you can practise:
 </translation>
     </message>
     <message>
@@ -1458,11 +1458,11 @@ Click the star at the top right of a character’s page to keep it here</transla
     </message>
     <message>
         <source>一次写一个字，“%1”有 %2 个字</source>
-        <translation>one character at a time; “%1” has %2</translation>
+        <translation>one character at a time; &quot;%1&quot; has %2</translation>
     </message>
     <message>
         <source>一次写一个字，多出了“%1”</source>
-        <translation>one character at a time; “%1” is one too many</translation>
+        <translation>one character at a time; &quot;%1&quot; is one too many</translation>
     </message>
     <message>
         <source>缺少 -o：要把图片写到哪个文件</source>
@@ -1474,7 +1474,7 @@ Click the star at the top right of a character’s page to keep it here</transla
     </message>
     <message>
         <source>没有“%1”的笔顺数据</source>
-        <translation>no stroke data for “%1”</translation>
+        <translation>no stroke data for &quot;%1&quot;</translation>
     </message>
 </context>
 </TS>
