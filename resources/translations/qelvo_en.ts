@@ -953,6 +953,44 @@ Click the star at the top right of a character&apos;s page to keep it here</tran
     </message>
 </context>
 <context>
+    <name>card::CardUsage</name>
+    <message>
+        <source>用法：</source>
+        <translation>usage: </translation>
+    </message>
+    <message>
+        <source>
+把 WORD 详情页的分享图片写到 FILE.png：字与它的编码标签和资料，每个编码一行及其按键，
+还有带下载页二维码的页脚。WORD 是一个字或一个词组，词组的编码由其中各字的编码按词组规则
+组成。不需要显示器。
+
+  --98        用98版（默认86版）
+  -o FILE     图片写到哪里；后缀决定格式（.png、.jpg……），- 把 PNG 写到标准输出
+  -h, --help  打印这段帮助
+  --          选项到此为止：以 - 开头的 WORD 放在它后面
+
+退出状态：图片写出时为 0；WORD 在这个版本中没有编码、编码数据无法载入或文件无法写出时为 1
+（并说明原因）；参数缺少或未知时为 2（并打印用法）。
+</source>
+        <translation>
+Writes the share picture of WORD&apos;s detail to FILE.png: the word with its code badges
+and facts, one row per code with its keys, and the footer with the QR code of the
+download page. WORD is a character or a phrase, whose code the phrase rule builds
+from its characters&apos; codes. Needs no display.
+
+  --98        use the 98 version (default: 86)
+  -o FILE     where to write the picture; its suffix picks the format (.png, .jpg,
+              ...), and - writes a PNG to the standard output
+  -h, --help  print this help
+  --          end of options: a WORD that begins with - follows it
+
+Exit status: 0 when the picture is written; 1 when WORD has no code in the version,
+the dataset cannot be loaded or the file cannot be written (with a message); 2 for a
+missing or unknown argument (with the usage line).
+</translation>
+    </message>
+</context>
+<context>
     <name>commandline::CommandLine</name>
     <message>
         <source>选项 %1 后面缺少值</source>
@@ -973,6 +1011,48 @@ Click the star at the top right of a character&apos;s page to keep it here</tran
     <message>
         <source>help 只接受一个命令名</source>
         <translation>help takes one command name</translation>
+    </message>
+    <message>
+        <source>用法：</source>
+        <translation>usage: </translation>
+    </message>
+    <message>
+        <source>
+学习和查询五笔编码，86版与98版。不带命令时打开窗口；ADDRESS 在窗口中打开它所指的内容
+（qelvo://word/好 一个字的详情，qelvo://search 查询），已有 Qelvo 在运行时交给它打开。
+
+命令，都不需要显示器：
+  lookup    打印字、词组或编码的五笔编码
+  drill     在终端里按窗口的练习计划练习输入编码
+  split     打印字拆成的五笔字根，以及每个字根的键位
+  strokes   把一个字的笔顺写成一条图片
+  card      写出一个字详情页的分享图片
+  help      打印这段帮助，或某个命令的帮助（qelvo help lookup）
+
+  -h, --help  打印这段帮助
+  --version   打印版本
+
+退出状态：成功时为 0；命令或选项未知时为 2（并打印用法）；其余见各命令的帮助。
+</source>
+        <translation>
+Learn and look up Wubi codes, 86 and 98 versions. Without a command, opens the
+window; an ADDRESS opens what it names there (qelvo://word/好 a word&apos;s detail,
+qelvo://search the search), in the Qelvo already running if there is one.
+
+Commands, which need no display:
+  lookup    print the Wubi codes of characters, phrases or codes
+  drill     practise typing codes in the terminal, on the window&apos;s schedule
+  split     print characters split into their Wubi roots, each on its key
+  strokes   write a character&apos;s stroke order as a strip of pictures
+  card      write the share picture of a word&apos;s detail
+  help      print this help, or a command&apos;s (qelvo help lookup)
+
+  -h, --help  print this help
+  --version   print the version
+
+Exit status: 0 on success; 2 for an unknown command or option (with the usage);
+each command&apos;s help tells the rest.
+</translation>
     </message>
 </context>
 <context>
@@ -1391,6 +1471,52 @@ Click the star at the top right of a character&apos;s page to keep it here</tran
         <translation>qelvo drill: the settings could not be saved
 </translation>
     </message>
+    <message>
+        <source>用法：</source>
+        <translation>usage: </translation>
+    </message>
+    <message>
+        <source>
+在终端里练习输入五笔编码。每张卡片打印一个字；输入它的一个编码（大小写均可）后回车，
+或输入空行查看答案；发送转义序列的键（方向键）不算输入。练完 N 张卡、输入结束或按
+Ctrl+C 时，练习结束并打印已作答卡片的小结。答错的卡片过几张后会再出现。每次作答都记在
+与窗口相同的练习计划里（云端文件夹中的 practice.json），计划先挑到期的卡片，再挑新卡。
+
+  --98        用98版（默认86版）
+  --deck ID   要练的卡组（默认 top500）：
+                level1, level2, level3, level4   编码为该长度的字
+                top500, top1500, top3500         最常用的字
+                favorites                        收藏中的单字
+  --count N   这次练习的卡数，1 到 1000（默认 20）
+  -h, --help  打印这段帮助
+
+退出状态：练习结束后为 0；编码数据无法载入、卡组为空、输入或输出出错、输入中有一行超过
+64 MiB，或练习计划、设置无法保存时为 1（并说明原因）；
+选项或卡组未知、卡数不对时为 2（并打印用法）。
+</source>
+        <translation>
+Practises typing Wubi codes in the terminal. Each card prints a character; type one
+of its codes (either case) and Return, or an empty line to see the answer; keys that
+send escape sequences (the arrows) type nothing. The session ends after N cards, at
+the end of the input or at Ctrl+C, with a summary of the cards answered. Cards missed
+come back a few cards later. Every answer is kept in the same practice schedule as the
+window&apos;s (practice.json in the cloud folder), which picks the cards due first, then
+new ones.
+
+  --98        use the 98 version (default: 86)
+  --deck ID   the deck to practise (default: top500):
+                level1, level2, level3, level4   characters with a code of that length
+                top500, top1500, top3500         the most used characters
+                favorites                        the single characters of the favourites
+  --count N   cards in the session, 1 to 1000 (default: 20)
+  -h, --help  print this help
+
+Exit status: 0 after a session; 1 when the dataset cannot be loaded, the deck is
+empty, the input or output fails, a line of the input is longer than 64 MiB, or the
+schedule or the preferences cannot be saved (with a message);
+2 for an unknown option or deck or a bad count (with the usage line).
+</translation>
+    </message>
 </context>
 <context>
     <name>practice::DrillSession</name>
@@ -1405,6 +1531,135 @@ Click the star at the top right of a character&apos;s page to keep it here</tran
     <message>
         <source>三级简码</source>
         <translation>3-key short code</translation>
+    </message>
+</context>
+<context>
+    <name>search::LookupCommand</name>
+    <message>
+        <source>用法：</source>
+        <translation>usage: </translation>
+    </message>
+    <message>
+        <source>
+逐字打印 TEXT 中每个字的五笔编码，每字一行。加 --phrase 时每个 TEXT 当作一个词组，
+打印一行按词组规则组成的编码。没有 TEXT 时，逐行查询标准输入，每行的结果在等待下一行
+之前写出。一行最长 64 MiB，更长的一行会结束命令。
+
+  --98        用98版（默认86版）
+  --phrase    把每个 TEXT 当作一个词组查询
+  --code      把每个 TEXT 当作五笔编码（一到四个 a-y 的字母）查询：先列出这个编码的字，
+              再列出编码以它开头的字
+  --json      每个 TEXT 打印一行：由 {&quot;word&quot;, &quot;codes&quot;} 对象组成的 JSON 数组
+  -h, --help  打印这段帮助
+  --          选项到此为止：其后都是 TEXT
+
+每行依次是字、一个制表符和大写的编码，编码之间以空格分隔；反斜杠、制表符、换行和回车
+写作 \\、\t、\n 和 \r，其他控制字符写作 \u 加四位十六进制数（\u001b）。
+输出为 UTF-8；孤立的代理项写作 U+FFFD。
+
+退出状态：每个查询都有回答时为 0；编码数据无法载入、标准输入无法读取或有一行过长、
+输出无法写出时为 1（并在标准错误上说明）；选项未知或 --code 与 --phrase 同用时为 2
+（并打印用法）。
+</source>
+        <translation>
+Prints the Wubi codes of each character of TEXT, one row per character. With --phrase
+each TEXT is one phrase and gets one row with the code built by the phrase rule.
+Without TEXT, every line of the standard input is looked up the same way, and each
+line&apos;s rows are written before the next line is waited for. A line may hold up to
+64 MiB; a longer one ends the command.
+
+  --98        use the 98 version (default: 86)
+  --phrase    look each TEXT up as one phrase
+  --code      look each TEXT up as a Wubi code (one to four letters a-y): the
+              characters of that code, then those whose code begins with it
+  --json      print one line per TEXT: a JSON array of {&quot;word&quot;, &quot;codes&quot;} objects
+  -h, --help  print this help
+  --          end of options: everything after it is TEXT
+
+Rows are printed as the word, a tab and the codes in upper case, separated by spaces;
+a backslash, tab, line feed or carriage return is written as \\, \t, \n or \r, and
+any other control character as \u followed by four hex digits (\u001b).
+Output is UTF-8; a lone surrogate is written as U+FFFD.
+
+Exit status: 0 when every query was answered; 1 when the dataset could not be loaded,
+the standard input could not be read or held a line too long, or the output could
+not be written (with a message on standard error); 2 for an unknown option, or for
+--code with --phrase (with the usage line).
+</translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <extracomment>A message and what it is about, &quot;unknown option: --86&quot;.</extracomment>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>未知选项</source>
+        <translation>unknown option</translation>
+    </message>
+    <message>
+        <source>写不了输出</source>
+        <translation>cannot write the output</translation>
+    </message>
+    <message>
+        <source>--code 和 --phrase 不能同用</source>
+        <translation>--code and --phrase cannot be combined</translation>
+    </message>
+    <message>
+        <source>没能载入编码数据</source>
+        <translation>the dataset could not be loaded</translation>
+    </message>
+    <message>
+        <source>输入中有一行超过 %1 MiB</source>
+        <translation>a line of the input is longer than %1 MiB</translation>
+    </message>
+    <message>
+        <source>读不了输入</source>
+        <translation>cannot read the input</translation>
+    </message>
+</context>
+<context>
+    <name>split::SplitCommand</name>
+    <message>
+        <source>用法：</source>
+        <translation>usage: </translation>
+    </message>
+    <message>
+        <source>逐字打印 TEXT 中每个字拆成的五笔字根（按书写顺序），附上每个字根的键位，编码以识别码
+结尾时附上识别码。只列出字根合成的编码与字的编码相同的拆法。
+
+  --98        98版（默认86版）
+  --json      每行一个 JSON 对象
+  -h, --help  这段说明
+
+退出状态：每个字都有拆法时为 0；有字没有拆法或编码数据无法载入时为 1；用法错误时为 2。
+</source>
+        <translation>Prints each character of TEXT split into its Wubi roots, in writing order, with the key
+of each root and the identification letter where the code ends in one. Only splits
+whose roots encode to the character&apos;s code are shown.
+
+  --98        the 98 version (default 86)
+  --json      one JSON object a line
+  -h, --help  this text
+
+Exit status: 0 when every character has a split; 1 when some character has none or the
+dataset could not be loaded; 2 on a usage error.
+</translation>
+    </message>
+    <message>
+        <source>没有要拆的字</source>
+        <translation>no text to split</translation>
+    </message>
+    <message>
+        <source>没能载入编码数据</source>
+        <translation>the dataset could not be loaded</translation>
+    </message>
+    <message>
+        <source>这个版本的程序没有拆分数据</source>
+        <translation>this build has no splits</translation>
+    </message>
+    <message>
+        <source>写不了输出</source>
+        <translation>cannot write the output</translation>
     </message>
 </context>
 <context>
@@ -1475,6 +1730,42 @@ Click the star at the top right of a character&apos;s page to keep it here</tran
     <message>
         <source>没有“%1”的笔顺数据</source>
         <translation>no stroke data for &quot;%1&quot;</translation>
+    </message>
+</context>
+<context>
+    <name>strokes::StrokesUsage</name>
+    <message>
+        <source>用法：</source>
+        <translation>usage: </translation>
+    </message>
+    <message>
+        <source>
+把 CHARACTER 笔顺的每一步写成一条从左到右的画格：第一格一笔，最后一格全部笔画，每格新添的
+一笔为蓝色。不需要显示器。
+
+  -o FILE.png     图片写到哪个文件；后缀决定格式（.png、.jpg……），- 把 PNG 写到标准输出
+  --size PIXELS   每格的边长，32 到 1024（默认 160）
+  --dark          深色外观
+  -h, --help      打印这段帮助
+
+退出状态：图片写出时为 0；这个字没有笔顺数据或图片无法写出时为 1（并说明原因）；用法错误，
+例如多于一个字时为 2（并打印用法）。
+</source>
+        <translation>
+Writes every step of CHARACTER&apos;s stroke order as one strip of frames, left to right:
+the first frame with one stroke, the last with all of them, and the stroke that each
+frame adds in blue. Needs no display.
+
+  -o FILE.png     where to write the picture; its suffix picks the format (.png,
+                  .jpg, ...), and - writes a PNG to the standard output
+  --size PIXELS   the side of each frame, 32 to 1024 (default: 160)
+  --dark          the dark appearance
+  -h, --help      print this help
+
+Exit status: 0 when the picture is written; 1 when there is no stroke data for the
+character or the picture cannot be written (with a message); 2 for a usage fault,
+such as more than one character (with the usage line).
+</translation>
     </message>
 </context>
 </TS>

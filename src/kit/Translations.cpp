@@ -3,6 +3,7 @@
 #include "kit/Translations.h"
 
 #include "kit/Bundle.h"
+#include "kit/InstallLayout.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -121,10 +122,17 @@ void install(const QString &language)
         held->reset();
     }
     if (language != QLatin1String(chinese)) {
+        // A resource folder given in its place (QELVO_BUNDLE_DIR) may hold its own translation;
+        // without one the program's own, beside it, still speaks.
+        const QString name = QStringLiteral("qelvo_") + language;
+        const QString beside = QCoreApplication::applicationDirPath() + QLatin1Char('/')
+            + QLatin1String(installLayout::resourcesFromProgram);
         auto program = std::make_unique<QTranslator>();
-        if (program->load(QStringLiteral("qelvo_") + language,
-                Bundle::resourceDirectory() + QStringLiteral("/translations"))
-            && QCoreApplication::installTranslator(program.get()))
+        for (const QString &folder : { Bundle::resourceDirectory(), beside }) {
+            if (program->load(name, folder + QStringLiteral("/translations")))
+                break;
+        }
+        if (!program->isEmpty() && QCoreApplication::installTranslator(program.get()))
             state.program = std::move(program);
     }
     auto qt = std::make_unique<QTranslator>();

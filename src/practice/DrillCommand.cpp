@@ -29,31 +29,32 @@ constexpr char usageSynopsis[] = "qelvo drill [-h] [--98] [--deck ID] [--count N
 
 QByteArray usageLine()
 {
-    return QByteArrayLiteral("usage: ") + usageSynopsis + '\n';
+    return QCoreApplication::translate("practice::DrillCommand", "用法：").toUtf8() + usageSynopsis
+        + '\n';
 }
 
-constexpr char helpText[]
-    = "\n"
-      "Practises typing Wubi codes in the terminal. Each card prints a character; type one\n"
-      "of its codes (either case) and Return, or an empty line to see the answer; keys that\n"
-      "send escape sequences (the arrows) type nothing. The session ends after N cards, at\n"
-      "the end of the input or at Ctrl+C, with a summary of the cards answered. Cards missed\n"
-      "come back a few cards later. Every answer is kept in the same practice schedule as the\n"
-      "window's (practice.json in the cloud folder), which picks the cards due first, then\n"
-      "new ones.\n"
-      "\n"
-      "  --98        use the 98 version (default: 86)\n"
-      "  --deck ID   the deck to practise (default: top500):\n"
-      "                level1, level2, level3, level4   characters with a code of that length\n"
-      "                top500, top1500, top3500         the most used characters\n"
-      "                favorites                        the single characters of the favourites\n"
-      "  --count N   cards in the session, 1 to 1000 (default: 20)\n"
-      "  -h, --help  print this help\n"
-      "\n"
-      "Exit status: 0 after a session; 1 when the dataset cannot be loaded, the deck is\n"
-      "empty, the input or output fails, a line of the input is longer than 64 MiB, or the\n"
-      "schedule or the preferences cannot be saved (with a message);\n"
-      "2 for an unknown option or deck or a bad count (with the usage line).\n";
+QByteArray helpText()
+{
+    return QCoreApplication::translate("practice::DrillCommand",
+        "\n"
+        "在终端里练习输入五笔编码。每张卡片打印一个字；输入它的一个编码（大小写均可）后回车，\n"
+        "或输入空行查看答案；发送转义序列的键（方向键）不算输入。练完 N 张卡、输入结束或按\n"
+        "Ctrl+C 时，练习结束并打印已作答卡片的小结。答错的卡片过几张后会再出现。每次作答都记在\n"
+        "与窗口相同的练习计划里（云端文件夹中的 practice.json），计划先挑到期的卡片，再挑新卡。\n"
+        "\n"
+        "  --98        用98版（默认86版）\n"
+        "  --deck ID   要练的卡组（默认 top500）：\n"
+        "                level1, level2, level3, level4   编码为该长度的字\n"
+        "                top500, top1500, top3500         最常用的字\n"
+        "                favorites                        收藏中的单字\n"
+        "  --count N   这次练习的卡数，1 到 1000（默认 20）\n"
+        "  -h, --help  打印这段帮助\n"
+        "\n"
+        "退出状态：练习结束后为 0；编码数据无法载入、卡组为空、输入或输出出错、输入中有一行超过\n"
+        "64 MiB，或练习计划、设置无法保存时为 1（并说明原因）；\n"
+        "选项或卡组未知、卡数不对时为 2（并打印用法）。\n")
+        .toUtf8();
+}
 
 constexpr int defaultCount = 20;
 constexpr int largestCount = 1000;
@@ -237,7 +238,7 @@ int runDrillCommand(
                 : QCoreApplication::translate("practice::DrillCommand", "未知选项 %1")
                       .arg(optionName(parser.unknownOptionNames().front())));
     if (parser.isSet(help)) {
-        writeTo(output, usageLine() + helpText);
+        writeTo(output, usageLine() + helpText());
         return 0;
     }
     if (!parser.positionalArguments().isEmpty())

@@ -222,7 +222,8 @@ void TestTranslations::desktopLanguage()
 
 void TestTranslations::install_changesOwnAndQtTexts()
 {
-    qputenv("QELVO_BUNDLE_DIR", QELVO_RESOURCE_DIR);
+    // A resource folder without a translation of its own: the program's, beside it, speaks.
+    qputenv("QELVO_BUNDLE_DIR", QFile::encodeName(QDir::tempPath() + QStringLiteral("/none")));
     const auto meTab = [] { return QCoreApplication::translate("MainInterface", "我的"); };
     const auto qtCancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
     QObject owner;
@@ -243,11 +244,6 @@ void TestTranslations::install_changesOwnAndQtTexts()
     QCOMPARE(meTab(), u"我的");
     QCOMPARE(qtCancel(), u"取消");
     QCOMPARE(seen, u"我的");
-
-    // Without its file the program stays in its own language; nothing fails.
-    qputenv("QELVO_BUNDLE_DIR", QFile::encodeName(QDir::tempPath() + QStringLiteral("/none")));
-    kit::translations::install(QStringLiteral("en"));
-    QCOMPARE(meTab(), u"我的");
 }
 
 QTEST_GUILESS_MAIN(TestTranslations)

@@ -342,7 +342,7 @@ void tst_DrillCommand::usageFaults()
     QCOMPARE(run.status, 2);
     QCOMPARE(run.output, QString());
     QVERIFY2(run.error.contains(why), qPrintable(run.error));
-    QVERIFY2(run.error.endsWith("usage: qelvo drill [-h] [--98] [--deck ID] [--count N]\n"),
+    QVERIFY2(run.error.endsWith("用法：qelvo drill [-h] [--98] [--deck ID] [--count N]\n"),
         qPrintable(run.error));
     QVERIFY(!QFile::exists(schedulePath()));
 }
@@ -351,7 +351,7 @@ void tst_DrillCommand::help()
 {
     const Run run = drill({ "--help" }, "");
     QCOMPARE(run.status, 0);
-    QVERIFY(run.output.startsWith("usage: qelvo drill"));
+    QVERIFY(run.output.startsWith("用法：qelvo drill"));
     QVERIFY(run.output.contains("--deck ID"));
 }
 
