@@ -5,10 +5,10 @@
 // screen's real model and delegate, beside the bare look-ups of the same text in the same run.
 #include "BenchSupport.h"
 
-#include "browse/RVQuestionListView.h"
 #include "kit/NavigationController.h"
 #include "kit/Window.h"
 #include "model/KZORModel.h"
+#include "rows/RVQuestionListView.h"
 #include "search/KZORSearchMatcher.h"
 #include "search/KZORSearchViewController.h"
 #include "search/SearchTextLimit.h"

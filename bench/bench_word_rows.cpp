@@ -5,8 +5,8 @@
 #include "BenchSupport.h"
 
 #include "browse/KZORWordListViewController.h"
-#include "browse/RVQuestionListView.h"
 #include "model/KZORModel.h"
+#include "rows/RVQuestionListView.h"
 
 #include <QApplication>
 #include <QDir>

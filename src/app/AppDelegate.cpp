@@ -9,7 +9,7 @@
 #include "kit/TabBarController.h"
 #include "kit/Translations.h"
 #include "kit/Window.h"
-#include "me/IAppleServiceUtil.h"
+#include "services/IAppleServiceUtil.h"
 #include "store/KZORConstants.h"
 #include "store/KZORLinks.h"
 

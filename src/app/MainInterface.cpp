@@ -2,6 +2,7 @@
 // Qelvo: learn and look up Wubi codes.
 #include "app/MainInterface.h"
 
+#include "app/AppScreens.h"
 #include "app/QuickActions.h"
 #include "browse/AppLaunchScreen.h"
 #include "browse/KZORVersionHomeViewController.h"
@@ -32,6 +33,7 @@ kit::NavigationController *tab(kit::ViewController *screen, const char *title, c
 
 kit::Window *MainInterface::makeWindow()
 {
+    AppScreens::install();
     auto *tabs = new kit::TabBarController;
     tabs->setViewControllers({
         tab(new KZOR86WordViewController, QT_TRANSLATE_NOOP("MainInterface", "五笔86版"),

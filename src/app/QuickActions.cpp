@@ -7,9 +7,9 @@
 #include "kit/NavigationController.h"
 #include "kit/TabBarController.h"
 #include "kit/Window.h"
-#include "me/IAppleServiceUtil.h"
 #include "search/KZORSearchMatcher.h"
 #include "search/KZORSearchViewController.h"
+#include "services/IAppleServiceUtil.h"
 #include "store/KZORConstants.h"
 #include "store/KZORLinks.h"
 

@@ -4,11 +4,12 @@
 
 #include "browse/AppLaunchScreen.h"
 #include "browse/KZORWordListViewController.h"
-#include "detail/RVBarIcons.h"
 #include "kit/TabBarController.h"
 #include "model/KZORModel.h"
-#include "search/KZORSearchViewController.h"
+#include "rows/RVBarIcons.h"
+#include "services/ScreenNavigator.h"
 #include "store/KZORConstants.h"
+#include "store/KZORInterfaceStyle.h"
 #include "store/KZORUserDefaults.h"
 
 #include <QAction>
@@ -86,8 +87,8 @@ void KZORVersionHomeViewController::pageContentViewDidScroll(
 
 void KZORVersionHomeViewController::clickedSearchItem()
 {
-    KZORSearchViewController::presentFrom(
-        this, qobject_cast<KZOR98WordViewController *>(this) == nullptr);
+    if (ScreenNavigator *navigator = ScreenNavigator::installed())
+        navigator->openSearch(this, qobject_cast<KZOR98WordViewController *>(this) == nullptr);
 }
 
 void KZORVersionHomeViewController::viewDidLoad()
@@ -145,7 +146,7 @@ void KZOR86WordViewController::prepareView()
 {
     // The 86 screen loads first at launch and gives the window the stored appearance.
     KZORUserDefaults &store = KZORUserDefaults::shared();
-    store.applyAppearance(store.appAppearance());
+    KZORInterfaceStyle::applyAppearance(store, store.appAppearance());
 }
 
 void KZOR86WordViewController::viewWillAppear(bool animated)

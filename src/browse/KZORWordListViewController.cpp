@@ -2,16 +2,16 @@
 // Qelvo: learn and look up Wubi codes.
 #include "browse/KZORWordListViewController.h"
 
-#include "browse/RVQuestionListDelegate.h"
 #include "browse/RVQuestionListModel.h"
-#include "browse/RVQuestionListView.h"
-#include "browse/RVRefreshControl.h"
-#include "detail/KZORWordDetailViewController.h"
-#include "detail/RVBarIcons.h"
 #include "kit/BarPainting.h"
 #include "kit/FirstFrame.h"
 #include "kit/NavigationController.h"
 #include "model/KZORModel.h"
+#include "rows/RVBarIcons.h"
+#include "rows/RVQuestionListDelegate.h"
+#include "rows/RVQuestionListView.h"
+#include "rows/RVRefreshControl.h"
+#include "services/ScreenNavigator.h"
 #include "store/KZORConstants.h"
 
 #include <QAbstractButton>
@@ -214,12 +214,10 @@ void KZORWordListViewController::didSelectRow(int row)
     m_selectedIndex = m_model->index(row);
     m_selectedCell = makeCell(*record, m_is86);
 
-    auto *detail = new KZORWordDetailViewController;
-    detail->setTitle(record->word());
-    detail->setIs86Word(m_is86);
-    detail->setQuestionModle(*record);
-    detail->setHidesBottomBarWhenPushed(true);
-    navigation->pushViewController(detail, true);
+    ScreenNavigator *navigator = ScreenNavigator::installed();
+    if (!navigator)
+        return;
+    navigation->pushViewController(navigator->listWordScreen(*record, m_is86), true);
 }
 
 int KZORWordListViewController::selectedRow() const

@@ -2,8 +2,8 @@
 // Qelvo: learn and look up Wubi codes.
 #include "browse/RVQuestionListModel.h"
 
-#include "browse/BrowseRoles.h"
 #include "model/KZORImgModel.h"
+#include "rows/BrowseRoles.h"
 
 RVQuestionListModel::RVQuestionListModel(CellFiller filler, QObject *parent)
     : QAbstractListModel(parent), m_filler(std::move(filler))

@@ -3,7 +3,7 @@
 #include "compare/KZORVersionDifferenceDelegate.h"
 
 #include "compare/KZORVersionDifferenceModel.h"
-#include "detail/RVCellPainting.h"
+#include "rows/RVCellPainting.h"
 #include "store/KZORConstants.h"
 
 #include <QApplication>

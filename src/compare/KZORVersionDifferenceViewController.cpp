@@ -4,9 +4,9 @@
 
 #include "compare/KZORVersionDifferenceDelegate.h"
 #include "compare/KZORVersionDifferenceModel.h"
-#include "detail/KZORSearchDetailVC.h"
 #include "kit/Accessibility.h"
 #include "kit/NavigationController.h"
+#include "services/ScreenNavigator.h"
 #include "store/KZORConstants.h"
 #include "store/KZORUserDefaults.h"
 
@@ -172,10 +172,8 @@ void KZORVersionDifferenceViewController::openRow(const QModelIndex &index)
     const WordRef record = m_model->record(index, is86);
     if (!record)
         return;
-    auto *detail = new KZORSearchDetailVC;
-    detail->setTitle(record->word());
-    detail->setIs86Word(is86);
-    detail->setQuestionModle(*record);
-    detail->setHidesBottomBarWhenPushed(true);
-    navigation->pushViewController(detail, true);
+    ScreenNavigator *navigator = ScreenNavigator::installed();
+    if (!navigator)
+        return;
+    navigation->pushViewController(navigator->wordScreen(*record, is86), true);
 }

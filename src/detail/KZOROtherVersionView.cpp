@@ -2,7 +2,7 @@
 // Qelvo: learn and look up Wubi codes.
 #include "detail/KZOROtherVersionView.h"
 
-#include "detail/RVCellPainting.h"
+#include "rows/RVCellPainting.h"
 #include "store/KZORConstants.h"
 
 #include "kit/Picturing.h"

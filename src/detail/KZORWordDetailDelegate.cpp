@@ -2,9 +2,9 @@
 // Qelvo: learn and look up Wubi codes.
 #include "detail/KZORWordDetailDelegate.h"
 
-#include "detail/DetailRoles.h"
 #include "detail/KZORWuBiWordViewCell.h"
 #include "detail/RVListTitleViewCell.h"
+#include "rows/DetailRoles.h"
 
 #include <QAbstractItemView>
 #include <QPainter>

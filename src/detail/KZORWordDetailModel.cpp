@@ -2,8 +2,8 @@
 // Qelvo: learn and look up Wubi codes.
 #include "detail/KZORWordDetailModel.h"
 
-#include "detail/DetailRoles.h"
 #include "model/KZORImgModel.h"
+#include "rows/DetailRoles.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // Qelvo: learn and look up Wubi codes.
 #pragma once
 
-#include "detail/RVCellParts.h"
+#include "rows/RVCellParts.h"
 
 #include <QMetaType>
 

@@ -2,9 +2,10 @@
 // Qelvo: learn and look up Wubi codes.
 #include "drill/KZORDrillCodeViews.h"
 
-#include "detail/RVCellParts.h"
+#include "drill/SizedFont.h"
 #include "kit/Contrast.h"
 #include "model/KZORImgModel.h"
+#include "rows/RVCellParts.h"
 #include "store/KZORConstants.h"
 
 #include <QAccessible>
@@ -26,17 +27,10 @@ constexpr qreal answerBadgeWidth = 92;
 constexpr qreal answerRow = 68;
 constexpr qreal pictureGap = 6;
 
-QFont sized(QFont font, int pixels, QFont::Weight weight)
-{
-    font.setPixelSize(pixels);
-    font.setWeight(weight);
-    return font;
-}
-
 // The letter under a key picture: large enough to tell Q from O at a glance.
 QFont keyLetterFont(const QFont &base)
 {
-    return sized(base, 13, QFont::DemiBold);
+    return sizedFont(base, 13, QFont::DemiBold);
 }
 
 QString spacedLetters(const QString &code)
@@ -83,7 +77,7 @@ void KZORDrillTypedView::paintEvent(QPaintEvent * /*event*/)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QFont font = sized(this->font(), 30, QFont::Bold);
+    const QFont font = sizedFont(this->font(), 30, QFont::Bold);
     QColor empty = palette().color(QPalette::Text);
     empty.setAlphaF(0.25);
     for (int i = 0; i < letterPlaces; ++i) {
@@ -182,7 +176,7 @@ void KZORDrillAnswerView::paintEvent(QPaintEvent * /*event*/)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QFont badgeFont = sized(font(), 18, QFont::Bold);
+    const QFont badgeFont = sizedFont(font(), 18, QFont::Bold);
     const QFont keysFont = keyLetterFont(font());
     const QColor surface = palette().color(backgroundRole());
     for (int c = 0; c < m_codes.size(); ++c) {

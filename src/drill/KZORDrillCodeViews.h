@@ -2,7 +2,7 @@
 // Qelvo: learn and look up Wubi codes.
 #pragma once
 
-#include "detail/RVCellPainting.h"
+#include "rows/RVCellPainting.h"
 
 #include <QStringList>
 #include <QWidget>

@@ -2,13 +2,14 @@
 // Qelvo: learn and look up Wubi codes.
 #include "drill/KZORDrillViewController.h"
 
-#include "detail/KZORSearchDetailVC.h"
 #include "drill/KZORDrillCodeViews.h"
 #include "drill/KZORPracticeStore.h"
+#include "drill/SizedFont.h"
 #include "kit/Accessibility.h"
 #include "kit/Contrast.h"
 #include "kit/NavigationController.h"
 #include "model/KZORModel.h"
+#include "services/ScreenNavigator.h"
 #include "store/KZORConstants.h"
 
 #include <QAccessible>
@@ -33,18 +34,11 @@ namespace {
 
 constexpr int maxCodeLength = 4;
 
-QFont sized(QFont font, int pixels, QFont::Weight weight = QFont::Normal)
-{
-    font.setPixelSize(pixels);
-    font.setWeight(weight);
-    return font;
-}
-
 QLabel *makeLabel(const QString &name, int pixels, QFont::Weight weight, QWidget *parent)
 {
     auto *label = new QLabel(parent);
     label->setObjectName(name);
-    label->setFont(sized(label->font(), pixels, weight));
+    label->setFont(sizedFont(label->font(), pixels, weight));
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     return label;
@@ -67,7 +61,7 @@ QPushButton *makeButton(const QString &text, const QString &name, QWidget *paren
     button->setFocusPolicy(Qt::TabFocus);
     button->setAutoDefault(true);
     button->setMinimumHeight(40);
-    button->setFont(sized(button->font(), 16));
+    button->setFont(sizedFont(button->font(), 16));
     return button;
 }
 
@@ -497,7 +491,7 @@ void KZORDrillViewController::showCard()
     m_currentCodes = lowerCodes(character, m_is86);
     m_typedCode.clear();
     m_character->setText(character);
-    m_character->setFont(sized(m_character->font(), 120));
+    m_character->setFont(sizedFont(m_character->font(), 120));
     m_character->setMinimumHeight(150);
     m_character->setAccessibleName(
         QCoreApplication::translate("KZORDrillViewController", "要输入的字：") + character);
@@ -575,7 +569,7 @@ void KZORDrillViewController::showAnswer()
     const practice::Verdict &verdict = m_verdict;
     m_character->setText(verdict.character);
     // Smaller, so the codes and their keys fit under it.
-    m_character->setFont(sized(m_character->font(), 76));
+    m_character->setFont(sizedFont(m_character->font(), 76));
     m_character->setMinimumHeight(96);
     m_verdictLabel->setText(verdict.skipped
             ? QCoreApplication::translate("KZORDrillViewController", "答案")
@@ -639,7 +633,7 @@ void KZORDrillViewController::showSummary()
         QPushButton *button = makeButton(slow.character + QStringLiteral(" ") + time
                 + QCoreApplication::translate("KZORDrillViewController", "秒"),
             QStringLiteral("slowest"), m_slowestRow);
-        button->setFont(sized(button->font(), 15));
+        button->setFont(sizedFont(button->font(), 15));
         button->setStyleSheet(
             QStringLiteral("QPushButton { border: 1px solid rgba(128, 128, 128, 110); "
                            "border-radius: 6px; padding: 4px 8px; }"
@@ -680,12 +674,10 @@ void KZORDrillViewController::openWord(const QString &character)
     WordRef record = KZORModel::shared().record(character, m_is86);
     if (!navigation || !record || navigation->topViewController() != this)
         return;
-    auto *detail = new KZORSearchDetailVC;
-    detail->setTitle(record->word());
-    detail->setIs86Word(m_is86);
-    detail->setQuestionModle(*record);
-    detail->setHidesBottomBarWhenPushed(true);
-    navigation->pushViewController(detail, true);
+    ScreenNavigator *navigator = ScreenNavigator::installed();
+    if (!navigator)
+        return;
+    navigation->pushViewController(navigator->wordScreen(*record, m_is86), true);
 }
 
 void KZORDrillViewController::leave()

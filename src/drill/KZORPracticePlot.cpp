@@ -2,6 +2,7 @@
 // Qelvo: learn and look up Wubi codes.
 #include "drill/KZORPracticePlot.h"
 
+#include "drill/SizedFont.h"
 #include "store/KZORConstants.h"
 
 #include <QEvent>
@@ -16,13 +17,6 @@ constexpr qreal leftMargin = 44;
 constexpr qreal rightMargin = 48;
 constexpr qreal topMargin = 34;
 constexpr qreal bottomMargin = 28;
-
-QFont sized(QFont font, int pixels, QFont::Weight weight = QFont::Normal)
-{
-    font.setPixelSize(pixels);
-    font.setWeight(weight);
-    return font;
-}
 
 // A round step for the left axis that holds `largest`: 1, 2 or 5 times a power of ten, so the
 // middle line falls on a whole number too.
@@ -142,8 +136,8 @@ void KZORPracticePlot::paintEvent(QPaintEvent * /*event*/)
     if (area.width() <= 0 || area.height() <= 0)
         return;
     const QStringList labels = axisLabels();
-    const QFont labelFont = sized(font(), 11);
-    const QFont legendFont = sized(font(), 12, QFont::DemiBold);
+    const QFont labelFont = sizedFont(font(), 11);
+    const QFont legendFont = sizedFont(font(), 12, QFont::DemiBold);
 
     // The legend above the plot: a bar swatch for the reviews, a line for the accuracy.
     painter.setFont(legendFont);

@@ -4,22 +4,12 @@
 
 #include "drill/KZORPracticePlot.h"
 #include "drill/KZORPracticeStore.h"
+#include "drill/SizedFont.h"
 
 #include <QLabel>
 #include <QScrollArea>
 #include <QScroller>
 #include <QVBoxLayout>
-
-namespace {
-
-QFont sized(QFont font, int pixels, QFont::Weight weight = QFont::Normal)
-{
-    font.setPixelSize(pixels);
-    font.setWeight(weight);
-    return font;
-}
-
-} // namespace
 
 KZORPracticeStatsViewController::KZORPracticeStatsViewController(bool is86, QWidget *parent)
     : kit::ViewController(parent), m_is86(is86)
@@ -50,24 +40,24 @@ void KZORPracticeStatsViewController::viewDidLoad()
     auto *layout = new QVBoxLayout(content);
     layout->setContentsMargins(20, 16, 20, 24);
     auto *heading = new QLabel(tr("近 %1 天").arg(KZORPracticePlot::dayCount), content);
-    heading->setFont(sized(heading->font(), 17, QFont::DemiBold));
+    heading->setFont(sizedFont(heading->font(), 17, QFont::DemiBold));
     layout->addWidget(heading);
     m_totals = new QLabel(content);
     m_totals->setObjectName(QStringLiteral("practiceTotals"));
     m_totals->setForegroundRole(QPalette::PlaceholderText);
-    m_totals->setFont(sized(m_totals->font(), 13));
+    m_totals->setFont(sizedFont(m_totals->font(), 13));
     layout->addWidget(m_totals);
     m_plot = new KZORPracticePlot(content);
     m_plot->setMinimumHeight(240);
     layout->addWidget(m_plot);
     layout->addSpacing(16);
     auto *knownHeading = new QLabel(tr("各级掌握情况"), content);
-    knownHeading->setFont(sized(knownHeading->font(), 17, QFont::DemiBold));
+    knownHeading->setFont(sizedFont(knownHeading->font(), 17, QFont::DemiBold));
     layout->addWidget(knownHeading);
     auto *knownNote = new QLabel(
         tr("复习间隔达到 %1 天的字算作已掌握").arg(practice::Scheduler::knownInterval), content);
     knownNote->setForegroundRole(QPalette::PlaceholderText);
-    knownNote->setFont(sized(knownNote->font(), 13));
+    knownNote->setFont(sizedFont(knownNote->font(), 13));
     layout->addWidget(knownNote);
     m_knownLayout = new QVBoxLayout;
     m_knownLayout->setSpacing(6);
@@ -115,7 +105,7 @@ void KZORPracticeStatsViewController::refresh()
                                      .arg(deck.characters.size()),
             m_plot->parentWidget());
         label->setObjectName(QStringLiteral("known-") + deck.id);
-        label->setFont(sized(label->font(), 16));
+        label->setFont(sizedFont(label->font(), 16));
         m_knownLayout->addWidget(label);
         m_known << label;
     }

@@ -2,17 +2,16 @@
 // Qelvo: learn and look up Wubi codes.
 #include "favorites/KZORFavoritesListVC.h"
 
-#include "browse/KZORWordListViewController.h"
-#include "browse/RVQuestionListDelegate.h"
-#include "browse/RVRefreshControl.h"
-#include "detail/KZORSearchDetailVC.h"
-#include "detail/RVLongPress.h"
 #include "favorites/KZORFavoritesModel.h"
 #include "favorites/KZORFavoritesTableView.h"
 #include "kit/Accessibility.h"
 #include "kit/NavigationController.h"
 #include "model/KZORModel.h"
+#include "rows/RVLongPress.h"
+#include "rows/RVQuestionListDelegate.h"
+#include "rows/RVRefreshControl.h"
 #include "search/KZORSearchMatcher.h"
+#include "services/ScreenNavigator.h"
 #include "store/KZORUserDefaults.h"
 
 #include <QAction>
@@ -73,7 +72,7 @@ RVQuestionListViewCell KZORFavoritesListVC::makeCell(
     const WordRecord &record, bool is86, bool withPictures)
 {
     // The same row as the category lists: disclosure, word in bold 55, badges, key pictures.
-    return KZORWordListViewController::makeCell(record, is86, withPictures);
+    return makeQuestionListCell(record, is86, withPictures);
 }
 
 KZORFavoritesTableView *KZORFavoritesListVC::tableView()
@@ -229,12 +228,10 @@ void KZORFavoritesListVC::didSelectRow(int row)
     const WordRecord record = m_model->records().at(row);
     m_selectedCell = makeCell(record, m_is86Word);
 
-    auto *detail = new KZORSearchDetailVC;
-    detail->setTitle(record.word());
-    detail->setIs86Word(m_is86Word);
-    detail->setQuestionModle(record);
-    detail->setHidesBottomBarWhenPushed(true);
-    navigation->pushViewController(detail, true);
+    ScreenNavigator *navigator = ScreenNavigator::installed();
+    if (!navigator)
+        return;
+    navigation->pushViewController(navigator->wordScreen(record, m_is86Word), true);
 }
 
 void KZORFavoritesListVC::askToRemove(int row)

@@ -2,9 +2,9 @@
 // Qelvo: learn and look up Wubi codes.
 #pragma once
 
-#include "browse/RVQuestionListViewCell.h"
 #include "kit/ViewController.h"
 #include "model/WordRecord.h"
+#include "rows/RVQuestionListViewCell.h"
 
 #include <QList>
 

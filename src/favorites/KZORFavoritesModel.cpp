@@ -2,7 +2,7 @@
 // Qelvo: learn and look up Wubi codes.
 #include "favorites/KZORFavoritesModel.h"
 
-#include "browse/BrowseRoles.h"
+#include "rows/BrowseRoles.h"
 
 KZORFavoritesModel::KZORFavoritesModel(CellFiller filler, QObject *parent)
     : QAbstractListModel(parent), m_filler(std::move(filler))

@@ -2,8 +2,8 @@
 // Qelvo: learn and look up Wubi codes.
 #pragma once
 
-#include "browse/RVQuestionListViewCell.h"
 #include "model/WordRecord.h"
+#include "rows/RVQuestionListViewCell.h"
 
 #include <QAbstractListModel>
 #include <QList>

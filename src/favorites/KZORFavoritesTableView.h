@@ -2,7 +2,7 @@
 // Qelvo: learn and look up Wubi codes.
 #pragma once
 
-#include "browse/RVQuestionListView.h"
+#include "rows/RVQuestionListView.h"
 
 #include <QPointer>
 

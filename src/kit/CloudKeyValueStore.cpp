@@ -231,7 +231,7 @@ QString CloudKeyValueStore::lockFilePath() const
 
 bool CloudKeyValueStore::hasPending() const
 {
-    return !m_pendingSets.isEmpty() || !m_pendingRemovals.isEmpty();
+    return !m_pending.isEmpty();
 }
 
 QVariant CloudKeyValueStore::object(const QString &key) const
@@ -276,17 +276,14 @@ void CloudKeyValueStore::setObject(const QVariant &value, const QString &key)
     }
     const QJsonValue json = QJsonValue::fromVariant(value);
     m_data.insert(key, json);
-    m_pendingSets.insert(key, json);
-    m_pendingRemovals.removeAll(key);
+    m_pending.set(key, json);
 }
 
 void CloudKeyValueStore::removeObject(const QString &key)
 {
     open();
     m_data.remove(key);
-    m_pendingSets.remove(key);
-    if (!m_pendingRemovals.contains(key))
-        m_pendingRemovals.append(key);
+    m_pending.remove(key);
 }
 
 void CloudKeyValueStore::setList(const QStringList &items, const QString &key)
@@ -294,10 +291,8 @@ void CloudKeyValueStore::setList(const QStringList &items, const QString &key)
     open();
     m_data = MergingList::withItems(
         m_data, key, items, QDateTime::currentMSecsSinceEpoch(), m_writerId);
-    for (const QString &changed : { key, MergingList::stateKey() }) {
-        m_pendingSets.insert(changed, m_data.value(changed));
-        m_pendingRemovals.removeAll(changed);
-    }
+    for (const QString &changed : { key, MergingList::stateKey() })
+        m_pending.set(changed, m_data.value(changed));
 }
 
 QJsonObject CloudKeyValueStore::listRecord(const QString &key) const
@@ -314,25 +309,24 @@ void CloudKeyValueStore::mergeList(const QJsonObject &record)
     MergingList::mergeLists(m_data, record);
     QStringList changed = record.value(MergingList::stateKey()).toObject().keys();
     changed.append(MergingList::stateKey());
-    for (const QString &key : std::as_const(changed)) {
-        m_pendingSets.insert(key, m_data.value(key));
-        m_pendingRemovals.removeAll(key);
-    }
+    for (const QString &key : std::as_const(changed))
+        m_pending.set(key, m_data.value(key));
 }
 
 QJsonObject CloudKeyValueStore::mergedWithPending(const QJsonObject &base) const
 {
     QJsonObject merged = base;
-    for (const QString &key : m_pendingRemovals)
+    for (const QString &key : m_pending.removals())
         merged.remove(key);
     // The lists set here merge with what the file holds; other keys are simply set.
-    const QJsonObject lists = m_pendingSets.value(MergingList::stateKey()).toObject();
-    for (auto it = m_pendingSets.begin(); it != m_pendingSets.end(); ++it) {
+    const QJsonObject &sets = m_pending.sets();
+    const QJsonObject lists = sets.value(MergingList::stateKey()).toObject();
+    for (auto it = sets.begin(); it != sets.end(); ++it) {
         if (it.key() != MergingList::stateKey() && !lists.contains(it.key()))
             merged.insert(it.key(), it.value());
     }
     if (!lists.isEmpty())
-        MergingList::mergeLists(merged, m_pendingSets);
+        MergingList::mergeLists(merged, sets);
     return merged;
 }
 
@@ -487,8 +481,7 @@ bool CloudKeyValueStore::save(bool keepAsideAtOnce)
         if (JsonObjectFile::read(copy.path).bytes == copy.file.bytes)
             QFile::remove(copy.path);
     }
-    m_pendingSets = {};
-    m_pendingRemovals.clear();
+    m_pending.clear();
     m_data = result;
     watch();
     if (read.more)
@@ -544,9 +537,9 @@ void CloudKeyValueStore::reloadIfChangedElsewhere()
     const bool behind = content != file.object;
     if (behind) {
         const QJsonObject lists = content.value(MergingList::stateKey()).toObject();
-        m_pendingSets.insert(MergingList::stateKey(), content.value(MergingList::stateKey()));
+        m_pending.overlay(MergingList::stateKey(), content.value(MergingList::stateKey()));
         for (auto it = lists.begin(); it != lists.end(); ++it)
-            m_pendingSets.insert(it.key(), content.value(it.key()));
+            m_pending.overlay(it.key(), content.value(it.key()));
     }
     m_data = mergedWithPending(content);
     // So does a save that waited for a half-written file, once the file reads whole.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "kit/JsonObjectFile.h"
+#include "kit/PendingChanges.h"
 
 #include <QJsonObject>
 #include <QObject>
@@ -153,8 +154,7 @@ private:
 
     QString m_folder;
     QJsonObject m_data; // file content as last read, with pending changes
-    QJsonObject m_pendingSets; // keys set since the last synchronize()
-    QStringList m_pendingRemovals; // keys removed since the last synchronize()
+    PendingChanges<QJsonObject> m_pending; // keys set and removed since the last synchronize()
     QByteArray m_knownFileBytes; // what the file held when we last read or wrote it
     bool m_knownFileExists = false;
     int m_missingLooks = 0; // looks for a file that vanished, since it was last seen

@@ -17,15 +17,10 @@ namespace kit {
 
 namespace {
 
-// Dynamic light and dark colours arrived with version 13 of the touch toolkit; the kit has
-// them everywhere.
-constexpr double kitToolkitVersion = 13.0;
-
 struct Overrides
 {
     std::optional<InterfaceIdiom> idiom;
     std::optional<QString> systemVersion;
-    std::optional<double> toolkitVersion;
     std::optional<QString> machine;
     std::optional<QSizeF> screenSize;
     std::optional<InterfaceOrientation> orientation;
@@ -67,16 +62,6 @@ QString Device::systemVersion()
 void Device::setSystemVersionOverride(std::optional<QString> version)
 {
     overrides().systemVersion = std::move(version);
-}
-
-double Device::toolkitVersion()
-{
-    return overrides().toolkitVersion.value_or(kitToolkitVersion);
-}
-
-void Device::setToolkitVersionOverride(std::optional<double> version)
-{
-    overrides().toolkitVersion = version;
 }
 
 QString Device::machineIdentifier()

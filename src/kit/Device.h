@@ -38,14 +38,6 @@ public:
     static QString systemVersion();
     static void setSystemVersionOverride(std::optional<QString> version);
 
-    /**
-     * The version of the touch toolkit whose features the kit provides (dynamic light and dark
-     * colours, large titles). Screens compare this where they would check "version 13 and
-     * later"; it is not the operating system's version.
-     */
-    static double toolkitVersion();
-    static void setToolkitVersionOverride(std::optional<double> version);
-
     /** The machine identifier of `uname` (e.g. "x86_64"). */
     static QString machineIdentifier();
     static void setMachineIdentifierOverride(std::optional<QString> identifier);

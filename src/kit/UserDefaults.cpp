@@ -95,7 +95,7 @@ UserDefaults::UserDefaults(const QString &fileName) : m_fileName(fileName) { }
 
 UserDefaults::~UserDefaults()
 {
-    if (!m_pendingSets.isEmpty() || !m_pendingRemovals.isEmpty())
+    if (!m_pending.isEmpty())
         synchronize();
 }
 
@@ -118,10 +118,7 @@ void UserDefaults::load() const
     }
     m_loaded = true;
     m_values = toValues(file.object);
-    for (const QString &key : m_pendingRemovals)
-        m_values.remove(key);
-    for (auto it = m_pendingSets.begin(); it != m_pendingSets.end(); ++it)
-        m_values.insert(it.key(), it.value());
+    m_pending.applyTo(m_values, [](const QVariant &value) { return value; });
 }
 
 QVariant UserDefaults::object(const QString &key) const
@@ -166,23 +163,20 @@ void UserDefaults::setObject(const QVariant &value, const QString &key)
     if (isSameStoredValue(m_values.value(key), value))
         return;
     m_values.insert(key, value);
-    m_pendingSets.insert(key, value);
-    m_pendingRemovals.removeAll(key);
+    m_pending.set(key, value);
 }
 
 void UserDefaults::removeObject(const QString &key)
 {
     load();
     m_values.remove(key);
-    m_pendingSets.remove(key);
-    if (!m_pendingRemovals.contains(key))
-        m_pendingRemovals.append(key);
+    m_pending.remove(key);
 }
 
 bool UserDefaults::synchronize()
 {
     load();
-    if (m_pendingSets.isEmpty() && m_pendingRemovals.isEmpty()) {
+    if (m_pending.isEmpty()) {
         // Nothing to write: take in what other programs wrote; a file that cannot be read
         // just now leaves what was read before.
         const JsonObjectFile file = JsonObjectFile::read(m_fileName);
@@ -238,16 +232,12 @@ bool UserDefaults::synchronize()
     }
     }
 
-    for (const QString &key : std::as_const(m_pendingRemovals))
-        merged.remove(key);
-    for (auto it = m_pendingSets.begin(); it != m_pendingSets.end(); ++it)
-        merged.insert(it.key(), QJsonValue::fromVariant(it.value()));
+    m_pending.applyTo(merged, &QJsonValue::fromVariant);
     if (JsonObjectFile::write(m_fileName, merged).isNull()) {
         notSaved(m_fileName, QStringLiteral("it cannot be written"));
         return false;
     }
-    m_pendingSets.clear();
-    m_pendingRemovals.clear();
+    m_pending.clear();
     m_values = toValues(merged);
     return true;
 }

@@ -2,6 +2,8 @@
 // Qelvo: learn and look up Wubi codes.
 #pragma once
 
+#include "kit/PendingChanges.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -74,8 +76,7 @@ private:
     QString m_fileName;
     mutable bool m_loaded = false;
     mutable QVariantMap m_values; // the file as last read, with the pending changes
-    QVariantMap m_pendingSets;
-    QStringList m_pendingRemovals;
+    PendingChanges<QVariantMap> m_pending; // keys set and removed since the last synchronize()
 };
 
 } // namespace kit

@@ -3,17 +3,16 @@
 #include "learn/KZORLearnDetailViewController.h"
 
 #include "detail/KZORShareFooterView.h"
-#include "detail/RVBarIcons.h"
 #include "detail/RVSharePicture.h"
 #include "kit/Bundle.h"
-#include "kit/Device.h"
 #include "kit/InAppBrowser.h"
 #include "kit/NavigationBar.h"
 #include "kit/NavigationController.h"
 #include "kit/ShareSheet.h"
 #include "kit/WebViewPlugin.h"
 #include "kit/Window.h"
-#include "me/IAppleServiceUtil.h"
+#include "rows/RVBarIcons.h"
+#include "services/IAppleServiceUtil.h"
 #include "store/KZORConstants.h"
 #include "store/KZORInterfaceStyle.h"
 
@@ -36,12 +35,6 @@ const QString lightScript
     = QStringLiteral("document.body.style.background='white'; document.body.style.color='black';");
 const QString darkScript = QStringLiteral(
     "document.body.style.background='#2b2c2e'; document.body.style.color='white';");
-
-// Whether the toolkit has colours that follow the appearance.
-bool hasDynamicColours()
-{
-    return kit::Device::toolkitVersion() >= 13;
-}
 
 } // namespace
 
@@ -82,7 +75,7 @@ void KZORLearnDetailViewController::viewDidLoad()
 void KZORLearnDetailViewController::changeEvent(QEvent *event)
 {
     kit::ViewController::changeEvent(event);
-    if (event->type() != QEvent::PaletteChange || !isViewLoaded() || !hasDynamicColours())
+    if (event->type() != QEvent::PaletteChange || !isViewLoaded())
         return;
     const bool dark = KZORInterfaceStyle::isDark(palette());
     if (dark == m_wasDark)
@@ -94,7 +87,7 @@ void KZORLearnDetailViewController::changeEvent(QEvent *event)
 void KZORLearnDetailViewController::setupView(bool refresh)
 {
     setAutoFillBackground(true);
-    setBackgroundRole(hasDynamicColours() ? QPalette::Window : QPalette::Base);
+    setBackgroundRole(QPalette::Window);
     if (!m_shareItem) {
         m_shareItem = new QAction(RVBarIcons::shareIcon(), QString(), this);
         m_shareItem->setObjectName(QStringLiteral("shareItem"));
@@ -138,8 +131,7 @@ void KZORLearnDetailViewController::setupTextBody(bool refresh)
     QTextBlockFormat spacing;
     spacing.setLineHeight(5, QTextBlockFormat::LineDistanceHeight);
     cursor.mergeBlockFormat(spacing);
-    if (hasDynamicColours())
-        text->viewport()->setBackgroundRole(QPalette::Base);
+    text->viewport()->setBackgroundRole(QPalette::Base);
     layout()->addWidget(text);
     text->moveCursor(QTextCursor::Start);
     text->verticalScrollBar()->setValue(0);
@@ -176,7 +168,7 @@ void KZORLearnDetailViewController::setupHtmlBody(bool refresh)
 
 void KZORLearnDetailViewController::applyPageColours()
 {
-    if (!m_webView || !hasDynamicColours())
+    if (!m_webView)
         return;
     const QString script = pageColoursScript(
         KZORUserDefaults::shared().appAppearance(), KZORInterfaceStyle::isDark(palette()));

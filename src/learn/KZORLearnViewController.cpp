@@ -2,9 +2,6 @@
 // Qelvo: learn and look up Wubi codes.
 #include "learn/KZORLearnViewController.h"
 
-#include "compare/KZORVersionDifferenceViewController.h"
-#include "drill/KZORDrillViewController.h"
-#include "drill/KZORPracticeStatsViewController.h"
 #include "drill/KZORPracticeStore.h"
 #include "kit/Bundle.h"
 #include "kit/ImageViewer.h"
@@ -12,6 +9,7 @@
 #include "learn/KZORLearnDetailViewController.h"
 #include "learn/PropertyList.h"
 #include "learn/RVLearnListParts.h"
+#include "services/ScreenNavigator.h"
 #include "store/KZORConstants.h"
 #include "store/KZORUserDefaults.h"
 
@@ -251,13 +249,8 @@ void KZORLearnViewController::openPractice(int row)
     if (!item)
         return;
     const QString deckId = item->data(deckIdRole).toString();
-    kit::ViewController *screen = nullptr;
-    if (deckId.isEmpty())
-        screen = new KZORPracticeStatsViewController(m_practiceIs86);
-    else
-        screen = new KZORDrillViewController(m_practiceIs86, deckId);
-    screen->setHidesBottomBarWhenPushed(true);
-    navigation->pushViewController(screen, true);
+    if (ScreenNavigator *navigator = ScreenNavigator::installed())
+        navigation->pushViewController(navigator->practiceScreen(m_practiceIs86, deckId), true);
 }
 
 void KZORLearnViewController::rowClicked(const QModelIndex &index)
@@ -287,9 +280,8 @@ void KZORLearnViewController::openVersionDifferences()
     kit::NavigationController *navigation = navigationController();
     if (!navigation)
         return;
-    auto *differences = new KZORVersionDifferenceViewController;
-    differences->setHidesBottomBarWhenPushed(true);
-    navigation->pushViewController(differences, true);
+    if (ScreenNavigator *navigator = ScreenNavigator::installed())
+        navigation->pushViewController(navigator->versionDifferencesScreen(), true);
 }
 
 void KZORLearnViewController::selectRow(int section, int row)

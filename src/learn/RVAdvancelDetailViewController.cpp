@@ -2,12 +2,12 @@
 // Qelvo: learn and look up Wubi codes.
 #include "learn/RVAdvancelDetailViewController.h"
 
-#include "detail/TableHeaderView.h"
 #include "kit/Bundle.h"
 #include "kit/Device.h"
 #include "learn/FurtherReadingList.h"
 #include "learn/RVLearnListParts.h"
-#include "me/IAppleServiceUtil.h"
+#include "rows/TableHeaderView.h"
+#include "services/IAppleServiceUtil.h"
 #include "store/KZORConstants.h"
 
 #include <QAction>

@@ -4,6 +4,7 @@
 
 #include "kit/Accessibility.h"
 #include "me/KZORSettingsRow.h"
+#include "store/KZORInterfaceStyle.h"
 #include "store/KZORUserDefaults.h"
 
 #include <QScrollArea>
@@ -76,6 +77,6 @@ void KZORAppearanceVC::reloadData()
 void KZORAppearanceVC::didSelectRow(int row)
 {
     if (row >= 0 && row < int(std::size(rowAppearances)))
-        KZORUserDefaults::shared().applyAppearance(rowAppearances[row]);
+        KZORInterfaceStyle::applyAppearance(KZORUserDefaults::shared(), rowAppearances[row]);
     reloadData();
 }

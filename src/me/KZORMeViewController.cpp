@@ -2,18 +2,17 @@
 // Qelvo: learn and look up Wubi codes.
 #include "me/KZORMeViewController.h"
 
-#include "favorites/KZORFavoritesListVC.h"
 #include "kit/AlertController.h"
 #include "kit/Bundle.h"
 #include "kit/NavigationController.h"
 #include "kit/ShareSheet.h"
 #include "kit/Translations.h"
-#include "learn/RVAdvancelDetailViewController.h"
-#include "me/IAppleServiceUtil.h"
 #include "me/KZORAboutAppViewController.h"
 #include "me/KZORAppearanceVC.h"
 #include "me/KZORSettingsRow.h"
 #include "me/RVCommonAPI.h"
+#include "services/IAppleServiceUtil.h"
+#include "services/ScreenNavigator.h"
 #include "store/KZORConstants.h"
 #include "store/KZORLinks.h"
 #include "store/KZORUserDefaults.h"
@@ -177,7 +176,8 @@ void KZORMeViewController::didSelectRow(int section, int row)
     const KZORLinks &links = KZORLinks::shared();
     switch (section * 10 + row) {
     case 0:
-        push(new KZORFavoritesListVC);
+        if (ScreenNavigator *navigator = ScreenNavigator::installed())
+            push(navigator->favoritesScreen());
         break;
     case 1:
         showVersionAlert();
@@ -242,7 +242,7 @@ void KZORMeViewController::showVersionAlert()
     auto *alert = new kit::AlertController(
         tr("选择五笔版本"), tr("选择五笔版本，用于App显示默认的版本，以便更好的用户体验。"));
     const auto choose = [this](bool is86) {
-        KZORUserDefaults::shared().saveValue(is86, KZORUserDefaults::wubiVersionKey());
+        KZORUserDefaults::shared().setWubi86(is86);
         reloadData();
     };
     alert->addAction(
@@ -284,7 +284,6 @@ void KZORMeViewController::shareApplication()
 
 void KZORMeViewController::openFurtherReading()
 {
-    auto *screen = new RVAdvancelDetailViewController;
-    screen->setTitle(tr("更多学习"));
-    push(screen);
+    if (ScreenNavigator *navigator = ScreenNavigator::installed())
+        push(navigator->furtherReadingScreen(tr("更多学习")));
 }

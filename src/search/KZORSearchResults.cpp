@@ -2,11 +2,11 @@
 // Qelvo: learn and look up Wubi codes.
 #include "search/KZORSearchResults.h"
 
-#include "browse/BrowseRoles.h"
-#include "browse/RVQuestionListViewCell.h"
 #include "detail/KZORWordDetailDelegate.h"
 #include "detail/KZORWordDetailParts.h"
 #include "detail/KZORWuBiWordViewCell.h"
+#include "rows/BrowseRoles.h"
+#include "rows/RVQuestionListViewCell.h"
 
 #include "kit/Accessibility.h"
 #include "model/KZORImgModel.h"

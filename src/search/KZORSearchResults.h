@@ -2,9 +2,9 @@
 // Qelvo: learn and look up Wubi codes.
 #pragma once
 
-#include "browse/BrowseRoles.h"
-#include "browse/RVQuestionListDelegate.h"
 #include "model/WordRecord.h"
+#include "rows/BrowseRoles.h"
+#include "rows/RVQuestionListDelegate.h"
 #include "search/KZORReverseRowsModel.h"
 
 #include <QAbstractListModel>

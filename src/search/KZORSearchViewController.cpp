@@ -2,17 +2,17 @@
 // Qelvo: learn and look up Wubi codes.
 #include "search/KZORSearchViewController.h"
 
-#include "browse/RVQuestionListView.h"
-#include "detail/KZORSearchDetailVC.h"
 #include "detail/KZORShareFooterView.h"
-#include "detail/RVBarIcons.h"
 #include "detail/RVSharePicture.h"
 #include "kit/BarPainting.h"
 #include "kit/NavigationBar.h"
 #include "kit/NavigationController.h"
 #include "kit/ShareSheet.h"
+#include "rows/RVBarIcons.h"
+#include "rows/RVQuestionListView.h"
 #include "search/KZORSearchResults.h"
 #include "search/SearchTextLimit.h"
+#include "services/ScreenNavigator.h"
 #include "store/KZORConstants.h"
 
 #include <QAction>
@@ -425,13 +425,11 @@ void KZORSearchViewController::openDetail(const WordRecord &record)
     kit::NavigationController *navigation = navigationController();
     if (!navigation || navigation->isTransitioning() || navigation->topViewController() != this)
         return;
-    auto *detail = new KZORSearchDetailVC;
-    detail->setTitle(record.word());
-    detail->setIs86Word(is86Word());
-    detail->setQuestionModle(record);
-    detail->setHidesBottomBarWhenPushed(true);
+    ScreenNavigator *navigator = ScreenNavigator::installed();
+    if (!navigator)
+        return;
     navigation->setNavigationBarHidden(false, true);
-    navigation->pushViewController(detail, true);
+    navigation->pushViewController(navigator->wordScreen(record, is86Word()), true);
 }
 
 void KZORSearchViewController::clickedShareItem()

@@ -226,3 +226,10 @@ void KZORInterfaceStyle::setSystemPaletteReader(std::function<QPalette()> reader
 {
     state().systemPaletteReader = std::move(reader);
 }
+
+void KZORInterfaceStyle::applyAppearance(KZORUserDefaults &store, KZORAppearance appearance)
+{
+    if (currentKeyWindow())
+        apply(appearance);
+    store.setAppAppearance(appearance);
+}

@@ -30,6 +30,12 @@ public:
 
     /** Styles the whole application for `appearance`. Needs a QApplication. */
     static void apply(KZORAppearance appearance);
+    /**
+     * Gives the program the look of `appearance` when there is a key window (our light or dark
+     * palette; for followSystem the desktop's scheme, followed while it changes), then stores
+     * it in `store` (KZORUserDefaults::setAppAppearance()).
+     */
+    static void applyAppearance(KZORUserDefaults &store, KZORAppearance appearance);
     /** The appearance last given to apply(); nothing before the first call. */
     static std::optional<KZORAppearance> appliedAppearance();
 

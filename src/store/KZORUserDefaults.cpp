@@ -32,6 +32,29 @@ QString rawValue(KZORAppearance appearance)
     return QStringLiteral("FollowSystem");
 }
 
+const QList<KZORSettingSpec> &settingTable()
+{
+    static const QList<KZORSettingSpec> table {
+        { KZORSetting::wubiVersion, QStringLiteral("KZORWubiVersionKey"),
+            QMetaType::fromType<bool>(), true },
+        { KZORSetting::appAppearance, QStringLiteral("KZORAppAppearanceKey"),
+            QMetaType::fromType<QString>(), rawValue(KZORAppearance::followSystem) },
+        { KZORSetting::appLanguage, QStringLiteral("KZORAppLanguageKey"),
+            QMetaType::fromType<QString>(),
+            kit::translations::rawValue(kit::translations::Choice::followSystem) },
+    };
+    return table;
+}
+
+const KZORSettingSpec &settingSpec(KZORSetting setting)
+{
+    const QList<KZORSettingSpec> &table = settingTable();
+    const auto row = std::find_if(table.cbegin(), table.cend(),
+        [setting](const KZORSettingSpec &spec) { return spec.setting == setting; });
+    Q_ASSERT(row != table.cend());
+    return *row;
+}
+
 KZORUserDefaults &KZORUserDefaults::shared()
 {
     if (KZORUserDefaults *store = sharedOverride.load())
@@ -52,17 +75,17 @@ KZORUserDefaults::KZORUserDefaults(kit::UserDefaults &df, kit::CloudKeyValueStor
 
 QString KZORUserDefaults::wubiVersionKey()
 {
-    return QStringLiteral("KZORWubiVersionKey");
+    return settingSpec(KZORSetting::wubiVersion).key;
 }
 
 QString KZORUserDefaults::appAppearanceKey()
 {
-    return QStringLiteral("KZORAppAppearanceKey");
+    return settingSpec(KZORSetting::appAppearance).key;
 }
 
 QString KZORUserDefaults::appLanguageKey()
 {
-    return QStringLiteral("KZORAppLanguageKey");
+    return settingSpec(KZORSetting::appLanguage).key;
 }
 
 QString KZORUserDefaults::favoritesItemsKey()
@@ -90,35 +113,75 @@ void KZORUserDefaults::saveValue(const QVariant &value, const QString &key)
 {
     m_df.setObject(value, key);
     m_df.synchronize();
+    for (const KZORSettingSpec &spec : settingTable()) {
+        if (spec.key != key)
+            continue;
+        emit settingChanged(spec.setting);
+        switch (spec.setting) {
+        case KZORSetting::wubiVersion:
+            emit wubiVersionChanged();
+            break;
+        case KZORSetting::appAppearance:
+            emit appAppearanceChanged();
+            break;
+        }
+    }
+}
+
+QVariant KZORUserDefaults::value(KZORSetting setting) const
+{
+    const KZORSettingSpec &spec = settingSpec(setting);
+    // The typed readers, so that a string "true" is no boolean and a number no text.
+    if (spec.type == QMetaType::fromType<bool>()) {
+        if (const std::optional<bool> stored = m_df.boolean(spec.key))
+            return *stored;
+    } else if (spec.type == QMetaType::fromType<QString>()) {
+        if (const std::optional<QString> stored = m_df.string(spec.key))
+            return *stored;
+    }
+    return spec.defaultValue;
+}
+
+void KZORUserDefaults::setValue(KZORSetting setting, const QVariant &value)
+{
+    saveValue(value, settingSpec(setting).key);
 }
 
 bool KZORUserDefaults::isWubi86() const
 {
-    return m_df.boolean(wubiVersionKey()).value_or(true);
+    return value(KZORSetting::wubiVersion).toBool();
+}
+
+void KZORUserDefaults::setWubi86(bool is86)
+{
+    setValue(KZORSetting::wubiVersion, is86);
 }
 
 KZORAppearance KZORUserDefaults::appAppearance() const
 {
-    const std::optional<QString> stored = m_df.string(appAppearanceKey());
-    if (!stored)
-        return KZORAppearance::followSystem;
+    const QString stored = value(KZORSetting::appAppearance).toString();
     for (const KZORAppearance appearance :
         { KZORAppearance::followSystem, KZORAppearance::lightStyle, KZORAppearance::darkStyle }) {
-        if (*stored == rawValue(appearance))
+        if (stored == rawValue(appearance))
             return appearance;
     }
     return KZORAppearance::followSystem;
 }
 
+void KZORUserDefaults::setAppAppearance(KZORAppearance appearance)
+{
+    setValue(KZORSetting::appAppearance, rawValue(appearance));
+}
+
 kit::translations::Choice KZORUserDefaults::appLanguage() const
 {
-    return kit::translations::choiceFromRawValue(m_df.string(appLanguageKey()).value_or(QString()));
+    return kit::translations::choiceFromRawValue(value(KZORSetting::appLanguage).toString());
 }
 
 void KZORUserDefaults::applyLanguage(kit::translations::Choice choice)
 {
     kit::translations::install(kit::translations::languageFor(choice));
-    saveValue(kit::translations::rawValue(choice), appLanguageKey());
+    setValue(KZORSetting::appLanguage, kit::translations::rawValue(choice));
 }
 
 void KZORUserDefaults::installChosenLanguage()

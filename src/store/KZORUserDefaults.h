@@ -2,6 +2,8 @@
 // Qelvo: learn and look up Wubi codes.
 #pragma once
 
+#include <QList>
+#include <QMetaType>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -20,6 +22,27 @@ enum class KZORAppearance { followSystem, lightStyle, darkStyle };
 
 /** The stored form of an appearance: "FollowSystem", "LightStyle" or "DarkStyle". */
 QString rawValue(KZORAppearance appearance);
+
+/** The preferences the program keeps in its settings file. */
+enum class KZORSetting { wubiVersion, appAppearance, appLanguage };
+
+/** How one preference is stored: its key, the type of its value and the value when unset. */
+struct KZORSettingSpec
+{
+    KZORSetting setting;
+    QString key;
+    QMetaType type;
+    QVariant defaultValue;
+};
+
+/**
+ * Every preference in one table: the version (a boolean, true for 86) under
+ * "KZORWubiVersionKey", the appearance (a rawValue()) under "KZORAppAppearanceKey", the language
+ * (a kit::translations::rawValue()) under "KZORAppLanguageKey".
+ */
+const QList<KZORSettingSpec> &settingTable();
+/** The row of `setting` in settingTable(). */
+const KZORSettingSpec &settingSpec(KZORSetting setting);
 
 /**
  * The program's preferences and favourites, its only writer of persistent state.
@@ -70,24 +93,28 @@ public:
     kit::UserDefaults &df();
     kit::CloudKeyValueStore &keyValueStore();
 
-    /** Stores `value` under `key` and synchronises; an invalid QVariant removes the key. */
+    /**
+     * Stores `value` under `key` and synchronises; an invalid QVariant removes the key. A key of
+     * settingTable() tells its listeners (settingChanged() and the setting's own signal).
+     */
     void saveValue(const QVariant &value, const QString &key);
+
+    /**
+     * The stored value of `setting` when it has the setting's type, else its default: never
+     * a value of another type.
+     */
+    QVariant value(KZORSetting setting) const;
+    /** Stores `value` for `setting` (invalid: back to the default) and tells the listeners. */
+    void setValue(KZORSetting setting, const QVariant &value);
 
     /** Whether the 86 version is selected (the default when nothing valid is stored). */
     bool isWubi86() const;
+    void setWubi86(bool is86);
 
     /** The stored appearance; followSystem when nothing or an unknown value is stored. */
     KZORAppearance appAppearance() const;
-    /**
-     * Gives the program the look of `appearance` when there is a key window (our light or dark
-     * palette; for followSystem the desktop's scheme, followed while it changes), then stores
-     * its raw value under appAppearanceKey(). Does nothing at all where the toolkit has no
-     * dark appearance (kit::Device::toolkitVersion() below 13).
-     *
-     * Part of the widgets library qelvo_store, with the appearance it applies; the rest of
-     * this class is in qelvo_store_core and needs Qt Core alone.
-     */
-    void applyAppearance(KZORAppearance appearance);
+    /** Stores the raw value of `appearance`; KZORInterfaceStyle applies it to the widgets. */
+    void setAppAppearance(KZORAppearance appearance);
 
     /** The stored language choice; followSystem when nothing or an unknown value is stored. */
     kit::translations::Choice appLanguage() const;
@@ -127,6 +154,10 @@ signals:
      * connection on, so a store nobody listens to reads nothing.
      */
     void favoritesChanged();
+    /** A preference of settingTable() was stored through this store. */
+    void settingChanged(KZORSetting setting);
+    void wubiVersionChanged();
+    void appAppearanceChanged();
 
 protected:
     void connectNotify(const QMetaMethod &signal) override;

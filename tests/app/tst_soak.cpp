@@ -16,7 +16,6 @@
 #include "browse/KZORWordListViewController.h"
 #include "browse/RVPageContentView.h"
 #include "browse/RVPageTitleView.h"
-#include "browse/RVQuestionListView.h"
 #include "detail/KZORWordDetailViewController.h"
 #include "drill/KZORDrillViewController.h"
 #include "drill/KZORPracticeStore.h"
@@ -35,7 +34,9 @@
 #include "me/KZORMeViewController.h"
 #include "me/KZORSettingsRow.h"
 #include "practice/ScheduleFile.h"
+#include "rows/RVQuestionListView.h"
 #include "search/KZORSearchViewController.h"
+#include "store/KZORInterfaceStyle.h"
 #include "store/KZORUserDefaults.h"
 
 #include "support/PrivateRuntime.h"
@@ -296,7 +297,8 @@ QList<TestSoak::Action> TestSoak::actions()
             [this] {
                 const KZORAppearance appearances[] = { KZORAppearance::followSystem,
                     KZORAppearance::lightStyle, KZORAppearance::darkStyle };
-                KZORUserDefaults::shared().applyAppearance(appearances[m_random.bounded(3)]);
+                KZORInterfaceStyle::applyAppearance(
+                    KZORUserDefaults::shared(), appearances[m_random.bounded(3)]);
                 return true;
             } },
         { "share and save", 2,

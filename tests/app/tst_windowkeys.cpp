@@ -12,8 +12,8 @@
 #include "kit/ShortcutOverview.h"
 #include "kit/TabBarController.h"
 #include "kit/Window.h"
-#include "me/IAppleServiceUtil.h"
 #include "search/KZORSearchViewController.h"
+#include "services/IAppleServiceUtil.h"
 #include "store/KZORUserDefaults.h"
 #include "strokes/StrokeOrderPanel.h"
 

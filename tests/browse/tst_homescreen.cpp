@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Qelvo: learn and look up Wubi codes.
+#include "app/AppScreens.h"
 #include "browse/AppLaunchScreen.h"
 #include "browse/KZORVersionHomeViewController.h"
 #include "browse/KZORWordListViewController.h"
-#include "browse/RVQuestionListView.h"
-#include "browse/RVRefreshControl.h"
 #include "detail/KZORWordDetailModel.h"
 #include "detail/KZORWordDetailViewController.h"
 #include "kit/NavigationController.h"
 #include "kit/TabBarController.h"
 #include "kit/Window.h"
+#include "rows/RVQuestionListView.h"
+#include "rows/RVRefreshControl.h"
 #include "store/KZORConstants.h"
 
 #include "detail/FavoritesFixture.h"
@@ -86,7 +87,11 @@ class TestHomeScreen : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        AppScreens::install();
+    }
     void init();
     void cleanup();
     void titleTap_showsPageAndRecordsIt();

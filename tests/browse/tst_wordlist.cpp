@@ -1,16 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Qelvo: learn and look up Wubi codes.
-#include "browse/BrowseRoles.h"
+#include "app/AppScreens.h"
 #include "browse/KZORWordListViewController.h"
 #include "browse/RVQuestionListModel.h"
-#include "browse/RVQuestionListView.h"
-#include "browse/RVRefreshControl.h"
-#include "detail/DetailRoles.h"
 #include "detail/KZORWordDetailModel.h"
 #include "detail/KZORWordDetailViewController.h"
 #include "kit/NavigationController.h"
 #include "kit/Window.h"
 #include "model/KZORModel.h"
+#include "rows/BrowseRoles.h"
+#include "rows/DetailRoles.h"
+#include "rows/RVQuestionListView.h"
+#include "rows/RVRefreshControl.h"
 #include "store/KZORConstants.h"
 
 #include "detail/FavoritesFixture.h"
@@ -131,6 +132,7 @@ private:
 
 void TestWordList::initTestCase()
 {
+    AppScreens::install();
     m_fixture = std::make_unique<WordFixture>(dataset());
     m_touch.reset(QTest::createTouchDevice());
 }

@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Qelvo: learn and look up Wubi codes.
+#include "app/AppScreens.h"
 #include "compare/KZORVersionDifferenceModel.h"
 #include "compare/KZORVersionDifferenceViewController.h"
-#include "detail/DetailRoles.h"
 #include "detail/KZORSearchDetailVC.h"
 #include "detail/KZORWordDetailModel.h"
 #include "kit/Bundle.h"
 #include "kit/NavigationController.h"
 #include "kit/Window.h"
 #include "model/KZORModel.h"
+#include "rows/DetailRoles.h"
 #include "store/KZORUserDefaults.h"
 
 #include "detail/FavoritesFixture.h"
@@ -117,6 +118,7 @@ private:
 
 void TestVersionDifferences::initTestCase()
 {
+    AppScreens::install();
     QStandardPaths::setTestModeEnabled(true);
     m_codes = readLastCodes();
     QVERIFY(m_codes.v86.size() > 20000);

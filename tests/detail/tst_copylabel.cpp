@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Qelvo: learn and look up Wubi codes.
-#include "detail/RVCopyLabel.h"
-#include "detail/TableHeaderView.h"
 #include "kit/Device.h"
+#include "rows/RVCopyLabel.h"
+#include "rows/TableHeaderView.h"
 
 #include "support/PopupMenu.h"
 

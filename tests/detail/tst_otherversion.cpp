@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Qelvo: learn and look up Wubi codes.
-#include "detail/DetailRoles.h"
 #include "detail/KZOROtherVersionView.h"
 #include "detail/KZORSearchDetailVC.h"
 #include "detail/KZORWordDetailModel.h"
@@ -8,6 +7,7 @@
 #include "kit/NavigationController.h"
 #include "kit/Window.h"
 #include "model/KZORModel.h"
+#include "rows/DetailRoles.h"
 #include "store/KZORConstants.h"
 
 #include "detail/FavoritesFixture.h"

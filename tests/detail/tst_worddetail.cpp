@@ -1,12 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Qelvo: learn and look up Wubi codes.
-#include "detail/DetailRoles.h"
 #include "detail/KZORSearchDetailVC.h"
 #include "detail/KZORShareFooterView.h"
 #include "detail/KZORWordDetailModel.h"
 #include "detail/KZORWordDetailViewController.h"
 #include "detail/KZORWordFactsView.h"
-#include "detail/RVCopyLabel.h"
 #include "kit/Contrast.h"
 #include "kit/Device.h"
 #include "kit/NavigationBar.h"
@@ -14,6 +12,8 @@
 #include "kit/ShareSheet.h"
 #include "kit/Window.h"
 #include "model/KZORModel.h"
+#include "rows/DetailRoles.h"
+#include "rows/RVCopyLabel.h"
 #include "store/KZORConstants.h"
 #include "store/KZORLinks.h"
 

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Qelvo: learn and look up Wubi codes.
-#include "browse/BrowseRoles.h"
-#include "browse/RVQuestionListViewCell.h"
-#include "browse/RVRefreshControl.h"
+#include "app/AppScreens.h"
 #include "detail/KZORSearchDetailVC.h"
 #include "favorites/KZORFavoritesListVC.h"
 #include "favorites/KZORFavoritesTableView.h"
@@ -11,6 +9,9 @@
 #include "kit/SaveFailures.h"
 #include "kit/Window.h"
 #include "model/KZORModel.h"
+#include "rows/BrowseRoles.h"
+#include "rows/RVQuestionListViewCell.h"
+#include "rows/RVRefreshControl.h"
 #include "search/KZORSearchMatcher.h"
 #include "store/KZORConstants.h"
 
@@ -145,6 +146,7 @@ private:
 
 void TestFavorites::initTestCase()
 {
+    AppScreens::install();
     m_fixture = std::make_unique<WordFixture>(
         R"({"86": {"好": ["vb", "vbg"], "国": ["l", "lgyi"], "干": ["f", "fggh"]},
             "98": {"好": ["vbt"], "国": ["lgy"], "干": ["fggh"]}})");

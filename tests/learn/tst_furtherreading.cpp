@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Qelvo: learn and look up Wubi codes.
-#include "detail/TableHeaderView.h"
 #include "kit/Device.h"
 #include "kit/NavigationBar.h"
 #include "kit/NavigationController.h"
 #include "kit/Window.h"
 #include "learn/RVAdvancelDetailViewController.h"
 #include "learn/RVLearnListParts.h"
+#include "rows/TableHeaderView.h"
 #include "store/KZORConstants.h"
 #include "support/BundleFixture.h"
 #include "support/StdoutCapture.h"

@@ -2,6 +2,7 @@
 // Qelvo: learn and look up Wubi codes.
 #include "LearnFixture.h"
 
+#include "app/AppScreens.h"
 #include "compare/KZORVersionDifferenceViewController.h"
 #include "kit/Device.h"
 #include "kit/ImageViewer.h"
@@ -109,6 +110,7 @@ private:
 
 void TestLearnList::initTestCase()
 {
+    AppScreens::install();
     QStandardPaths::setTestModeEnabled(true);
     KZORUserDefaults::setShared(&m_store.open());
 }

@@ -183,7 +183,7 @@ void TestLearnWeb::colours_byAppearance()
     KZORLearnDetailViewController *article = openArticle();
     QVERIFY(article);
     QSignalSpy applied(article, &KZORLearnDetailViewController::pageColoursApplied);
-    KZORUserDefaults::shared().applyAppearance(appearance);
+    KZORInterfaceStyle::applyAppearance(KZORUserDefaults::shared(), appearance);
     // Loaded with the colours of the appearance; a change after loading gives them again.
     QTRY_VERIFY_WITH_TIMEOUT(
         !applied.isEmpty() || bodyColours(article->webView()) == colours, 15000);
@@ -194,7 +194,7 @@ void TestLearnWeb::colours_followTheSystemAsItChanges()
 {
     KZORLearnDetailViewController *article = openArticle();
     QVERIFY(article);
-    KZORUserDefaults::shared().applyAppearance(KZORAppearance::followSystem);
+    KZORInterfaceStyle::applyAppearance(KZORUserDefaults::shared(), KZORAppearance::followSystem);
     QTRY_COMPARE_WITH_TIMEOUT(bodyColours(article->webView()), lightColours, 15000);
 
     // The desktop turns dark, then light again; the page follows each time.
@@ -209,7 +209,7 @@ void TestLearnWeb::colours_followTheSystemAsItChanges()
 
 void TestLearnWeb::links_leaveTheArticle()
 {
-    KZORUserDefaults::shared().applyAppearance(KZORAppearance::lightStyle);
+    KZORInterfaceStyle::applyAppearance(KZORUserDefaults::shared(), KZORAppearance::lightStyle);
     QWidget *view = openLoadedArticle();
     QVERIFY(view);
     const QUrl articleUrl = view->property("url").toUrl();
@@ -325,7 +325,7 @@ void TestLearnWeb::shippedPages_takeTheSharedLooks()
     QFile::remove(m_bundle->path(QStringLiteral("article.html")));
     QVERIFY(QFile::copy(shipped.filePath(page), m_bundle->path(QStringLiteral("article.html"))));
 
-    KZORUserDefaults::shared().applyAppearance(KZORAppearance::lightStyle);
+    KZORInterfaceStyle::applyAppearance(KZORUserDefaults::shared(), KZORAppearance::lightStyle);
     QWidget *view = openLoadedArticle();
     QVERIFY(view);
     const QString looks = evaluate(view,
@@ -339,7 +339,7 @@ void TestLearnWeb::shippedPages_takeTheSharedLooks()
 
 void TestLearnWeb::share_visiblePartOnly()
 {
-    KZORUserDefaults::shared().applyAppearance(KZORAppearance::darkStyle);
+    KZORInterfaceStyle::applyAppearance(KZORUserDefaults::shared(), KZORAppearance::darkStyle);
     KZORLearnDetailViewController *article = openArticle();
     QVERIFY(article);
     QWidget *view = article->webView();

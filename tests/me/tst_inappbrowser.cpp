@@ -3,7 +3,7 @@
 #include "kit/InAppBrowser.h"
 #include "kit/ViewController.h"
 #include "kit/Window.h"
-#include "me/IAppleServiceUtil.h"
+#include "services/IAppleServiceUtil.h"
 #include "store/KZORInterfaceStyle.h"
 #include "store/KZORUserDefaults.h"
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Qelvo: learn and look up Wubi codes.
+#include "app/AppScreens.h"
 #include "favorites/KZORFavoritesListVC.h"
 #include "kit/AlertController.h"
 #include "kit/Contrast.h"
@@ -258,6 +259,7 @@ private:
 
 void TestMeScreen::initTestCase()
 {
+    AppScreens::install();
     // No web view plugin: pages go to the user's browser, where the test catches them.
     qputenv("QELVO_PLUGIN_DIR", QFile::encodeName(QDir::tempPath() + "/qelvo-no-plugins"));
     m_fixture = std::make_unique<WordFixture>(R"({"86": {"好": ["vb"]}, "98": {"好": ["vbt"]}})");
@@ -487,7 +489,7 @@ void TestMeScreen::appearance_choicesAreRadioButtons()
     KZORInterfaceStyle::setSystemPaletteReader([] { return KZORInterfaceStyle::darkPalette(); });
     Shown shown;
     // Light to start with, so that every choice but the light one changes the window.
-    KZORUserDefaults::shared().applyAppearance(KZORAppearance::lightStyle);
+    KZORInterfaceStyle::applyAppearance(KZORUserDefaults::shared(), KZORAppearance::lightStyle);
     shown.tap(0, 2);
     auto *screen = shown.pushed<KZORAppearanceVC>();
     const auto checked = [screen] {

@@ -4,7 +4,7 @@
 #include "kit/UserDefaults.h"
 #include "kit/ViewController.h"
 #include "kit/Window.h"
-#include "me/IAppleServiceUtil.h"
+#include "services/IAppleServiceUtil.h"
 #include "store/KZORLinks.h"
 
 #include "support/StdoutCapture.h"

@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Qelvo: learn and look up Wubi codes.
+#include "app/AppScreens.h"
 #include "browse/KZORVersionHomeViewController.h"
-#include "browse/RVQuestionListView.h"
-#include "browse/RVQuestionListViewCell.h"
-#include "detail/DetailRoles.h"
 #include "detail/KZORSearchDetailVC.h"
 #include "detail/KZORWuBiWordViewCell.h"
 #include "kit/Contrast.h"
@@ -14,6 +12,9 @@
 #include "kit/Window.h"
 #include "model/KZORImgModel.h"
 #include "model/KZORModel.h"
+#include "rows/DetailRoles.h"
+#include "rows/RVQuestionListView.h"
+#include "rows/RVQuestionListViewCell.h"
 #include "search/KZORSearchResults.h"
 #include "search/KZORSearchViewController.h"
 #include "search/ReverseLookup.h"
@@ -104,7 +105,11 @@ class TestSearchScreen : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        AppScreens::install();
+    }
     void init();
     void cleanup();
     void opening_focusesFieldAndTypingSearchesEachChange();

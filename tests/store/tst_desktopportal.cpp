@@ -107,7 +107,7 @@ void TestDesktopPortal::followSystem_followsPortalScheme()
     window.resize(200, 80);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    store.applyAppearance(KZORAppearance::followSystem);
+    KZORInterfaceStyle::applyAppearance(store, KZORAppearance::followSystem);
     if (QTest::currentDataTag() == QByteArrayLiteral("light")) {
         // The portal starts out dark: the first look already asks it.
         QCOMPARE(kit::DesktopColorScheme::shared().prefersDark(), std::optional<bool>(true));
@@ -126,13 +126,13 @@ void TestDesktopPortal::fixedAppearance_ignoresPortal()
     QLabel window(QStringLiteral("五笔"));
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    store.applyAppearance(KZORAppearance::lightStyle);
+    KZORInterfaceStyle::applyAppearance(store, KZORAppearance::lightStyle);
     tellPortal("uint 1");
     QTRY_COMPARE(kit::DesktopColorScheme::shared().prefersDark(), std::optional<bool>(true));
     QVERIFY(!drawnDark(window));
 
     // Following the system again takes the portal's dark at once.
-    store.applyAppearance(KZORAppearance::followSystem);
+    KZORInterfaceStyle::applyAppearance(store, KZORAppearance::followSystem);
     QVERIFY(drawnDark(window));
 }
 

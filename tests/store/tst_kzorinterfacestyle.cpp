@@ -25,7 +25,7 @@ bool showsDark(const QWidget &widget)
 
 } // namespace
 
-// The stored appearance given to the widgets: KZORUserDefaults::applyAppearance() and the
+// The stored appearance given to the widgets: KZORInterfaceStyle::applyAppearance() and the
 // palettes it applies.
 class TestKZORInterfaceStyle : public QObject
 {
@@ -38,7 +38,6 @@ private slots:
     void applyAppearance_data();
     void applyAppearance();
     void applyAppearanceWithoutWindowOnlyStores();
-    void applyAppearanceNeedsToolkitStyles();
     void followingSystemTracksDesktopChanges();
     void systemPaletteIsThePlatformsNotOurs();
     void contrastRatio_knownPairs_data();
@@ -93,7 +92,7 @@ void TestKZORInterfaceStyle::applyAppearance()
 
     // Start from the opposite look, so that every row has to change something.
     KZORInterfaceStyle::apply(dark ? KZORAppearance::lightStyle : KZORAppearance::darkStyle);
-    store.applyAppearance(appearance);
+    KZORInterfaceStyle::applyAppearance(store, appearance);
 
     QCOMPARE(showsDark(window), dark);
     QCOMPARE(KZORInterfaceStyle::isDark(list->palette()), dark);
@@ -111,22 +110,9 @@ void TestKZORInterfaceStyle::applyAppearanceWithoutWindowOnlyStores()
     StoreFixture fixture;
     KZORUserDefaults &store = fixture.open();
     KZORInterfaceStyle::apply(KZORAppearance::lightStyle);
-    store.applyAppearance(KZORAppearance::darkStyle);
+    KZORInterfaceStyle::applyAppearance(store, KZORAppearance::darkStyle);
     QVERIFY(!KZORInterfaceStyle::isDark(QApplication::palette()));
     QCOMPARE(store.appAppearance(), KZORAppearance::darkStyle);
-}
-
-void TestKZORInterfaceStyle::applyAppearanceNeedsToolkitStyles()
-{
-    kit::Device::setToolkitVersionOverride(12.4);
-    StoreFixture fixture;
-    KZORUserDefaults &store = fixture.open();
-    QWidget window;
-    window.show();
-    KZORInterfaceStyle::apply(KZORAppearance::lightStyle);
-    store.applyAppearance(KZORAppearance::darkStyle);
-    QVERIFY(!showsDark(window));
-    QVERIFY(!QFile::exists(fixture.settingsPath()));
 }
 
 void TestKZORInterfaceStyle::followingSystemTracksDesktopChanges()
@@ -140,7 +126,7 @@ void TestKZORInterfaceStyle::followingSystemTracksDesktopChanges()
     KZORUserDefaults &store = fixture.open();
     QWidget window;
     window.show();
-    store.applyAppearance(KZORAppearance::followSystem);
+    KZORInterfaceStyle::applyAppearance(store, KZORAppearance::followSystem);
     QVERIFY(!showsDark(window));
 
     // The desktop turns dark; the platform tells every window.
@@ -150,7 +136,7 @@ void TestKZORInterfaceStyle::followingSystemTracksDesktopChanges()
     QTRY_VERIFY(showsDark(window));
 
     // A fixed choice no longer follows.
-    store.applyAppearance(KZORAppearance::lightStyle);
+    KZORInterfaceStyle::applyAppearance(store, KZORAppearance::lightStyle);
     QCoreApplication::sendEvent(&window, &themeChange);
     // Following looks once the event loop comes round; a timer started after the event fires
     // after that look would have.
@@ -170,7 +156,7 @@ void TestKZORInterfaceStyle::systemPaletteIsThePlatformsNotOurs()
     QWidget window;
     window.show();
     StoreFixture fixture;
-    fixture.open().applyAppearance(KZORAppearance::followSystem);
+    KZORInterfaceStyle::applyAppearance(fixture.open(), KZORAppearance::followSystem);
     QVERIFY(!showsDark(window));
 }
 

@@ -42,6 +42,10 @@ private slots:
     void appAppearance_data();
     void appAppearance();
     void saveValueOfNothingRemovesTheKey();
+    void filesOfTheCurrentFormatReadTheSame_data();
+    void filesOfTheCurrentFormatReadTheSame();
+    void eachSettingTellsItsListeners_data();
+    void eachSettingTellsItsListeners();
 
     void favoritesItems_data();
     void favoritesItems();
@@ -149,6 +153,96 @@ void TestKZORUserDefaults::saveValueOfNothingRemovesTheKey()
     const QJsonObject onDisk = StoreFixture::readObject(fixture.settingsPath());
     QVERIFY(!onDisk.contains("KZORWubiVersionKey"));
     QCOMPARE(onDisk.value("KZORAppAppearanceKey"), QJsonValue("DarkStyle"));
+}
+
+// A preferences file as the program writes it: every key, its stored type, read through the
+// table of settings and through the getters alike; writing one setting keeps the rest as it was.
+void TestKZORUserDefaults::filesOfTheCurrentFormatReadTheSame_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<bool>("is86");
+    QTest::addColumn<KZORAppearance>("appearance");
+    QTest::addColumn<QStringList>("favorites");
+    QTest::addRow("98, dark, favourites")
+        << QByteArray("{\n    \"KZORAppAppearanceKey\": \"DarkStyle\",\n"
+                      "    \"KZORFavoritesItemsKey\": [\n        \"我\",\n        \"们\"\n    ],\n"
+                      "    \"KZORWubiVersionKey\": false\n}\n")
+        << false << KZORAppearance::darkStyle << QStringList { "我", "们" };
+    QTest::addRow("86, light, a key of another program")
+        << QByteArray(R"({"KZORAppAppearanceKey": "LightStyle", "KZORWubiVersionKey": true,)"
+                      R"( "SomethingElse": 3})")
+        << true << KZORAppearance::lightStyle << QStringList();
+    QTest::addRow("follow system written out")
+        << QByteArray(R"({"KZORAppAppearanceKey": "FollowSystem"})") << true
+        << KZORAppearance::followSystem << QStringList();
+}
+
+void TestKZORUserDefaults::filesOfTheCurrentFormatReadTheSame()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(bool, is86);
+    QFETCH(KZORAppearance, appearance);
+    QFETCH(QStringList, favorites);
+    StoreFixture fixture;
+    QVERIFY(StoreFixture::write(fixture.settingsPath(), settings));
+    KZORUserDefaults &store = fixture.open();
+    QCOMPARE(store.isWubi86(), is86);
+    QCOMPARE(store.value(KZORSetting::wubiVersion), QVariant(is86));
+    QCOMPARE(store.appAppearance(), appearance);
+    QCOMPARE(store.value(KZORSetting::appAppearance), QVariant(rawValue(appearance)));
+    QCOMPARE(store.favoritesItems(), favorites);
+
+    const QJsonObject before = StoreFixture::readObject(fixture.settingsPath());
+    store.setWubi86(!is86);
+    QJsonObject after = StoreFixture::readObject(fixture.settingsPath());
+    QCOMPARE(after.value("KZORWubiVersionKey"), QJsonValue(!is86));
+    after.remove("KZORWubiVersionKey");
+    QJsonObject rest = before;
+    rest.remove("KZORWubiVersionKey");
+    QCOMPARE(after, rest);
+}
+
+// Storing a setting, through its own setter or the stored key, tells its listeners once; other
+// keys tell none of them.
+void TestKZORUserDefaults::eachSettingTellsItsListeners_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<int>("setting");
+    QTest::addRow("version") << "KZORWubiVersionKey" << QVariant(false)
+                             << int(KZORSetting::wubiVersion);
+    QTest::addRow("version removed")
+        << "KZORWubiVersionKey" << QVariant() << int(KZORSetting::wubiVersion);
+    QTest::addRow("appearance") << "KZORAppAppearanceKey" << QVariant(QString("DarkStyle"))
+                                << int(KZORSetting::appAppearance);
+    QTest::addRow("another key") << "KZORFavoritesItemsKey" << QVariant(QStringList { "我" }) << -1;
+}
+
+void TestKZORUserDefaults::eachSettingTellsItsListeners()
+{
+    QFETCH(QString, key);
+    QFETCH(QVariant, value);
+    QFETCH(int, setting);
+    StoreFixture fixture;
+    KZORUserDefaults &store = fixture.open();
+    QSignalSpy changed(&store, &KZORUserDefaults::settingChanged);
+    QSignalSpy version(&store, &KZORUserDefaults::wubiVersionChanged);
+    QSignalSpy appearance(&store, &KZORUserDefaults::appAppearanceChanged);
+    store.saveValue(value, key);
+    if (setting < 0) {
+        QVERIFY(changed.isEmpty() && version.isEmpty() && appearance.isEmpty());
+        return;
+    }
+    const auto which = KZORSetting(setting);
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed.first().first().value<KZORSetting>(), which);
+    QCOMPARE(version.size(), which == KZORSetting::wubiVersion ? 1 : 0);
+    QCOMPARE(appearance.size(), which == KZORSetting::appAppearance ? 1 : 0);
+    QCOMPARE(settingSpec(which).key, key);
+    if (value.isValid())
+        QCOMPARE(store.value(which), value);
+    else
+        QCOMPARE(store.value(which), settingSpec(which).defaultValue);
 }
 
 // Which copy of the favourites is read, for the cloud file and the local copy as found.

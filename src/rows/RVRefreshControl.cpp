@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Qelvo: learn and look up Wubi codes.
-#include "browse/RVRefreshControl.h"
+#include "rows/RVRefreshControl.h"
 
-#include "detail/RVBarIcons.h"
 #include "kit/BarPainting.h"
+#include "rows/RVBarIcons.h"
 
 #include <QPainter>
 

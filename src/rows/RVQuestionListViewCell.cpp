@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Qelvo: learn and look up Wubi codes.
-#include "browse/RVQuestionListViewCell.h"
+#include "rows/RVQuestionListViewCell.h"
 
 #include "model/KZORImgModel.h"
 #include "store/KZORConstants.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Qelvo: learn and look up Wubi codes.
-#include "me/IAppleServiceUtil.h"
+#include "services/IAppleServiceUtil.h"
 
 #include "kit/InAppBrowser.h"
 #include "kit/StoreReview.h"

@@ -2,8 +2,8 @@
 // Qelvo: learn and look up Wubi codes.
 #pragma once
 
-#include "detail/RVCellParts.h"
 #include "model/WordRecord.h"
+#include "rows/RVCellParts.h"
 
 #include <QMetaType>
 

@@ -2,7 +2,7 @@
 // Qelvo: learn and look up Wubi codes.
 #pragma once
 
-#include "detail/RVCellDelegate.h"
+#include "rows/RVCellDelegate.h"
 
 struct RVQuestionListViewCell;
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Qelvo: learn and look up Wubi codes.
-#include "detail/TableHeaderView.h"
+#include "rows/TableHeaderView.h"
 
 #include "kit/Device.h"
 #include "store/KZORConstants.h"

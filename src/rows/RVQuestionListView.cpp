@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Qelvo: learn and look up Wubi codes.
-#include "browse/RVQuestionListView.h"
+#include "rows/RVQuestionListView.h"
 
-#include "browse/BrowseRoles.h"
-#include "browse/RVRefreshControl.h"
-#include "detail/RVCopyLabel.h"
-#include "detail/RVLongPress.h"
 #include "kit/Accessibility.h"
 #include "kit/KineticScroller.h"
+#include "rows/BrowseRoles.h"
+#include "rows/RVCopyLabel.h"
+#include "rows/RVLongPress.h"
+#include "rows/RVRefreshControl.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

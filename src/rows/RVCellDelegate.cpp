@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Qelvo: learn and look up Wubi codes.
-#include "detail/RVCellDelegate.h"
+#include "rows/RVCellDelegate.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Qelvo: learn and look up Wubi codes.
-#include "detail/RVCellPainting.h"
+#include "rows/RVCellPainting.h"
 
 #include "kit/BarPainting.h"
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Qelvo: learn and look up Wubi codes.
-#include "detail/RVLongPress.h"
+#include "rows/RVLongPress.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -2,7 +2,7 @@
 // Qelvo: learn and look up Wubi codes.
 #pragma once
 
-#include "detail/DetailRoles.h"
+#include "rows/DetailRoles.h"
 
 /** Item data roles of the word list models. The painted-cell roles are the detail's. */
 namespace BrowseRole {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Qelvo: learn and look up Wubi codes.
-#include "detail/RVCopyLabel.h"
+#include "rows/RVCopyLabel.h"
 
-#include "detail/RVLongPress.h"
+#include "rows/RVLongPress.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>

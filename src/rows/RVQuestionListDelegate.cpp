@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Qelvo: learn and look up Wubi codes.
-#include "browse/RVQuestionListDelegate.h"
+#include "rows/RVQuestionListDelegate.h"
 
-#include "browse/BrowseRoles.h"
-#include "browse/RVQuestionListViewCell.h"
+#include "rows/BrowseRoles.h"
+#include "rows/RVQuestionListViewCell.h"
 
 #include <QPainter>
 
