@@ -8,8 +8,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
 
@@ -85,13 +87,31 @@ private slots:
     void install_changesOwnAndQtTexts();
 
 private:
+    QTemporaryDir m_folder;
     QList<Message> m_messages;
 };
 
 void TestTranslations::initTestCase()
 {
-    m_messages = readTranslationFile(QStringLiteral(QELVO_ENGLISH_TRANSLATION));
-    QVERIFY2(!m_messages.isEmpty(), QELVO_ENGLISH_TRANSLATION);
+    // The file as the translation tool brings it up to date with the sources: a text written
+    // in the code but never brought into the file counts as untranslated too.
+    QVERIFY(m_folder.isValid());
+    const QString updated = m_folder.filePath(QStringLiteral("qelvo_en.ts"));
+    QVERIFY(QFile::copy(QStringLiteral(QELVO_ENGLISH_TRANSLATION), updated));
+    QFile::setPermissions(updated, QFile::ReadOwner | QFile::WriteOwner);
+    QProcess lupdate;
+    lupdate.setProcessChannelMode(QProcess::MergedChannels);
+    lupdate.start(QStringLiteral(QELVO_LUPDATE),
+        { QStringLiteral("-silent"), QStringLiteral("-no-obsolete"), QStringLiteral("-locations"),
+            QStringLiteral("none"), QStringLiteral("-source-language"), QStringLiteral("zh_CN"),
+            QStringLiteral("-target-language"), QStringLiteral("en"), QStringLiteral("-I"),
+            QStringLiteral(QELVO_SOURCE_DIR), QStringLiteral(QELVO_SOURCE_DIR),
+            QStringLiteral("-ts"), updated });
+    QVERIFY2(lupdate.waitForFinished(120000), qPrintable(lupdate.errorString()));
+    QVERIFY2(lupdate.exitStatus() == QProcess::NormalExit && lupdate.exitCode() == 0,
+        lupdate.readAll().constData());
+    m_messages = readTranslationFile(updated);
+    QVERIFY2(!m_messages.isEmpty(), qPrintable(updated));
 }
 
 void TestTranslations::englishIsComplete()
