@@ -178,6 +178,9 @@ private:
         if (malformed)
             reportMalformed();
         m_notifier->setEnabled(false);
+        ::close(m_fd);
+        m_fd = -1;
+        m_owner->descriptorReturned();
         deleteLater();
     }
 
@@ -417,6 +420,15 @@ void SingleInstance::acceptConnections()
         }
         new Connection(fd, this);
     }
+}
+
+void SingleInstance::descriptorReturned()
+{
+    // A listener paused for want of descriptors takes what waits as soon as one comes back,
+    // rather than at the end of its pause: a later start queued behind a flood is not kept
+    // waiting for the longest pause once the flood is over.
+    if (m_resume && m_resume->isActive())
+        m_resume->start(0);
 }
 
 void SingleInstance::backOff(int error)

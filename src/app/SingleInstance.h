@@ -81,6 +81,7 @@ private:
     void acceptConnections();
     /** Stops accepting for a while, when the process has no file descriptor to spare. */
     void backOff(int error);
+    void descriptorReturned();
     bool takeLock();
 
     QString m_name;
