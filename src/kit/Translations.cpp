@@ -76,7 +76,7 @@ QString desktopLanguage()
     const QString preferred = qEnvironmentVariable("LANGUAGE");
     if (!preferred.isEmpty()) {
         for (QStringView entry : QStringView(preferred).split(u':')) {
-            const QString language = fittingLanguage(entry);
+            QString language = fittingLanguage(entry);
             if (!language.isEmpty())
                 return language;
         }

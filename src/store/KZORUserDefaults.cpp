@@ -124,6 +124,9 @@ void KZORUserDefaults::saveValue(const QVariant &value, const QString &key)
         case KZORSetting::appAppearance:
             emit appAppearanceChanged();
             break;
+        case KZORSetting::appLanguage:
+            // The screens follow the language through Qt's LanguageChange events.
+            break;
         }
     }
 }
