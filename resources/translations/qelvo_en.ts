@@ -955,10 +955,6 @@ Click the star at the top right of a character&apos;s page to keep it here</tran
 <context>
     <name>card::CardUsage</name>
     <message>
-        <source>用法：</source>
-        <translation>usage: </translation>
-    </message>
-    <message>
         <source>
 把 WORD 详情页的分享图片写到 FILE.png：字与它的编码标签和资料，每个编码一行及其按键，
 还有带下载页二维码的页脚。WORD 是一个字或一个词组，词组的编码由其中各字的编码按词组规则
@@ -1011,10 +1007,6 @@ missing or unknown argument (with the usage line).
     <message>
         <source>help 只接受一个命令名</source>
         <translation>help takes one command name</translation>
-    </message>
-    <message>
-        <source>用法：</source>
-        <translation>usage: </translation>
     </message>
     <message>
         <source>
@@ -1300,6 +1292,13 @@ each command&apos;s help tells the rest.
     </message>
 </context>
 <context>
+    <name>kit::translations</name>
+    <message>
+        <source>用法：</source>
+        <translation>usage: </translation>
+    </message>
+</context>
+<context>
     <name>launcher</name>
     <message>
         <source>无法写出帮助：%1</source>
@@ -1472,10 +1471,6 @@ each command&apos;s help tells the rest.
 </translation>
     </message>
     <message>
-        <source>用法：</source>
-        <translation>usage: </translation>
-    </message>
-    <message>
         <source>
 在终端里练习输入五笔编码。每张卡片打印一个字；输入它的一个编码（大小写均可）后回车，
 或输入空行查看答案；发送转义序列的键（方向键）不算输入。练完 N 张卡、输入结束或按
@@ -1535,10 +1530,6 @@ schedule or the preferences cannot be saved (with a message);
 </context>
 <context>
     <name>search::LookupCommand</name>
-    <message>
-        <source>用法：</source>
-        <translation>usage: </translation>
-    </message>
     <message>
         <source>
 逐字打印 TEXT 中每个字的五笔编码，每字一行。加 --phrase 时每个 TEXT 当作一个词组，
@@ -1619,10 +1610,6 @@ not be written (with a message on standard error); 2 for an unknown option, or f
 </context>
 <context>
     <name>split::SplitCommand</name>
-    <message>
-        <source>用法：</source>
-        <translation>usage: </translation>
-    </message>
     <message>
         <source>逐字打印 TEXT 中每个字拆成的五笔字根（按书写顺序），附上每个字根的键位，编码以识别码
 结尾时附上识别码。只列出字根合成的编码与字的编码相同的拆法。
@@ -1734,10 +1721,6 @@ dataset could not be loaded; 2 on a usage error.
 </context>
 <context>
     <name>strokes::StrokesUsage</name>
-    <message>
-        <source>用法：</source>
-        <translation>usage: </translation>
-    </message>
     <message>
         <source>
 把 CHARACTER 笔顺的每一步写成一条从左到右的画格：第一格一笔，最后一格全部笔画，每格新添的

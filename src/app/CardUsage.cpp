@@ -2,6 +2,8 @@
 // Qelvo: learn and look up Wubi codes.
 #include "app/CardUsage.h"
 
+#include "kit/Translations.h"
+
 #include <QCoreApplication>
 #include <QStringBuilder>
 
@@ -14,8 +16,7 @@ QByteArray usageSynopsis()
 
 QByteArray usageLine()
 {
-    return QCoreApplication::translate("card::CardUsage", "用法：").toUtf8() + usageSynopsis()
-        + '\n';
+    return kit::translations::usageLine(usageSynopsis());
 }
 
 QByteArray helpText()

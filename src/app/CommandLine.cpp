@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 
 #include "app/CardUsage.h"
+#include "kit/Translations.h"
 #include "practice/DrillCommand.h"
 #include "search/LookupCommand.h"
 #include "split/SplitCommand.h"
@@ -150,11 +151,11 @@ Route route(const QStringList &arguments)
 QByteArray usage()
 {
     const QByteArray indent = "       ";
-    return QCoreApplication::translate("commandline::CommandLine", "用法：").toUtf8()
-        + "qelvo [ADDRESS...]\n" + indent + search::lookupUsageSynopsis() + '\n' + indent
-        + practice::drillUsageSynopsis() + '\n' + indent + split::usageSynopsis() + '\n' + indent
-        + strokes::usageSynopsis() + '\n' + indent + card::usageSynopsis() + '\n' + indent
-        + "qelvo help [COMMAND]\n" + indent + "qelvo --version\n";
+    return kit::translations::usageLine("qelvo [ADDRESS...]") + indent
+        + search::lookupUsageSynopsis() + '\n' + indent + practice::drillUsageSynopsis() + '\n'
+        + indent + split::usageSynopsis() + '\n' + indent + strokes::usageSynopsis() + '\n' + indent
+        + card::usageSynopsis() + '\n' + indent + "qelvo help [COMMAND]\n" + indent
+        + "qelvo --version\n";
 }
 
 QByteArray help()

@@ -156,6 +156,11 @@ LanguageNotifier &LanguageNotifier::instance()
     return notifier;
 }
 
+QByteArray usageLine(const QByteArray &synopsis)
+{
+    return QCoreApplication::translate("kit::translations", "用法：").toUtf8() + synopsis + '\n';
+}
+
 QString current()
 {
     return installed().language;

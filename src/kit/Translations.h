@@ -2,6 +2,7 @@
 // Qelvo: learn and look up Wubi codes.
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
@@ -39,6 +40,9 @@ QString languageFor(Choice choice);
  * program's texts in Chinese.
  */
 void install(const QString &language);
+
+/** A command's usage line in the interface's language: "用法：" or "usage: ", then `synopsis`. */
+QByteArray usageLine(const QByteArray &synopsis);
 
 /** The language last installed, "zh" before any. */
 QString current();

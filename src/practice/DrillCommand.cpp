@@ -3,6 +3,7 @@
 #include "practice/DrillCommand.h"
 
 #include "kit/InputLines.h"
+#include "kit/Translations.h"
 #include "practice/Deck.h"
 #include "practice/DrillInterrupt.h"
 #include "practice/DrillSession.h"
@@ -29,8 +30,7 @@ constexpr char usageSynopsis[] = "qelvo drill [-h] [--98] [--deck ID] [--count N
 
 QByteArray usageLine()
 {
-    return QCoreApplication::translate("practice::DrillCommand", "用法：").toUtf8() + usageSynopsis
-        + '\n';
+    return kit::translations::usageLine(usageSynopsis);
 }
 
 QByteArray helpText()

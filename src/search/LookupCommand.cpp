@@ -3,6 +3,7 @@
 #include "search/LookupCommand.h"
 
 #include "kit/InputLines.h"
+#include "kit/Translations.h"
 #include "search/KZORSearchMatcher.h"
 #include "search/ReverseLookup.h"
 
@@ -24,8 +25,7 @@ constexpr char usageSynopsis[]
     = "qelvo lookup [-h] [--98] [--phrase] [--code] [--json] [--] [TEXT...]";
 QByteArray usageLine()
 {
-    return QCoreApplication::translate("search::LookupCommand", "用法：").toUtf8() + usageSynopsis
-        + '\n';
+    return kit::translations::usageLine(usageSynopsis);
 }
 
 QByteArray helpText()

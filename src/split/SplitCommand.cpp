@@ -3,6 +3,7 @@
 #include "SplitCommand.h"
 
 #include "SplitFile.h"
+#include "kit/Translations.h"
 #include "model/KZORModel.h"
 
 #include <QCommandLineParser>
@@ -22,8 +23,7 @@ namespace {
 
 QByteArray usageLine()
 {
-    return QCoreApplication::translate("split::SplitCommand", "用法：").toUtf8() + usageSynopsis()
-        + '\n';
+    return kit::translations::usageLine(usageSynopsis());
 }
 
 QByteArray helpText()

@@ -2,6 +2,8 @@
 // Qelvo: learn and look up Wubi codes.
 #include "strokes/StrokesUsage.h"
 
+#include "kit/Translations.h"
+
 #include <QCoreApplication>
 
 #include <QStringBuilder>
@@ -15,8 +17,7 @@ QByteArray usageSynopsis()
 
 QByteArray usageLine()
 {
-    return QCoreApplication::translate("strokes::StrokesUsage", "用法：").toUtf8() + usageSynopsis()
-        + '\n';
+    return kit::translations::usageLine(usageSynopsis());
 }
 
 QByteArray helpText()
