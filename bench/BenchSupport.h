@@ -48,8 +48,11 @@ public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &run : runs) {
-            if (run.aggregate_name == "median")
+            if (run.aggregate_name == "median") {
                 m_medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+                for (const auto &[name, counter] : run.counters)
+                    m_counters[run.run_name.function_name + '/' + name] = counter.value;
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -65,8 +68,21 @@ public:
         return std::pair { a->second, b->second };
     }
 
+    /** The median counters `counter` of `ours` and of its reference `theirs`, when both ran. */
+    std::optional<std::pair<double, double>> counterMedians(
+        const std::string &ours, const std::string &theirs, const std::string &counter) const
+    {
+        const auto a = m_counters.find(ours + '/' + counter);
+        const auto b = m_counters.find(theirs + '/' + counter);
+        if (a == m_counters.end() || b == m_counters.end() || b->second <= 0)
+            return std::nullopt;
+        return std::pair { a->second, b->second };
+    }
+
 private:
     std::map<std::string, double> m_medians;
+    // "function/counter" -> median.
+    std::map<std::string, double> m_counters;
 };
 
 /** Prints the medians of `ours` and of its reference `theirs` and their ratio beside `budget`. */
@@ -74,6 +90,15 @@ inline void printRatio(const MedianReporter &reporter, const char *what, const s
     const std::string &theirs, double budget)
 {
     if (const auto m = reporter.medians(ours, theirs))
+        std::printf("%s: %.3g, reference %.3g, ratio %.3f (budget %.1f)\n", what, m->first,
+            m->second, m->first / m->second, budget);
+}
+
+/** The same for the counter `counter` of both. */
+inline void printCounterRatio(const MedianReporter &reporter, const char *what,
+    const std::string &ours, const std::string &theirs, const std::string &counter, double budget)
+{
+    if (const auto m = reporter.counterMedians(ours, theirs, counter))
         std::printf("%s: %.3g, reference %.3g, ratio %.3f (budget %.1f)\n", what, m->first,
             m->second, m->first / m->second, budget);
 }

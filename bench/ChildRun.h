@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
@@ -194,6 +195,79 @@ inline void startEachIteration(benchmark::State &state, const char *program,
         peak += double(kib);
     }
     state.counters["peak_KiB"] = benchmark::Counter(peak, benchmark::Counter::kAvgIterations);
+}
+
+/**
+ * Starts `program` and the reference program `reference` as a pair in each iteration, one
+ * right after the other and in turns first, so that both meet the same spell of the machine
+ * (others share it). The iteration's time is the program's start (manual time); the counters
+ * are the medians over the pairs: program_ms, reference_ms, pair_ratio (the program's time over the
+ * reference's) with its quartiles pair_ratio_q1 and pair_ratio_q3, peak_KiB and
+ * reference_peak_KiB, and peak_ratio.
+ */
+inline void startPairs(benchmark::State &state, const char *program,
+    const std::vector<std::string> &arguments, const char *reference, Platform platform)
+{
+    if (platform == Platform::xvfb && xServer().display().isEmpty()) {
+        state.SkipWithError(
+            (std::string("no X server for the Xvfb case: ") + xServer().why()).c_str());
+        return;
+    }
+    std::vector<std::string> env = environmentFor(platform);
+    const QDir folder(QCoreApplication::applicationDirPath());
+    const std::string ours = folder.filePath(QLatin1String(program)).toStdString();
+    const std::string theirs = folder.filePath(QLatin1String(reference)).toStdString();
+    struct Run
+    {
+        double seconds = 0;
+        long kib = -1;
+    };
+    const auto timed = [&env](const std::string &path, const std::vector<std::string> &args) {
+        const auto start = std::chrono::steady_clock::now();
+        Run run;
+        run.kib = runOnce(path, args, env);
+        run.seconds
+            = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return run;
+    };
+    std::vector<double> programMs, referenceMs, ratios, peaks, referencePeaks, peakRatios;
+    bool oursFirst = false;
+    for ([[maybe_unused]] auto _ : state) {
+        oursFirst = !oursFirst;
+        Run mine;
+        Run other;
+        if (oursFirst) {
+            mine = timed(ours, arguments);
+            other = timed(theirs, {});
+        } else {
+            other = timed(theirs, {});
+            mine = timed(ours, arguments);
+        }
+        if (mine.kib < 0 || other.kib < 0) {
+            state.SkipWithError("a program did not start and quit cleanly");
+            return;
+        }
+        state.SetIterationTime(mine.seconds);
+        programMs.push_back(mine.seconds * 1e3);
+        referenceMs.push_back(other.seconds * 1e3);
+        ratios.push_back(mine.seconds / other.seconds);
+        peaks.push_back(double(mine.kib));
+        referencePeaks.push_back(double(other.kib));
+        peakRatios.push_back(double(mine.kib) / double(other.kib));
+    }
+    // The value a fraction `at` of the way through the sorted values.
+    const auto quantile = [](std::vector<double> values, double at) {
+        std::sort(values.begin(), values.end());
+        return values.empty() ? 0.0 : values[size_t(at * double(values.size() - 1) + 0.5)];
+    };
+    state.counters["program_ms"] = quantile(programMs, 0.5);
+    state.counters["reference_ms"] = quantile(referenceMs, 0.5);
+    state.counters["pair_ratio"] = quantile(ratios, 0.5);
+    state.counters["pair_ratio_q1"] = quantile(ratios, 0.25);
+    state.counters["pair_ratio_q3"] = quantile(ratios, 0.75);
+    state.counters["peak_KiB"] = quantile(peaks, 0.5);
+    state.counters["reference_peak_KiB"] = quantile(referencePeaks, 0.5);
+    state.counters["peak_ratio"] = quantile(peakRatios, 0.5);
 }
 
 /** The same for a program that starts others: with the application they need. */

@@ -3,7 +3,8 @@
 // The practice schedule at the size of a learner who has drilled 30,000 cards: picking the next
 // card of the largest deck and recording the answer, which happens on a key press and must stay
 // far under one frame, beside a reference of exactly one millisecond (the budget); and loading
-// the schedule file, beside the dataset's load (at most twice as long).
+// the schedule file, beside the dataset's load, per byte of each file (ns_per_KiB: at most
+// one and a half times as long).
 #include "BenchSupport.h"
 #include "model/KZORModel.h"
 
@@ -12,6 +13,7 @@
 #include "practice/ScheduleFile.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QStandardPaths>
@@ -117,22 +119,39 @@ QString &schedulePath()
     return path;
 }
 
+// Times each round of `load` on the wall clock, and reports the time per KiB of `path`.
+template <typename Load>
+void timePerKiB(benchmark::State &state, const QString &path, const Load &load)
+{
+    const auto start = std::chrono::steady_clock::now();
+    for ([[maybe_unused]] auto _ : state)
+        load();
+    const double nanoseconds
+        = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start)
+              .count();
+    const double bytes = double(QFileInfo(path).size());
+    state.counters["bytes"] = bytes;
+    if (state.iterations() > 0 && bytes > 0)
+        state.counters["ns_per_KiB"] = nanoseconds / double(state.iterations()) / (bytes / 1024);
+}
+
 void BM_ScheduleFileLoad(benchmark::State &state)
 {
     const ScheduleFile file(schedulePath());
-    for ([[maybe_unused]] auto _ : state) {
+    timePerKiB(state, schedulePath(), [&file] {
         const Schedule schedule = file.load();
         benchmark::DoNotOptimize(schedule.cardCount(true));
-    }
-    state.counters["bytes"] = double(QFileInfo(schedulePath()).size());
+    });
 }
 
 void BM_ReferenceDatasetLoad(benchmark::State &state)
 {
-    for ([[maybe_unused]] auto _ : state) {
-        const KZORModel loaded;
-        benchmark::DoNotOptimize(loaded.search86Dict().size());
-    }
+    timePerKiB(state,
+        QDir(qEnvironmentVariable("QELVO_BUNDLE_DIR")).filePath(QStringLiteral("Qelvo_code.json")),
+        [] {
+            const KZORModel loaded;
+            benchmark::DoNotOptimize(loaded.search86Dict().size());
+        });
 }
 
 BENCHMARK(BM_ReferenceOneMillisecond)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(5);
@@ -163,8 +182,8 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     bench::printRatio(reporter, "next card and answer (us)", "BM_NextCardAndRecord",
         "BM_ReferenceOneMillisecond", 1.0);
-    bench::printRatio(
-        reporter, "schedule file load (ms)", "BM_ScheduleFileLoad", "BM_ReferenceDatasetLoad", 2.0);
+    bench::printCounterRatio(reporter, "schedule file load per KiB (ns)", "BM_ScheduleFileLoad",
+        "BM_ReferenceDatasetLoad", "ns_per_KiB", 1.5);
     benchmark::Shutdown();
     return 0;
 }

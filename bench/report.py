@@ -11,9 +11,6 @@ import time
 # the reference's own counter where it is another (the share picture's peak beside its bytes).
 # A new benchmark adds its rows here.
 PAIRS = [
-    ("bench_startup", "BM_QelvoStart", "BM_ReferenceMinimalTabs", 1.1),
-    ("bench_startup", "BM_QelvoStartXvfb", "BM_ReferenceMinimalTabsXvfb", 1.1),
-    ("bench_startup", "BM_QelvoStartXvfb", "BM_ReferenceMinimalTabsXvfb", 1.15, "peak_KiB"),
     ("bench_first_web_page", "BM_FirstWebPage", "BM_ReferenceBareWebView", None),
     ("bench_first_web_page", "BM_FirstWebPage", "BM_ReferenceBareWebView", None, "peak_KiB"),
     ("bench_first_web_page", "BM_FirstWebPageXvfb", "BM_ReferenceBareWebViewXvfb", None),
@@ -44,9 +41,19 @@ PAIRS = [
     ("bench_input_lines", "BM_InputLinesLongLine/40", "BM_ReferenceReadAndFindLineEnd/40", 2.0),
     ("bench_input_lines", "BM_InputLinesLongLine/60", "BM_ReferenceReadAndFindLineEnd/60", 2.0),
     ("bench_practice", "BM_NextCardAndRecord", "BM_ReferenceOneMillisecond", 1.0),
-    ("bench_practice", "BM_ScheduleFileLoad", "BM_ReferenceDatasetLoad", 2.0),
+    ("bench_practice", "BM_ScheduleFileLoad", "BM_ReferenceDatasetLoad", 1.5, "ns_per_KiB"),
     ("bench_split", "BM_SplitFileLoad", "BM_ReferenceDatasetLoad", 1.0),
     ("bench_split", "BM_FindSplit", "BM_ReferenceFiftyMicroseconds", 1.0),
+]
+
+# Figures measured in pairs with their reference (bench/ChildRun.h, startPairs): program,
+# figure, the reference's name, budget, and what is compared, the time or the peak memory. The
+# ratio is the median over the pairs, not the ratio of the medians, and the report gives its
+# quartiles too.
+PAIRED = [
+    ("bench_startup", "BM_QelvoStart", "ReferenceMinimalTabs", 1.1, "time"),
+    ("bench_startup", "BM_QelvoStartXvfb", "ReferenceMinimalTabsXvfb", 1.1, "time"),
+    ("bench_startup", "BM_QelvoStartXvfb", "ReferenceMinimalTabsXvfb", 1.15, "peak_KiB"),
 ]
 
 # The programs of bench/ that only a benchmark starts, with no figures of their own.
@@ -83,6 +90,8 @@ def counters(path, counter):
 def shown_counter(value, counter):
     if counter == "peak_KiB":
         return "%.1f MiB" % (value / 1024)
+    if counter == "ns_per_KiB":
+        return "%.0f ns/KiB" % value
     if counter.endswith("_MB"):
         return "%.1f MiB" % value
     return "%g %s" % (value, counter)
@@ -136,7 +145,7 @@ def main():
     rows = []
     missing = []
     # A benchmark program that no row names would run and show nothing: say so.
-    listed = {pair[0] for pair in PAIRS}
+    listed = {pair[0] for pair in PAIRS + PAIRED}
     for name in sorted(os.listdir(folder)):
         program = name.removesuffix(".json")
         if name.endswith(".json") and program not in listed | HELPERS:
@@ -165,10 +174,42 @@ def main():
                      else shown(theirs[reference]),
                      shown_ratio(ratio), "—" if budget is None else "≤ %g" % budget, within))
 
+    spreads = []
+    paired_rows = []
+    for program, figure, reference, budget, compared in PAIRED:
+        path = os.path.join(folder, program + ".json")
+        label = " (%s)" % compared if compared != "time" else ""
+        ratio_name = "pair_ratio" if compared == "time" else "peak_ratio"
+        found = {name: counters(path, name) if os.path.exists(path) else {}
+                 for name in (ratio_name, "pair_ratio_q1", "pair_ratio_q3", "program_ms",
+                              "reference_ms",
+                              "peak_KiB", "reference_peak_KiB")}
+        if figure not in found[ratio_name]:
+            missing.append("%s %s%s" % (program, figure, label))
+            continue
+        if compared == "time":
+            ours = shown(found["program_ms"][figure] * 1e6)
+            theirs = shown(found["reference_ms"][figure] * 1e6)
+            spreads.append("%s: quartiles of the ratio over the pairs %.2f–%.2f"
+                           % (figure.removeprefix("BM_"), found["pair_ratio_q1"][figure],
+                              found["pair_ratio_q3"][figure]))
+        else:
+            ours = shown_counter(found["peak_KiB"][figure], "peak_KiB")
+            theirs = shown_counter(found["reference_peak_KiB"][figure], "peak_KiB")
+        ratio = found[ratio_name][figure]
+        within = "yes" if ratio <= budget else "NO"
+        paired_rows.append((figure.removeprefix("BM_") + label + ", paired", ours,
+                     reference + label + ", paired", theirs, shown_ratio(ratio),
+                     "≤ %g" % budget, within))
+
+    rows = paired_rows + rows
+
     header = ("Figure", "Time", "Reference", "Time", "Ratio", "Budget", "Within")
     widths = [max(len(str(row[i])) for row in rows + [header]) for i in range(len(header))]
     for row in [header] + rows:
         print("  ".join(str(cell).ljust(widths[i]) for i, cell in enumerate(row)))
+    for line in spreads:
+        print(line)
     for name in missing:
         print("not measured: " + name)
 
@@ -185,6 +226,10 @@ def main():
         out.write("|" + "---|" * len(header) + "\n")
         for row in rows:
             out.write("| " + " | ".join(row) + " |\n")
+        if spreads:
+            out.write("\nThe paired figures start both programs one right after the other, in "
+                      "turns first; their ratio is the median over the pairs. " +
+                      "; ".join(spreads) + ".\n")
         for name in missing:
             out.write("\nNot measured: %s\n" % name)
     failed = [row for row in rows if row[-1] == "NO"]

@@ -5,7 +5,8 @@
 // conflict copy beside it), read as the drill reads it, then changed by one answer and saved.
 // Whatever the file held: a file that could not be read is kept beside it byte for byte, the
 // save leaves a file that reads back as the schedule saved, every card read at first is still
-// there and no older, and saving the same schedule again writes the same bytes.
+// there and no older, and saving the same schedule again writes the same bytes. Where the
+// schedule's own reader takes the bytes straight, it gives what the parsed document gives.
 #include "FuzzSupport.h"
 
 #include "kit/JsonObjectFile.h"
@@ -45,7 +46,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // An unreadable file is moved aside untouched.
     const QString probe = fuzz::workFolder() + QStringLiteral("/probe.json");
     fuzz::writeFile(probe, mainBytes);
-    if (kit::JsonObjectFile::read(probe).state == kit::JsonObjectFile::State::unusable) {
+    const kit::JsonObjectFile parsed = kit::JsonObjectFile::read(probe);
+    // The bytes read straight give what the parsed document gives, skipped entries too.
+    int skippedDirect = 0;
+    if (const auto direct = practice::Schedule::fromStoredBytes(mainBytes, &skippedDirect)) {
+        FUZZ_CHECK(parsed.state == kit::JsonObjectFile::State::object);
+        int skippedParsed = 0;
+        FUZZ_CHECK(practice::Schedule::fromJson(parsed.object, &skippedParsed) == *direct);
+        FUZZ_CHECK(skippedParsed == skippedDirect);
+    }
+    if (parsed.state == kit::JsonObjectFile::State::unusable) {
         const QStringList kept
             = QDir(folder).entryList({ QStringLiteral("practice.json.broken-*") }, QDir::Files);
         FUZZ_CHECK(kept.size() == 1);

@@ -152,6 +152,129 @@ Stroke order: hanzi-writer-data (from Make Me a Hanzi), Arphic Public License</t
     </message>
 </context>
 <context>
+    <name>KZORCharacterSplitView</name>
+    <message>
+        <source>横</source>
+        <translation>horizontal</translation>
+    </message>
+    <message>
+        <source>竖</source>
+        <translation>vertical</translation>
+    </message>
+    <message>
+        <source>撇</source>
+        <translation>left-falling</translation>
+    </message>
+    <message>
+        <source>点</source>
+        <translation>dot</translation>
+    </message>
+    <message>
+        <source>折</source>
+        <translation>turning</translation>
+    </message>
+    <message>
+        <source>左右型</source>
+        <translation>left-right</translation>
+    </message>
+    <message>
+        <source>上下型</source>
+        <translation>top-bottom</translation>
+    </message>
+    <message>
+        <source>杂合型</source>
+        <translation>mixed</translation>
+    </message>
+    <message>
+        <source>%1，%2 键</source>
+        <translation>%1, key %2</translation>
+    </message>
+    <message>
+        <source>键名 → %1</source>
+        <translation>key name → %1</translation>
+    </message>
+    <message>
+        <source>键名字根，连打四次 %1</source>
+        <translation>key-name root: type %1 four times</translation>
+    </message>
+    <message>
+        <source>单笔画 → %1</source>
+        <translation>single stroke → %1</translation>
+    </message>
+    <message>
+        <source>单笔画，%1 %1 加 L L</source>
+        <translation>single stroke: %1 %1 then L L</translation>
+    </message>
+    <message>
+        <source>首笔</source>
+        <translation>first</translation>
+    </message>
+    <message>
+        <source>次笔</source>
+        <translation>second</translation>
+    </message>
+    <message>
+        <source>末笔</source>
+        <translation>last</translation>
+    </message>
+    <message>
+        <source>%1%2，%3</source>
+        <translation>%1 stroke %2, %3</translation>
+    </message>
+    <message>
+        <source>看 %1 键的字根</source>
+        <translation>See the roots of key %1</translation>
+    </message>
+    <message>
+        <source>末笔 %1，%2 → %3</source>
+        <translation>last %1, %2 → %3</translation>
+    </message>
+    <message>
+        <source>末笔%1，%2，识别码 %3</source>
+        <translation>last stroke %1, %2 shape, identification letter %3</translation>
+    </message>
+    <message>
+        <source>识别码 %1</source>
+        <translation>identification letter %1</translation>
+    </message>
+    <message>
+        <source>暂无拆分</source>
+        <translation>No split yet</translation>
+    </message>
+    <message>
+        <source>，</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>拆分</source>
+        <translation>Split</translation>
+    </message>
+    <message>
+        <source>拆分：暂无拆分</source>
+        <translation>Split: none yet</translation>
+    </message>
+    <message>
+        <source>报错</source>
+        <translation>Report</translation>
+    </message>
+    <message>
+        <source>拆分有误？写信告诉我们</source>
+        <translation>Split wrong? Write and tell us</translation>
+    </message>
+    <message>
+        <source>拆分报错</source>
+        <translation>Report the split</translation>
+    </message>
+    <message>
+        <source>拆分：</source>
+        <translation>Split: </translation>
+    </message>
+    <message>
+        <source>；</source>
+        <translation>; </translation>
+    </message>
+</context>
+<context>
     <name>KZORDrillAnswerView</name>
     <message>
         <source>（</source>
@@ -179,6 +302,10 @@ Stroke order: hanzi-writer-data (from Make Me a Hanzi), Arphic Public License</t
     <message>
         <source>已输入：</source>
         <translation>Typed: </translation>
+    </message>
+    <message>
+        <source>（%1 不对）</source>
+        <translation> (%1 wrong)</translation>
     </message>
 </context>
 <context>
@@ -320,6 +447,16 @@ Missed %1: </translation>
     <message>
         <source>，用时</source>
         <translation>, took </translation>
+    </message>
+    <message>
+        <source>刚才跳过了，再来一次</source>
+        <translation>Skipped just now: try again</translation>
+    </message>
+    <message>
+        <source>
+%1 个字，作答 %2 次</source>
+        <translation>
+%1 characters, %2 answers</translation>
     </message>
 </context>
 <context>
@@ -784,6 +921,34 @@ Click the star at the top right of a character&apos;s page to keep it here</tran
         <source>-98版</source>
         <translation>-Wubi98</translation>
     </message>
+    <message>
+        <source>%1 · %2 键</source>
+        <translation>%1 · key %2</translation>
+    </message>
+    <message>
+        <source> 拆分报错：%1（%2）</source>
+        <translation> split report: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>86版</source>
+        <translation>Wubi 86</translation>
+    </message>
+    <message>
+        <source>98版</source>
+        <translation>Wubi 98</translation>
+    </message>
+    <message>
+        <source>字：</source>
+        <translation>Character: </translation>
+    </message>
+    <message>
+        <source>版本：</source>
+        <translation>Version: </translation>
+    </message>
+    <message>
+        <source>拆分：</source>
+        <translation>Split: </translation>
+    </message>
 </context>
 <context>
     <name>KZORWordFactsView</name>
@@ -914,6 +1079,14 @@ Click the star at the top right of a character&apos;s page to keep it here</tran
     <message>
         <source>， 设备信息：</source>
         <translation>, device: </translation>
+    </message>
+    <message>
+        <source>复制邮件内容</source>
+        <translation>Copy Mail Text</translation>
+    </message>
+    <message>
+        <source>已复制邮件内容</source>
+        <translation>Mail Text Copied</translation>
     </message>
 </context>
 <context>

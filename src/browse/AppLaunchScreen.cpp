@@ -3,6 +3,7 @@
 #include "browse/AppLaunchScreen.h"
 
 #include "kit/BarAppearance.h"
+#include "kit/FirstFrame.h"
 
 #include <QFontInfo>
 #include <QGuiApplication>
@@ -90,6 +91,18 @@ AppLaunchScreen::AppLaunchScreen(QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     updateOpaque();
+}
+
+bool AppLaunchScreen::isShownAtStart()
+{
+    // The tests and the accessibility checks start without it: it only delays the window they
+    // drive by a second.
+    return !qEnvironmentVariableIsSet("QELVO_SKIP_LAUNCH_SCREEN");
+}
+
+bool AppLaunchScreen::coversComingFirstFrame()
+{
+    return kit::FirstFrame::isPending() && isShownAtStart();
 }
 
 void AppLaunchScreen::setZoom(qreal zoom)

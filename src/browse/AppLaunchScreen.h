@@ -21,6 +21,14 @@ class AppLaunchScreen : public QWidget
 public:
     explicit AppLaunchScreen(QWidget *parent = nullptr);
 
+    /** Whether a start lays the picture over the window; scripted runs go without it. */
+    static bool isShownAtStart();
+    /**
+     * Whether the program's first frame is still to come and will be the picture alone: what
+     * the picture covers can be built once that frame is painted.
+     */
+    static bool coversComingFirstFrame();
+
     /** How much the picture is scaled about its centre; 1 at rest. */
     qreal zoom() const { return m_zoom; }
     void setZoom(qreal zoom);

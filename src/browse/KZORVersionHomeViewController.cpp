@@ -4,6 +4,7 @@
 
 #include "browse/AppLaunchScreen.h"
 #include "browse/KZORWordListViewController.h"
+#include "kit/FirstFrame.h"
 #include "kit/TabBarController.h"
 #include "model/KZORModel.h"
 #include "rows/RVBarIcons.h"
@@ -101,6 +102,17 @@ void KZORVersionHomeViewController::viewDidLoad()
         m_searchItem, &QAction::triggered, this, &KZORVersionHomeViewController::clickedSearchItem);
     setRightBarActions(QList<QAction *> { m_searchItem } + rightBarActions());
     prepareView();
+    // While the launch picture is the whole first frame, the strip and the lists wait for
+    // that frame: measuring their titles and building the lists would only hold it up.
+    if (AppLaunchScreen::coversComingFirstFrame()) {
+        kit::FirstFrame::whenPainted(this, [this] { showPages(); });
+    } else {
+        showPages();
+    }
+}
+
+void KZORVersionHomeViewController::showPages()
+{
     pageTitleView()->show();
     pageContentView()->show();
 }
@@ -162,9 +174,7 @@ void KZOR86WordViewController::showFirstAppearanceOverlay()
     if (m_isFirstLaunch)
         return;
     m_isFirstLaunch = true;
-    // Scripted runs (the tests, the accessibility checks) start without the picture: it only
-    // delays the window they drive by a second.
-    if (!qEnvironmentVariableIsSet("QELVO_SKIP_LAUNCH_SCREEN"))
+    if (AppLaunchScreen::isShownAtStart())
         showLaunchScreen();
 
     // The tab switch does not wait for the picture; it only waits for the tab bar to finish

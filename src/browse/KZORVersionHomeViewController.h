@@ -54,6 +54,7 @@ protected:
 private:
     /** The category titles in the interface's language. */
     QStringList shownTitles() const;
+    void showPages();
     QRect titleStripFrame() const;
     QRect pageContentFrame() const;
 

@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -41,7 +42,7 @@ public:
     explicit ShuffleButton(QWidget *parent) : QAbstractButton(parent)
     {
         setObjectName(QStringLiteral("shuffleButton"));
-        setFixedSize(shuffleButtonSide + 8, shuffleButtonSide + 8);
+        setFixedSize(shuffleButtonSide + 10, shuffleButtonSide + 10);
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::TabFocus);
         setAttribute(Qt::WA_Hover);
@@ -56,11 +57,22 @@ protected:
             retranslate();
     }
 
+    // Reached with Tab, it answers Return and Enter as well as Space, as a push button does.
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            event->accept();
+            animateClick();
+            return;
+        }
+        QAbstractButton::keyPressEvent(event);
+    }
+
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF circle(4, 3, shuffleButtonSide, shuffleButtonSide);
+        const QRectF circle(5, 4, shuffleButtonSide, shuffleButtonSide);
         // A soft shadow under the disc.
         for (int i = 3; i >= 1; --i) {
             painter.setPen(Qt::NoPen);
@@ -74,10 +86,12 @@ protected:
             fill = fill.lighter(110);
         painter.setBrush(fill);
         painter.drawEllipse(circle);
-        if (hasFocus()) {
-            painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        // The keyboard's ring, in the text colour around the disc: a ring in the theme colour
+        // would vanish into the disc's own edge.
+        if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+            painter.setPen(QPen(palette().color(QPalette::Text), 2));
             painter.setBrush(Qt::NoBrush);
-            painter.drawEllipse(circle.adjusted(-2, -2, 2, 2));
+            painter.drawEllipse(circle.adjusted(-3, -3, 3, 3));
         }
         const QPixmap icon = kit::tintedIcon(
             RVBarIcons::shuffleIcon(), QSize(26, 26), Qt::white, devicePixelRatioF());
@@ -173,6 +187,8 @@ void KZORWordListViewController::viewDidLoad()
     layout->addWidget(tableView());
     m_shuffleButton->show();
     m_shuffleButton->raise();
+    // Tab reaches the button after the rows it shuffles.
+    QWidget::setTabOrder(tableView(), m_shuffleButton);
     placeShuffleButton();
 }
 
@@ -196,8 +212,8 @@ void KZORWordListViewController::resizeEvent(QResizeEvent *event)
 
 void KZORWordListViewController::placeShuffleButton()
 {
-    m_shuffleButton->move(width() - m_shuffleButton->width() - shuffleButtonMargin + 4,
-        height() - m_shuffleButton->height() - shuffleButtonMargin + 4);
+    m_shuffleButton->move(width() - m_shuffleButton->width() - shuffleButtonMargin + 5,
+        height() - m_shuffleButton->height() - shuffleButtonMargin + 5);
 }
 
 void KZORWordListViewController::reloadData()

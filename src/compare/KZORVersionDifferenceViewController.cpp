@@ -5,6 +5,7 @@
 #include "compare/KZORVersionDifferenceDelegate.h"
 #include "compare/KZORVersionDifferenceModel.h"
 #include "kit/Accessibility.h"
+#include "kit/ItemViewFocus.h"
 #include "kit/NavigationController.h"
 #include "services/ScreenNavigator.h"
 #include "store/KZORConstants.h"
@@ -146,6 +147,7 @@ void KZORVersionDifferenceViewController::viewDidLoad()
         [this](const QModelIndex &index) { openRow(index); });
     // A screen reader reads the rows as cells; its action on one activates it.
     kit::exposeRowsAsCells(view);
+    kit::showCurrentRowOnKeyboardFocus(view);
     connect(view, &QAbstractItemView::activated, this,
         [this](const QModelIndex &index) { openRow(index); });
     m_tableView = view;

@@ -3,6 +3,7 @@
 #include "detail/KZORWordDetailParts.h"
 
 #include "detail/KZORCharacterFacts.h"
+#include "detail/KZORCharacterSplitView.h"
 #include "detail/KZOROtherVersionView.h"
 #include "detail/KZORSearchDetailVC.h"
 #include "detail/KZORShareFooterView.h"
@@ -12,6 +13,7 @@
 #include "kit/Accessibility.h"
 #include "kit/Bundle.h"
 #include "kit/Device.h"
+#include "kit/ImageViewer.h"
 #include "kit/NavigationController.h"
 #include "kit/SectionedTableView.h"
 #include "kit/ShareSheet.h"
@@ -23,6 +25,7 @@
 #include "rows/RVCopyLabel.h"
 #include "rows/RVLongPress.h"
 #include "services/IAppleServiceUtil.h"
+#include "services/RVCommonAPI.h"
 #include "store/KZORConstants.h"
 #include "store/KZORLinks.h"
 #include "store/KZORUserDefaults.h"
@@ -252,15 +255,29 @@ void KZORWordDetailParts::showFacts()
         QObject::connect(line, &KZORWordFactsView::variantActivated, m_screen,
             [this](const QString &form) { openVariant(form); });
     }
-    // The other version's codes come first, then the facts, then the stroke order, all
-    // before the code rows.
+    // The other version's codes come first, then the split, the facts and the stroke order,
+    // all before the code rows.
     KZOROtherVersionView *other = makeOtherVersionView();
+    KZORCharacterSplitView *split = makeSplitView();
     strokes::StrokeOrderPanel *panel = strokes::StrokeOrderPanel::forWord(word);
+    if (panel && split && split->characterSplit()) {
+        // Each root's strokes in its badge's colour, in place of the dictionary's radical.
+        const split::CharacterSplit &roots = *split->characterSplit();
+        const QList<QColor> rootColors = KZORCharacterSplitView::rootColors(roots);
+        QList<QColor> strokeColors(panel->strokeCount());
+        for (qsizetype root = 0; root < roots.roots.size(); ++root) {
+            for (const int stroke : roots.roots[root].strokes) {
+                if (stroke < strokeColors.size())
+                    strokeColors[stroke] = rootColors.value(root);
+            }
+        }
+        panel->setStrokeColors(strokeColors);
+    }
     // The stroke keys answer from the moment the detail opens, wherever its keyboard is; they
     // go with the panel when a reload replaces it.
     if (panel)
         m_screen->addActions(panel->keyCommands());
-    if (!panel && !other) {
+    if (!panel && !other && !split) {
         if (line)
             m_tableView->setIndexWidget(m_model->sectionIndex(), line);
         return;
@@ -270,8 +287,8 @@ void KZORWordDetailParts::showFacts()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     int height = 0;
-    for (QWidget *part : { static_cast<QWidget *>(other), static_cast<QWidget *>(line),
-             static_cast<QWidget *>(panel) }) {
+    for (QWidget *part : { static_cast<QWidget *>(other), static_cast<QWidget *>(split),
+             static_cast<QWidget *>(line), static_cast<QWidget *>(panel) }) {
         if (!part)
             continue;
         layout->addWidget(part);
@@ -322,6 +339,96 @@ void KZORWordDetailParts::openOtherVersion()
     detail->setQuestionModle(*record);
     detail->setHidesBottomBarWhenPushed(true);
     navigation->pushViewController(detail, true);
+}
+
+KZORCharacterSplitView *KZORWordDetailParts::makeSplitView()
+{
+    const QString word = m_questionModle ? m_questionModle->word() : QString();
+    // One character, which the version codes: a phrase, or a text the version does not know,
+    // has no split to show or to miss. The split file is read here, on the first such detail.
+    if (word.isEmpty() || word.toUcs4().size() != 1 || m_questionModle->codes().empty())
+        return nullptr;
+    auto *view = new KZORCharacterSplitView(
+        word, m_is86Word, split::SplitFile::shared().find(word, m_is86Word));
+    QObject::connect(view, &KZORCharacterSplitView::rootActivated, m_screen,
+        [this](int index) { showSplitKeys(index); });
+    QObject::connect(
+        view, &KZORCharacterSplitView::reportRequested, m_screen, [this] { reportSplit(); });
+    return view;
+}
+
+KZORCharacterSplitView *KZORWordDetailParts::splitView() const
+{
+    if (!m_tableView || !m_model)
+        return nullptr;
+    QWidget *under = m_tableView->indexWidget(m_model->sectionIndex());
+    return under ? under->findChild<KZORCharacterSplitView *>() : nullptr;
+}
+
+void KZORWordDetailParts::showSplitKeys(int index)
+{
+    KZORCharacterSplitView *view = splitView();
+    if (!view || !view->characterSplit() || m_screen->presentedViewController())
+        return;
+    // A page per root, each its key's picture as the code rows show it.
+    const QList<split::SplitRoot> roots = view->characterSplit()->roots;
+    const bool is86 = m_is86Word;
+    QStringList titles;
+    for (const split::SplitRoot &root : roots)
+        titles.append(QCoreApplication::translate("KZORWordDetailParts", "%1 · %2 键")
+                          .arg(root.root, QString(root.key).toUpper()));
+    auto *viewer = new kit::ImageViewer(
+        int(roots.size()),
+        [roots, is86](int page) {
+            return page < 0 || page >= roots.size()
+                ? QImage()
+                : KZORImgModel::shared().image(roots[page].key.toUpper(), is86);
+        },
+        index);
+    viewer->setObjectName(QStringLiteral("splitKeyViewer"));
+    viewer->setPageTitles(titles);
+    if (index >= 0 && index < view->rootButtons().size()) {
+        QAbstractButton *badge = view->rootButtons().at(index);
+        viewer->setZoomSource(badge, badge->rect());
+    }
+    m_screen->present(viewer, true);
+}
+
+QString KZORWordDetailParts::splitReportSubject(const KZORCharacterSplitView &view)
+{
+    return RVCommonAPI::displayName()
+        + QCoreApplication::translate("KZORWordDetailParts", " 拆分报错：%1（%2）")
+              .arg(view.character(),
+                  view.is86() ? QCoreApplication::translate("KZORWordDetailParts", "86版")
+                              : QCoreApplication::translate("KZORWordDetailParts", "98版"));
+}
+
+QString KZORWordDetailParts::splitReportBody(const KZORCharacterSplitView &view)
+{
+    const auto &split = view.characterSplit();
+    QString body
+        = QCoreApplication::translate("KZORWordDetailParts", "字：") + view.character() + u'\n';
+    body += QCoreApplication::translate("KZORWordDetailParts", "版本：")
+        + (view.is86() ? QCoreApplication::translate("KZORWordDetailParts", "86版")
+                       : QCoreApplication::translate("KZORWordDetailParts", "98版"))
+        + u'\n';
+    if (split)
+        body += QCoreApplication::translate("KZORWordDetailParts", "编码：") + split->code.toUpper()
+            + u'\n';
+    body += QCoreApplication::translate("KZORWordDetailParts", "拆分：")
+        + KZORCharacterSplitView::describe(split) + QStringLiteral("\n\n");
+    // Then the feedback mail's own invitation and the lines about this build and machine.
+    return body + RVCommonAPI::feedbackBody();
+}
+
+void KZORWordDetailParts::reportSplit()
+{
+    KZORCharacterSplitView *view = splitView();
+    kit::ViewController *host = presentingScreen();
+    if (!view || !host)
+        return;
+    RVCommonAPI::shared().sendEmail(KZORLinks::shared().feedbackRecipients,
+        splitReportSubject(*view), splitReportBody(*view), host, true);
 }
 
 KZORWordFactsView *KZORWordDetailParts::factsView() const

@@ -20,6 +20,7 @@ class KZORWordDetailDelegate;
 class KZORWordDetailModel;
 class KZORWordFactsView;
 class KZOROtherVersionView;
+class KZORCharacterSplitView;
 
 namespace kit {
 class ViewController;
@@ -77,6 +78,21 @@ public:
     KZOROtherVersionView *otherVersionView() const;
     /** Opens the word's detail in the other version. */
     void openOtherVersion();
+    /**
+     * The 拆分 row of a single character that the version codes, under the other version's
+     * row; none for a phrase.
+     */
+    KZORCharacterSplitView *splitView() const;
+    /** Shows the key pictures of the split's roots, from root `index`'s. */
+    void showSplitKeys(int index);
+    /**
+     * Opens the feedback mail about the character's split, which the body shows; without a
+     * mail program, the alert that says so offers the mail's text to copy.
+     */
+    void reportSplit();
+    /** The subject and body of that mail for `view`'s character, version and split. */
+    static QString splitReportSubject(const KZORCharacterSplitView &view);
+    static QString splitReportBody(const KZORCharacterSplitView &view);
 
     /** The header cell most recently built; empty before the table is filled. */
     const std::optional<RVListTitleViewCell> &selectedCell() const { return m_selectedCell; }
@@ -125,6 +141,7 @@ private:
     void reloadData();
     void showFacts();
     KZOROtherVersionView *makeOtherVersionView();
+    KZORCharacterSplitView *makeSplitView();
     void showCopyMenu(const QPoint &position);
 
     kit::ViewController *m_screen;

@@ -2,13 +2,12 @@
 // Qelvo: learn and look up Wubi codes.
 #include "detail/KZORWordFactsView.h"
 
+#include "detail/RVLinkButton.h"
+
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
-#include <QToolButton>
 
 #include <algorithm>
 
@@ -16,47 +15,6 @@ namespace {
 
 constexpr int margin = 20;
 const QString separator = QStringLiteral("  ·  ");
-
-// A form shown as a link: the character in the link colour, a rounded ring while it has focus
-// from the keyboard. Return and Enter press it as Space does.
-class VariantButton : public QToolButton
-{
-public:
-    using QToolButton::QToolButton;
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-            animateClick();
-            return;
-        }
-        QToolButton::keyPressEvent(event);
-    }
-
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF frame = QRectF(rect()).adjusted(1, 1, -1, -1);
-        QColor link = palette().color(QPalette::Link);
-        if (isDown() || underMouse()) {
-            QColor tint = link;
-            tint.setAlpha(isDown() ? 60 : 28);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(tint);
-            painter.drawRoundedRect(frame, 6, 6);
-        }
-        if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
-            painter.setPen(QPen(link, 1.5));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRoundedRect(frame, 6, 6);
-        }
-        painter.setPen(link);
-        painter.setFont(font());
-        painter.drawText(rect(), Qt::AlignCenter, text());
-    }
-};
 
 } // namespace
 
@@ -110,7 +68,7 @@ void KZORWordFactsView::addVariants(const QString &title, const QStringList &for
     // In the line's own font: a form reads as a word of the line, on its baseline; the button
     // around it stays as high as the line, an easy target.
     for (const QString &form : forms) {
-        auto *button = new VariantButton(this);
+        auto *button = new RVLinkButton(this);
         button->setObjectName(QStringLiteral("variantButton"));
         button->setText(form);
         button->setFont(font);
@@ -136,13 +94,20 @@ void KZORWordFactsView::changeEvent(QEvent *event)
         applyPalette();
 }
 
-void KZORWordFactsView::applyPalette()
+QPalette KZORWordFactsView::secondaryPalette(const QPalette &palette)
 {
-    // The facts are secondary to the word: the text colour, a little lighter, still readable.
-    QPalette secondary = palette();
+    // The text colour, a little lighter, still readable.
+    QPalette secondary = palette;
     QColor text = secondary.color(QPalette::Text);
     text.setAlphaF(0.72f);
     secondary.setColor(QPalette::WindowText, text);
+    return secondary;
+}
+
+void KZORWordFactsView::applyPalette()
+{
+    // The facts are secondary to the word.
+    const QPalette secondary = secondaryPalette(palette());
     for (QLabel *label : std::as_const(m_titleLbls))
         label->setPalette(secondary);
     m_factsLbl->setPalette(secondary);

@@ -29,6 +29,9 @@ public:
     /** The line's height; the header leaves this much room under its content. */
     static constexpr int lineHeight = 44;
 
+    /** `palette` with the labels' text in the lighter colour of what is secondary to the word. */
+    static QPalette secondaryPalette(const QPalette &palette);
+
 signals:
     /** The user chose the form `character`. */
     void variantActivated(const QString &character);

@@ -53,8 +53,45 @@ KZORDrillTypedView::KZORDrillTypedView(QWidget *parent) : QWidget(parent)
 void KZORDrillTypedView::setTyped(const QString &letters)
 {
     m_typed = letters.left(letterPlaces).toUpper();
-    setAccessibleName(
-        m_typed.isEmpty() ? tr("已输入：无") : tr("已输入：") + spacedLetters(m_typed));
+    m_wrong.clear();
+    announce();
+}
+
+void KZORDrillTypedView::judge(const QStringList &codes)
+{
+    const auto agreeing = [this](const QString &code) {
+        int same = 0;
+        for (qsizetype i = 0; i < std::min(m_typed.size(), code.size()); ++i)
+            same += m_typed.at(i) == code.at(i).toUpper() ? 1 : 0;
+        return same;
+    };
+    QString best;
+    int bestAgreeing = -1;
+    for (const QString &code : codes) {
+        const int same = agreeing(code);
+        if (same > bestAgreeing || (same == bestAgreeing && code.size() > best.size())) {
+            best = code.toUpper();
+            bestAgreeing = same;
+        }
+    }
+    m_wrong.clear();
+    for (int i = 0; i < int(m_typed.size()); ++i) {
+        if (i >= best.size() || m_typed.at(i) != best.at(i))
+            m_wrong << i;
+    }
+    announce();
+}
+
+void KZORDrillTypedView::announce()
+{
+    QString name = m_typed.isEmpty() ? tr("已输入：无") : tr("已输入：") + spacedLetters(m_typed);
+    if (!m_wrong.isEmpty()) {
+        QString wrong;
+        for (int place : std::as_const(m_wrong))
+            wrong += m_typed.at(place);
+        name += tr("（%1 不对）").arg(spacedLetters(wrong));
+    }
+    setAccessibleName(name);
     QAccessibleEvent changed(this, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&changed);
     update();
@@ -86,6 +123,24 @@ void KZORDrillTypedView::paintEvent(QPaintEvent * /*event*/)
             painter.setPen(QPen(empty, 1.5, Qt::DashLine));
             painter.setBrush(Qt::NoBrush);
             painter.drawRoundedRect(place.adjusted(1, 1, -1, -1), 3, 3);
+            continue;
+        }
+        if (m_wrong.contains(i)) {
+            // Hollow, in the error colour as it reads on this surface, and struck through:
+            // told apart from a right letter by its shape as well as its colour.
+            const QColor error = kit::readableOn(codeColor3(), palette().color(QPalette::Base));
+            const QRectF inner = place.adjusted(1.5, 1.5, -1.5, -1.5);
+            painter.setPen(QPen(error, 2.5));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(inner, 3, 3);
+            painter.setFont(font);
+            painter.drawText(inner, Qt::AlignCenter, QString(m_typed.at(i)));
+            // A thinner stroke, so that the letter under it still reads.
+            QColor strike = error;
+            strike.setAlphaF(0.75f);
+            painter.setPen(QPen(strike, 1.5));
+            painter.drawLine(
+                inner.topRight() + QPointF(-8, 8), inner.bottomLeft() + QPointF(8, -8));
             continue;
         }
         RVCellLabel badge;

@@ -10,7 +10,8 @@
 /**
  * The letters typed so far for the drilled character: one code badge per letter, coloured by
  * its position as the detail colours a code's badges, upper-cased, with empty places for the
- * letters still to come (a Wubi code has at most four).
+ * letters still to come (a Wubi code has at most four). Once judged, a wrong letter is drawn
+ * hollow and struck through in the error colour, so that it never looks like a right one.
  */
 class KZORDrillTypedView : public QWidget
 {
@@ -19,8 +20,16 @@ class KZORDrillTypedView : public QWidget
 public:
     explicit KZORDrillTypedView(QWidget *parent = nullptr);
 
+    /** Shows `letters`, none of them marked. */
     void setTyped(const QString &letters);
     QString typed() const { return m_typed; }
+    /**
+     * Marks the letters typed that are wrong against the character's `codes`: each letter is
+     * held against the code it agrees with in the most places (the longer code on a tie).
+     */
+    void judge(const QStringList &codes);
+    /** The places (0 to 3) of the letters marked wrong. */
+    QList<int> wrongPlaces() const { return m_wrong; }
 
     /** Where the badge of letter `index` (0 to 3) is painted. */
     QRectF badgeRect(int index) const;
@@ -31,7 +40,10 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void announce();
+
     QString m_typed;
+    QList<int> m_wrong;
 };
 
 /**

@@ -17,6 +17,7 @@
 #include <QButtonGroup>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -63,6 +64,28 @@ QPushButton *makeButton(const QString &text, const QString &name, QWidget *paren
     button->setMinimumHeight(40);
     button->setFont(sizedFont(button->font(), 16));
     return button;
+}
+
+void keepPlaceWhenHidden(QWidget *widget, bool keep)
+{
+    QSizePolicy policy = widget->sizePolicy();
+    policy.setRetainSizeWhenHidden(keep);
+    widget->setSizePolicy(policy);
+}
+
+// A line that comes and goes (a note, a hint) keeps its one line's place while hidden or
+// empty, so that nothing around it moves.
+void keepPlace(QLabel *label)
+{
+    label->setWordWrap(false);
+    label->setFixedHeight(QFontMetrics(label->font()).height() + 4);
+    keepPlaceWhenHidden(label, true);
+}
+
+QString retriedText(bool skipped)
+{
+    return skipped ? QCoreApplication::translate("KZORDrillViewController", "刚才跳过了，再来一次")
+                   : QCoreApplication::translate("KZORDrillViewController", "刚才错了，再来一次");
 }
 
 QString colourName(const QColor &colour)
@@ -289,16 +312,23 @@ void KZORDrillViewController::viewDidLoad()
     m_character->setMinimumHeight(150);
     cardLayout->addWidget(m_character);
     m_retryLabel = makeSecondaryLabel(QStringLiteral("retryLabel"), 13, card);
-    m_retryLabel->setText(
-        QCoreApplication::translate("KZORDrillViewController", "刚才错了，再来一次"));
+    m_retryLabel->setText(retriedText(false));
+    keepPlace(m_retryLabel);
     cardLayout->addWidget(m_retryLabel);
     m_typed = new KZORDrillTypedView(card);
     cardLayout->addWidget(m_typed);
     m_shorterNote = makeSecondaryLabel(QStringLiteral("shorterNote"), 14, card);
     m_shorterNote->setForegroundRole(QPalette::Link);
+    keepPlace(m_shorterNote);
     cardLayout->addWidget(m_shorterNote);
     cardLayout->addSpacing(12);
-    m_answerBox = new QWidget(card);
+    // The answer hangs from the top of the space under the card and takes its share of the
+    // page from there: the character above stays where the card had it, however many codes
+    // and hint lines the answer has.
+    auto *answerArea = new QWidget(card);
+    auto *answerAreaLayout = new QVBoxLayout(answerArea);
+    answerAreaLayout->setContentsMargins(0, 0, 0, 0);
+    m_answerBox = new QWidget(answerArea);
     auto *answerLayout = new QVBoxLayout(m_answerBox);
     answerLayout->setContentsMargins(0, 0, 0, 0);
     m_verdictLabel = makeLabel(QStringLiteral("verdictLabel"), 18, QFont::DemiBold, m_answerBox);
@@ -309,13 +339,15 @@ void KZORDrillViewController::viewDidLoad()
     answerLayout->addWidget(m_keysLabel);
     m_hint = makeLabel(QStringLiteral("hintLabel"), 15, QFont::DemiBold, m_answerBox);
     m_hint->setForegroundRole(QPalette::Link);
+    keepPlace(m_hint);
     answerLayout->addWidget(m_hint);
     m_promptLabel = makeSecondaryLabel(QStringLiteral("continuePrompt"), 13, m_answerBox);
     m_promptLabel->setText(QCoreApplication::translate("KZORDrillViewController", "按任意键继续"));
     answerLayout->addWidget(m_promptLabel);
     m_answerBox->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    cardLayout->addWidget(m_answerBox);
-    cardLayout->addStretch(2);
+    answerAreaLayout->addWidget(m_answerBox);
+    answerAreaLayout->addStretch(1);
+    cardLayout->addWidget(answerArea, 2);
     m_pages->addWidget(cardScroll);
 
     // Summary.
@@ -447,11 +479,14 @@ void KZORDrillViewController::updateTitle()
 {
     QString title = m_deck.title;
     if (m_session && m_page == Page::Card) {
-        // A card that comes back after a miss keeps the count where it was.
-        const int total
+        // Every card shown counts, a missed card's return as well: the total is the cards
+        // still to come if the rest are answered right, returns included, so a miss adds one.
+        const int newCards
             = std::min(m_session->cardCount(), int(m_session->deck().characters.size()));
-        m_progress
-            = QStringLiteral("  %1/%2").arg(std::min(m_session->shownCount(), total)).arg(total);
+        const int shown = m_session->answerCount() + 1;
+        const int total
+            = shown + m_session->pendingReturns() + std::max(0, newCards - m_session->shownCount());
+        m_progress = QStringLiteral("  %1/%2").arg(shown).arg(total);
     }
     if (m_page == Page::Card || m_page == Page::Answer)
         title += m_progress;
@@ -499,13 +534,10 @@ void KZORDrillViewController::showCard()
     QAccessible::updateAccessibility(&named);
     m_typed->setTyped({});
     m_typed->show();
-    // The place stays taken, so the character does not jump between cards.
-    QSizePolicy keep = m_retryLabel->sizePolicy();
-    keep.setRetainSizeWhenHidden(true);
-    m_retryLabel->setSizePolicy(keep);
+    m_retryLabel->setText(retriedText(m_session->isRetryAfterSkip()));
     m_retryLabel->setVisible(m_session->isRetry());
-    m_shorterNote->setSizePolicy(keep);
     m_shorterNote->hide();
+    keepPlaceWhenHidden(m_shorterNote, true);
     m_answerBox->hide();
     m_cardScroll->verticalScrollBar()->setValue(0);
     showPage(Page::Card);
@@ -585,12 +617,15 @@ void KZORDrillViewController::showAnswer()
     m_answer->setCodes(verdict.codes, m_is86);
     m_keysLabel->setText(QCoreApplication::translate("KZORDrillViewController", "依次按 ")
         + verdict.keys.join(QStringLiteral(" → ")));
-    // The answer tells its own shorter code; the previous card's note makes room for it.
+    // The answer tells its own shorter code; the previous card's note gives up its place.
     m_shorterNote->hide();
+    keepPlaceWhenHidden(m_shorterNote, false);
     m_hint->setVisible(!verdict.shorterCode.isEmpty());
     m_hint->setText(QCoreApplication::translate("KZORDrillViewController", "也可以用%1 %2")
                         .arg(verdict.shorterLevel, verdict.shorterCode));
     m_answerBox->show();
+    if (!verdict.skipped)
+        m_typed->judge(verdict.codes);
     // A short window keeps the character and the answer in sight without the typed letters,
     // which the verdict repeats.
     m_typed->show();
@@ -613,6 +648,11 @@ void KZORDrillViewController::showSummary()
                           .arg(qRound(summary.accuracy * 100))
                           .arg(summary.right)
                           .arg(summary.cards);
+    // The count on the title went up with every card shown, returns too: say how they add up.
+    if (m_session->answerCount() > summary.cards)
+        figures += QCoreApplication::translate("KZORDrillViewController", "\n%1 个字，作答 %2 次")
+                       .arg(summary.cards)
+                       .arg(m_session->answerCount());
     if (summary.medianMillis > 0)
         figures += QCoreApplication::translate("KZORDrillViewController", "\n每字用时中位数 ")
             + seconds(summary.medianMillis);
@@ -758,7 +798,10 @@ void KZORDrillViewController::keyPressEvent(QKeyEvent *event)
             submit();
         return;
     case Page::Answer:
+        // The key that leaves the answer is not lost: a letter begins the next card's code.
         showCard();
+        if (m_page == Page::Card && isDrillLetter(event))
+            typeLetter(QChar(u'a' + (key - Qt::Key_A)));
         return;
     case Page::Empty:
     case Page::Summary:

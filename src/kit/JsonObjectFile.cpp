@@ -28,6 +28,12 @@ constexpr qint64 staleTemporaryMilliseconds = 10000;
 
 JsonObjectFile JsonObjectFile::read(const QString &path)
 {
+    return read(path, {});
+}
+
+JsonObjectFile JsonObjectFile::read(
+    const QString &path, const std::function<bool(QByteArrayView bytes)> &takeAsIs)
+{
     JsonObjectFile content;
     const QFileInfo info(path);
     if (!info.exists()) {
@@ -62,6 +68,10 @@ JsonObjectFile JsonObjectFile::read(const QString &path)
     content.bytes = file.bytes.isNull() ? QByteArray("") : file.bytes;
     if (content.bytes.isEmpty()) {
         content.state = State::empty;
+        return content;
+    }
+    if (takeAsIs && takeAsIs(content.bytes)) {
+        content.state = State::object;
         return content;
     }
     content.state = State::unusable;

@@ -3,9 +3,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QJsonObject>
 #include <QString>
+
+#include <functional>
 
 namespace kit {
 
@@ -30,6 +33,13 @@ public:
 
     /** Reads the file at `path`; only regular files are opened, and only up to a bound. */
     static JsonObjectFile read(const QString &path);
+    /**
+     * The same, but the bytes of a file that holds some go to `takeAsIs` first: when it takes
+     * them (returns true), a reader of its own has read them and they are not parsed here; the
+     * state is then `object` with `object` left empty.
+     */
+    static JsonObjectFile read(
+        const QString &path, const std::function<bool(QByteArrayView bytes)> &takeAsIs);
 
     State state = State::missing;
     /** The bytes read; null when nothing could be read. */

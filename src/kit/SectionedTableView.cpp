@@ -2,6 +2,8 @@
 // Qelvo: learn and look up Wubi codes.
 #include "kit/SectionedTableView.h"
 
+#include "kit/ItemViewFocus.h"
+
 #include <QHeaderView>
 #include <QTreeView>
 
@@ -22,6 +24,7 @@ QTreeView *makeSectionedTableView(QWidget *parent)
     view->setExpandsOnDoubleClick(false);
     view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    showCurrentRowOnKeyboardFocus(view);
     return view;
 }
 

@@ -3,6 +3,7 @@
 #include "learn/RVLearnListParts.h"
 
 #include "kit/Accessibility.h"
+#include "kit/ItemViewFocus.h"
 #include "kit/SectionedTableView.h"
 #include "store/KZORConstants.h"
 
@@ -197,5 +198,7 @@ void RVLearnRowDelegate::paint(
     painter->setPen(pressed ? QColor(Qt::white) : palette.color(QPalette::PlaceholderText));
     painter->drawText(detailRect, Qt::AlignRight | Qt::AlignVCenter,
         detailMetrics.elidedText(detail, Qt::ElideRight, detailRect.width()));
+    if (kit::showsKeyboardFocus(option))
+        kit::paintKeyboardFocusRing(painter, option);
     painter->restore();
 }

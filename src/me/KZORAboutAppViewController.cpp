@@ -4,7 +4,7 @@
 
 #include "kit/Bundle.h"
 #include "me/KZORSettingsRow.h"
-#include "me/RVCommonAPI.h"
+#include "services/RVCommonAPI.h"
 
 #include <QCoreApplication>
 #include <QEvent>

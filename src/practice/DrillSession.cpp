@@ -97,7 +97,7 @@ Verdict DrillSession::judge(const QString &typed, bool skipped, qint64 millis)
     }
     ++m_answers;
     if (!verdict.right && m_currentReturns < maxReturns)
-        m_pending.append({ m_current, m_answers + returnGap, m_currentReturns + 1 });
+        m_pending.append({ m_current, m_answers + returnGap, m_currentReturns + 1, skipped });
     advance();
     return verdict;
 }
@@ -106,6 +106,7 @@ void DrillSession::advance()
 {
     m_current.clear();
     m_currentIsRetry = false;
+    m_currentAfterSkip = false;
     m_currentReturns = 0;
     // A missed card whose turn has come goes first; so do all of them once no new card is left.
     const bool newLeft = shownCount() < m_cardCount;
@@ -120,6 +121,7 @@ void DrillSession::advance()
         const Pending pending = m_pending.takeFirst();
         m_current = pending.character;
         m_currentIsRetry = true;
+        m_currentAfterSkip = pending.skipped;
         m_currentReturns = pending.returns;
         return;
     }

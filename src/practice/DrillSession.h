@@ -105,6 +105,12 @@ public:
     QString current() const { return m_current; }
     /** True when the current card is a return after a miss. */
     bool isRetry() const { return m_currentIsRetry; }
+    /** True when the current card returns because it was skipped last time, not answered wrong. */
+    bool isRetryAfterSkip() const { return m_currentIsRetry && m_currentAfterSkip; }
+    /** Every answer given so far, a missed card's returns among them. */
+    int answerCount() const { return m_answers; }
+    /** Missed cards waiting to come back, the current one not among them. */
+    int pendingReturns() const { return int(m_pending.size()); }
     bool finished() const { return m_current.isEmpty(); }
 
     /** Judges `code` for the current card, taking `millis` to type, and moves on. */
@@ -123,6 +129,7 @@ private:
         QString character;
         int dueAfter = 0; // the number of answers after which it returns
         int returns = 0;
+        bool skipped = false;
     };
     struct FirstAnswer
     {
@@ -145,6 +152,7 @@ private:
 
     QString m_current;
     bool m_currentIsRetry = false;
+    bool m_currentAfterSkip = false;
     int m_currentReturns = 0;
     int m_answers = 0;
     QSet<QString> m_shown;

@@ -2,6 +2,8 @@
 // Qelvo: learn and look up Wubi codes.
 #include "practice/Schedule.h"
 
+#include "practice/CardLine.h"
+
 #include <QJsonArray>
 #include <QJsonValue>
 
@@ -45,25 +47,7 @@ auto stateOrder(const CardState &card)
         card.lastReview, card.due, card.interval, card.easiness, card.repetitions, card.lapses);
 }
 
-// Reads the digits at `at` up to the next space or the end of `line` into `value`; false when
-// there are none, or anything else, or more than fit.
-bool readNumber(QStringView line, qsizetype &at, qint64 &value)
-{
-    constexpr qint64 largest = std::numeric_limits<qint64>::max() / 10 - 9;
-    value = 0;
-    const qsizetype begin = at;
-    while (at < line.size() && line[at] != u' ') {
-        const char16_t c = line[at].unicode();
-        if (c < u'0' || c > u'9' || value > largest)
-            return false;
-        value = value * 10 + (c - u'0');
-        ++at;
-    }
-    return at > begin;
-}
-
-// One stored card: the character, then five whole numbers (last review, interval,
-// easiness, repetitions, lapses), each after a single space.
+// One stored card: the character, then its numbers (cardline::numbers()).
 std::optional<std::pair<char32_t, CardState>> parseCard(QStringView line)
 {
     const qsizetype space = line.indexOf(u' ');
@@ -72,28 +56,11 @@ std::optional<std::pair<char32_t, CardState>> parseCard(QStringView line)
     const auto point = codePoint(line.first(space));
     if (!point)
         return std::nullopt;
-    qint64 values[5];
-    qsizetype at = space;
-    for (qint64 &value : values) {
-        if (at >= line.size() || line[at] != u' ')
-            return std::nullopt;
-        ++at;
-        if (!readNumber(line, at, value))
-            return std::nullopt;
-    }
-    constexpr qint64 largestInt = std::numeric_limits<int>::max();
-    if (at != line.size() || values[0] == 0 || values[1] > largestInt || values[2] > largestInt
-        || values[3] > largestInt || values[4] > largestInt
-        || values[0] > std::numeric_limits<qint64>::max() - values[1] * Scheduler::dayMillis)
+    const char16_t *const units = line.utf16();
+    const auto card = cardline::numbers(units + space, units + line.size());
+    if (!card)
         return std::nullopt;
-    CardState card;
-    card.lastReview = values[0];
-    card.interval = int(values[1]);
-    card.easiness = std::max(130, int(values[2]));
-    card.repetitions = int(values[3]);
-    card.lapses = int(values[4]);
-    card.due = card.lastReview + qint64(card.interval) * Scheduler::dayMillis;
-    return std::pair { *point, card };
+    return std::pair { *point, *card };
 }
 
 void appendCard(QString &lines, char32_t point, const CardState &card)

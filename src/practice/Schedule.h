@@ -5,6 +5,7 @@
 #include "practice/Deck.h"
 #include "practice/Scheduler.h"
 
+#include <QByteArrayView>
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
@@ -17,6 +18,7 @@
 #include <QStringView>
 
 #include <array>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -112,6 +114,14 @@ public:
      * `skipped`, when given, is raised by the number of entries left out.
      */
     static Schedule fromJson(const QJsonObject &object, int *skipped = nullptr);
+    /**
+     * The schedule in a stored file's bytes, read straight from them when they hold what
+     * toJson() and kit::JsonObjectFile write: no key this format does not know, card texts and
+     * day counts of plain whole numbers, nothing escaped. The same schedule, and the same count
+     * in `skipped`, as fromJson() of the parsed bytes. Nothing for any other bytes, valid JSON
+     * or not: the caller parses those.
+     */
+    static std::optional<Schedule> fromStoredBytes(QByteArrayView json, int *skipped = nullptr);
 
     /** The format number that toJson() writes. */
     static constexpr int format = 1;

@@ -16,6 +16,9 @@
 #include <QUuid>
 #include <QtDebug>
 
+#include <optional>
+#include <utility>
+
 namespace practice {
 
 namespace {
@@ -39,11 +42,35 @@ const QStringList &knownKeys()
     return keys;
 }
 
+// A file with the schedule it holds, when it holds one (state object).
+struct Read
+{
+    JsonObjectFile file;
+    Schedule schedule;
+};
+
+// Read straight from the bytes when they have the layout this program writes (nearly always),
+// else from the parsed document, so that every file reads as the parsed document says.
+Read readSchedule(const QString &path)
+{
+    Read read;
+    std::optional<Schedule> direct;
+    read.file = JsonObjectFile::read(path, [&direct](QByteArrayView bytes) {
+        direct = Schedule::fromStoredBytes(bytes);
+        return direct.has_value();
+    });
+    if (direct)
+        read.schedule = std::move(*direct);
+    else if (read.file.state == State::object)
+        read.schedule = Schedule::fromJson(read.file.object);
+    return read;
+}
+
 struct Copy
 {
     QString path;
     QByteArray bytes;
-    QJsonObject object;
+    Schedule schedule;
 };
 
 QList<Copy> conflictCopies(const QString &folder)
@@ -54,10 +81,10 @@ QList<Copy> conflictCopies(const QString &folder)
         if (!ScheduleFile::isConflictCopyName(name))
             continue;
         const QString path = folder + u'/' + name;
-        JsonObjectFile file = JsonObjectFile::read(path);
+        Read copy = readSchedule(path);
         // One that does not read whole may still be on its way in; it waits for a later look.
-        if (file.state == State::object)
-            copies.append({ path, file.bytes, file.object });
+        if (copy.file.state == State::object)
+            copies.append({ path, copy.file.bytes, std::move(copy.schedule) });
     }
     return copies;
 }
@@ -124,9 +151,10 @@ ScheduleFile::ScheduleFile(const QString &path) : m_path(QDir::cleanPath(path)) 
 Schedule ScheduleFile::load() const
 {
     Schedule schedule(localDeviceId());
-    const JsonObjectFile file = JsonObjectFile::read(m_path);
+    Read read = readSchedule(m_path);
+    const JsonObjectFile &file = read.file;
     if (file.state == State::object)
-        schedule = Schedule::fromJson(file.object);
+        schedule = std::move(read.schedule);
     else if (file.state == State::unusable)
         keepAside(m_path);
     else if (file.state == State::unreadable)
@@ -135,7 +163,7 @@ Schedule ScheduleFile::load() const
                                     .arg(QDir::toNativeSeparators(m_path), file.error);
     schedule.setDeviceId(localDeviceId());
     for (const Copy &copy : conflictCopies(QFileInfo(m_path).path()))
-        schedule.merge(Schedule::fromJson(copy.object));
+        schedule.merge(copy.schedule);
     return schedule;
 }
 
@@ -158,11 +186,13 @@ bool ScheduleFile::save(Schedule &schedule) const
         return false;
     }
 
-    const JsonObjectFile file = JsonObjectFile::read(m_path);
+    const Read read = readSchedule(m_path);
+    const JsonObjectFile &file = read.file;
     QJsonObject kept; // keys of a newer format, which stay in the file
     switch (file.state) {
     case State::object:
-        schedule.mergeSaved(Schedule::fromJson(file.object));
+        schedule.mergeSaved(read.schedule);
+        // Empty when the bytes were read straight: they hold no key but the known ones.
         for (auto it = file.object.begin(); it != file.object.end(); ++it) {
             if (!knownKeys().contains(it.key()))
                 kept.insert(it.key(), it.value());
@@ -187,7 +217,7 @@ bool ScheduleFile::save(Schedule &schedule) const
     }
     const QList<Copy> copies = conflictCopies(folder);
     for (const Copy &copy : copies)
-        schedule.merge(Schedule::fromJson(copy.object));
+        schedule.merge(copy.schedule);
 
     QJsonObject result = schedule.toJson();
     for (auto it = kept.begin(); it != kept.end(); ++it)

@@ -2,6 +2,8 @@
 // Qelvo: learn and look up Wubi codes.
 #include "rows/RVCellDelegate.h"
 
+#include "kit/ItemViewFocus.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QPainter>
@@ -33,11 +35,7 @@ bool RVCellDelegate::paintBackground(QPainter *painter, const QStyleOptionViewIt
     if (background.isValid())
         opt.backgroundBrush = background;
     const QWidget *widget = option.widget;
-    // The current row shows a ring only while the keyboard moves the focus: a click, a tap or
-    // coming back from another screen leaves no mark on the row.
-    const bool keyboardFocus = widget && widget->hasFocus()
-        && widget->window()->testAttribute(Qt::WA_KeyboardFocusChange);
-    if (!keyboardFocus)
+    if (!kit::showsKeyboardFocus(opt))
         opt.state &= ~QStyle::State_HasFocus;
     QStyle *style = widget ? widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
@@ -52,13 +50,8 @@ bool RVCellDelegate::paintBackground(QPainter *painter, const QStyleOptionViewIt
         wash.setAlphaF(0.04f);
         painter->fillRect(option.rect, wash);
     }
-    if (opt.state & QStyle::State_HasFocus) {
-        QColor ring = option.palette.color(QPalette::Highlight);
-        ring.setAlphaF(0.7f);
-        painter->setPen(QPen(ring, 2));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRoundedRect(QRectF(option.rect).adjusted(3, 3, -3, -3), 6, 6);
-    }
+    if (opt.state & QStyle::State_HasFocus)
+        kit::paintKeyboardFocusRing(painter, opt);
     painter->restore();
     return true;
 }

@@ -3,6 +3,7 @@
 #include "rows/RVQuestionListView.h"
 
 #include "kit/Accessibility.h"
+#include "kit/ItemViewFocus.h"
 #include "kit/KineticScroller.h"
 #include "rows/BrowseRoles.h"
 #include "rows/RVCopyLabel.h"
@@ -41,6 +42,7 @@ RVQuestionListView::RVQuestionListView(QWidget *parent)
     // The rows reach a screen reader as cells named by their word and codes, and pressing one
     // opens it, as Return does.
     kit::exposeRowsAsCells(this);
+    kit::showCurrentRowOnKeyboardFocus(this);
 
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, &RVQuestionListView::showCopyMenu);

@@ -9,6 +9,7 @@
 #include "rows/RVQuestionListViewCell.h"
 
 #include "kit/Accessibility.h"
+#include "kit/ItemViewFocus.h"
 #include "model/KZORImgModel.h"
 #include "store/KZORConstants.h"
 
@@ -237,6 +238,9 @@ void KZORSearchResultDelegate::paint(
         const QRect text = option.rect.adjusted(16, 0, -16, 0);
         painter->drawText(text, Qt::AlignVCenter | (title ? Qt::AlignLeft : Qt::AlignHCenter),
             index.data().toString());
+        // "更多…" is a row the keyboard stands on, with its ring as any other.
+        if (!title && kit::showsKeyboardFocus(option))
+            kit::paintKeyboardFocusRing(painter, option);
         painter->restore();
         return;
     }

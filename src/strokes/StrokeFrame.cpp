@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPalette>
 
+#include <algorithm>
 #include <cmath>
 
 namespace strokes {
@@ -134,7 +135,7 @@ void StrokeDrawing::paint(QPainter &painter, const QRectF &box, int done, double
     for (int i = 0; i < strokeCount(); ++i) {
         const QPainterPath &outline = m_outlines[i];
         if (i < done || (i == done && progress >= 1)) {
-            painter.setBrush(m_radical[i] ? colors.radical : colors.ink);
+            painter.setBrush(finishedColor(i, colors));
             painter.drawPath(outline);
             continue;
         }
@@ -146,8 +147,8 @@ void StrokeDrawing::paint(QPainter &painter, const QRectF &box, int done, double
                 = medianPart(m_medians[i], m_medianLengths[i] * std::min(progress, 1.0));
             painter.save();
             painter.setClipPath(outline, Qt::IntersectClip);
-            QPen brush(m_radical[i] ? colors.radical : colors.ink, brushWidth, Qt::SolidLine,
-                Qt::RoundCap, Qt::RoundJoin);
+            QPen brush(
+                finishedColor(i, colors), brushWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
             painter.setPen(brush);
             painter.setBrush(Qt::NoBrush);
             if (part.size() == 1)
@@ -158,6 +159,15 @@ void StrokeDrawing::paint(QPainter &painter, const QRectF &box, int done, double
         }
     }
     painter.restore();
+}
+
+QColor StrokeDrawing::finishedColor(int stroke, const FrameColors &colors) const
+{
+    if (!m_strokeColors.isEmpty()) {
+        const QColor own = m_strokeColors.value(stroke);
+        return own.isValid() ? own : colors.ink;
+    }
+    return m_radical[stroke] ? colors.radical : colors.ink;
 }
 
 void StrokeDrawing::paintStroke(
@@ -173,6 +183,25 @@ void StrokeDrawing::paintStroke(
     painter.setBrush(color);
     painter.drawPath(m_outlines[stroke]);
     painter.restore();
+}
+
+bool StrokeDrawing::paintStrokesFitted(
+    QPainter &painter, const QRectF &target, const QList<int> &strokes, const QColor &color) const
+{
+    QRectF bounds;
+    for (const int stroke : strokes) {
+        if (stroke >= 0 && stroke < strokeCount())
+            bounds = bounds.united(m_outlines[stroke].boundingRect());
+    }
+    if (bounds.isEmpty() || target.isEmpty())
+        return false;
+    const double scale
+        = std::min(target.width() / bounds.width(), target.height() / bounds.height());
+    // The whole writing square at that scale, placed so that the strokes' middle is the target's.
+    const QRectF box(target.center() - bounds.center() * scale, QSizeF(boxSize, boxSize) * scale);
+    for (const int stroke : strokes)
+        paintStroke(painter, box, stroke, color);
+    return true;
 }
 
 } // namespace strokes

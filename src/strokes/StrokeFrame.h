@@ -39,6 +39,14 @@ public:
     bool isRadical(int stroke) const { return m_radical.value(stroke); }
 
     /**
+     * Draws finished stroke i in `colors[i]` in place of the radical's colour and the ink: the
+     * strokes of each root of a split in that root's colour. A stroke without a valid colour
+     * is ink; an empty list goes back to the radical.
+     */
+    void setStrokeColors(const QList<QColor> &colors) { m_strokeColors = colors; }
+    const QList<QColor> &strokeColors() const { return m_strokeColors; }
+
+    /**
      * Paints the character into the square `box`: strokes before `done` finished, stroke
      * `done` revealed along its median up to `progress` (0 to 1) as a brush would, the rest as
      * a light outline.
@@ -48,12 +56,21 @@ public:
     /** Fills stroke `stroke` alone in `color`, over what `box` holds; nothing for no such stroke.
      */
     void paintStroke(QPainter &painter, const QRectF &box, int stroke, const QColor &color) const;
+    /**
+     * Fills the strokes `strokes` alone in `color`, scaled together to fit `target` and centred
+     * in it: a part of the character drawn on its own. False when none of them is a stroke.
+     */
+    bool paintStrokesFitted(QPainter &painter, const QRectF &target, const QList<int> &strokes,
+        const QColor &color) const;
 
 private:
     QList<QPainterPath> m_outlines;
     QList<QPolygonF> m_medians;
     QList<double> m_medianLengths;
     QList<bool> m_radical;
+    QList<QColor> m_strokeColors;
+
+    QColor finishedColor(int stroke, const FrameColors &colors) const;
 };
 
 } // namespace strokes

@@ -366,6 +366,12 @@ void StrokeOrderPanel::refresh()
     m_canvas->update();
 }
 
+void StrokeOrderPanel::setStrokeColors(const QList<QColor> &colors)
+{
+    m_drawing.setStrokeColors(colors);
+    m_canvas->update();
+}
+
 void StrokeOrderPanel::paintFrame(QPainter &painter, const QRectF &box) const
 {
     m_drawing.paint(

@@ -20,11 +20,11 @@ namespace strokes {
 
 /**
  * Writes one character stroke by stroke: the finished strokes solid (the radical's in the
- * theme colour), the stroke being written revealed along its middle as a brush would, the rest
- * as a light outline. Under it: step back, play or pause, step forward, the speed and the
- * stroke count ("第 3 笔 / 共 9 笔"). The Left and Right keys step, Space plays or pauses:
- * keyCommands(), which a screen holding the panel offers too, so that they answer wherever the
- * keyboard is on that screen.
+ * theme colour, or each stroke in a colour of its own: setStrokeColors()), the stroke being written
+ * revealed along its middle as a brush would, the rest as a light outline. Under it: step back,
+ * play or pause, step forward, the speed and the stroke count ("第 3 笔 / 共 9 笔"). The Left and
+ * Right keys step, Space plays or pauses: keyCommands(), which a screen holding the panel offers
+ * too, so that they answer wherever the keyboard is on that screen.
  *
  * It starts writing when first shown, unless the desktop asks for reduced motion; then it
  * shows the finished character and moves only when the user steps or plays, a stroke at a time
@@ -65,6 +65,13 @@ public:
     QWidget *canvas() const { return m_canvas; }
     /** The speed factor: 0.5, 1 or 2. */
     double speed() const { return m_speed; }
+
+    /**
+     * Draws finished stroke i in `colors[i]` instead of the radical's theme colour and the
+     * ink (see StrokeDrawing::setStrokeColors()).
+     */
+    void setStrokeColors(const QList<QColor> &colors);
+    const QList<QColor> &strokeColors() const { return m_drawing.strokeColors(); }
 
     /** Whether movement is reduced: read from the desktop unless set here. */
     bool reducedMotion() const { return m_reducedMotion; }

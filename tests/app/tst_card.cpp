@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Qelvo: learn and look up Wubi codes.
+#include "store/KZORConstants.h"
 #include "store/KZORLinks.h"
 
+#include "support/BundleFixture.h"
 #include "support/ProgramRun.h"
 
 #include <QDir>
@@ -131,6 +133,7 @@ private slots:
     void writesTheFormatTheNameAsks_data();
     void writesTheFormatTheNameAsks();
     void writesToStandardOutput();
+    void holdsTheCharactersSplit();
     void failedWrite_saysWhyAndKeepsTheOldFile_data();
     void failedWrite_saysWhyAndKeepsTheOldFile();
 
@@ -290,6 +293,77 @@ void TestCard::writesToStandardOutput()
     QVERIFY(picture.height() > picture.width() * 0.35 + 300);
     // No file named "-" in the folder it ran in.
     QCOMPARE(filesIn(home), QStringList());
+}
+
+// The program's resources, with splits of the test's own in place of the build's.
+class SplitBundle
+{
+public:
+    explicit SplitBundle(const QByteArray &splits)
+    {
+        const QDir resources(QStringLiteral(QELVO_RESOURCE_DIR));
+        for (const QFileInfo &entry :
+            resources.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+            if (entry.fileName() != u"Qelvo_split.txt")
+                QVERIFY(QFile::link(entry.absoluteFilePath(), m_bundle.path(entry.fileName())));
+        }
+        m_bundle.write(QStringLiteral("Qelvo_split.txt"), splits);
+    }
+
+private:
+    BundleFixture m_bundle;
+};
+
+bool holdsColor(const QImage &image, const QRect &area, const QColor &color)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (qAbs(pixel.red() - color.red()) <= 12 && qAbs(pixel.green() - color.green()) <= 12
+                && qAbs(pixel.blue() - color.blue()) <= 12)
+                return true;
+        }
+    }
+    return false;
+}
+
+// The card of a character is its detail: the 拆分 row under the codes shows its roots on their
+// keys, in their letters' colours; without a proven split it says so in the same place.
+void TestCard::holdsTheCharactersSplit()
+{
+    PrivateHome home;
+    const auto drawn = [&home](const QByteArray &splits, const QString &name) {
+        const SplitBundle bundle(splits);
+        const QString path = home.path(name);
+        const CardRun run = card(home, { "汉", "-o", path });
+        [&] { QVERIFY2(run.status == 0, qPrintable(run.error)); }();
+        return QImage(path, "png").convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage split = drawn("# splits\n汉\t86\ticy\ty\t氵:i:0,1,2\t又:c:3,4\n", "split.png");
+    const QImage none = drawn("# splits\n", "none.png");
+    QVERIFY(!split.isNull() && !none.isNull());
+    QCOMPARE(split.size(), none.size());
+    // The identification letter's badge, in the third letter's colour, which neither the
+    // header's two codes nor the other version's use: one strip, as high as a row at most.
+    int first = -1;
+    int last = -1;
+    for (int y = 0; y < split.height(); ++y) {
+        if (holdsColor(split, QRect(0, y, split.width(), 1), codeColor(2))) {
+            if (first < 0)
+                first = y;
+            QVERIFY2(last < 0 || last == y - 1,
+                qPrintable(QStringLiteral("rows %1 and %2 apart").arg(last).arg(y)));
+            last = y;
+        }
+    }
+    QVERIFY2(first > 0 && last - first < 60,
+        qPrintable(QStringLiteral("from %1 to %2").arg(first).arg(last)));
+    const QRect row(0, first, split.width(), last - first + 1);
+    // 氵 and 又 beside it in the first two letters' colours; without the split, none of them.
+    for (const QColor &color : { codeColor(0), codeColor(1), codeColor(2) }) {
+        QVERIFY2(holdsColor(split, row, color), qPrintable(color.name()));
+        QVERIFY2(!holdsColor(none, row, color), qPrintable(color.name()));
+    }
 }
 
 void TestCard::failedWrite_saysWhyAndKeepsTheOldFile_data()

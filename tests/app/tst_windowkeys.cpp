@@ -7,11 +7,13 @@
 #include "app/MainInterface.h"
 #include "app/QuickActions.h"
 #include "detail/KZORSearchDetailVC.h"
+#include "kit/Contrast.h"
 #include "kit/InAppBrowser.h"
 #include "kit/NavigationController.h"
 #include "kit/ShortcutOverview.h"
 #include "kit/TabBarController.h"
 #include "kit/Window.h"
+#include "rows/RVQuestionListView.h"
 #include "search/KZORSearchViewController.h"
 #include "services/IAppleServiceUtil.h"
 #include "store/KZORUserDefaults.h"
@@ -104,6 +106,10 @@ private slots:
     void keyboard_followsSelectedTab();
     void list_keepsItsPlaceAcrossPushAndPop_data();
     void list_keepsItsPlaceAcrossPushAndPop();
+    void tab_reachesListWithRingOnRowInSight_data();
+    void tab_reachesListWithRingOnRowInSight();
+    void shuffleButton_reachedWithTabAndPressed_data();
+    void shuffleButton_reachedWithTabAndPressed();
     void strokeKeys_answerAsDetailOpens();
     void search_secondRequestFocusesOpenOne_data();
     void search_secondRequestFocusesOpenOne();
@@ -112,6 +118,10 @@ private slots:
 
 private:
     void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    /** Opens the screen of a list named in the tests' tables and gives its list. */
+    QAbstractItemView *openList(const QString &where);
+    /** Presses Tab until Tab gives `target` the keyboard, as often as a user would try. */
+    bool tabTo(const QWidget *target);
     kit::TabBarController *tabs() const;
     kit::NavigationController *selectedStack() const;
     QStringList overviewRowsAfterF1();
@@ -146,6 +156,17 @@ void TestWindowKeys::cleanup()
 void TestWindowKeys::press(int key, Qt::KeyboardModifiers modifiers)
 {
     QTest::keyClick(keyTarget(m_window.get()), Qt::Key(key), modifiers);
+}
+
+bool TestWindowKeys::tabTo(const QWidget *target)
+{
+    // At least once: a screen may hand its list the keyboard as it appears, with no ring.
+    for (int i = 0; i < 16; ++i) {
+        press(Qt::Key_Tab);
+        if (QApplication::focusWidget() == target)
+            return true;
+    }
+    return false;
 }
 
 kit::TabBarController *TestWindowKeys::tabs() const
@@ -288,6 +309,169 @@ void TestWindowKeys::list_keepsItsPlaceAcrossPushAndPop()
 
     QCOMPARE(bar->value(), scrolled);
     QCOMPARE(shownAt(list, point), row);
+}
+
+QAbstractItemView *TestWindowKeys::openList(const QString &where)
+{
+    // A row of the root screen of `tab` opened by its text, on the learning and me tabs.
+    const auto openRow = [this](int tab, const QString &text) -> QAbstractItemView * {
+        tabs()->setSelectedIndex(tab);
+        kit::NavigationController *stack = selectedStack();
+        if (!QTest::qWaitFor([&] { return stack->rootViewController()->isVisible(); }))
+            return nullptr;
+        QWidget *screen = stack->rootViewController();
+        if (auto *rows = qobject_cast<QAbstractItemView *>(shownList(screen))) {
+            const QModelIndexList found = rows->model()->match(rows->model()->index(0, 0),
+                Qt::DisplayRole, text, 1, Qt::MatchExactly | Qt::MatchRecursive);
+            if (found.isEmpty())
+                return nullptr;
+            rows->scrollTo(found.first());
+            QTest::mouseClick(
+                rows->viewport(), Qt::LeftButton, {}, rows->visualRect(found.first()).center());
+        } else {
+            for (QAbstractButton *button : screen->findChildren<QAbstractButton *>()) {
+                if (button->text() == text)
+                    QTest::mouseClick(button, Qt::LeftButton);
+            }
+        }
+        if (!QTest::qWaitFor(
+                [&] { return stack->viewControllers().size() == 2 && !stack->isTransitioning(); }))
+            return nullptr;
+        return qobject_cast<QAbstractItemView *>(shownList(stack->topViewController()));
+    };
+    if (where == QLatin1String("86 word list"))
+        tabs()->setSelectedIndex(0);
+    else if (where == QLatin1String("learning"))
+        tabs()->setSelectedIndex(2);
+    else if (where == QLatin1String("version differences"))
+        return openRow(2, QStringLiteral("86版与98版的差异"));
+    else if (where == QLatin1String("further learning"))
+        return openRow(3, QStringLiteral("更多学习"));
+    else if (where == QLatin1String("favourites"))
+        return openRow(3, QStringLiteral("收藏夹"));
+    else if (where == QLatin1String("search results")) {
+        press(Qt::Key_F, Qt::ControlModifier);
+        KZORSearchViewController *search = nullptr;
+        if (!QTest::qWaitFor([&] {
+                search = m_window->findChild<KZORSearchViewController *>();
+                return search && search->searchBar() && search->searchBar()->hasFocus();
+            }))
+            return nullptr;
+        QTest::keyClicks(search->searchBar(), QStringLiteral("wq"));
+        return search->tableView();
+    }
+    kit::NavigationController *stack = selectedStack();
+    if (!QTest::qWaitFor([&] { return stack->rootViewController()->isVisible(); }))
+        return nullptr;
+    return qobject_cast<QAbstractItemView *>(shownList(stack->rootViewController()));
+}
+
+void TestWindowKeys::tab_reachesListWithRingOnRowInSight_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<bool>("scrolled");
+    QTest::addRow("86 word list") << QStringLiteral("86 word list") << false;
+    QTest::addRow("86 word list, scrolled down") << QStringLiteral("86 word list") << true;
+    // Its first row is a section's header, which no ring may stand on.
+    QTest::addRow("learning") << QStringLiteral("learning") << false;
+    QTest::addRow("learning, scrolled down") << QStringLiteral("learning") << true;
+    QTest::addRow("version differences") << QStringLiteral("version differences") << true;
+    QTest::addRow("further learning") << QStringLiteral("further learning") << false;
+    QTest::addRow("favourites") << QStringLiteral("favourites") << false;
+    QTest::addRow("search results") << QStringLiteral("search results") << false;
+}
+
+// Reached with Tab, a list shows its ring at once, on a row the user sees, before any arrow.
+void TestWindowKeys::tab_reachesListWithRingOnRowInSight()
+{
+    QFETCH(QString, where);
+    QFETCH(bool, scrolled);
+    KZORUserDefaults::shared().addFavorite(QStringLiteral("好"));
+    QAbstractItemView *list = openList(where);
+    QVERIFY(list);
+    QTRY_VERIFY(list->isVisible());
+    QTRY_VERIFY(list->model()->rowCount() > 0);
+    if (scrolled) {
+        QTRY_VERIFY(list->verticalScrollBar()->maximum() > 0);
+        list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum() / 2);
+    }
+    QVERIFY2(tabTo(list), qPrintable(describe(QApplication::focusWidget())));
+    const QModelIndex current = list->currentIndex();
+    QVERIFY(current.isValid());
+    QVERIFY2(!list->model()->hasChildren(current), qPrintable(current.data().toString()));
+    const QRect row = list->visualRect(current);
+    QVERIFY2(list->viewport()->rect().contains(row),
+        qPrintable(QStringLiteral("row %1,%2 %3x%4")
+                       .arg(row.x())
+                       .arg(row.y())
+                       .arg(row.width())
+                       .arg(row.height())));
+    // The ring: the row looks otherwise once the keyboard has moved on.
+    const QImage ringed = list->viewport()->grab(row).toImage();
+    press(Qt::Key_Tab);
+    QTRY_VERIFY(!list->hasFocus());
+    QVERIFY(list->viewport()->grab(row).toImage() != ringed);
+}
+
+void TestWindowKeys::shuffleButton_reachedWithTabAndPressed_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addRow("space") << int(Qt::Key_Space);
+    QTest::addRow("return") << int(Qt::Key_Return);
+    QTest::addRow("enter") << int(Qt::Key_Enter);
+}
+
+// The round button over a word list: Tab reaches it after the rows, a ring that reads on the
+// page shows around its disc, and Space, Return or Enter shuffles the list.
+void TestWindowKeys::shuffleButton_reachedWithTabAndPressed()
+{
+    QFETCH(int, key);
+    kit::NavigationController *stack = selectedStack();
+    QTRY_VERIFY(stack->rootViewController()->isVisible());
+    auto *list = qobject_cast<QAbstractItemView *>(shownList(stack->rootViewController()));
+    QVERIFY(list);
+    QTRY_VERIFY(list->model()->rowCount() > 10);
+    QAbstractButton *shuffle = nullptr;
+    for (auto *button : stack->rootViewController()->findChildren<QAbstractButton *>(
+             QStringLiteral("shuffleButton"))) {
+        if (button->isVisible())
+            shuffle = button;
+    }
+    QVERIFY(shuffle);
+    const auto ringContrast = [&] {
+        // The band just outside the disc, against the list's own surface.
+        const QImage picture = shuffle->grab().toImage();
+        const qreal scale = picture.devicePixelRatio();
+        const QColor ground = list->palette().color(QPalette::Base);
+        const QPointF centre = QRectF(shuffle->rect()).center();
+        double best = 1;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                const qreal distance = QLineF(centre, QPointF(x, y) / scale).length();
+                if (distance > 27.5 && distance < 31)
+                    best = std::max(best, kit::contrastRatio(picture.pixelColor(x, y), ground));
+            }
+        }
+        return best;
+    };
+    const double unfocused = ringContrast();
+    QVERIFY(tabTo(list));
+    QVERIFY2(tabTo(shuffle), qPrintable(describe(QApplication::focusWidget())));
+    const double ring = ringContrast();
+    QVERIFY2(ring >= 3 && unfocused < 3,
+        qPrintable(QStringLiteral("%1:1 focused, %2:1 not").arg(ring).arg(unfocused)));
+
+    QStringList before;
+    for (int r = 0; r < 10; ++r)
+        before << list->model()->index(r, 0).data().toString();
+    press(key);
+    const auto firstRows = [&] {
+        QStringList rows;
+        for (int r = 0; r < 10; ++r)
+            rows << list->model()->index(r, 0).data().toString();
+        return rows;
+    };
+    QTRY_VERIFY2(firstRows() != before, qPrintable(firstRows().join(u' ')));
 }
 
 void TestWindowKeys::strokeKeys_answerAsDetailOpens()

@@ -6,6 +6,7 @@
 #include "browse/KZORWordListViewController.h"
 #include "detail/KZORWordDetailModel.h"
 #include "detail/KZORWordDetailViewController.h"
+#include "kit/FirstFrame.h"
 #include "kit/NavigationController.h"
 #include "kit/TabBarController.h"
 #include "kit/Window.h"
@@ -105,6 +106,7 @@ private slots:
     void edgeDrag_popsPastThirtyPercentOnly_data();
     void edgeDrag_popsPastThirtyPercentOnly();
     void firstAppearance_tintsAndShowsLaunchPictureOnce();
+    void firstFrames_paintTheLaunchPictureAlone_data();
     void firstFrames_paintTheLaunchPictureAlone();
     void defaultVersion98_switchesToSecondTab();
     void skippedLaunchPicture_stillSwitchesToSecondTab();
@@ -477,11 +479,22 @@ void TestHomeScreen::firstAppearance_tintsAndShowsLaunchPictureOnce()
     QVERIFY(!m_home->launchScreen());
 }
 
+void TestHomeScreen::firstFrames_paintTheLaunchPictureAlone_data()
+{
+    QTest::addColumn<bool>("programStart");
+    QTest::addRow("window of a running program") << false;
+    // As the program starts, the screen beneath is built once the first frame is painted.
+    QTest::addRow("first frame of the program") << true;
+}
+
 void TestHomeScreen::firstFrames_paintTheLaunchPictureAlone()
 {
+    QFETCH(bool, programStart);
     const LaunchPictureSkipped shown(false);
     PaintLog log;
     qApp->installEventFilter(&log);
+    if (programStart)
+        kit::FirstFrame::watch();
     build();
     QPointer<AppLaunchScreen> launch = m_home->launchScreen();
     QVERIFY(launch);
@@ -490,9 +503,19 @@ void TestHomeScreen::firstFrames_paintTheLaunchPictureAlone()
     for (const QObject *widget : std::as_const(log.painted))
         QVERIFY2(widget == launch.data(), widget->metaObject()->className());
 
-    // As it zooms away the screen beneath shows through, rows and all.
+    // As it zooms away the screen beneath shows through, titles, rows and all.
     QTRY_VERIFY_WITH_TIMEOUT(launch.isNull(), 3000);
     QTRY_VERIFY(log.painted.contains(shownList()->tableView()->viewport()));
+    QVERIFY(log.painted.contains(m_home->pageTitleView()));
+    const QRect strip = m_home->pageTitleView()->geometry();
+    QVERIFY2(m_home->rect().contains(strip) && strip.height() > 20,
+        qPrintable(QStringLiteral("title strip at %1,%2 %3x%4")
+                       .arg(strip.x())
+                       .arg(strip.y())
+                       .arg(strip.width())
+                       .arg(strip.height())));
+    QVERIFY(showsInk(m_home->pageTitleView(), m_home->pageTitleView()->rect()));
+    QVERIFY(shownList()->tableView()->model()->rowCount() > 0);
     qApp->removeEventFilter(&log);
 }
 

@@ -72,7 +72,12 @@ public:
     /** Whether `widget`, as drawn now, shows `color` in the rectangle `area` (all when empty). */
     static bool drawsColor(QWidget *widget, const QColor &color, QRect area = {})
     {
-        const QImage image = widget->grab(area.isNull() ? widget->rect() : area).toImage();
+        return holdsColor(widget->grab(area.isNull() ? widget->rect() : area).toImage(), color);
+    }
+
+    /** Whether `image` holds a pixel within a few steps of `color`. */
+    static bool holdsColor(const QImage &image, const QColor &color)
+    {
         for (int y = 0; y < image.height(); ++y) {
             for (int x = 0; x < image.width(); ++x) {
                 const QColor pixel = image.pixelColor(x, y);

@@ -275,6 +275,11 @@ private slots:
     void drill_keyboardAloneChoosesAndStarts();
     void drill_otherKeysDoNothing_data();
     void drill_otherKeysDoNothing();
+    void answer_leavingKeyBeginsTheNextCode_data();
+    void answer_leavingKeyBeginsTheNextCode();
+    void answer_marksWrongLetters_data();
+    void answer_marksWrongLetters();
+    void card_staysStillAsLinesComeAndGo();
     void drill_escapeLeavesAndKeepsProgress();
     void drill_commandsListedAndPartsNamed();
     void emptyFavorites_saysSoAndOffersOtherDecks();
@@ -359,11 +364,15 @@ void TestDrill::drill_recordsRightWrongAndSlowAnswers()
     const QString wrong = drill->characterLabel()->text();
     w.type(wrongCode(wrong, true));
     QCOMPARE(drill->page(), KZORDrillViewController::Page::Answer);
-    // The count stays on the card answered until the next one shows.
+    // The count stays on the card answered until the next one shows; the miss will come back,
+    // which the total counts.
     QCOMPARE(drill->title(), QStringLiteral("一级简码  2/10"));
     w.press(Qt::Key_J);
     QCOMPARE(drill->page(), KZORDrillViewController::Page::Card);
-    QCOMPARE(drill->title(), QStringLiteral("一级简码  3/10"));
+    QCOMPARE(drill->title(), QStringLiteral("一级简码  3/11"));
+    // The key that went on began the next code; Backspace takes it back.
+    QCOMPARE(drill->typedView()->typed(), QStringLiteral("J"));
+    w.press(Qt::Key_Backspace);
 
     // Right but slow.
     const QString slow = drill->characterLabel()->text();
@@ -694,6 +703,177 @@ void TestDrill::drill_otherKeysDoNothing()
     QCOMPARE(drill->characterLabel()->text(), character);
 }
 
+void TestDrill::answer_leavingKeyBeginsTheNextCode_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("typed");
+    QTest::addRow("letter") << int(Qt::Key_J) << QStringLiteral("J");
+    QTest::addRow("space") << int(Qt::Key_Space) << QString();
+    QTest::addRow("return") << int(Qt::Key_Return) << QString();
+    QTest::addRow("digit") << int(Qt::Key_7) << QString();
+}
+
+// Any key leaves the answer; a letter is not lost on the way but begins the next card's code.
+void TestDrill::answer_leavingKeyBeginsTheNextCode()
+{
+    QFETCH(int, key);
+    QFETCH(QString, typed);
+    DrillWindow w;
+    w.open();
+    KZORDrillViewController *drill = w.startDeck(QStringLiteral("一级简码"));
+    QVERIFY(drill);
+    const QString missed = drill->characterLabel()->text();
+    w.type(wrongCode(missed, true));
+    QCOMPARE(drill->page(), KZORDrillViewController::Page::Answer);
+    w.press(Qt::Key(key));
+    QCOMPARE(drill->page(), KZORDrillViewController::Page::Card);
+    QVERIFY(drill->characterLabel()->text() != missed);
+    QCOMPARE(drill->typedView()->typed(), typed);
+    QTRY_VERIFY(w.inWindow(drill->typedView()));
+    // The letter stands in its box as if typed on the card.
+    for (int i = 0; i < typed.size(); ++i) {
+        const QRectF badge = drill->typedView()->badgeRect(i);
+        QVERIFY(near(w.pixel(drill->typedView(), QPointF(badge.left() + 4, badge.center().y())),
+            codeColor(i)));
+    }
+}
+
+void TestDrill::answer_marksWrongLetters_data()
+{
+    QTest::addColumn<KZORAppearance>("appearance");
+    // Which letters of the character's full code are replaced by wrong ones, and how many
+    // letters are typed (Return confirms fewer than four).
+    QTest::addColumn<QList<int>>("wrong");
+    QTest::addColumn<int>("length");
+    QTest::addRow("second of two, light") << KZORAppearance::lightStyle << QList<int> { 1 } << 2;
+    QTest::addRow("second of two, dark") << KZORAppearance::darkStyle << QList<int> { 1 } << 2;
+    QTest::addRow("first of four") << KZORAppearance::lightStyle << QList<int> { 0 } << 4;
+    QTest::addRow("third of four") << KZORAppearance::darkStyle << QList<int> { 2 } << 4;
+    QTest::addRow("every one") << KZORAppearance::lightStyle << QList<int> { 0, 1, 2, 3 } << 4;
+}
+
+// On the answer, a wrong letter is drawn hollow in the error colour, never in the colour of a
+// right letter at its place; the right ones keep theirs.
+void TestDrill::answer_marksWrongLetters()
+{
+    QFETCH(KZORAppearance, appearance);
+    QFETCH(QList<int>, wrong);
+    QFETCH(int, length);
+    KZORInterfaceStyle::apply(appearance);
+    DrillWindow w;
+    w.open();
+    KZORDrillViewController *drill = w.startDeck(QStringLiteral("四级编码"));
+    QVERIFY(drill);
+    const QString character = drill->characterLabel()->text();
+    const QStringList codes = codesOf(character, true);
+    QString full;
+    for (const QString &code : codes)
+        full = code.size() >= full.size() ? code.toLower() : full;
+    QCOMPARE(full.size(), 4);
+    // A wrong letter is one no code of the character has at that place.
+    QString typed = full.left(length);
+    for (int place : wrong) {
+        for (QChar letter : QStringLiteral("xwvkjhb")) {
+            const bool taken = std::any_of(codes.cbegin(), codes.cend(), [&](const QString &c) {
+                return c.size() > place && c.at(place).toLower() == letter;
+            });
+            if (!taken) {
+                typed[place] = letter;
+                break;
+            }
+        }
+    }
+    w.type(typed);
+    if (drill->page() == KZORDrillViewController::Page::Card)
+        w.press(Qt::Key_Return);
+    QCOMPARE(drill->page(), KZORDrillViewController::Page::Answer);
+    KZORDrillTypedView *letters = drill->typedView();
+    QCOMPARE(letters->typed(), typed.toUpper());
+    QCOMPARE(letters->wrongPlaces(), wrong);
+    QVERIFY2(letters->accessibleName().contains(QStringLiteral("不对")),
+        qPrintable(letters->accessibleName()));
+    QTRY_VERIFY(w.inWindow(letters));
+    const QColor surface = drill->palette().color(QPalette::Base);
+    for (int i = 0; i < length; ++i) {
+        const QRectF badge = letters->badgeRect(i);
+        QVERIFY(w.inWindow(letters, badge));
+        // Inside the badge's edge, beside its letter: the fill of a right letter, the page's
+        // own surface inside a hollow wrong one.
+        const QColor inside = w.pixel(letters, QPointF(badge.left() + 6, badge.top() + 6));
+        const QString seen = QStringLiteral("%1 at %2: %3").arg(typed).arg(i).arg(inside.name());
+        if (wrong.contains(i)) {
+            QVERIFY2(!near(inside, codeColor(i)) && near(inside, surface), qPrintable(seen));
+        } else {
+            QVERIFY2(near(inside, codeColor(i)), qPrintable(seen));
+        }
+    }
+    KZORInterfaceStyle::apply(KZORAppearance::lightStyle);
+}
+
+// The character and the letter boxes keep their places whether a card comes back after a miss
+// or tells the last card's shorter code; on the answer, whether a shorter code is told or not.
+void TestDrill::card_staysStillAsLinesComeAndGo()
+{
+    // 工 has a first-level code; the first character of the fourth level with one code only
+    // has no shorter code to tell.
+    const QStringList level4
+        = practice::deck(KZORModel::shared(), true, QStringLiteral("level4"), {})->characters;
+    const auto single = std::find_if(level4.cbegin(), level4.cend(),
+        [](const QString &c) { return codesOf(c, true).size() == 1; });
+    QVERIFY(single != level4.cend());
+    DrillWindow w({ QStringLiteral("工"), *single, QStringLiteral("了"), QStringLiteral("在") });
+    w.open();
+    KZORDrillViewController *drill = w.startDeck(QStringLiteral("收藏"));
+    QVERIFY(drill);
+    // Where a widget is once the layouts have taken in the page's last change.
+    const auto place = [&](const QWidget *widget) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        return QRect(widget->mapTo(w.window.get(), QPoint()), widget->size());
+    };
+    QTRY_VERIFY(w.inWindow(drill->typedView()));
+    const QRect character = place(drill->characterLabel());
+    const QRect boxes = place(drill->typedView());
+
+    bool sawNote = false, sawRetry = false;
+    QList<QList<QRect>> answers;
+    QList<bool> hinted;
+    for (int step = 0; step < 20 && drill->page() != KZORDrillViewController::Page::Summary;
+         ++step) {
+        if (drill->page() == KZORDrillViewController::Page::Answer) {
+            QTRY_VERIFY(w.inWindow(drill->typedView()));
+            // Measured once laid out: the verdict under the letters, the codes under it.
+            QTRY_VERIFY_WITH_TIMEOUT(
+                place(drill->typedView()).bottom() < place(drill->verdictLabel()).top()
+                    && place(drill->verdictLabel()).bottom() < place(drill->answerView()).top(),
+                5000);
+            answers << QList<QRect> { place(drill->characterLabel()), place(drill->typedView()),
+                place(drill->verdictLabel()),
+                QRect(place(drill->answerView()).topLeft(), QSize()) };
+            hinted << drill->hintLabel()->isVisible();
+            w.press(Qt::Key_Space);
+            continue;
+        }
+        sawNote = sawNote || drill->shorterNote()->isVisible();
+        sawRetry = sawRetry || drill->retryLabel()->isVisible();
+        QTRY_COMPARE_WITH_TIMEOUT(place(drill->characterLabel()), character, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(place(drill->typedView()), boxes, 5000);
+        const QString shown = drill->characterLabel()->text();
+        // 工 by its full code, which tells its shorter one on the next card; the rest missed
+        // once, so they come back.
+        if (shown == QStringLiteral("工"))
+            w.type(QStringLiteral("aaaa"));
+        else if (!drill->retryLabel()->isVisible())
+            w.type(wrongCode(shown, true));
+        else
+            w.answer(drill, shortestCode(shown, true));
+    }
+    QVERIFY(sawNote && sawRetry);
+    QVERIFY(hinted.contains(true) && hinted.contains(false));
+    QList<QRect> withHint = answers.at(hinted.indexOf(true));
+    QList<QRect> withoutHint = answers.at(hinted.indexOf(false));
+    QCOMPARE(withoutHint, withHint);
+}
+
 void TestDrill::drill_escapeLeavesAndKeepsProgress()
 {
     DrillWindow w;
@@ -796,15 +976,23 @@ void TestDrill::summary_drillsExactlyTheMissedOnesAgain()
     w.press(Qt::Key_Return);
     // 了 answered wrong, 在 skipped, the others right; a missed card comes back until right.
     QSet<QString> missedOnce;
+    QStringList shownCounts;
     for (int step = 0; step < 30 && drill->page() != KZORDrillViewController::Page::Summary;
          ++step) {
         if (drill->page() == KZORDrillViewController::Page::Answer) {
-            w.press(Qt::Key_K);
+            w.press(Qt::Key_Space);
             continue;
         }
         const QString character = drill->characterLabel()->text();
-        // A card back after its miss says so.
+        // A card back after its miss says so, and whether it was missed or skipped.
         QCOMPARE(drill->retryLabel()->isVisible(), missedOnce.contains(character));
+        if (missedOnce.contains(character))
+            QCOMPARE(drill->retryLabel()->text(),
+                character == QStringLiteral("在") ? QStringLiteral("刚才跳过了，再来一次")
+                                                  : QStringLiteral("刚才错了，再来一次"));
+        // The count goes up with every card shown, returns too; each miss adds its return.
+        const QString title = drill->title();
+        shownCounts << title.mid(title.lastIndexOf(u' ') + 1);
         w.answerMillis = character == QStringLiteral("以") ? 9000 : 1200;
         if (!missedOnce.contains(character) && character == QStringLiteral("了")) {
             missedOnce << character;
@@ -817,8 +1005,15 @@ void TestDrill::summary_drillsExactlyTheMissedOnesAgain()
         }
     }
     QCOMPARE(drill->page(), KZORDrillViewController::Page::Summary);
+    const QStringList expectedCounts { QStringLiteral("1/4"), QStringLiteral("2/4"),
+        QStringLiteral("3/5"), QStringLiteral("4/6"), QStringLiteral("5/6"),
+        QStringLiteral("6/6") };
+    QCOMPARE(shownCounts, expectedCounts);
     QVERIFY(w.inWindow(drill->summaryLabel()));
     QVERIFY(drill->summaryLabel()->text().contains(QStringLiteral("正确率 50%（2/4）")));
+    // The six cards the count went through: four characters, two of them twice.
+    QVERIFY2(drill->summaryLabel()->text().contains(QStringLiteral("4 个字，作答 6 次")),
+        qPrintable(drill->summaryLabel()->text()));
     QVERIFY(drill->summaryLabel()->text().contains(QStringLiteral("了、在")));
     QVERIFY(w.inWindow(drill->againButton()));
     QVERIFY(drill->againButton()->isEnabled());

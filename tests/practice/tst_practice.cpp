@@ -475,6 +475,7 @@ void tst_Practice::drill_wrongReturnsLater()
     QCOMPARE(verdict.fullCode, "GGLL");
     QCOMPARE(verdict.keys, (QStringList { "G", "G", "L", "L" }));
     QCOMPARE(schedule.card(true, u"一").lapses, 1);
+    QCOMPARE(session.pendingReturns(), 1);
 
     // Three other cards, then 一 again; its return is practice only.
     QStringList order;
@@ -488,6 +489,9 @@ void tst_Practice::drill_wrongReturnsLater()
     QCOMPARE(order, (QStringList { "地", "经", "好" }));
     QCOMPARE(session.current(), "一");
     QVERIFY(session.isRetry());
+    QVERIFY(!session.isRetryAfterSkip());
+    QCOMPARE(session.answerCount(), 4);
+    QCOMPARE(session.pendingReturns(), 0);
     const CardState before = schedule.card(true, u"一");
     verdict = session.answer("g", 500);
     QVERIFY(verdict.right);
@@ -532,8 +536,9 @@ void tst_Practice::drill_skipShowsTheAnswer()
     QCOMPARE(verdict.shorterCode, "G");
     QCOMPARE(schedule.card(true, u"一").lapses, 1);
     QCOMPARE(schedule.card(true, u"一").repetitions, 0);
-    // The one card returns until it is typed.
+    // The one card returns until it is typed, told as skipped.
     QCOMPARE(session.current(), "一");
+    QVERIFY(session.isRetryAfterSkip());
     QVERIFY(session.skip().skipped);
     QVERIFY(session.answer("ggll", 800).right);
     QVERIFY(session.finished());

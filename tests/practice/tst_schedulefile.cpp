@@ -5,6 +5,8 @@
 // same time, conflict copies a sync tool leaves, a broken file, files of other formats.
 #include "practice/ScheduleFile.h"
 
+#include "kit/JsonObjectFile.h"
+
 #include "support/FileContents.h"
 #include "support/PrivateRuntime.h"
 
@@ -64,6 +66,8 @@ private slots:
     void brokenFile_keptAsideAndReported();
     void brokenFileAtSave_keptAside();
     void otherFormats_readAsFarAsValid_keptInFile();
+    void storedBytes_readAsTheParsedDocument_data();
+    void storedBytes_readAsTheParsedDocument();
     void unwritablePlace_saveFails();
     void localDeviceId_staysTheSame();
 
@@ -288,6 +292,80 @@ void tst_ScheduleFile::otherFormats_readAsFarAsValid_keptInFile()
     QCOMPARE(older.cardCount(false), 1);
     QCOMPARE(older.card(false, u"键").interval, 6);
     QCOMPARE(older.card(false, u"键").lapses, 1);
+}
+
+void tst_ScheduleFile::storedBytes_readAsTheParsedDocument_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    // Whether the schedule's own reader takes the bytes, rather than leaving them to the parser.
+    QTest::addColumn<bool>("readStraight");
+
+    Schedule written("desk");
+    written.record(true, u"好", true, 900, start);
+    written.record(true, u"\U00020000", false, 900, start.addDays(1));
+    written.record(false, u"工", true, 900, start);
+    written.setDeviceId("laptop");
+    written.record(false, u"工", true, 900, start.addDays(2));
+    QTest::addRow("the layout the program writes")
+        << kit::JsonObjectFile::layout(written.toJson()) << true;
+    QTest::addRow("compact, keys in another order, nothing of a version") << QByteArray(
+        R"({"days":{"d":{"98":{}}},"cards":{"98":"工 1766000000000 1 250 1 0",)"
+        R"("86":""},"format":1})") << true;
+    QTest::addRow("lines and days left out") << QByteArray(
+        "{\"cards\":{\"86\":\"中国 1 2 3 4 5;好 1 2 3 4;;键  1 2 3 4 5; 1 2 3 4 5;x;\xC3\xA9 0 1 2 "
+        "3 4;"
+        "好1 2 3 4 5;a 1 2 3 4 5;一 1766000000000 1 250 1 0\"},"
+        "\"days\":{\"d\":{\"86\":{\"2026-02-30\":[1,1],\"yesterday\":[1,1],\"2026-03-01\":[1,2],"
+        "\"2026-03-02\":[3000000000,1],\"2026-03-03\":[0,0]}}}}")
+                                             << true;
+    QTest::addRow("an escaped character")
+        << QByteArray(R"({"cards":{"86":"\u597d 1766000000000 1 250 1 0;"}})") << false;
+    QTest::addRow("a key given twice") << QByteArray(R"({"cards":{"86":"好 1 1 250 1 0;"},)"
+                                                     R"("cards":{"86":"一 2 1 250 1 0;"}})")
+                                       << false;
+    QTest::addRow("a day given twice")
+        << QByteArray(R"({"days":{"d":{"86":{"2026-03-01":[1,1],"2026-03-01":[2,0]}}}})") << false;
+    QTest::addRow("a device given twice")
+        << QByteArray(R"({"days":{"d":{"86":{"2026-03-01":[1,1]}},"d":{"98":{}}}})") << false;
+    QTest::addRow("a key of a newer format")
+        << QByteArray(R"({"cards":{"86":"好 1 1 250 1 0;"},"goals":{"daily":30}})") << false;
+    QTest::addRow("a count written as a fraction")
+        << QByteArray(R"({"days":{"d":{"86":{"2026-03-01":[1.0,1]}}}})") << false;
+    QTest::addRow("a noncharacter")
+        << QByteArray("{\"cards\":{\"86\":\"\xEF\xBF\xBF 1766000000000 1 250 1 0;\"}}") << false;
+    QTest::addRow("a byte order mark")
+        << QByteArray("\xEF\xBB\xBF{\"cards\":{\"86\":\"好 1766000000000 1 250 1 0;\"}}") << false;
+}
+
+void tst_ScheduleFile::storedBytes_readAsTheParsedDocument()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, readStraight);
+
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    QVERIFY2(document.isObject(), qPrintable(error.errorString()));
+    int skippedParsed = 0;
+    const Schedule parsed = Schedule::fromJson(document.object(), &skippedParsed);
+
+    int skippedStraight = 0;
+    const std::optional<Schedule> straight = Schedule::fromStoredBytes(bytes, &skippedStraight);
+    QCOMPARE(straight.has_value(), readStraight);
+    if (straight) {
+        QVERIFY(*straight == parsed);
+        QCOMPARE(skippedStraight, skippedParsed);
+    }
+    // The file reads as the parsed document, whichever way it is read.
+    QTemporaryDir cloud;
+    const ScheduleFile file(cloud.filePath("practice.json"));
+    QVERIFY(writeBytes(file.path(), bytes));
+    const Schedule loaded = file.load();
+    QVERIFY(loaded == parsed);
+    for (const bool is86 : { true, false }) {
+        QCOMPARE(loaded.reviewedCharacters(is86), parsed.reviewedCharacters(is86));
+        QCOMPARE(loaded.dailyStats(is86, start.date(), start.date().addDays(3)),
+            parsed.dailyStats(is86, start.date(), start.date().addDays(3)));
+    }
 }
 
 void tst_ScheduleFile::unwritablePlace_saveFails()

@@ -24,6 +24,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QtTest/QtTest>
@@ -299,6 +300,9 @@ void TestStoreFaults::writerKilledAtAnyMomentLeavesOldOrNewList()
     QTemporaryDir dir;
     const Device device = deviceIn(dir);
     int killedWhileWriting = 0;
+    // The files a writer has saved once; until then a round may end before its first save (a
+    // busy machine can take longer than the drawn moment to start the writer at all).
+    QSet<QString> saved;
     for (int round = 0; round < rounds; ++round) {
         const QString tag = QStringLiteral("r%1-").arg(round);
         QProcess writer;
@@ -314,11 +318,14 @@ void TestStoreFaults::writerKilledAtAnyMomentLeavesOldOrNewList()
         for (const auto &[path, key] :
             { std::pair(cloudFile(device), favoritesKey), std::pair(device.settings, localKey) }) {
             const std::optional<QStringList> list = storedList(path, key);
-            if (!list && round == 0 && !QFile::exists(path))
+            if (!list && !saved.contains(path) && !QFile::exists(path))
                 continue; // killed before its first save
+            saved.insert(path);
             QVERIFY2(list,
-                qPrintable(
-                    path + QStringLiteral(" is not whole in round ") + QString::number(round)));
+                qPrintable(path
+                    + (QFile::exists(path) ? QStringLiteral(" is not whole in round ")
+                                           : QStringLiteral(" is gone in round "))
+                    + QString::number(round)));
             // A saved list is <tag><i> and <tag>, of this round or of an earlier one, in the
             // order of their first addition.
             QCOMPARE(list->size(), 2);

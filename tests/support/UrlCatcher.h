@@ -7,14 +7,23 @@
 #include <QObject>
 #include <QUrl>
 
-/** Takes the https pages that the program hands to the user's browser, for as long as it lives. */
+/**
+ * Takes the addresses of `scheme` (https pages by default, or mailto: mails) that the program
+ * hands to the system, for as long as it lives.
+ */
 class UrlCatcher : public QObject
 {
     Q_OBJECT
 public:
-    UrlCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open"); }
-    ~UrlCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
+    explicit UrlCatcher(const QString &scheme = QStringLiteral("https")) : m_scheme(scheme)
+    {
+        QDesktopServices::setUrlHandler(m_scheme, this, "open");
+    }
+    ~UrlCatcher() override { QDesktopServices::unsetUrlHandler(m_scheme); }
     QList<QUrl> urls;
 public slots:
     void open(const QUrl &url) { urls.append(url); }
+
+private:
+    QString m_scheme;
 };

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Qelvo: learn and look up Wubi codes.
-#include "me/RVCommonAPI.h"
+#include "services/RVCommonAPI.h"
 
 #include "kit/AlertController.h"
 #include "kit/Device.h"
@@ -206,7 +206,7 @@ QString RVCommonAPI::appVersion()
 }
 
 bool RVCommonAPI::sendEmail(const QStringList &recipients, const QString &subject,
-    const QString &body, kit::ViewController *host)
+    const QString &body, kit::ViewController *host, bool offerText)
 {
     // The mail program shows the message in a window of its own, over any screen; the host
     // only has to exist. Whatever the user then does with it is the mail program's business.
@@ -214,16 +214,18 @@ bool RVCommonAPI::sendEmail(const QStringList &recipients, const QString &subjec
         return false;
     m_mailHost = host;
     const QPointer<kit::ViewController> screen = host;
+    const QString text = offerText ? subject + QStringLiteral("\n\n") + body : QString();
     kit::MailComposer::compose(
-        recipients, subject, body, host, [this, screen, recipients](bool handed) {
+        recipients, subject, body, host, [this, screen, recipients, text](bool handed) {
             m_mailHost = nullptr;
             if (!handed && screen)
-                showNoMailProgram(recipients, screen);
+                showNoMailProgram(recipients, screen, text);
         });
     return true;
 }
 
-void RVCommonAPI::showNoMailProgram(const QStringList &recipients, kit::ViewController *host)
+void RVCommonAPI::showNoMailProgram(
+    const QStringList &recipients, kit::ViewController *host, const QString &mailText)
 {
     const QString address = recipients.join(QStringLiteral(", "));
     auto *alert
@@ -232,12 +234,18 @@ void RVCommonAPI::showNoMailProgram(const QStringList &recipients, kit::ViewCont
                 "RVCommonAPI", "这台电脑上没有可以写邮件的程序。欢迎用任何邮箱写信到：\n")
                 + address);
     alert->setObjectName(QStringLiteral("noMailProgramAlert"));
-    QPushButton *copy = alert->addActionKeepingOpen(
-        QCoreApplication::translate("RVCommonAPI", "复制邮件地址"), {});
-    QObject::connect(copy, &QPushButton::clicked, copy, [copy, address] {
-        QGuiApplication::clipboard()->setText(address);
-        copy->setText(QCoreApplication::translate("RVCommonAPI", "已复制邮件地址"));
-    });
+    const auto addCopy = [alert](const QString &title, const QString &done, const QString &text) {
+        QPushButton *copy = alert->addActionKeepingOpen(title, {});
+        QObject::connect(copy, &QPushButton::clicked, copy, [copy, done, text] {
+            QGuiApplication::clipboard()->setText(text);
+            copy->setText(done);
+        });
+    };
+    addCopy(QCoreApplication::translate("RVCommonAPI", "复制邮件地址"),
+        QCoreApplication::translate("RVCommonAPI", "已复制邮件地址"), address);
+    if (!mailText.isEmpty())
+        addCopy(QCoreApplication::translate("RVCommonAPI", "复制邮件内容"),
+            QCoreApplication::translate("RVCommonAPI", "已复制邮件内容"), mailText);
     alert->addAction(QCoreApplication::translate("RVCommonAPI", "好"),
         kit::AlertController::ActionStyle::Cancel);
     kit::AlertController::present(alert, host);

@@ -34,14 +34,19 @@ public:
     /**
      * Hands a plain-text mail to the user's mail program, once the question whether there is
      * one has been answered in the background. Without a mail program, or when it cannot be
-     * started, an alert over `host` says so and offers the recipients' address to copy. False
-     * without a host, or while an earlier mail is still on its way (a second tap sends no
-     * second mail).
+     * started, an alert over `host` says so and offers the recipients' address to copy, and
+     * with `offerText` the mail's subject and body too (a mail that says more than the user
+     * would type again). False without a host, or while an earlier mail is still on its way (a
+     * second tap sends no second mail).
      */
     bool sendEmail(const QStringList &recipients, const QString &subject, const QString &body,
-        kit::ViewController *host);
-    /** Tells, over `host`, that no mail program took the mail to `recipients`. */
-    static void showNoMailProgram(const QStringList &recipients, kit::ViewController *host);
+        kit::ViewController *host, bool offerText = false);
+    /**
+     * Tells, over `host`, that no mail program took the mail to `recipients`; with `mailText`,
+     * offers it to copy as well.
+     */
+    static void showNoMailProgram(
+        const QStringList &recipients, kit::ViewController *host, const QString &mailText = {});
 
     /** The feedback mail to the program's feedback address, with the version and the device. */
     bool sendFeedbackMail(kit::ViewController *host);
