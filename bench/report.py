@@ -142,6 +142,8 @@ def shown_ratio(ratio):
 
 def main():
     folder, report = sys.argv[1], sys.argv[2]
+    # Reports written by the build (the split coverage), appended as they are.
+    appended = [path for path in sys.argv[3:] if os.path.exists(path)]
     rows = []
     missing = []
     # A benchmark program that no row names would run and show nothing: say so.
@@ -232,6 +234,9 @@ def main():
                       "; ".join(spreads) + ".\n")
         for name in missing:
             out.write("\nNot measured: %s\n" % name)
+        for path in appended:
+            with open(path, encoding="utf-8") as part:
+                out.write("\n" + part.read())
     failed = [row for row in rows if row[-1] == "NO"]
     return 1 if failed or missing else 0
 

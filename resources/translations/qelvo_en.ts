@@ -458,6 +458,88 @@ Missed %1: </translation>
         <translation>
 %1 characters, %2 answers</translation>
     </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>这次练几张</source>
+        <translation>How many cards this time</translation>
+    </message>
+    <message>
+        <source>按数字键选出这个键上的字根（可选几个），空格或回车确认（未选时显示答案），Esc 离开</source>
+        <translation>Press the numbers of the roots on this key (one or more), then Space or Return (with none chosen, they show the answer); Esc leaves</translation>
+    </message>
+    <message>
+        <source>在键盘上按字根所在的键，空格或回车显示答案，Esc 离开</source>
+        <translation>Press the key the root is on; Space or Return shows the answer; Esc leaves</translation>
+    </message>
+    <message>
+        <source>字根表没能载入，暂时不能练习字根。
+现在可以先练：</source>
+        <translation>The root table could not be loaded, so roots cannot be drilled for now.
+For now, try:</translation>
+    </message>
+    <message>
+        <source>共 %1 张 · 今日待复习 %2 · 未练过 %3</source>
+        <translation>%1 cards · %2 due today · %3 new</translation>
+    </message>
+    <message>
+        <source>选出字根的键：</source>
+        <translation>Key to choose roots for: </translation>
+    </message>
+    <message>
+        <source>要按键的字根：</source>
+        <translation>Root to press the key of: </translation>
+    </message>
+    <message>
+        <source>%1号，%2</source>
+        <translation>number %1, %2</translation>
+    </message>
+    <message>
+        <source>不对，你选的是 %1</source>
+        <translation>Not quite: you chose %1</translation>
+    </message>
+    <message>
+        <source>%1 键上的是 </source>
+        <translation>On key %1: </translation>
+    </message>
+    <message>
+        <source>按 </source>
+        <translation>Press </translation>
+    </message>
+    <message>
+        <source>拆分：</source>
+        <translation>Split: </translation>
+    </message>
+    <message>
+        <source>
+%1 张，作答 %2 次</source>
+        <translation>
+%1 cards, %2 answers</translation>
+    </message>
+    <message>
+        <source>
+每张用时中位数 </source>
+        <translation>
+Median time per card: </translation>
+    </message>
+    <message>
+        <source>
+错了 %1 张：</source>
+        <translation>
+Missed %1: </translation>
+    </message>
+    <message>
+        <source>
+最慢：</source>
+        <translation>
+Slowest: </translation>
+    </message>
+    <message>
+        <source>，</source>
+        <translation>, </translation>
+    </message>
 </context>
 <context>
     <name>KZORFavoritesListVC</name>
@@ -1188,7 +1270,7 @@ missing or unknown argument (with the usage line).
 
 命令，都不需要显示器：
   lookup    打印字、词组或编码的五笔编码
-  drill     在终端里按窗口的练习计划练习输入编码
+  drill     在终端里按窗口的练习计划练习输入编码或字根的键
   split     打印字拆成的五笔字根，以及每个字根的键位
   strokes   把一个字的笔顺写成一条图片
   card      写出一个字详情页的分享图片
@@ -1206,7 +1288,8 @@ qelvo://search the search), in the Qelvo already running if there is one.
 
 Commands, which need no display:
   lookup    print the Wubi codes of characters, phrases or codes
-  drill     practise typing codes in the terminal, on the window&apos;s schedule
+  drill     practise typing codes, or the roots&apos; keys, in the terminal, on the
+            window&apos;s schedule
   split     print characters split into their Wubi roots, each on its key
   strokes   write a character&apos;s stroke order as a strip of pictures
   card      write the share picture of a word&apos;s detail
@@ -1516,6 +1599,14 @@ each command&apos;s help tells the rest.
         <source>收藏</source>
         <translation>Favourites</translation>
     </message>
+    <message>
+        <source>键位选字根</source>
+        <translation>Roots by key</translation>
+    </message>
+    <message>
+        <source>字根练习</source>
+        <translation>Root keys</translation>
+    </message>
 </context>
 <context>
     <name>practice::DrillCommand</name>
@@ -1650,11 +1741,19 @@ each command&apos;s help tells the rest.
 Ctrl+C 时，练习结束并打印已作答卡片的小结。答错的卡片过几张后会再出现。每次作答都记在
 与窗口相同的练习计划里（云端文件夹中的 practice.json），计划先挑到期的卡片，再挑新卡。
 
+字根练习则练键盘上的字根：用 --roots 时每张卡片打印一个字根，输入它的键；用 --keys 时
+每张卡片打印一个键和编号 1 到 6 的六个字根，输入属于这个键的字根的编号（&quot;25&quot; 或 &quot;2 5&quot;）。
+一个字输错后，如果知道它的拆分，就以拆成的字根作提示。
+
   --98        用98版（默认86版）
   --deck ID   要练的卡组（默认 top500）：
                 level1, level2, level3, level4   编码为该长度的字
                 top500, top1500, top3500         最常用的字
                 favorites                        收藏中的单字
+                roots                            字根，输入它们的键（--roots）
+                keyroots                         键，选出它们的字根（--keys）
+  --roots     等于 --deck roots
+  --keys      等于 --deck keyroots
   --count N   这次练习的卡数，1 到 1000（默认 20）
   -h, --help  打印这段帮助
 
@@ -1671,11 +1770,20 @@ come back a few cards later. Every answer is kept in the same practice schedule 
 window&apos;s (practice.json in the cloud folder), which picks the cards due first, then
 new ones.
 
+The root drill practises the keyboard&apos;s roots (字根) instead: with --roots each card
+prints a root, and its key is typed; with --keys each card prints a key and six roots
+numbered 1 to 6, and the numbers of that key&apos;s roots are typed (&quot;25&quot; or &quot;2 5&quot;).
+After a character typed wrong, its split into roots is the hint, where one is known.
+
   --98        use the 98 version (default: 86)
   --deck ID   the deck to practise (default: top500):
                 level1, level2, level3, level4   characters with a code of that length
                 top500, top1500, top3500         the most used characters
                 favorites                        the single characters of the favourites
+                roots                            the roots, their keys typed (--roots)
+                keyroots                         the keys, their roots chosen (--keys)
+  --roots     the same as --deck roots
+  --keys      the same as --deck keyroots
   --count N   cards in the session, 1 to 1000 (default: 20)
   -h, --help  print this help
 
@@ -1683,6 +1791,34 @@ Exit status: 0 after a session; 1 when the dataset cannot be loaded, the deck is
 empty, the input or output fails, a line of the input is longer than 64 MiB, or the
 schedule or the preferences cannot be saved (with a message);
 2 for an unknown option or deck or a bad count (with the usage line).
+</translation>
+    </message>
+    <message>
+        <source>（</source>
+        <translation> (</translation>
+    </message>
+    <message>
+        <source>）</source>
+        <translation>)</translation>
+    </message>
+    <message>
+        <source>
+拆分：</source>
+        <translation>
+Split: </translation>
+    </message>
+    <message>
+        <source>  选出这个键上的字根：</source>
+        <translation>  Choose the roots on this key: </translation>
+    </message>
+    <message>
+        <source>--deck、--roots 和 --keys 只能选一个</source>
+        <translation>only one of --deck, --roots and --keys</translation>
+    </message>
+    <message>
+        <source>“%1”里没有%2的字根：字根表没能载入。可以练习的卡组：
+</source>
+        <translation>&quot;%1&quot; has no roots of %2: the root table could not be loaded. Decks you can practise:
 </translation>
     </message>
 </context>
@@ -1699,6 +1835,10 @@ schedule or the preferences cannot be saved (with a message);
     <message>
         <source>三级简码</source>
         <translation>3-key short code</translation>
+    </message>
+    <message>
+        <source>，识别码 </source>
+        <translation>, identification letter </translation>
     </message>
 </context>
 <context>

@@ -50,9 +50,17 @@ KZORDrillTypedView::KZORDrillTypedView(QWidget *parent) : QWidget(parent)
     setTyped({});
 }
 
+void KZORDrillTypedView::setPlaces(int places)
+{
+    m_places = std::clamp(places, 1, letterPlaces);
+    m_typed = m_typed.left(m_places);
+    m_wrong.removeIf([this](int place) { return place >= m_places; });
+    update();
+}
+
 void KZORDrillTypedView::setTyped(const QString &letters)
 {
-    m_typed = letters.left(letterPlaces).toUpper();
+    m_typed = letters.left(m_places).toUpper();
     m_wrong.clear();
     announce();
 }
@@ -99,7 +107,7 @@ void KZORDrillTypedView::announce()
 
 QRectF KZORDrillTypedView::badgeRect(int index) const
 {
-    const qreal total = letterPlaces * typedBadge + (letterPlaces - 1) * typedGap;
+    const qreal total = m_places * typedBadge + (m_places - 1) * typedGap;
     const qreal left = (width() - total) / 2;
     return { left + index * (typedBadge + typedGap), (height() - typedBadge) / 2, typedBadge,
         typedBadge };
@@ -117,7 +125,7 @@ void KZORDrillTypedView::paintEvent(QPaintEvent * /*event*/)
     const QFont font = sizedFont(this->font(), 30, QFont::Bold);
     QColor empty = palette().color(QPalette::Text);
     empty.setAlphaF(0.25);
-    for (int i = 0; i < letterPlaces; ++i) {
+    for (int i = 0; i < m_places; ++i) {
         const QRectF place = badgeRect(i);
         if (i >= m_typed.size()) {
             painter.setPen(QPen(empty, 1.5, Qt::DashLine));

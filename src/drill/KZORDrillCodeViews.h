@@ -23,6 +23,9 @@ public:
     /** Shows `letters`, none of them marked. */
     void setTyped(const QString &letters);
     QString typed() const { return m_typed; }
+    /** How many places are drawn: four for a code, one for a root's key. */
+    void setPlaces(int places);
+    int places() const { return m_places; }
     /**
      * Marks the letters typed that are wrong against the character's `codes`: each letter is
      * held against the code it agrees with in the most places (the longer code on a tie).
@@ -43,6 +46,7 @@ private:
     void announce();
 
     QString m_typed;
+    int m_places = 4;
     QList<int> m_wrong;
 };
 

@@ -10,6 +10,7 @@
 #include "kit/NavigationController.h"
 #include "model/KZORModel.h"
 #include "services/ScreenNavigator.h"
+#include "split/RootFile.h"
 #include "store/KZORConstants.h"
 
 #include <QAccessible>
@@ -18,6 +19,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -101,7 +103,8 @@ QColor filledTheme()
 
 // The count chooser as one segmented control in the theme colour: the chosen count filled.
 // The counts not chosen are written in the theme colour as it reads on the page's surfaces.
-void styleChooser(QButtonGroup *group, const QPalette &palette)
+// Apart (the roots offered on a key's card), each button has its own rounded corners.
+void styleChooser(QButtonGroup *group, const QPalette &palette, bool segmented = true)
 {
     const QString theme = colourName(themeColor());
     const QString ink
@@ -110,8 +113,9 @@ void styleChooser(QButtonGroup *group, const QPalette &palette)
     const QString filled = colourName(filledTheme());
     const QList<QAbstractButton *> buttons = group->buttons();
     for (qsizetype i = 0; i < buttons.size(); ++i) {
-        const QString corners = i == 0 ? QStringLiteral("border-top-left-radius: 8px; "
-                                                        "border-bottom-left-radius: 8px;")
+        const QString corners = !segmented ? QStringLiteral("border-radius: 8px;")
+            : i == 0                       ? QStringLiteral("border-top-left-radius: 8px; "
+                                                                                  "border-bottom-left-radius: 8px;")
             : i == buttons.size() - 1
             ? QStringLiteral("border-top-right-radius: 8px; border-bottom-right-radius: 8px;")
             : QString();
@@ -148,6 +152,42 @@ bool isDrillLetter(const QKeyEvent *event)
     if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return false;
     return event->key() >= Qt::Key_A && event->key() <= Qt::Key_Y;
+}
+
+// The number keys 1 to 9, from the main keys or the keypad.
+int optionNumber(const QKeyEvent *event)
+{
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return 0;
+    return event->key() >= Qt::Key_1 && event->key() <= Qt::Key_9 ? event->key() - Qt::Key_0 : 0;
+}
+
+// A character or root fills the card; a described part ("[革下]") is written smaller to fit.
+int cardPixels(const QString &shown, bool answer)
+{
+    const bool one = shown.toUcs4().size() == 1;
+    return answer ? (one ? 76 : 44) : (one ? 120 : 64);
+}
+
+// A root as `font` (with its fallbacks) can draw it: its own glyph, else the first of its other
+// forms that a font has, else its own glyph still.
+QString drawableRoot(const QString &root, bool is86, const QFont &font)
+{
+    const QFontMetrics metrics(font);
+    const auto drawn = [&metrics](const QString &text) {
+        const QList<uint> points = text.toUcs4();
+        return std::all_of(points.cbegin(), points.cend(),
+            [&metrics](uint point) { return metrics.inFontUcs4(point); });
+    };
+    if (drawn(root))
+        return root;
+    if (const split::KeyRoot *found = split::RootFile::shared().find(root, is86)) {
+        for (const QString &form : found->forms) {
+            if (drawn(form))
+                return form;
+        }
+    }
+    return root;
 }
 
 bool isSubmitKey(int key)
@@ -238,9 +278,8 @@ void KZORDrillViewController::viewDidLoad()
     m_dueLabel = makeSecondaryLabel(QStringLiteral("deckCounts"), 15, startPage);
     startLayout->addWidget(m_dueLabel);
     startLayout->addSpacing(24);
-    startLayout->addWidget(makeSecondaryLabel(QStringLiteral("countTitle"), 14, startPage));
-    qobject_cast<QLabel *>(startLayout->itemAt(startLayout->count() - 1)->widget())
-        ->setText(QCoreApplication::translate("KZORDrillViewController", "这次练几个字"));
+    m_countTitle = makeSecondaryLabel(QStringLiteral("countTitle"), 14, startPage);
+    startLayout->addWidget(m_countTitle);
     auto *countRow = new QHBoxLayout;
     countRow->setSpacing(0);
     countRow->addStretch(1);
@@ -272,9 +311,8 @@ void KZORDrillViewController::viewDidLoad()
     startRow->addWidget(m_startButton);
     startRow->addStretch(1);
     startLayout->addLayout(startRow);
-    QLabel *startHint = makeSecondaryLabel(QStringLiteral("startHint"), 13, startPage);
-    startHint->setText(QCoreApplication::translate("KZORDrillViewController",
-        "在键盘上输入字的五笔编码，空格或回车确认（未输入时显示答案），Esc 离开"));
+    QLabel *startHint = m_startHint
+        = makeSecondaryLabel(QStringLiteral("startHint"), 13, startPage);
     startLayout->addWidget(startHint);
     startLayout->addStretch(2);
     m_pages->addWidget(startPage);
@@ -317,6 +355,37 @@ void KZORDrillViewController::viewDidLoad()
     cardLayout->addWidget(m_retryLabel);
     m_typed = new KZORDrillTypedView(card);
     cardLayout->addWidget(m_typed);
+    // A key's card: the roots offered, three to a row so that six fit the narrowest window.
+    m_optionsBox = new QWidget(card);
+    m_optionGroup = new QButtonGroup(m_optionsBox);
+    m_optionGroup->setExclusive(false);
+    auto *optionsLayout = new QVBoxLayout(m_optionsBox);
+    optionsLayout->setContentsMargins(0, 0, 0, 0);
+    auto *optionGrid = new QGridLayout;
+    optionGrid->setSpacing(8);
+    constexpr int optionColumns = 3;
+    for (int i = 0; i < practice::DrillSession::optionCount; ++i) {
+        QPushButton *option = makeButton({}, QStringLiteral("option%1").arg(i + 1), m_optionsBox);
+        option->setCheckable(true);
+        option->setMinimumWidth(96);
+        option->setFont(sizedFont(option->font(), 22));
+        optionGrid->addWidget(option, i / optionColumns, i % optionColumns);
+        m_optionGroup->addButton(option, i + 1);
+        m_optionButtons << option;
+    }
+    styleChooser(m_optionGroup, palette(), false);
+    optionsLayout->addLayout(optionGrid);
+    m_confirmButton = makeButton(QCoreApplication::translate("KZORDrillViewController", "确定"),
+        QStringLiteral("confirmButton"), m_optionsBox);
+    m_confirmButton->setMinimumWidth(216);
+    stylePrimary(m_confirmButton);
+    connect(m_confirmButton, &QPushButton::clicked, this, [this] {
+        if (m_page == Page::Card)
+            submit();
+    });
+    optionsLayout->addWidget(m_confirmButton, 0, Qt::AlignHCenter);
+    m_optionsBox->hide();
+    cardLayout->addWidget(m_optionsBox);
     m_shorterNote = makeSecondaryLabel(QStringLiteral("shorterNote"), 14, card);
     m_shorterNote->setForegroundRole(QPalette::Link);
     keepPlace(m_shorterNote);
@@ -337,10 +406,20 @@ void KZORDrillViewController::viewDidLoad()
     answerLayout->addWidget(m_answer);
     m_keysLabel = makeLabel(QStringLiteral("keysLabel"), 15, QFont::Normal, m_answerBox);
     answerLayout->addWidget(m_keysLabel);
+    // The shorter code and the split share a line, so that the smallest window keeps the
+    // character and the whole answer in sight.
+    auto *hintRow = new QHBoxLayout;
+    hintRow->setSpacing(16);
+    hintRow->addStretch(1);
     m_hint = makeLabel(QStringLiteral("hintLabel"), 15, QFont::DemiBold, m_answerBox);
     m_hint->setForegroundRole(QPalette::Link);
     keepPlace(m_hint);
-    answerLayout->addWidget(m_hint);
+    hintRow->addWidget(m_hint);
+    m_splitLabel = makeLabel(QStringLiteral("splitLabel"), 15, QFont::Normal, m_answerBox);
+    m_splitLabel->setForegroundRole(QPalette::Text);
+    hintRow->addWidget(m_splitLabel);
+    hintRow->addStretch(1);
+    answerLayout->addLayout(hintRow);
     m_promptLabel = makeSecondaryLabel(QStringLiteral("continuePrompt"), 13, m_answerBox);
     m_promptLabel->setText(QCoreApplication::translate("KZORDrillViewController", "按任意键继续"));
     answerLayout->addWidget(m_promptLabel);
@@ -398,7 +477,6 @@ void KZORDrillViewController::viewDidLoad()
             m_deck.title + QCoreApplication::translate("KZORDrillViewController", " 练习"));
     };
     kit::setAccessibleTraits(this, std::move(traits));
-    setAccessibleDescription(startHint->text());
     m_character->setAccessibleName(
         QCoreApplication::translate("KZORDrillViewController", "要输入的字"));
     m_verdictLabel->setAccessibleName(
@@ -425,6 +503,20 @@ void KZORDrillViewController::setDeck(const QString &deckId)
         [&deckId](const practice::Deck &deck) { return deck.id == deckId; });
     m_deck = found != decks.cend() ? *found : practice::Deck { deckId, deckId, {} };
     m_session.reset();
+    const bool rootDeck = practice::isRootDeck(m_deck);
+    m_countTitle->setText(rootDeck
+            ? QCoreApplication::translate("KZORDrillViewController", "这次练几张")
+            : QCoreApplication::translate("KZORDrillViewController", "这次练几个字"));
+    m_startHint->setText(isKeyDeck()
+            ? QCoreApplication::translate("KZORDrillViewController",
+                "按数字键选出这个键上的字根（可选几个），空格或回车确认（未选时显示答案），"
+                "Esc 离开")
+            : rootDeck
+            ? QCoreApplication::translate(
+                "KZORDrillViewController", "在键盘上按字根所在的键，空格或回车显示答案，Esc 离开")
+            : QCoreApplication::translate("KZORDrillViewController",
+                "在键盘上输入字的五笔编码，空格或回车确认（未输入时显示答案），Esc 离开"));
+    setAccessibleDescription(m_startHint->text());
 
     if (!m_deck.characters.isEmpty()) {
         showStart();
@@ -433,8 +525,10 @@ void KZORDrillViewController::setDeck(const QString &deckId)
     m_emptyLabel->setText(m_deck.id == QLatin1String("favorites")
             ? QCoreApplication::translate("KZORDrillViewController",
                 "还没有收藏的字…\n在字的详情里点星标收藏，收藏的字就会在这里练习。\n现在可以先练：")
-            : QCoreApplication::translate(
-                "KZORDrillViewController", "这一组里还没有字。\n现在可以先练："));
+            : rootDeck ? QCoreApplication::translate(
+                  "KZORDrillViewController", "字根表没能载入，暂时不能练习字根。\n现在可以先练：")
+                       : QCoreApplication::translate(
+                           "KZORDrillViewController", "这一组里还没有字。\n现在可以先练："));
     qDeleteAll(m_otherDecks);
     m_otherDecks.clear();
     for (const practice::Deck &other : decks) {
@@ -498,8 +592,10 @@ void KZORDrillViewController::showStart()
     practice::Schedule &schedule = KZORPracticeStore::shared().schedule();
     m_deckLabel->setText(m_deck.title);
     m_dueLabel->setText(
-        QCoreApplication::translate(
-            "KZORDrillViewController", "共 %1 字 · 今日待复习 %2 · 未练过 %3")
+        (practice::isRootDeck(m_deck) ? QCoreApplication::translate(
+             "KZORDrillViewController", "共 %1 张 · 今日待复习 %2 · 未练过 %3")
+                                      : QCoreApplication::translate("KZORDrillViewController",
+                                          "共 %1 字 · 今日待复习 %2 · 未练过 %3"))
             .arg(m_deck.characters.size())
             .arg(schedule.dueCount(m_deck, m_is86, KZORPracticeStore::shared().now()))
             .arg(schedule.newCount(m_deck, m_is86)));
@@ -522,18 +618,27 @@ void KZORDrillViewController::showCard()
         showSummary();
         return;
     }
-    const QString character = m_session->current();
-    m_currentCodes = lowerCodes(character, m_is86);
+    const QString character = m_deck.kind == practice::Deck::Kind::RootKeys
+        ? drawableRoot(m_session->shown(), m_is86, m_character->font())
+        : m_session->shown();
+    m_currentCodes
+        = practice::isRootDeck(m_deck) ? QStringList() : lowerCodes(m_session->current(), m_is86);
     m_typedCode.clear();
     m_character->setText(character);
-    m_character->setFont(sizedFont(m_character->font(), 120));
+    m_character->setFont(sizedFont(m_character->font(), cardPixels(character, false)));
     m_character->setMinimumHeight(150);
     m_character->setAccessibleName(
-        QCoreApplication::translate("KZORDrillViewController", "要输入的字：") + character);
+        (isKeyDeck() ? QCoreApplication::translate("KZORDrillViewController", "选出字根的键：")
+                : practice::isRootDeck(m_deck)
+                ? QCoreApplication::translate("KZORDrillViewController", "要按键的字根：")
+                : QCoreApplication::translate("KZORDrillViewController", "要输入的字："))
+        + character);
     QAccessibleEvent named(m_character, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&named);
+    m_typed->setPlaces(practice::isRootDeck(m_deck) ? 1 : maxCodeLength);
     m_typed->setTyped({});
-    m_typed->show();
+    m_typed->setVisible(!isKeyDeck());
+    showOptions();
     m_retryLabel->setText(retriedText(m_session->isRetryAfterSkip()));
     m_retryLabel->setVisible(m_session->isRetry());
     m_shorterNote->hide();
@@ -542,6 +647,35 @@ void KZORDrillViewController::showCard()
     m_cardScroll->verticalScrollBar()->setValue(0);
     showPage(Page::Card);
     m_cardTimer.restart();
+}
+
+void KZORDrillViewController::showOptions()
+{
+    const QStringList options = m_session ? m_session->options() : QStringList();
+    for (qsizetype i = 0; i < m_optionButtons.size(); ++i) {
+        QPushButton *button = m_optionButtons[i];
+        button->setChecked(false);
+        button->setVisible(i < options.size());
+        if (i < options.size()) {
+            button->setText(QStringLiteral("%1  %2").arg(i + 1).arg(
+                drawableRoot(options[i], m_is86, button->font())));
+            button->setAccessibleName(
+                QCoreApplication::translate("KZORDrillViewController", "%1号，%2")
+                    .arg(i + 1)
+                    .arg(options[i]));
+        }
+    }
+    m_optionsBox->setVisible(!options.isEmpty());
+}
+
+QString KZORDrillViewController::chosenOptions() const
+{
+    QStringList chosen;
+    for (qsizetype i = 0; i < m_optionButtons.size(); ++i) {
+        if (m_optionButtons[i]->isVisible() && m_optionButtons[i]->isChecked())
+            chosen.append(QString::number(i + 1));
+    }
+    return chosen.join(u' ');
 }
 
 qint64 KZORDrillViewController::elapsedMillis() const
@@ -555,6 +689,11 @@ void KZORDrillViewController::typeLetter(QChar letter)
         return;
     m_typedCode += letter.toLower();
     m_typed->setTyped(m_typedCode);
+    // A root's card takes one letter: its key.
+    if (practice::isRootDeck(m_deck)) {
+        submit();
+        return;
+    }
     // A code of the character ends the card at once, unless a longer code of it begins with
     // the same letters: the learner may be typing that one, and confirms a short code with
     // Space or Enter as an input method's candidate. Four letters always end the card.
@@ -574,8 +713,8 @@ void KZORDrillViewController::submit()
     if (!m_session || m_session->finished())
         return;
     const qint64 millis = elapsedMillis();
-    finishAnswer(
-        m_typedCode.isEmpty() ? m_session->skip(millis) : m_session->answer(m_typedCode, millis));
+    const QString typed = isKeyDeck() ? chosenOptions() : m_typedCode;
+    finishAnswer(typed.isEmpty() ? m_session->skip(millis) : m_session->answer(typed, millis));
 }
 
 void KZORDrillViewController::finishAnswer(const practice::Verdict &verdict)
@@ -599,12 +738,18 @@ void KZORDrillViewController::finishAnswer(const practice::Verdict &verdict)
 void KZORDrillViewController::showAnswer()
 {
     const practice::Verdict &verdict = m_verdict;
-    m_character->setText(verdict.character);
+    const QString shown = m_deck.kind == practice::Deck::Kind::RootKeys
+        ? drawableRoot(verdict.shown, m_is86, m_character->font())
+        : verdict.shown;
+    m_character->setText(shown);
     // Smaller, so the codes and their keys fit under it.
-    m_character->setFont(sizedFont(m_character->font(), 76));
+    m_character->setFont(sizedFont(m_character->font(), cardPixels(shown, true)));
     m_character->setMinimumHeight(96);
     m_verdictLabel->setText(verdict.skipped
             ? QCoreApplication::translate("KZORDrillViewController", "答案")
+            : isKeyDeck()
+            ? QCoreApplication::translate("KZORDrillViewController", "不对，你选的是 %1")
+                  .arg(verdict.typed)
             : QCoreApplication::translate("KZORDrillViewController", "不对，你输入的是 %1")
                   .arg(verdict.typed.toUpper()));
     m_verdictLabel->setAccessibleName(m_verdictLabel->text());
@@ -615,8 +760,26 @@ void KZORDrillViewController::showAnswer()
         QPalette::WindowText, verdict.skipped ? palette().color(QPalette::Text) : codeColor3());
     m_verdictLabel->setPalette(colours);
     m_answer->setCodes(verdict.codes, m_is86);
-    m_keysLabel->setText(QCoreApplication::translate("KZORDrillViewController", "依次按 ")
-        + verdict.keys.join(QStringLiteral(" → ")));
+    if (isKeyDeck()) {
+        QStringList numbered;
+        for (qsizetype i = 0; i < verdict.options.size(); ++i) {
+            if (verdict.rightRoots.contains(verdict.options[i]))
+                numbered.append(QStringLiteral("%1 %2").arg(i + 1).arg(
+                    drawableRoot(verdict.options[i], m_is86, m_keysLabel->font())));
+        }
+        m_keysLabel->setText(QCoreApplication::translate("KZORDrillViewController", "%1 键上的是 ")
+                                 .arg(verdict.shown)
+            + numbered.join(QCoreApplication::translate("KZORDrillViewController", "、")));
+    } else
+        m_keysLabel->setText(
+            (practice::isRootDeck(m_deck)
+                    ? QCoreApplication::translate("KZORDrillViewController", "按 ")
+                    : QCoreApplication::translate("KZORDrillViewController", "依次按 "))
+            + verdict.keys.join(QStringLiteral(" → ")));
+    m_optionsBox->hide();
+    m_splitLabel->setVisible(!verdict.splitHint.isEmpty());
+    m_splitLabel->setText(
+        QCoreApplication::translate("KZORDrillViewController", "拆分：") + verdict.splitHint);
     // The answer tells its own shorter code; the previous card's note gives up its place.
     m_shorterNote->hide();
     keepPlaceWhenHidden(m_shorterNote, false);
@@ -628,9 +791,9 @@ void KZORDrillViewController::showAnswer()
         m_typed->judge(verdict.codes);
     // A short window keeps the character and the answer in sight without the typed letters,
     // which the verdict repeats.
-    m_typed->show();
-    m_typed->setVisible(
-        m_cardScroll->widget()->minimumSizeHint().height() <= m_cardScroll->viewport()->height());
+    m_typed->setVisible(!isKeyDeck()
+        && m_cardScroll->widget()->minimumSizeHint().height()
+            <= m_cardScroll->viewport()->height());
     showPage(Page::Answer);
     // In a short window, the answer's end in sight once the page has its new layout.
     QTimer::singleShot(
@@ -648,18 +811,41 @@ void KZORDrillViewController::showSummary()
                           .arg(qRound(summary.accuracy * 100))
                           .arg(summary.right)
                           .arg(summary.cards);
+    const bool rootDeck = practice::isRootDeck(m_deck);
     // The count on the title went up with every card shown, returns too: say how they add up.
     if (m_session->answerCount() > summary.cards)
-        figures += QCoreApplication::translate("KZORDrillViewController", "\n%1 个字，作答 %2 次")
+        figures += (rootDeck
+                ? QCoreApplication::translate("KZORDrillViewController", "\n%1 张，作答 %2 次")
+                : QCoreApplication::translate("KZORDrillViewController", "\n%1 个字，作答 %2 次"))
                        .arg(summary.cards)
                        .arg(m_session->answerCount());
     if (summary.medianMillis > 0)
-        figures += QCoreApplication::translate("KZORDrillViewController", "\n每字用时中位数 ")
+        figures += (rootDeck ? QCoreApplication::translate(
+                        "KZORDrillViewController", "\n每张用时中位数 ")
+                             : QCoreApplication::translate(
+                                 "KZORDrillViewController", "\n每字用时中位数 "))
             + seconds(summary.medianMillis);
-    if (!summary.missed.isEmpty())
-        figures += QCoreApplication::translate("KZORDrillViewController", "\n错了 %1 个字：")
-                       .arg(summary.missed.size())
-            + summary.missed.join(QCoreApplication::translate("KZORDrillViewController", "、"));
+    if (!summary.missed.isEmpty()) {
+        QStringList missed;
+        for (const QString &card : summary.missed)
+            missed.append(
+                rootDeck ? drawableRoot(m_session->cardText(card), m_is86, font()) : card);
+        figures
+            += (rootDeck
+                       ? QCoreApplication::translate("KZORDrillViewController", "\n错了 %1 张：")
+                       : QCoreApplication::translate("KZORDrillViewController", "\n错了 %1 个字："))
+                   .arg(summary.missed.size())
+            + missed.join(QCoreApplication::translate("KZORDrillViewController", "、"));
+    }
+    // A root has no detail to open: its slowest cards are told, not offered as buttons.
+    if (rootDeck && !summary.slowest.isEmpty()) {
+        QStringList slowest;
+        for (const practice::SessionSummary::Timed &slow : summary.slowest)
+            slowest.append(drawableRoot(m_session->cardText(slow.character), m_is86, font()) + u' '
+                + seconds(slow.millis));
+        figures += QCoreApplication::translate("KZORDrillViewController", "\n最慢：")
+            + slowest.join(QCoreApplication::translate("KZORDrillViewController", "，"));
+    }
     m_summaryLabel->setText(figures);
 
     qDeleteAll(m_slowest);
@@ -668,7 +854,8 @@ void KZORDrillViewController::showSummary()
     while (row->count() > 0)
         delete row->takeAt(0);
     row->addStretch(1);
-    for (const practice::SessionSummary::Timed &slow : summary.slowest) {
+    for (const practice::SessionSummary::Timed &slow :
+        rootDeck ? QList<practice::SessionSummary::Timed>() : summary.slowest) {
         const QString time = QString::number(double(slow.millis) / 1000.0, 'f', 1);
         QPushButton *button = makeButton(slow.character + QStringLiteral(" ") + time
                 + QCoreApplication::translate("KZORDrillViewController", "秒"),
@@ -737,6 +924,8 @@ bool KZORDrillViewController::handlesKey(const QKeyEvent *event) const
     case Page::Start:
         return isSubmitKey(key);
     case Page::Card:
+        if (isKeyDeck())
+            return optionNumber(event) > 0 || isSubmitKey(key);
         return isDrillLetter(event) || isSubmitKey(key) || key == Qt::Key_Backspace;
     case Page::Answer:
         return !isModifierOnly(key);
@@ -751,8 +940,10 @@ void KZORDrillViewController::changeEvent(QEvent *event)
 {
     kit::ViewController::changeEvent(event);
     // Between light and dark the counts not chosen take the colour that reads on the new page.
-    if (event->type() == QEvent::PaletteChange && m_counts)
+    if (event->type() == QEvent::PaletteChange && m_counts) {
         styleChooser(m_counts, palette());
+        styleChooser(m_optionGroup, palette(), false);
+    }
 }
 
 bool KZORDrillViewController::event(QEvent *event)
@@ -790,7 +981,10 @@ void KZORDrillViewController::keyPressEvent(QKeyEvent *event)
         m_startButton->click();
         return;
     case Page::Card:
-        if (isDrillLetter(event))
+        if (const int number = optionNumber(event); isKeyDeck() && number > 0) {
+            if (number <= m_optionButtons.size() && m_optionButtons[number - 1]->isVisible())
+                m_optionButtons[number - 1]->toggle();
+        } else if (isDrillLetter(event))
             typeLetter(QChar(u'a' + (key - Qt::Key_A)));
         else if (key == Qt::Key_Backspace)
             m_deleteCommand->trigger();

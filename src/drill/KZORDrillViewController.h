@@ -25,8 +25,13 @@ class QVBoxLayout;
 /**
  * The typing drill over one deck: first a choice of how many cards, then one character at a
  * time, large, whose code the user types on the letter keys; a right code moves on at once, a
- * wrong one (or Space or Return) shows the right codes with their keys until any key is
- * pressed. At the end a summary, with a way to drill the missed characters again.
+ * wrong one (or Space or Return) shows the right codes with their keys, and the character's
+ * split into roots where one is proven, until any key is pressed. At the end a summary, with
+ * a way to drill the missed characters again.
+ *
+ * The root drill's decks work alike: a root's card takes one letter, its key; a key's card
+ * offers six roots, numbered, chosen with the number keys or by pointer, and confirmed with
+ * Space, Return or 确定.
  *
  * Every answer is recorded in KZORPracticeStore::shared() as it is given; the file is written
  * a moment later and when the screen goes away.
@@ -66,6 +71,12 @@ public:
     KZORDrillAnswerView *answerView() const { return m_answer; }
     QLabel *keysLabel() const { return m_keysLabel; }
     QLabel *hintLabel() const { return m_hint; }
+    /** After a character answered wrong: its split into roots, hidden without one. */
+    QLabel *splitLabel() const { return m_splitLabel; }
+    /** A key's card: the roots offered, numbered from 1, each toggled by its number or a click. */
+    QList<QPushButton *> optionButtons() const { return m_optionButtons; }
+    /** A key's card: confirms the roots chosen (with none chosen, shows the answer). */
+    QPushButton *confirmButton() const { return m_confirmButton; }
     /** Shown over a card that comes back after a miss. */
     QLabel *retryLabel() const { return m_retryLabel; }
     QLabel *shorterNote() const { return m_shorterNote; }
@@ -98,6 +109,9 @@ private:
     void showAnswer();
     void showSummary();
     void typeLetter(QChar letter);
+    void showOptions();
+    QString chosenOptions() const;
+    bool isKeyDeck() const { return m_deck.kind == practice::Deck::Kind::KeyRoots; }
     void submit();
     void finishAnswer(const practice::Verdict &verdict);
     void drillMissed();
@@ -124,6 +138,8 @@ private:
     // Start
     QLabel *m_deckLabel = nullptr;
     QLabel *m_dueLabel = nullptr;
+    QLabel *m_countTitle = nullptr;
+    QLabel *m_startHint = nullptr;
     QButtonGroup *m_counts = nullptr;
     QPushButton *m_startButton = nullptr;
     // Empty deck
@@ -140,7 +156,12 @@ private:
     QLabel *m_verdictLabel = nullptr;
     KZORDrillAnswerView *m_answer = nullptr;
     QLabel *m_hint = nullptr;
+    QLabel *m_splitLabel = nullptr;
     QLabel *m_keysLabel = nullptr;
+    QWidget *m_optionsBox = nullptr;
+    QButtonGroup *m_optionGroup = nullptr;
+    QList<QPushButton *> m_optionButtons;
+    QPushButton *m_confirmButton = nullptr;
     QLabel *m_promptLabel = nullptr;
     // Summary
     QLabel *m_summaryLabel = nullptr;

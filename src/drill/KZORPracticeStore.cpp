@@ -3,6 +3,7 @@
 #include "drill/KZORPracticeStore.h"
 
 #include "model/KZORModel.h"
+#include "split/RootFile.h"
 #include "store/KZORUserDefaults.h"
 
 #include <QDir>
@@ -67,7 +68,8 @@ QDateTime KZORPracticeStore::now() const
 
 QList<practice::Deck> KZORPracticeStore::decks(bool is86)
 {
-    return practice::decks(KZORModel::shared(), is86, KZORUserDefaults::shared().favoritesItems());
+    return practice::decks(KZORModel::shared(), is86, KZORUserDefaults::shared().favoritesItems(),
+        split::RootFile::shared());
 }
 
 void KZORPracticeStore::changedByDrill()

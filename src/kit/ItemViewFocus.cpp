@@ -81,9 +81,15 @@ private:
         const QModelIndex current = m_view->currentIndex();
         if (isRow(m_view, current) && inSight(m_view, current, false))
             return;
+        // The row is taken where it stands: a row only partly in sight must not scroll the
+        // list (a screen that opens with its first row cut off by the window keeps its top).
         const QModelIndex first = firstRowInSight(m_view);
-        if (first.isValid())
-            selection->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+        if (!first.isValid())
+            return;
+        const bool autoScroll = m_view->hasAutoScroll();
+        m_view->setAutoScroll(false);
+        selection->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+        m_view->setAutoScroll(autoScroll);
     }
 
     QAbstractItemView *m_view;

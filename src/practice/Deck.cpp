@@ -3,6 +3,7 @@
 #include "practice/Deck.h"
 
 #include "model/KZORModel.h"
+#include "split/RootFile.h"
 
 #include <QCoreApplication>
 #include <QSet>
@@ -67,6 +68,23 @@ QStringList favoriteCharacters(const KZORModel &model, bool is86, const QStringL
     return characters;
 }
 
+Deck rootDeck(bool keyToRoots, bool is86, const split::RootFile &roots)
+{
+    Deck deck;
+    if (keyToRoots) {
+        deck = { QStringLiteral("keyroots"),
+            QCoreApplication::translate("practice::Deck", "键位选字根"), {}, Deck::Kind::KeyRoots };
+        for (const QChar key : roots.keys(is86))
+            deck.characters.append(split::RootFile::cardOfKey(key));
+    } else {
+        deck = { QStringLiteral("roots"), QCoreApplication::translate("practice::Deck", "字根练习"),
+            {}, Deck::Kind::RootKeys };
+        for (const split::KeyRoot &root : roots.roots(is86))
+            deck.characters.append(root.card);
+    }
+    return deck;
+}
+
 } // namespace
 
 bool isSingleCharacter(QStringView text)
@@ -83,10 +101,13 @@ QStringList deckIds()
     for (const TopDeck &top : topDecks)
         ids.append(QLatin1String(top.id));
     ids.append(QStringLiteral("favorites"));
+    ids.append(QStringLiteral("roots"));
+    ids.append(QStringLiteral("keyroots"));
     return ids;
 }
 
-QList<Deck> decks(const KZORModel &model, bool is86, const QStringList &favorites)
+QList<Deck> decks(
+    const KZORModel &model, bool is86, const QStringList &favorites, const split::RootFile &roots)
 {
     QList<Deck> all;
     for (int level = 1; level <= 4; ++level) {
@@ -100,12 +121,16 @@ QList<Deck> decks(const KZORModel &model, bool is86, const QStringList &favorite
     }
     all.append({ QStringLiteral("favorites"), QCoreApplication::translate("practice::Deck", "收藏"),
         favoriteCharacters(model, is86, favorites) });
+    all.append(rootDeck(false, is86, roots));
+    all.append(rootDeck(true, is86, roots));
     return all;
 }
 
-std::optional<Deck> deck(
-    const KZORModel &model, bool is86, const QString &id, const QStringList &favorites)
+std::optional<Deck> deck(const KZORModel &model, bool is86, const QString &id,
+    const QStringList &favorites, const split::RootFile &roots)
 {
+    if (id == u"roots" || id == u"keyroots")
+        return rootDeck(id == u"keyroots", is86, roots);
     if (id == u"favorites")
         return Deck { id, QCoreApplication::translate("practice::Deck", "收藏"),
             favoriteCharacters(model, is86, favorites) };

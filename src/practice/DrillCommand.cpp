@@ -11,6 +11,7 @@
 
 #include "kit/SaveFailures.h"
 #include "model/KZORModel.h"
+#include "split/RootFile.h"
 #include "store/KZORUserDefaults.h"
 
 #include <QCommandLineOption>
@@ -26,7 +27,8 @@ namespace practice {
 
 namespace {
 
-constexpr char usageSynopsis[] = "qelvo drill [-h] [--98] [--deck ID] [--count N]";
+constexpr char usageSynopsis[]
+    = "qelvo drill [-h] [--98] [--deck ID | --roots | --keys] [--count N]";
 
 QByteArray usageLine()
 {
@@ -42,11 +44,20 @@ QByteArray helpText()
         "Ctrl+C 时，练习结束并打印已作答卡片的小结。答错的卡片过几张后会再出现。每次作答都记在\n"
         "与窗口相同的练习计划里（云端文件夹中的 practice.json），计划先挑到期的卡片，再挑新卡。\n"
         "\n"
+        "字根练习则练键盘上的字根：用 --roots 时每张卡片打印一个字根，输入它的键；用 --keys 时\n"
+        "每张卡片打印一个键和编号 1 到 6 的六个字根，输入属于这个键的字根的编号（\"25\" 或 \"2 "
+        "5\"）。\n"
+        "一个字输错后，如果知道它的拆分，就以拆成的字根作提示。\n"
+        "\n"
         "  --98        用98版（默认86版）\n"
         "  --deck ID   要练的卡组（默认 top500）：\n"
         "                level1, level2, level3, level4   编码为该长度的字\n"
         "                top500, top1500, top3500         最常用的字\n"
         "                favorites                        收藏中的单字\n"
+        "                roots                            字根，输入它们的键（--roots）\n"
+        "                keyroots                         键，选出它们的字根（--keys）\n"
+        "  --roots     等于 --deck roots\n"
+        "  --keys      等于 --deck keyroots\n"
         "  --count N   这次练习的卡数，1 到 1000（默认 20）\n"
         "  -h, --help  打印这段帮助\n"
         "\n"
@@ -163,16 +174,43 @@ QString verdictLine(const Verdict &verdict)
     else
         line
             = QCoreApplication::translate("practice::DrillCommand", "错，应为 ") + verdict.fullCode;
+    if (!verdict.right && !verdict.rightRoots.isEmpty())
+        line += QCoreApplication::translate("practice::DrillCommand", "（")
+            + verdict.rightRoots.join(u' ')
+            + QCoreApplication::translate("practice::DrillCommand", "）");
     if (!verdict.shorterCode.isEmpty())
         line += QCoreApplication::translate("practice::DrillCommand", "，也可以用")
             + verdict.shorterLevel + u' ' + verdict.shorterCode;
+    if (!verdict.splitHint.isEmpty())
+        line += QCoreApplication::translate("practice::DrillCommand", "\n拆分：")
+            + verdict.splitHint;
     return line;
+}
+
+// A card's prompt: the progress and what the card shows; a key's card adds its options.
+QString promptOf(const DrillSession &session)
+{
+    QString prompt = session.isRetry()
+        ? QCoreApplication::translate("practice::DrillCommand", "[再来] ") + session.shown()
+        : QStringLiteral("[%1/%2] %3")
+              .arg(session.shownCount())
+              .arg(session.cardCount())
+              .arg(session.shown());
+    const QStringList options = session.options();
+    if (options.isEmpty())
+        return prompt;
+    QStringList numbered;
+    for (qsizetype i = 0; i < options.size(); ++i)
+        numbered.append(QString::number(i + 1) + u' ' + options[i]);
+    return prompt + QCoreApplication::translate("practice::DrillCommand", "  选出这个键上的字根：")
+        + numbered.join(QStringLiteral("  "));
 }
 
 // `answers` counts every answer, a missed card's returns among them; the figures of `summary`
 // are over each card's first answer.
-void printSummary(Printer &out, const SessionSummary &summary, int answers)
+void printSummary(Printer &out, const DrillSession &session, int answers)
 {
+    const SessionSummary summary = session.summary();
     if (summary.cards == 0) {
         out.line(QCoreApplication::translate("practice::DrillCommand", "没有练习任何卡片"));
         return;
@@ -195,13 +233,17 @@ void printSummary(Printer &out, const SessionSummary &summary, int answers)
     if (!summary.slowest.isEmpty()) {
         QStringList slowest;
         for (const SessionSummary::Timed &timed : summary.slowest)
-            slowest.append(timed.character + u' ' + seconds(timed.millis));
+            slowest.append(session.cardText(timed.character) + u' ' + seconds(timed.millis));
         out.line(QCoreApplication::translate("practice::DrillCommand", "最慢：")
             + slowest.join(QCoreApplication::translate("practice::DrillCommand", "，")));
     }
-    if (!summary.missed.isEmpty())
-        out.line(QCoreApplication::translate("practice::DrillCommand", "没答对：")
-            + summary.missed.join(u' '));
+    if (!summary.missed.isEmpty()) {
+        QStringList missed;
+        for (const QString &card : summary.missed)
+            missed.append(session.cardText(card));
+        out.line(
+            QCoreApplication::translate("practice::DrillCommand", "没答对：") + missed.join(u' '));
+    }
 }
 
 QString deckLine(const Schedule &schedule, const Deck &deck, bool is86)
@@ -228,8 +270,10 @@ int runDrillCommand(
     const QCommandLineOption version98(QStringLiteral("98"));
     const QCommandLineOption deckOption(QStringLiteral("deck"), {}, QStringLiteral("ID"));
     const QCommandLineOption countOption(QStringLiteral("count"), {}, QStringLiteral("N"));
+    const QCommandLineOption rootsOption(QStringLiteral("roots"));
+    const QCommandLineOption keysOption(QStringLiteral("keys"));
     const QCommandLineOption help(QStringList { QStringLiteral("h"), QStringLiteral("help") });
-    parser.addOptions({ version98, deckOption, countOption, help });
+    parser.addOptions({ version98, deckOption, countOption, rootsOption, keysOption, help });
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     if (!parser.parse(QStringList { QStringLiteral("qelvo-drill") } + arguments))
         return usageFault(error,
@@ -246,8 +290,16 @@ int runDrillCommand(
             QCoreApplication::translate("practice::DrillCommand", "多出的参数“%1”")
                 .arg(parser.positionalArguments().front()));
     const bool is86 = !parser.isSet(version98);
-    const QString deckId
-        = parser.isSet(deckOption) ? parser.value(deckOption) : QStringLiteral("top500");
+    if (int(parser.isSet(deckOption)) + int(parser.isSet(rootsOption))
+            + int(parser.isSet(keysOption))
+        > 1)
+        return usageFault(error,
+            QCoreApplication::translate(
+                "practice::DrillCommand", "--deck、--roots 和 --keys 只能选一个"));
+    const QString deckId = parser.isSet(rootsOption) ? QStringLiteral("roots")
+        : parser.isSet(keysOption)                   ? QStringLiteral("keyroots")
+        : parser.isSet(deckOption)                   ? parser.value(deckOption)
+                                                     : QStringLiteral("top500");
     if (!deckIds().contains(deckId))
         return usageFault(error,
             QCoreApplication::translate("practice::DrillCommand", "没有“%1”这个卡组；卡组有 %2")
@@ -276,15 +328,21 @@ int runDrillCommand(
     }
     const QStringList favorites
         = deckId == u"favorites" ? KZORUserDefaults::shared().favoritesItems() : QStringList();
-    const Deck deck = *practice::deck(model, is86, deckId, favorites);
+    // The root drill's file is read only for its decks, and for the list of decks to offer.
+    const split::RootFile noRoots;
+    const bool rootDeck = deckId == u"roots" || deckId == u"keyroots";
+    const Deck deck = *practice::deck(
+        model, is86, deckId, favorites, rootDeck ? split::RootFile::shared() : noRoots);
 
     const ScheduleFile file;
     Schedule schedule = file.load();
     if (deck.characters.isEmpty()) {
-        QString text = QCoreApplication::translate(
-            "practice::DrillCommand", "“%1”里没有%2能练习的单字。可以练习的卡组：\n")
+        QString text = (rootDeck ? QCoreApplication::translate("practice::DrillCommand",
+                            "“%1”里没有%2的字根：字根表没能载入。可以练习的卡组：\n")
+                                 : QCoreApplication::translate("practice::DrillCommand",
+                                     "“%1”里没有%2能练习的单字。可以练习的卡组：\n"))
                            .arg(deck.title, versionName(is86));
-        for (const Deck &other : decks(model, is86, favorites)) {
+        for (const Deck &other : decks(model, is86, favorites, split::RootFile::shared())) {
             if (!other.characters.isEmpty())
                 text += QCoreApplication::translate("practice::DrillCommand", "  %1  %2（%3 张）\n")
                             .arg(other.id.leftJustified(9), other.title)
@@ -302,12 +360,7 @@ int runDrillCommand(
     bool saved = true;
     int answers = 0;
     while (!session.finished() && !out.failed()) {
-        const QString prompt = session.isRetry()
-            ? QCoreApplication::translate("practice::DrillCommand", "[再来] ") + session.current()
-            : QStringLiteral("[%1/%2] %3")
-                  .arg(session.shownCount())
-                  .arg(session.cardCount())
-                  .arg(session.current());
+        const QString prompt = promptOf(session);
         out.line(prompt);
         QElapsedTimer timer;
         timer.start();
@@ -341,7 +394,7 @@ int runDrillCommand(
         // The summary starts on a line of its own, after the ^C that the terminal shows.
         if (drillInterrupt::happened())
             out.line(QString());
-        printSummary(out, session.summary(), answers);
+        printSummary(out, session, answers);
         out.line(deckLine(schedule, deck, is86));
     }
 

@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QRandomGenerator>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -15,12 +16,20 @@
 
 class KZORModel;
 
+namespace split {
+class RootFile;
+class SplitFile;
+} // namespace split
+
 namespace practice {
 
 /** What the drill says to an answer. */
 struct Verdict
 {
+    /** The card answered: a character, or a card of the root drill (see Deck::characters). */
     QString character;
+    /** What the card showed: the character, the root, or the key upper-cased. */
+    QString shown;
     /** The code typed, as typed (trimmed); empty for a skipped card. */
     QString typed;
     /** The typed code is one of the character's codes (letter case does not matter). */
@@ -31,9 +40,15 @@ struct Verdict
     bool slow = false;
     /** This was the card's return in the session after a miss. */
     bool retry = false;
-    /** Every code of the character in the version, upper-case, shortest first. */
+    /**
+     * Every code of the character in the version, upper-case, shortest first; for a card of the
+     * root drill its key, upper-case.
+     */
     QStringList codes;
-    /** The character's full code (its longest), upper-case: what a wrong answer shows. */
+    /**
+     * What a wrong answer shows: the character's full code (its longest) or the root's key,
+     * upper-case; for a key's card the numbers of its roots among the options ("1 4").
+     */
     QString fullCode;
     /**
      * The shortest code, upper-case, when it is shorter than the code typed (for a right
@@ -42,8 +57,17 @@ struct Verdict
     QString shorterCode;
     /** The name of shorterCode's level: "一级简码", "二级简码" or "三级简码"; empty without it. */
     QString shorterLevel;
-    /** The keys to press for the full code, one upper-case letter each. */
+    /** The keys to press for the full code, one upper-case letter each; none for a key's card. */
     QStringList keys;
+    /** A key's card: the roots offered, numbered from 1 in this order. */
+    QStringList options;
+    /** A key's card: those of the options that are the key's roots, in their order. */
+    QStringList rightRoots;
+    /**
+     * A character answered wrong or skipped: its proven split, "氵I 又C", with "，识别码 Y"
+     * where the code ends in the identification letter; empty without a proven split.
+     */
+    QString splitHint;
 };
 
 /** The figures of a finished (or left) session, over each card's first answer. */
@@ -65,7 +89,7 @@ struct SessionSummary
     qint64 medianMillis = 0;
     /** The slowest right first answers, slowest first, at most five. */
     QList<Timed> slowest;
-    /** The characters answered wrong or skipped at first, in the order they came. */
+    /** The cards answered wrong or skipped at first, in the order they came. */
     QStringList missed;
 };
 
@@ -87,13 +111,20 @@ public:
     static constexpr int returnGap = 3;
     /** How often a missed card returns in one session at most. */
     static constexpr int maxReturns = 3;
+    /** The roots a key's card offers, when the version has that many. */
+    static constexpr int optionCount = 6;
+    /** Of those, at most this many are the key's own. */
+    static constexpr int mostRightOptions = 3;
 
     /**
      * A session of `cardCount` cards from `deck`, recording into `schedule`, which must
-     * outlive it. `clock` gives the time of each answer (the current time when empty).
+     * outlive it. `clock` gives the time of each answer (the current time when empty). The
+     * root drill's cards are those of `roots`, a character's split the hint from `splits`
+     * (the program's own files when null); both must outlive the session.
      */
     DrillSession(const KZORModel &model, Schedule &schedule, const Deck &deck, bool is86,
-        int cardCount, Clock clock = {});
+        int cardCount, Clock clock = {}, const split::RootFile *roots = nullptr,
+        const split::SplitFile *splits = nullptr);
 
     const Deck &deck() const { return m_deck; }
     bool is86() const { return m_is86; }
@@ -101,8 +132,17 @@ public:
     /** Cards shown for the first time so far, the current one included. */
     int shownCount() const { return int(m_shown.size()); }
 
-    /** The character to type now; empty once finished. */
+    /** The card to answer now; empty once finished. */
     QString current() const { return m_current; }
+    /** What the current card shows: the character, the root, or the key upper-cased. */
+    QString shown() const { return cardText(m_current); }
+    /** What a card shows (see shown()); the card itself when it is none of the deck's kind. */
+    QString cardText(const QString &card) const;
+    /**
+     * A key's card: the roots offered, some of them the key's own, numbered from 1 in this
+     * order. The answer is their numbers ("13", "1 3"). Empty for other cards.
+     */
+    QStringList options() const { return m_options; }
     /** True when the current card is a return after a miss. */
     bool isRetry() const { return m_currentIsRetry; }
     /** True when the current card returns because it was skipped last time, not answered wrong. */
@@ -113,14 +153,18 @@ public:
     int pendingReturns() const { return int(m_pending.size()); }
     bool finished() const { return m_current.isEmpty(); }
 
-    /** Judges `code` for the current card, taking `millis` to type, and moves on. */
+    /**
+     * Judges `code` for the current card, taking `millis` to type, and moves on: a code of the
+     * character, the root's key, or the numbers of the key's roots among the options (right
+     * only when every one of them and no other is given).
+     */
     Verdict answer(const QString &code, qint64 millis);
     /** Shows the current card's answer and moves on; counts as wrong. */
     Verdict skip(qint64 millis = 0);
 
     /** The figures so far. */
     SessionSummary summary() const;
-    /** The missed characters as a deck of their own (id "missed"), to drill them again. */
+    /** The missed cards as a deck of their own (id "missed", the same kind), to drill again. */
     Deck missedDeck() const;
 
 private:
@@ -140,8 +184,14 @@ private:
     };
 
     Verdict judge(const QString &typed, bool skipped, qint64 millis);
+    void judgeCharacter(Verdict &verdict) const;
+    void judgeRoot(Verdict &verdict) const;
+    void judgeKey(Verdict &verdict) const;
     void advance();
+    void advanceCard();
+    void chooseOptions();
     QDateTime now() const;
+    const split::RootFile &roots() const;
 
     const KZORModel &m_model;
     Schedule &m_schedule;
@@ -149,8 +199,12 @@ private:
     bool m_is86;
     int m_cardCount;
     Clock m_clock;
+    const split::RootFile *m_roots;
+    const split::SplitFile *m_splits;
+    QRandomGenerator m_random;
 
     QString m_current;
+    QStringList m_options;
     bool m_currentIsRetry = false;
     bool m_currentAfterSkip = false;
     int m_currentReturns = 0;

@@ -78,10 +78,7 @@ QByteArray textLine(
     if (!split) {
         line += u'-';
     } else {
-        QStringList roots;
-        for (const SplitRoot &root : split->roots)
-            roots.append(root.root + root.key.toUpper());
-        line += roots.join(u' ');
+        line += rootsWithKeys(*split);
         if (!split->tail.isNull())
             line += u'\t' + split->tail.toUpper();
     }

@@ -50,6 +50,14 @@ char32_t leadingPoint(QByteArrayView line)
 
 } // namespace
 
+QString rootsWithKeys(const CharacterSplit &split)
+{
+    QStringList roots;
+    for (const SplitRoot &root : split.roots)
+        roots.append(root.root + root.key.toUpper());
+    return roots.join(u' ');
+}
+
 const SplitFile &SplitFile::shared()
 {
     static std::optional<QString> openedPath;

@@ -29,6 +29,9 @@ struct CharacterSplit
     QList<SplitRoot> roots;
 };
 
+/** The roots of `split` in order, each with its key upper-cased: "氵I 又C". */
+QString rootsWithKeys(const CharacterSplit &split);
+
 /**
  * The splits that the build computed (Qelvo_split.txt): `#` header lines, then one line per
  * character and version, tab-separated: character, version (86 or 98), code, identification

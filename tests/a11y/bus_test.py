@@ -1004,13 +1004,21 @@ SCREENS += [
         "shows": [
             expect("page tab", "学习", has=[SELECTED]),
             expect("table", "学习"),
-            expect("table cell", "五笔是什么"),
+            expect("table cell", "字根练习"),
         ],
         "hides": [("push button", "收藏夹")],
     },
     {
         "title": "learning: an article opened through its row's action",
-        "go": lambda app: press("the row", lambda: find(app, "table cell", "五笔是什么")),
+        # The practice rows fill the first screen: the keyboard brings the article's row into
+        # sight before its action is invoked.
+        "go": then(
+            lambda app: press(
+                "the last row in sight", lambda: find(app, "table cell", "练习统计"),
+                "SetFocus"),
+            tab_until("table cell", "五笔是什么", key_name="Down"),
+            lambda app: press("the row", lambda: find(app, "table cell", "五笔是什么")),
+        ),
         "shows": [expect("label", "五笔是什么"), expect("push button", "返回 学习")],
         "hides": [("table", "学习")],
     },

@@ -111,6 +111,7 @@ private slots:
     void shuffleButton_reachedWithTabAndPressed_data();
     void shuffleButton_reachedWithTabAndPressed();
     void strokeKeys_answerAsDetailOpens();
+    void detail_opensAtItsTop();
     void search_secondRequestFocusesOpenOne_data();
     void search_secondRequestFocusesOpenOne();
     void webPage_closesWithEscape();
@@ -472,6 +473,29 @@ void TestWindowKeys::shuffleButton_reachedWithTabAndPressed()
         return rows;
     };
     QTRY_VERIFY2(firstRows() != before, qPrintable(firstRows().join(u' ')));
+}
+
+// The keyboard that moves onto an opening detail must not scroll it: in a window whose bottom
+// cuts its first key row, the detail still opens with its character and codes at the top.
+void TestWindowKeys::detail_opensAtItsTop()
+{
+    m_window->resize(810, 700);
+    QVERIFY(openLaunchArgument(QStringLiteral("qelvo://word/虑")));
+    kit::NavigationController *stack = selectedStack();
+    QTRY_VERIFY(stack->viewControllers().size() == 2 && !stack->isTransitioning());
+    auto *detail = qobject_cast<KZORSearchDetailVC *>(stack->topViewController());
+    QVERIFY(detail);
+    auto *table = detail->findChild<QAbstractItemView *>();
+    QVERIFY(table);
+    QTRY_VERIFY(table->isVisible() && detail->isAncestorOf(QApplication::focusWidget()));
+    // Its first row is cut by the window's bottom, or the case shows nothing.
+    QVERIFY(table->model()->rowCount() > 0);
+    QModelIndex first = table->model()->index(0, 0);
+    while (table->model()->hasChildren(first))
+        first = table->model()->index(0, 0, first);
+    QVERIFY2(!table->viewport()->rect().contains(table->visualRect(first)),
+        "the window shows the whole first row; make it lower");
+    QCOMPARE(table->verticalScrollBar()->value(), 0);
 }
 
 void TestWindowKeys::strokeKeys_answerAsDetailOpens()

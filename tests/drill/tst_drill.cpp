@@ -18,8 +18,11 @@
 #include "learn/RVLearnListParts.h"
 #include "model/KZORModel.h"
 #include "practice/ScheduleFile.h"
+#include "split/RootFile.h"
+#include "split/SplitFile.h"
 #include "store/KZORConstants.h"
 #include "store/KZORInterfaceStyle.h"
+#include "support/BundleFixture.h"
 #include "support/InkRows.h"
 #include "support/StoreFixture.h"
 
@@ -285,6 +288,13 @@ private slots:
     void emptyFavorites_saysSoAndOffersOtherDecks();
     void summary_drillsExactlyTheMissedOnesAgain();
     void stats_plotsTheScheduleAndKnownCounts();
+    void rootDeck_rootShownItsKeyTyped_data();
+    void rootDeck_rootShownItsKeyTyped();
+    void keyDeck_rootsChosenByPointerOrNumbers_data();
+    void keyDeck_rootsChosenByPointerOrNumbers();
+    void wrongCharacter_showsItsSplit();
+    void rootFileMissingOrMalformed_emptyDeckAndOneWarning_data();
+    void rootFileMissingOrMalformed_emptyDeckAndOneWarning();
 };
 
 void TestDrill::initTestCase()
@@ -1105,6 +1115,214 @@ void TestDrill::stats_plotsTheScheduleAndKnownCounts()
     QCOMPARE(known.size(), 4);
     QCOMPARE(known.at(0), QStringLiteral("一级简码　已掌握 1 / %1").arg(level1.size()));
     QVERIFY(known.at(1).startsWith(QStringLiteral("二级简码　已掌握 0 / ")));
+}
+
+void TestDrill::rootDeck_rootShownItsKeyTyped_data()
+{
+    QTest::addColumn<bool>("is86");
+    QTest::addRow("86") << true;
+    QTest::addRow("98") << false;
+}
+
+void TestDrill::rootDeck_rootShownItsKeyTyped()
+{
+    QFETCH(bool, is86);
+    DrillWindow w;
+    KZORUserDefaults::shared().saveValue(is86, KZORUserDefaults::wubiVersionKey());
+    w.open();
+    KZORDrillViewController *drill = w.startDeck(QStringLiteral("字根练习"));
+    QVERIFY(drill);
+    QCOMPARE(drill->is86(), is86);
+    const split::RootFile &roots = split::RootFile::shared();
+    QVERIFY2(!roots.roots(is86).isEmpty(), "the built root file reads");
+
+    // The first card is the version's first root, its key the one letter to type.
+    const split::KeyRoot first = roots.roots(is86).constFirst();
+    QCOMPARE(drill->session()->current(), first.card);
+    QCOMPARE(drill->characterLabel()->text(), first.root);
+    QTRY_VERIFY(w.inWindow(drill->characterLabel()));
+    QCOMPARE(drill->typedView()->places(), 1);
+    w.type(QString(first.key));
+    QCOMPARE(drill->page(), KZORDrillViewController::Page::Card);
+    QVERIFY(drill->lastVerdict().right);
+    QVERIFY(!w.practice->schedule().card(is86, first.card).isNew());
+    // The character card of the same glyph is not touched.
+    QVERIFY(w.practice->schedule().card(is86, first.root).isNew());
+
+    // One wrong letter is the answer at once: the key, its picture and letter.
+    const split::KeyRoot *second = roots.rootOfCard(drill->session()->current(), is86);
+    QVERIFY(second);
+    const QChar wrong = second->key == u'x' ? u'y' : u'x';
+    w.type(QString(wrong));
+    QCOMPARE(drill->page(), KZORDrillViewController::Page::Answer);
+    QCOMPARE(drill->answerView()->codes(), QStringList { QString(second->key.toUpper()) });
+    QTRY_VERIFY(w.inWindow(drill->answerView()));
+    QVERIFY(drill->verdictLabel()->text().contains(QString(wrong.toUpper())));
+    QCOMPARE(drill->keysLabel()->text(), QStringLiteral("按 ") + second->key.toUpper());
+    QVERIFY(drill->splitLabel()->isHidden());
+    QCOMPARE(w.practice->schedule().card(is86, second->card).lapses, 1);
+
+    // Any key goes on to the next root, one place for its letter again.
+    w.press(Qt::Key_Space);
+    QCOMPARE(drill->page(), KZORDrillViewController::Page::Card);
+    QCOMPARE(drill->typedView()->typed(), QString());
+
+    // The rest typed right, the missed root among them again: the summary counts cards and
+    // names the missed root by its glyph.
+    for (int step = 0; step < 40 && drill->page() == KZORDrillViewController::Page::Card; ++step)
+        w.type(QString(roots.rootOfCard(drill->session()->current(), is86)->key));
+    QCOMPARE(drill->page(), KZORDrillViewController::Page::Summary);
+    const QString figures = drill->summaryLabel()->text();
+    QVERIFY2(figures.contains(QStringLiteral("错了 1 张：") + second->root), qPrintable(figures));
+    const int cards = KZORDrillViewController::defaultCardCount;
+    QVERIFY2(figures.contains(QStringLiteral("（%1/%2）").arg(cards - 1).arg(cards)),
+        qPrintable(figures));
+    QVERIFY(drill->slowestButtons().isEmpty());
+    QVERIFY(w.inWindow(drill->doneButton()));
+}
+
+void TestDrill::keyDeck_rootsChosenByPointerOrNumbers_data()
+{
+    QTest::addColumn<bool>("byPointer");
+    QTest::addRow("pointer") << true;
+    QTest::addRow("number keys") << false;
+}
+
+void TestDrill::keyDeck_rootsChosenByPointerOrNumbers()
+{
+    QFETCH(bool, byPointer);
+    DrillWindow w;
+    w.open();
+    KZORDrillViewController *drill = w.startDeck(QStringLiteral("键位选字根"));
+    QVERIFY(drill);
+    const split::RootFile &roots = split::RootFile::shared();
+
+    // Chooses the options that are (or, when `right` is false, the first one that is not)
+    // roots of the shown key, as the user would.
+    const auto choose = [&](bool right) {
+        const QChar key = split::RootFile::keyOfCard(drill->session()->current());
+        QSet<QString> own;
+        for (const split::KeyRoot &root : roots.rootsOfKey(key, true))
+            own.insert(root.root);
+        const QStringList options = drill->session()->options();
+        QStringList chosen;
+        for (qsizetype i = 0; i < options.size(); ++i) {
+            if (own.contains(options[i]) != right)
+                continue;
+            chosen << QString::number(i + 1);
+            if (!right)
+                break;
+        }
+        for (const QString &number : std::as_const(chosen)) {
+            QPushButton *option = drill->optionButtons().at(number.toInt() - 1);
+            if (byPointer) {
+                QTRY_VERIFY(w.inWindow(option));
+                QTest::mouseClick(option, Qt::LeftButton);
+            } else {
+                w.type(number);
+            }
+            QVERIFY(option->isChecked());
+        }
+        if (byPointer) {
+            QTRY_VERIFY(w.inWindow(drill->confirmButton()));
+            QTest::mouseClick(drill->confirmButton(), Qt::LeftButton);
+        } else {
+            w.press(Qt::Key_Return);
+        }
+    };
+
+    QCOMPARE(drill->characterLabel()->text(), QStringLiteral("A"));
+    QCOMPARE(drill->session()->options().size(), practice::DrillSession::optionCount);
+    for (QPushButton *option : drill->optionButtons())
+        QTRY_VERIFY2(w.inWindow(option), qPrintable(option->text()));
+    QVERIFY(drill->typedView()->isHidden());
+    const QString firstCard = drill->session()->current();
+    choose(true);
+    QVERIFY2(drill->lastVerdict().right, qPrintable(drill->lastVerdict().typed));
+    QCOMPARE(drill->page(), KZORDrillViewController::Page::Card);
+    QCOMPARE(w.practice->schedule().card(true, firstCard).repetitions, 1);
+
+    // A root of another key is wrong: the answer names the key's own among the options.
+    QCOMPARE(drill->characterLabel()->text(), QStringLiteral("B"));
+    choose(false);
+    QCOMPARE(drill->page(), KZORDrillViewController::Page::Answer);
+    const practice::Verdict verdict = drill->lastVerdict();
+    QVERIFY(!verdict.right);
+    QVERIFY(!verdict.rightRoots.isEmpty());
+    QVERIFY2(w.inWindow(drill->keysLabel()), qPrintable(drill->keysLabel()->text()));
+    for (const QString &root : verdict.rightRoots)
+        QVERIFY2(drill->keysLabel()->text().contains(root), qPrintable(drill->keysLabel()->text()));
+    QVERIFY(!drill->optionButtons().constFirst()->isVisible());
+    // Letters choose nothing on a key's card; Space with nothing chosen shows the answer.
+    w.press(Qt::Key_Space);
+    QCOMPARE(drill->page(), KZORDrillViewController::Page::Card);
+    w.type(QStringLiteral("abc"));
+    QCOMPARE(drill->page(), KZORDrillViewController::Page::Card);
+    w.press(Qt::Key_Space);
+    QCOMPARE(drill->page(), KZORDrillViewController::Page::Answer);
+    QVERIFY(drill->lastVerdict().skipped);
+}
+
+void TestDrill::wrongCharacter_showsItsSplit()
+{
+    DrillWindow w;
+    w.open();
+    KZORDrillViewController *drill = w.startDeck(QStringLiteral("常用3500字"));
+    QVERIFY(drill);
+    const QString character = drill->characterLabel()->text();
+    const std::optional<split::CharacterSplit> found
+        = split::SplitFile::shared().find(character, true);
+    if (!found)
+        QSKIP("built without the decomposition package: no splits");
+    w.type(wrongCode(character, true));
+    QCOMPARE(drill->page(), KZORDrillViewController::Page::Answer);
+    QTRY_VERIFY(w.inWindow(drill->splitLabel()));
+    QString expected = QStringLiteral("拆分：") + split::rootsWithKeys(*found);
+    if (!found->tail.isNull())
+        expected += QStringLiteral("，识别码 ") + found->tail.toUpper();
+    QCOMPARE(drill->splitLabel()->text(), expected);
+
+    // A right answer has nothing to explain.
+    w.press(Qt::Key_Space);
+    w.answer(drill, shortestCode(drill->characterLabel()->text(), true));
+    QVERIFY(drill->lastVerdict().right);
+    QVERIFY(drill->lastVerdict().splitHint.isEmpty());
+}
+
+void TestDrill::rootFileMissingOrMalformed_emptyDeckAndOneWarning_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("present");
+    QTest::addRow("missing") << QByteArray() << false;
+    QTest::addRow("no root line") << QByteArray("# roots\n86\tg\n\x01\x02garbage\n") << true;
+    QTest::addRow("not text") << QByteArray("\xff\xfe\x00\x01\x02", 5) << true;
+}
+
+void TestDrill::rootFileMissingOrMalformed_emptyDeckAndOneWarning()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, present);
+    DrillWindow w;
+    w.open();
+    // The dataset is in memory already; only the root file is looked for in this folder.
+    BundleFixture bundle;
+    if (present)
+        bundle.write(QStringLiteral("Qelvo_roots.txt"), content);
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression(QStringLiteral("^The root drill has no roots")));
+    w.showLearning();
+    QVERIFY(w.practiceRows().contains(QStringLiteral("字根练习|今日待复习 0")));
+    KZORDrillViewController *drill = w.openDeck(QStringLiteral("字根练习"));
+    QVERIFY(drill);
+    QCOMPARE(drill->page(), KZORDrillViewController::Page::Empty);
+    QVERIFY2(drill->emptyLabel()->text().startsWith(QStringLiteral("字根表没能载入")),
+        qPrintable(drill->emptyLabel()->text()));
+    QVERIFY(w.inWindow(drill->emptyLabel()));
+    QStringList offered;
+    for (QPushButton *button : drill->otherDeckButtons())
+        offered << button->text();
+    QVERIFY(offered.contains(QStringLiteral("一级简码")));
+    QVERIFY(!offered.contains(QStringLiteral("键位选字根")));
 }
 
 QTEST_MAIN(TestDrill)

@@ -32,9 +32,33 @@ inline QByteArray practiceDataset()
 })";
 }
 
-/** A resource folder that holds the practice dataset while it lives. */
+// A few roots of four keys for the root drill, a described part and a form that repeats among
+// them; the 98 version has one key.
+inline QByteArray practiceRoots()
+{
+    return "# version key root kind strokes forms\n"
+           "86\ta\t工\tkey-name\thsh\n"
+           "86\ta\t戈\tcharacter\thzdp\n"
+           "86\ta\t艹\troot\thss\t⺾ 45591\n"
+           "86\tb\t子\tkey-name\tzsh\n"
+           "86\tb\t了\tcharacter\tzs\n"
+           "86\tc\t又\tkey-name\tzd\n"
+           "86\tc\t马\tcharacter\tzzzh\n"
+           "86\tc\t[马头]\troot\tzz\n"
+           "86\ti\t水\tkey-name\tszpd\n"
+           "86\ti\t氵\troot\tddh\n"
+           "86\ti\t氵\troot\tddh\n"
+           "98\ta\t工\tkey-name\thsh\n"
+           "98\ta\t戈\tcharacter\thzdp\n";
+}
+
+/** A resource folder that holds the practice dataset and roots while it lives. */
 class PracticeBundle : public BundleFixture
 {
 public:
-    PracticeBundle() { write(QStringLiteral("Qelvo_code.json"), practiceDataset()); }
+    PracticeBundle()
+    {
+        write(QStringLiteral("Qelvo_code.json"), practiceDataset());
+        write(QStringLiteral("Qelvo_roots.txt"), practiceRoots());
+    }
 };

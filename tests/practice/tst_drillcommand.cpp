@@ -51,6 +51,11 @@ private slots:
     void saveThatFails_endsTheCommandWithAFailure();
     void longLines_data();
     void longLines();
+    void roots_rootShownItsKeyTyped();
+    void keys_rootsChosenByTheirNumbers();
+    void rootFileMissingOrMalformed_saysSoOnce_data();
+    void rootFileMissingOrMalformed_saysSoOnce();
+    void wrongCharacter_splitIsTheHint();
 
 private:
     // The environment of a drill: the test's home, and the dataset of `bundle` (else the
@@ -63,6 +68,16 @@ private:
     // ceiling on its memory.
     Run drillReading(const QStringList &arguments, const QString &input) const;
     QString schedulePath() const { return m_home.path(QStringLiteral("cloud/practice.json")); }
+    // The cards of the 86 version in the schedule file, in its order.
+    QStringList reviewedCards() const
+    {
+        QStringList cards;
+        const QString lines
+            = readObject(schedulePath()).value("cards").toObject().value("86").toString();
+        for (const QString &line : lines.split(u';', Qt::SkipEmptyParts))
+            cards.append(line.section(u' ', 0, 0));
+        return cards;
+    }
 
     PracticeBundle m_bundle;
     PrivateHome m_home;
@@ -145,12 +160,7 @@ void tst_DrillCommand::hereDocument_printsVerdictsAndSummary()
         "常用500字（86版）：今天到期 0 张，新卡 4 张，共 8 张\n");
 
     // The schedule file the window reads holds the four first answers.
-    const QJsonObject schedule = readObject(schedulePath());
-    QStringList cards;
-    const QString lines = schedule.value("cards").toObject().value("86").toString();
-    for (const QString &line : lines.split(u';', Qt::SkipEmptyParts))
-        cards.append(line.section(u' ', 0, 0));
-    QCOMPARE(cards, (QStringList { "一", "地", "好", "经" }));
+    QCOMPARE(reviewedCards(), (QStringList { "一", "地", "好", "经" }));
 }
 
 void tst_DrillCommand::secondRun_seesTheFirstRunsSchedule()
@@ -233,7 +243,9 @@ void tst_DrillCommand::favoritesEmpty_saysSoAndListsTheOthers()
         "  level4     四级编码（2 张）\n"
         "  top500     常用500字（4 张）\n"
         "  top1500    常用1500字（4 张）\n"
-        "  top3500    常用3500字（4 张）\n");
+        "  top3500    常用3500字（4 张）\n"
+        "  roots      字根练习（2 张）\n"
+        "  keyroots   键位选字根（1 张）\n");
 }
 
 void tst_DrillCommand::escapeSequences_areNoAnswer()
@@ -331,6 +343,10 @@ void tst_DrillCommand::usageFaults_data()
     QTest::addRow("unknown option") << QStringList { "--86" } << "qelvo drill: 未知选项 --86\n";
     QTest::addRow("unknown letter") << QStringList { "-x" } << "qelvo drill: 未知选项 -x\n";
     QTest::addRow("stray argument") << QStringList { "好" } << "qelvo drill: 多出的参数“好”\n";
+    QTest::addRow("roots and keys") << QStringList { "--roots", "--keys" }
+                                    << "qelvo drill: --deck、--roots 和 --keys 只能选一个\n";
+    QTest::addRow("a deck and roots")
+        << QStringList { "--deck", "level1", "--roots" } << "只能选一个\n";
 }
 
 void tst_DrillCommand::usageFaults()
@@ -342,7 +358,8 @@ void tst_DrillCommand::usageFaults()
     QCOMPARE(run.status, 2);
     QCOMPARE(run.output, QString());
     QVERIFY2(run.error.contains(why), qPrintable(run.error));
-    QVERIFY2(run.error.endsWith("用法：qelvo drill [-h] [--98] [--deck ID] [--count N]\n"),
+    QVERIFY2(run.error.endsWith(
+                 "用法：qelvo drill [-h] [--98] [--deck ID | --roots | --keys] [--count N]\n"),
         qPrintable(run.error));
     QVERIFY(!QFile::exists(schedulePath()));
 }
@@ -353,6 +370,8 @@ void tst_DrillCommand::help()
     QCOMPARE(run.status, 0);
     QVERIFY(run.output.startsWith("用法：qelvo drill"));
     QVERIFY(run.output.contains("--deck ID"));
+    for (const char *option : { "--roots ", "--keys ", "keyroots " })
+        QVERIFY2(run.output.contains(option), option);
 }
 
 void tst_DrillCommand::missingDataset()
@@ -502,6 +521,149 @@ void tst_DrillCommand::longLines()
                     .value("86")
                     .toString()
                     .contains("一"));
+}
+
+void tst_DrillCommand::roots_rootShownItsKeyTyped()
+{
+    QFile::remove(schedulePath());
+    // Right, wrong, skipped; the two missed come back and are typed right.
+    const Run run = drill({ "--roots", "--count", "3" }, "a\nb\n\nA\na\n");
+    QCOMPARE(run.error, QString());
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.output,
+        "字根练习（86版）：今天到期 0 张，新卡 10 张，共 10 张\n"
+        "[1/3] 工\n"
+        "对\n"
+        "[2/3] 戈\n"
+        "错，应为 A\n"
+        "[3/3] 艹\n"
+        "跳过，应为 A\n"
+        "[再来] 戈\n"
+        "对\n"
+        "[再来] 艹\n"
+        "对\n"
+        "练习 3 张卡，5 次作答，首次答对 1 张，正确率 33%，中位用时 0.0 秒\n"
+        "最慢：工 0.0 秒\n"
+        "没答对：戈 艹\n"
+        "字根练习（86版）：今天到期 0 张，新卡 7 张，共 10 张\n");
+
+    // The same schedule as every deck's, the roots on cards of their own: 工 the character is
+    // not among them.
+    const QStringList reviewed = reviewedCards();
+    QCOMPARE(reviewed.size(), 3);
+    for (const QString &card : reviewed)
+        QVERIFY2(card.toUcs4().value(0) >= 0xF0000, qPrintable(card));
+    QVERIFY(!reviewed.contains("工"));
+}
+
+void tst_DrillCommand::keys_rootsChosenByTheirNumbers()
+{
+    QFile::remove(schedulePath());
+    QProcess process;
+    process.setProcessEnvironment(drillEnvironment());
+    process.start(builtProgram(), { "drill", "--keys", "--count", "2" });
+    QVERIFY(process.waitForStarted());
+    const auto readLine = [&process] {
+        while (!process.canReadLine()) {
+            if (!process.waitForReadyRead(60000))
+                return QString();
+        }
+        return QString::fromUtf8(process.readLine()).chopped(1);
+    };
+    // The numbers of the options that are (or are not) roots of the key.
+    const auto numbers = [](const QString &prompt, const QStringList &own, bool ofOwn) {
+        QStringList chosen;
+        const QString options = prompt.section(QStringLiteral("选出这个键上的字根："), 1);
+        for (const QString &option : options.split(QStringLiteral("  "), Qt::SkipEmptyParts)) {
+            if (own.contains(option.section(u' ', 1)) == ofOwn)
+                chosen.append(option.section(u' ', 0, 0));
+        }
+        return chosen;
+    };
+    QCOMPARE(readLine(), "键位选字根（86版）：今天到期 0 张，新卡 4 张，共 4 张");
+    const QString first = readLine();
+    QVERIFY2(first.startsWith("[1/2] A  选出这个键上的字根：1 "), qPrintable(first));
+    const QStringList rightA = numbers(first, { "工", "戈", "艹" }, true);
+    QVERIFY2(rightA.size() >= 2, qPrintable(first));
+    process.write((rightA.join(u' ') + u'\n').toUtf8());
+    QCOMPARE(readLine(), "对");
+
+    const QString second = readLine();
+    QVERIFY2(second.startsWith("[2/2] B  "), qPrintable(second));
+    const QStringList rightB = numbers(second, { "子", "了" }, true);
+    const QStringList wrongB = numbers(second, { "子", "了" }, false);
+    QCOMPARE(rightB.size(), 2);
+    process.write((rightB.front() + wrongB.front() + u'\n').toUtf8());
+    const QString verdict = readLine();
+    QCOMPARE(verdict.section(QStringLiteral("（"), 0, 0), "错，应为 " + rightB.join(u' '));
+    QVERIFY2(verdict.contains("子") && verdict.contains("了"), qPrintable(verdict));
+
+    process.closeWriteChannel();
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), 0);
+    const QString rest = QString::fromUtf8(process.readAllStandardOutput());
+    QVERIFY2(rest.contains("练习 2 张卡，3 次作答，首次答对 1 张")
+            || rest.contains("练习 2 张卡，对 1 张"),
+        qPrintable(rest));
+    QVERIFY2(rest.contains("没答对：B\n"), qPrintable(rest));
+}
+
+void tst_DrillCommand::rootFileMissingOrMalformed_saysSoOnce_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("present");
+    QTest::addRow("missing") << QByteArray() << false;
+    QTest::addRow("no root line") << QByteArray("# roots\n86 g 王 key-name\n") << true;
+}
+
+void tst_DrillCommand::rootFileMissingOrMalformed_saysSoOnce()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, present);
+    QTemporaryDir bundle;
+    QFile dataset(bundle.filePath("Qelvo_code.json"));
+    QVERIFY(dataset.open(QIODevice::WriteOnly));
+    dataset.write(practiceDataset());
+    dataset.close();
+    if (present) {
+        QFile roots(bundle.filePath("Qelvo_roots.txt"));
+        QVERIFY(roots.open(QIODevice::WriteOnly));
+        roots.write(content);
+    }
+    const Run run = drill({ "--keys" }, "1\n", bundle.path());
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.output, QString());
+    QVERIFY2(run.error.startsWith("The root drill has no roots"), qPrintable(run.error));
+    QCOMPARE(run.error.count("The root drill"), 1);
+    QVERIFY2(run.error.contains("\n“键位选字根”里没有86版的字根：字根表没能载入。可以练习的卡组：\n"
+                                "  level1     一级简码（4 张）\n"),
+        qPrintable(run.error));
+    QVERIFY(!run.error.contains("  roots "));
+}
+
+void tst_DrillCommand::wrongCharacter_splitIsTheHint()
+{
+    QTemporaryDir bundle;
+    for (const auto &[name, content] : { std::pair { "Qelvo_code.json", practiceDataset() },
+             std::pair { "Qelvo_split.txt",
+                 QByteArray("# splits\n汉\t86\ticy\ty\t氵:i:0,1,2\t又:c:3,4\n") } }) {
+        QFile file(bundle.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    QFile::remove(schedulePath());
+    // 地 has no split; 汉's wrong answer shows its split, the right one nothing more.
+    const Run run = drill(
+        { "--deck", "level2", "--count", "4" }, "y\ny\nvb\ny\nfbn\nxcag\nicy\n", bundle.path());
+    QCOMPARE(run.error, QString());
+    QCOMPARE(run.status, 0);
+    QVERIFY2(run.output.contains("[1/4] 地\n错，应为 FBN，也可以用一级简码 F\n[2/4] "),
+        qPrintable(run.output));
+    QVERIFY2(run.output.contains(
+                 "[4/4] 汉\n错，应为 ICY，也可以用二级简码 IC\n拆分：氵I 又C，识别码 Y\n[再来] "),
+        qPrintable(run.output));
+    QVERIFY2(
+        run.output.contains("[再来] 汉\n对，也可以用二级简码 IC\n练习"), qPrintable(run.output));
 }
 
 QTEST_GUILESS_MAIN(tst_DrillCommand)

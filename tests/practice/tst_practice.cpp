@@ -12,6 +12,8 @@
 #include "DatasetFixture.h"
 
 #include "model/KZORModel.h"
+#include "split/RootFile.h"
+#include "split/SplitFile.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -81,6 +83,14 @@ private slots:
     void drill_medianOfTypedFirstAnswers_data();
     void drill_medianOfTypedFirstAnswers();
     void drill_deckSmallerThanCount();
+
+    void rootDrill_keyOfTheRoot_data();
+    void rootDrill_keyOfTheRoot();
+    void keyDrill_numbersOfTheKeysOwnRoots_data();
+    void keyDrill_numbersOfTheKeysOwnRoots();
+    void keyDrill_optionsHoldSomeOfTheKeysRoots();
+    void drill_splitHintAfterAMiss_data();
+    void drill_splitHintAfterAMiss();
 };
 
 void tst_Practice::scheduler_intervalsOverReviews_data()
@@ -378,8 +388,8 @@ void tst_Practice::decks_ofEachVersion()
     const QList<Deck> decks86 = decks(model, true, {});
     QCOMPARE(idsOf(decks86), deckIds());
     QCOMPARE(idsOf(decks86),
-        (QStringList {
-            "level1", "level2", "level3", "level4", "top500", "top1500", "top3500", "favorites" }));
+        (QStringList { "level1", "level2", "level3", "level4", "top500", "top1500", "top3500",
+            "favorites", "roots", "keyroots" }));
     QCOMPARE(decks86[0].title, "一级简码");
     QCOMPARE(decks86[0].characters, (QStringList { "一", "地", "经", "人" }));
     QCOMPARE(decks86[1].title, "二级简码");
@@ -413,7 +423,7 @@ void tst_Practice::decks_favoritesKeepSingleKnownCharacters()
     QCOMPARE(
         deck(model, true, "favorites", favorites)->characters, (QStringList { "键", "汉", "好" }));
     // The 98 version lacks 汉.
-    QCOMPARE(decks(model, false, favorites).back().characters, (QStringList { "键", "好" }));
+    QCOMPARE(decks(model, false, favorites)[7].characters, (QStringList { "键", "好" }));
 }
 
 void tst_Practice::decks_emptyModel()
@@ -719,6 +729,179 @@ void tst_Practice::drill_deckSmallerThanCount()
     QVERIFY(small.finished());
     QCOMPARE(small.summary().cards, 2);
     QCOMPARE(schedule.cardCount(false), 2);
+}
+
+void tst_Practice::rootDrill_keyOfTheRoot_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("right");
+    QTest::addRow("its key") << "a" << true;
+    QTest::addRow("upper case") << "A" << true;
+    QTest::addRow("another key") << "b" << false;
+    QTest::addRow("more than its key") << "aa" << false;
+    QTest::addRow("skipped") << "" << false;
+}
+
+void tst_Practice::rootDrill_keyOfTheRoot()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, right);
+    PracticeBundle bundle;
+    const KZORModel model;
+    const split::RootFile roots = split::RootFile::fromBytes(practiceRoots());
+    Schedule schedule;
+    const Deck rootDeck = *deck(model, true, "roots", {}, roots);
+    QCOMPARE(rootDeck.kind, Deck::Kind::RootKeys);
+    // The repeated 氵 is one card.
+    QCOMPARE(rootDeck.characters.size(), 10);
+    DrillSession session(model, schedule, rootDeck, true, 3, {}, &roots);
+    QCOMPARE(session.shown(), "工");
+    const QString card = session.current();
+    const Verdict verdict = typed.isEmpty() ? session.skip(500) : session.answer(typed, 500);
+    QCOMPARE(verdict.right, right);
+    QCOMPARE(verdict.shown, "工");
+    QCOMPARE(verdict.fullCode, "A");
+    QCOMPARE(verdict.keys, QStringList { "A" });
+    QVERIFY(verdict.splitHint.isEmpty());
+    // Scheduled like every card, apart from the character 工 of the same version.
+    QCOMPARE(schedule.card(true, card).lapses, right ? 0 : 1);
+    QVERIFY(!schedule.card(true, card).isNew());
+    QVERIFY(schedule.card(true, u"工").isNew());
+    QCOMPARE(session.summary().missed, right ? QStringList() : QStringList { card });
+    QCOMPARE(session.cardText(card), "工");
+}
+
+void tst_Practice::keyDrill_numbersOfTheKeysOwnRoots_data()
+{
+    // How the answer is written from the numbers of the key's roots among the options.
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<bool>("right");
+    QTest::addRow("all of them") << "all" << true;
+    QTest::addRow("all, backwards with spaces") << "spaced" << true;
+    QTest::addRow("all, with commas") << "commas" << true;
+    QTest::addRow("one left out") << "subset" << false;
+    QTest::addRow("one too many") << "superset" << false;
+    QTest::addRow("a number beyond the options") << "beyond" << false;
+    QTest::addRow("letters") << "letters" << false;
+}
+
+void tst_Practice::keyDrill_numbersOfTheKeysOwnRoots()
+{
+    QFETCH(QString, form);
+    QFETCH(bool, right);
+    PracticeBundle bundle;
+    const KZORModel model;
+    const split::RootFile roots = split::RootFile::fromBytes(practiceRoots());
+    Schedule schedule;
+    const Deck keyDeck = *deck(model, true, "keyroots", {}, roots);
+    QCOMPARE(keyDeck.kind, Deck::Kind::KeyRoots);
+    DrillSession session(model, schedule, keyDeck, true, 4, {}, &roots);
+    QCOMPARE(session.shown(), "A");
+    const QStringList options = session.options();
+    QStringList own;
+    QStringList other;
+    for (qsizetype i = 0; i < options.size(); ++i) {
+        const bool isOwn = QStringList { "工", "戈", "艹" }.contains(options[i]);
+        (isOwn ? own : other).append(QString::number(i + 1));
+    }
+    QVERIFY(own.size() >= 2 && !other.isEmpty());
+    QString typed = own.join(QString());
+    if (form == "spaced") {
+        std::reverse(own.begin(), own.end());
+        typed = own.join(u' ');
+    } else if (form == "commas")
+        typed = own.join(u',');
+    else if (form == "subset")
+        typed = own.mid(1).join(QString());
+    else if (form == "superset")
+        typed += other.front();
+    else if (form == "beyond")
+        typed += "7";
+    else if (form == "letters")
+        typed = "ab";
+    const Verdict verdict = session.answer(typed, 500);
+    QVERIFY2(verdict.right == right, qPrintable(typed + " of " + options.join(u' ')));
+    QCOMPARE(verdict.options, options);
+    QCOMPARE(verdict.fullCode.split(u' ').size(), verdict.rightRoots.size());
+    for (const QString &root : verdict.rightRoots)
+        QVERIFY(QStringList({ "工", "戈", "艹" }).contains(root));
+    QCOMPARE(schedule.card(true, split::RootFile::cardOfKey(u'a')).lapses, right ? 0 : 1);
+}
+
+void tst_Practice::keyDrill_optionsHoldSomeOfTheKeysRoots()
+{
+    PracticeBundle bundle;
+    const KZORModel model;
+    const split::RootFile roots = split::RootFile::fromBytes(practiceRoots());
+    Schedule schedule;
+    DrillSession session(
+        model, schedule, *deck(model, true, "keyroots", {}, roots), true, 4, {}, &roots);
+    QStringList keys;
+    while (!session.finished()) {
+        const QChar key = split::RootFile::keyOfCard(session.current());
+        keys << QString(key);
+        QStringList own;
+        for (const split::KeyRoot &root : roots.rootsOfKey(key, true))
+            own << root.root;
+        const QStringList options = session.options();
+        // Six different roots where the table has that many, two or three of them the key's.
+        QCOMPARE(QSet<QString>(options.cbegin(), options.cend()).size(), options.size());
+        QCOMPARE(options.size(), DrillSession::optionCount);
+        const auto ownShown = std::count_if(options.cbegin(), options.cend(),
+            [&](const QString &option) { return own.contains(option); });
+        QVERIFY2(ownShown >= 2 && ownShown <= DrillSession::mostRightOptions,
+            qPrintable(options.join(u' ')));
+        session.skip();
+        // Every card skipped comes back; leave them.
+        if (session.isRetry())
+            break;
+    }
+    QCOMPARE(keys.mid(0, 3), (QStringList { "a", "b", "c" }));
+}
+
+void tst_Practice::drill_splitHintAfterAMiss_data()
+{
+    QTest::addColumn<QString>("character");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("hint");
+    QTest::addRow("wrong") << "汉"
+                           << "ix"
+                           << "氵I 又C，识别码 Y";
+    QTest::addRow("skipped") << "汉"
+                             << ""
+                             << "氵I 又C，识别码 Y";
+    QTest::addRow("right") << "汉"
+                           << "icy"
+                           << "";
+    QTest::addRow("no identification letter") << "键"
+                                              << "q"
+                                              << "钅Q 彐V 二F 廴P";
+    // A split proven for another code than the dataset's is no hint.
+    QTest::addRow("another code") << "好"
+                                  << "x"
+                                  << "";
+    QTest::addRow("no split") << "地"
+                              << "x"
+                              << "";
+}
+
+void tst_Practice::drill_splitHintAfterAMiss()
+{
+    QFETCH(QString, character);
+    QFETCH(QString, typed);
+    QFETCH(QString, hint);
+    PracticeBundle bundle;
+    const KZORModel model;
+    const split::SplitFile splits
+        = split::SplitFile::fromBytes("# splits\n"
+                                      "汉\t86\ticy\ty\t氵:i:0,1,2\t又:c:3,4\n"
+                                      "键\t86\tqvfp\t-\t钅:q:0,1,2,3,4\t彐:v:5,6,7\t二:f:8,9\t"
+                                      "廴:p:10,11\n"
+                                      "好\t86\tvbx\tx\t女:v:0,1,2\t子:b:3,4,5\n");
+    Schedule schedule;
+    DrillSession session(model, schedule, deckOf({ character }), true, 1, {}, nullptr, &splits);
+    const Verdict verdict = typed.isEmpty() ? session.skip() : session.answer(typed, 500);
+    QCOMPARE(verdict.splitHint, hint);
 }
 
 QTEST_GUILESS_MAIN(tst_Practice)

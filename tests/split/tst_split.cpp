@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Qelvo: learn and look up Wubi codes.
 #include "Splitter.h"
+#include "split/RootFile.h"
 #include "split/SplitFile.h"
 #include "strokes/StrokePack.h"
 #include "support/LookupRun.h"
@@ -56,6 +57,10 @@ private slots:
     void splitFile_readsOnlyWellFormedLines();
     void qelvoSplit_data();
     void qelvoSplit();
+    void builtRootFile_everyRootOfBothTablesOnItsOwnCard_data();
+    void builtRootFile_everyRootOfBothTablesOnItsOwnCard();
+    void rootFile_readsWellFormedLinesOnly_data();
+    void rootFile_readsWellFormedLinesOnly();
 };
 
 // The encoding proof over everything the build shows: each split's roots are roots of their
@@ -399,6 +404,102 @@ void TestSplit::qelvoSplit()
     QVERIFY2(process.exitCode() == exitCode, error.constData());
     // A usage error names the usage; anything else says nothing on standard error.
     QCOMPARE(error.contains("usage: qelvo split"), exitCode == 2);
+}
+
+void TestSplit::builtRootFile_everyRootOfBothTablesOnItsOwnCard_data()
+{
+    QTest::addColumn<bool>("is86");
+    QTest::addRow("86") << true;
+    QTest::addRow("98") << false;
+}
+
+// The root drill's file holds each root of the committed table once, on a card that no
+// character and no other root of the version uses.
+void TestSplit::builtRootFile_everyRootOfBothTablesOnItsOwnCard()
+{
+    QFETCH(bool, is86);
+    QString error;
+    const split::RootFile file(builtFile(u"Qelvo_roots.txt"_s), &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QSet<QString> expected;
+    const QByteArray table = readAll(
+        QStringLiteral(QELVO_SPLIT_TOOL_DIR "/roots%1.txt").arg(is86 ? u"86"_s : u"98"_s));
+    for (const QByteArray &line : table.split('\n')) {
+        const QList<QByteArray> fields = line.split('\t');
+        if (!line.startsWith('#') && fields.size() >= 3)
+            expected.insert(QString::fromUtf8(fields[1]) + QString::fromUtf8(fields[0]));
+    }
+    QSet<QString> read;
+    QSet<QString> cards;
+    QSet<QChar> keys;
+    for (const split::KeyRoot &root : file.roots(is86)) {
+        read.insert(root.root + root.key);
+        keys.insert(root.key);
+        const QList<uint> points = root.card.toUcs4();
+        QCOMPARE(points.size(), 1);
+        QVERIFY2(points[0] >= 0xF0000 && points[0] < 0x10FF00, qPrintable(root.root));
+        QVERIFY2(!cards.contains(root.card), qPrintable(root.root));
+        cards.insert(root.card);
+        QCOMPARE(file.rootOfCard(root.card, is86)->root, root.root);
+    }
+    QCOMPARE(read, expected);
+    QCOMPARE(keys.size(), 25);
+    QCOMPARE(file.keys(is86).size(), 25);
+}
+
+void TestSplit::rootFile_readsWellFormedLinesOnly_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QStringList>("roots86"); // root and key
+    QTest::addColumn<QStringList>("roots98");
+    QTest::addColumn<bool>("malformed");
+    QTest::addRow("both versions")
+        << "# header\n86\tg\t王\tkey-name\thhsh\t𤣩 ⺩\n98\tg\t五\tcharacter\n"_ba
+        << QStringList { u"王g"_s } << QStringList { u"五g"_s } << false;
+    QTest::addRow("bad lines left out")
+        << "86\tz\t王\tkey-name\n86\tg\t王\tnone\n86\tgg\t王\troot\n87\tg\t王\troot\n86\tg\n"
+           "86\tg\t\troot\n86\tf\t土\tkey-name\n"_ba
+        << QStringList { u"土f"_s } << QStringList() << false;
+    QTest::addRow("a root twice on a key, once on another")
+        << "86\ti\t氵\troot\n86\ti\t氵\troot\n86\tu\t氵\troot\n"_ba
+        << QStringList { u"氵i"_s, u"氵u"_s } << QStringList() << false;
+    QTest::addRow("comments only") << "# nothing\n\n"_ba << QStringList() << QStringList() << true;
+    QTest::addRow("empty") << QByteArray() << QStringList() << QStringList() << true;
+    QTest::addRow("not text") << "\xff\xfe\x00\x01"_ba << QStringList() << QStringList() << true;
+}
+
+void TestSplit::rootFile_readsWellFormedLinesOnly()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QStringList, roots86);
+    QFETCH(QStringList, roots98);
+    QFETCH(bool, malformed);
+    QString error;
+    const split::RootFile file = split::RootFile::fromBytes(text, &error);
+    QCOMPARE(file.isEmpty(), malformed);
+    QCOMPARE(error.isEmpty(), !malformed);
+    for (const bool is86 : { true, false }) {
+        QStringList read;
+        QSet<QString> cards;
+        for (const split::KeyRoot &root : file.roots(is86)) {
+            read << root.root + root.key;
+            // A card each, the same root on two keys too, that finds its own root again.
+            QVERIFY2(!cards.contains(root.card), qPrintable(root.root + root.key));
+            cards.insert(root.card);
+            QCOMPARE(file.rootOfCard(root.card, is86)->key, root.key);
+        }
+        QCOMPARE(read, is86 ? roots86 : roots98);
+    }
+    // The other forms that are glyphs, not the decomposition data's numbers.
+    if (const split::KeyRoot *king = file.find(u"王", true))
+        QCOMPARE(king->forms, (QStringList { u"𤣩"_s, u"⺩"_s }));
+    // A root's card is the same in each file; a key's card is the key's.
+    if (const split::KeyRoot *water = file.find(u"氵", true))
+        QCOMPARE(water->card, u"\U000F6C35"_s);
+    for (const QChar key : { u'a', u'y' })
+        QCOMPARE(split::RootFile::keyOfCard(split::RootFile::cardOfKey(key)), key);
+    QVERIFY(split::RootFile::cardOfKey(u'z').isEmpty());
+    QVERIFY(split::RootFile::keyOfCard(u"王").isNull());
 }
 
 QTEST_GUILESS_MAIN(TestSplit)

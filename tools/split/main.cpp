@@ -88,6 +88,105 @@ QString percent(const Tally &tally)
         .arg(tally.characters ? 100.0 * tally.split / tally.characters : 0.0, 0, 'f', 1);
 }
 
+// The keys of each version's object in the order the dataset file gives them, which is the
+// learner's order (the standard list's levels, then frequency); QJsonObject sorts its keys.
+QHash<QString, QStringList> keysInFileOrder(QByteArrayView json)
+{
+    QHash<QString, QStringList> order;
+    QString version;
+    int depth = 0;
+    qsizetype i = 0;
+    const auto readString = [&json, &i] {
+        QByteArray text;
+        for (++i; i < json.size() && json[i] != '"'; ++i) {
+            if (json[i] == '\\' && i + 1 < json.size())
+                ++i; // the dataset's keys are characters; an escape keeps its byte
+            text += json[i];
+        }
+        return QString::fromUtf8(text);
+    };
+    for (; i < json.size(); ++i) {
+        const char c = json[i];
+        if (c == '{' || c == '[') {
+            ++depth;
+        } else if (c == '}' || c == ']') {
+            --depth;
+        } else if (c == '"') {
+            const QString text = readString();
+            qsizetype next = i + 1;
+            while (next < json.size() && QChar::fromLatin1(json[next]).isSpace())
+                ++next;
+            const bool isKey = next < json.size() && json[next] == ':';
+            if (isKey && depth == 1)
+                version = text;
+            else if (isKey && depth == 2)
+                order[version].append(text);
+        }
+    }
+    return order;
+}
+
+// Where the characters of one version fail, for the report.
+struct Failures
+{
+    QMap<int, Tally> byLevel; // 0: the whole dataset
+    QMap<QString, int> reasons;
+    QMap<QString, int> levelOneReasons;
+    QStringList firstLevelOne; // "字 code: reason", in the dataset's order
+};
+
+constexpr int firstFailuresShown = 20;
+constexpr int reasonsShown = 5;
+
+// The coverage table, the most common reasons and the first level-one failures, in Markdown.
+QByteArray markdownReport(const QMap<QString, Failures> &versions)
+{
+    QString out = QStringLiteral(
+        "## Splits into roots\n\n"
+        "Written by the build's split tool (`qelvo_split_gen --report`): a character counts as "
+        "split when a split of its strokes into the version's roots encodes to its full code in "
+        "the dataset. Levels are those of the standard list (level one: 3,500 characters, level "
+        "two: 3,000).\n\n"
+        "| Version | Level one | Level two | Whole dataset |\n|---|---|---|---|\n");
+    for (auto it = versions.begin(); it != versions.end(); ++it)
+        out += QStringLiteral("| %1 | %2 | %3 | %4 |\n")
+                   .arg(it.key(), percent(it->byLevel.value(1)), percent(it->byLevel.value(2)),
+                       percent(it->byLevel.value(0)));
+
+    // The reasons most common over both versions' whole datasets.
+    QMap<QString, int> overall;
+    for (const Failures &failures : versions) {
+        for (auto reason = failures.reasons.begin(); reason != failures.reasons.end(); ++reason)
+            overall[reason.key()] += reason.value();
+    }
+    QList<std::pair<int, QString>> ranked;
+    for (auto reason = overall.begin(); reason != overall.end(); ++reason)
+        ranked.append({ reason.value(), reason.key() });
+    std::sort(ranked.begin(), ranked.end(),
+        [](const auto &a, const auto &b) { return a.first > b.first; });
+    out += QStringLiteral("\n### The most common reasons a character has no split\n\n| Reason |");
+    for (auto it = versions.begin(); it != versions.end(); ++it)
+        out += QStringLiteral(" %1 level one | %1 whole |").arg(it.key());
+    out += QStringLiteral("\n|---|") + QStringLiteral("---|---|").repeated(versions.size()) + u'\n';
+    for (qsizetype r = 0; r < std::min<qsizetype>(reasonsShown, ranked.size()); ++r) {
+        out += QStringLiteral("| ") + ranked[r].second + QStringLiteral(" |");
+        for (const Failures &failures : versions)
+            out += QStringLiteral(" %1 | %2 |")
+                       .arg(failures.levelOneReasons.value(ranked[r].second))
+                       .arg(failures.reasons.value(ranked[r].second));
+        out += u'\n';
+    }
+
+    out += QStringLiteral("\n### The first level-one characters without a split, by frequency\n");
+    for (auto it = versions.begin(); it != versions.end(); ++it) {
+        out += QStringLiteral("\n%1: ").arg(it.key());
+        out += it->firstLevelOne.isEmpty() ? QStringLiteral("none")
+                                           : it->firstLevelOne.join(QStringLiteral("; "));
+        out += u'\n';
+    }
+    return out.toUtf8();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -120,8 +219,12 @@ int main(int argc, char *argv[])
     const QCommandLineOption failures(QStringLiteral("failures"),
         QStringLiteral("Where to list every character without a split, and why."),
         QStringLiteral("file"));
+    const QCommandLineOption report(QStringLiteral("report"),
+        QStringLiteral("Where to write the coverage report (Markdown): the share split per "
+                       "level and version, the most common reasons and the first failures."),
+        QStringLiteral("file"));
     parser.addOptions({ package, integrity, name, roots86, roots98, components, dataset, strokes,
-        facts, output, failures });
+        facts, output, failures, report });
     parser.process(app);
     for (const auto &option : { package, integrity, name, roots86, roots98, components, dataset,
              strokes, facts, output }) {
@@ -162,6 +265,7 @@ int main(int argc, char *argv[])
     if (!datasetText)
         return fail(error);
     const QJsonObject codes = QJsonDocument::fromJson(*datasetText).object();
+    const QHash<QString, QStringList> fileOrder = keysInFileOrder(*datasetText);
     const strokes::StrokePack pack(parser.value(strokes));
     if (pack.isEmpty())
         return fail(QStringLiteral("no stroke data in ") + parser.value(strokes));
@@ -181,6 +285,7 @@ int main(int argc, char *argv[])
                          .arg(parser.value(name))
                          .toUtf8();
     QByteArray failed;
+    QMap<QString, Failures> versions;
     for (const QString &version : tables.keys()) {
         const split::RootTable &table = tables[version];
         split::Splitter splitter(table, decompositions, [&pack](const QString &part) {
@@ -188,12 +293,13 @@ int main(int argc, char *argv[])
             return glyph ? glyph->strokeCount() : -1;
         });
         const QJsonObject words = codes.value(version).toObject();
-        QMap<int, Tally> byLevel; // 0: the whole dataset
-        QMap<QString, int> reasons;
-        QMap<QString, int> levelOneReasons;
-        for (auto it = words.begin(); it != words.end(); ++it) {
-            const QString character = it.key();
-            if (character.toUcs4().size() != 1)
+        Failures &tally = versions[version];
+        QMap<int, Tally> &byLevel = tally.byLevel;
+        QMap<QString, int> &reasons = tally.reasons;
+        QMap<QString, int> &levelOneReasons = tally.levelOneReasons;
+        for (const QString &character : fileOrder.value(version)) {
+            const auto it = words.constFind(character);
+            if (character.toUcs4().size() != 1 || it == words.constEnd())
                 continue;
             const int level = levels.value(character);
             {
@@ -217,6 +323,11 @@ int main(int argc, char *argv[])
                     ++reasons[reason];
                     if (level == 1)
                         ++levelOneReasons[reason];
+                    if (level == 1 && tally.firstLevelOne.size() < firstFailuresShown)
+                        tally.firstLevelOne.append(
+                            QStringLiteral("%1 %2: %3")
+                                .arg(character,
+                                    fullCodes(it.value().toArray()).join(u' ').toUpper(), reason));
                     failed += QStringLiteral("%1\t%2\t%3\t%4\t%5\n")
                                   .arg(version, character, QString::number(level),
                                       fullCodes(it.value().toArray()).join(u' '), result.reason)
@@ -240,6 +351,13 @@ int main(int argc, char *argv[])
         if (!list.open(QIODevice::WriteOnly) || list.write(failed) != failed.size()
             || !list.commit())
             return fail(QStringLiteral("cannot write ") + parser.value(failures));
+    }
+    if (parser.isSet(report)) {
+        const QByteArray text = markdownReport(versions);
+        QSaveFile reportFile(parser.value(report));
+        if (!reportFile.open(QIODevice::WriteOnly) || reportFile.write(text) != text.size()
+            || !reportFile.commit())
+            return fail(QStringLiteral("cannot write ") + parser.value(report));
     }
     return 0;
 }
