@@ -201,23 +201,32 @@ void TestMenus::language_changesAtOnceFromMeTab()
         QTest::mouseClick(button, Qt::LeftButton);
     };
 
-    choose(QStringLiteral("English"));
-    const QStringList english { "Wubi 86", "Wubi 98", "Learn", "Me" };
-    QTRY_COMPARE_WITH_TIMEOUT(tabTitles(tabs), english, 10000);
-    QCOMPARE(menuTitles(m_window->menuBar()), QStringList({ "File", "Help" }));
-    // The screens retranslate on the LanguageChange event, which Qt posts.
-    QTRY_COMPARE_WITH_TIMEOUT(me->cell(0, 3)->text(), u"Language", 10000);
-    QCOMPARE(me->cell(0, 3)->detailText(), u"English");
-    QCOMPARE(me->cell(0, 0)->text(), u"Favourites");
-    QCOMPARE(KZORUserDefaults::shared().appLanguage(), kit::translations::Choice::english);
-
-    choose(QStringLiteral("中文"));
-    const QStringList chinese { "86版", "98版", "学习", "我的" };
-    QTRY_COMPARE_WITH_TIMEOUT(tabTitles(tabs), chinese, 10000);
-    QCOMPARE(menuTitles(m_window->menuBar()), QStringList({ "文件(F)", "帮助(H)" }));
-    QTRY_COMPARE_WITH_TIMEOUT(me->cell(0, 3)->text(), u"语言", 10000);
-    QCOMPARE(me->cell(0, 3)->detailText(), u"中文");
-    QCOMPARE(KZORUserDefaults::shared().appLanguage(), kit::translations::Choice::chinese);
+    // English, then back: each choice is seen at once, without a restart, and kept.
+    struct Expected
+    {
+        QString choice;
+        QStringList tabs;
+        QStringList menus;
+        QString languageRow;
+        QString favouritesRow;
+        kit::translations::Choice stored;
+    };
+    const Expected steps[] = {
+        { "English", { "Wubi 86", "Wubi 98", "Learn", "Me" }, { "File", "Help" }, "Language",
+            "Favourites", kit::translations::Choice::english },
+        { "中文", { "86版", "98版", "学习", "我的" }, { "文件(F)", "帮助(H)" }, "语言", "收藏夹",
+            kit::translations::Choice::chinese },
+    };
+    for (const Expected &step : steps) {
+        choose(step.choice);
+        QTRY_COMPARE_WITH_TIMEOUT(tabTitles(tabs), step.tabs, 10000);
+        QCOMPARE(menuTitles(m_window->menuBar()), step.menus);
+        // The screens retranslate on the LanguageChange event, which Qt posts.
+        QTRY_COMPARE_WITH_TIMEOUT(me->cell(0, 3)->text(), step.languageRow, 10000);
+        QCOMPARE(me->cell(0, 3)->detailText(), step.choice);
+        QCOMPARE(me->cell(0, 0)->text(), step.favouritesRow);
+        QCOMPARE(KZORUserDefaults::shared().appLanguage(), step.stored);
+    }
 }
 
 QTEST_MAIN(TestMenus)
