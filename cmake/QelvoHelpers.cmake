@@ -167,6 +167,10 @@ endfunction()
 
 # qelvo_add_test(name SOURCES ... LINKS ...): one Qt Test program, registered with CTest and
 # run on the offscreen platform.
+# Every test starts in the program's own language, whatever the desktop of the one running it
+# speaks; a test of the English sets its own.
+set(QELVO_TEST_LANGUAGE "LANG=C.UTF-8;LANGUAGE=;LC_ALL=;LC_MESSAGES=")
+
 function(qelvo_add_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LINKS;ENVIRONMENT" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
@@ -181,7 +185,7 @@ function(qelvo_add_test name)
     add_test(NAME ${name} COMMAND ${QELVO_RUN_ISOLATED} $<TARGET_FILE:${name}>)
     # Only the test of the launch picture shows it; everything else starts on the screen itself.
     set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QELVO_SKIP_LAUNCH_SCREEN=1;${ARG_ENVIRONMENT}"
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QELVO_SKIP_LAUNCH_SCREEN=1;${QELVO_TEST_LANGUAGE};${ARG_ENVIRONMENT}"
         TIMEOUT 300)
 endfunction()
 

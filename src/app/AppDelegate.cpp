@@ -7,12 +7,14 @@
 #include "kit/FirstFrame.h"
 #include "kit/ShortcutOverview.h"
 #include "kit/TabBarController.h"
+#include "kit/Translations.h"
 #include "kit/Window.h"
 #include "services/IAppleServiceUtil.h"
 #include "store/KZORConstants.h"
 #include "store/KZORLinks.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStyleFactory>
@@ -51,25 +53,33 @@ void AppDelegate::buildMenu(kit::Window *window)
 {
     QMenuBar *bar = window->menuBar();
 
-    QMenu *file = bar->addMenu(QStringLiteral("文件(&F)"));
-    QAction *search = file->addAction(QStringLiteral("搜索"));
+    QMenu *file = bar->addMenu(QString());
+    QAction *search = file->addAction(QString());
     search->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     QObject::connect(search, &QAction::triggered, window, [window] {
         if (auto *tabs = qobject_cast<kit::TabBarController *>(window->rootViewController()))
             tabs->showSearch();
     });
     file->addSeparator();
-    QAction *quit = file->addAction(QStringLiteral("退出"));
+    QAction *quit = file->addAction(QString());
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     quit->setMenuRole(QAction::QuitRole);
     QObject::connect(quit, &QAction::triggered, window, &QWidget::close);
 
-    QMenu *help = bar->addMenu(QStringLiteral("帮助(&H)"));
-    QAction *source = help->addAction(QStringLiteral("Qelvo 源代码"));
+    QMenu *help = bar->addMenu(QString());
+    QAction *source = help->addAction(QString());
     QObject::connect(source, &QAction::triggered, window, &AppDelegate::showHelp);
-    QAction *keys = help->addAction(QStringLiteral("键盘快捷键"));
+    QAction *keys = help->addAction(QString());
     keys->setShortcuts({ QKeySequence(Qt::CTRL | Qt::Key_Slash), QKeySequence(Qt::Key_F1) });
     QObject::connect(keys, &QAction::triggered, window, &AppDelegate::showShortcutOverview);
+    kit::translations::keepTranslated(bar, [file, search, quit, help, source, keys] {
+        file->setTitle(QCoreApplication::translate("AppDelegate", "文件(&F)"));
+        search->setText(QCoreApplication::translate("AppDelegate", "搜索"));
+        quit->setText(QCoreApplication::translate("AppDelegate", "退出"));
+        help->setTitle(QCoreApplication::translate("AppDelegate", "帮助(&H)"));
+        source->setText(QCoreApplication::translate("AppDelegate", "Qelvo 源代码"));
+        keys->setText(QCoreApplication::translate("AppDelegate", "键盘快捷键"));
+    });
 }
 
 void AppDelegate::buildMenuAfterFirstFrame(kit::Window *window)

@@ -20,23 +20,25 @@ namespace {
 // What the command says, each in one place.
 QString unknownOption(const QString &option)
 {
-    return QStringLiteral("未知选项 %1").arg(option);
+    return QCoreApplication::translate("CardCommand", "未知选项 %1").arg(option);
 }
 QString datasetMissing()
 {
-    return QStringLiteral("没能载入编码数据");
+    return QCoreApplication::translate("CardCommand", "没能载入编码数据");
 }
 QString noCode(const QString &word, const QString &version)
 {
-    return QStringLiteral("“%1”在%2版中没有编码").arg(word, version);
+    return QCoreApplication::translate("CardCommand", "“%1”在%2版中没有编码").arg(word, version);
 }
 QString noPhraseCode(const QString &word, const QString &version)
 {
-    return QStringLiteral("“%1”里有%2版中没有编码的字，拼不出词组的编码").arg(word, version);
+    return QCoreApplication::translate(
+        "CardCommand", "“%1”里有%2版中没有编码的字，拼不出词组的编码")
+        .arg(word, version);
 }
 QString notDrawn()
 {
-    return QStringLiteral("没能画出图片");
+    return QCoreApplication::translate("CardCommand", "没能画出图片");
 }
 
 // The line of a message, after the command's name.

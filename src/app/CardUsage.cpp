@@ -2,6 +2,9 @@
 // Qelvo: learn and look up Wubi codes.
 #include "app/CardUsage.h"
 
+#include "kit/Translations.h"
+
+#include <QCoreApplication>
 #include <QStringBuilder>
 
 namespace card {
@@ -13,29 +16,29 @@ QByteArray usageSynopsis()
 
 QByteArray usageLine()
 {
-    return QByteArrayLiteral("usage: ") + usageSynopsis() + '\n';
+    return kit::translations::usageLine(usageSynopsis());
 }
 
 QByteArray helpText()
 {
     return usageLine()
-        + QByteArrayLiteral(
+        + QCoreApplication::translate("card::CardUsage",
             "\n"
-            "Writes the share picture of WORD's detail to FILE.png: the word with its code badges\n"
-            "and facts, one row per code with its keys, and the footer with the QR code of the\n"
-            "download page. WORD is a character or a phrase: a phrase of the version's table\n"
-            "has the table's code, any other the one the phrase rule builds from its\n"
-            "characters' codes. Needs no display.\n"
+            "把 WORD 详情页的分享图片写到 "
+            "FILE.png：字与它的编码标签和资料，每个编码一行及其按键，\n"
+            "还有带下载页二维码的页脚。WORD "
+            "是一个字或一个词组，词组的编码由其中各字的编码按词组规则\n"
+            "组成。不需要显示器。\n"
             "\n"
-            "  --98        use the 98 version (default: 86)\n"
-            "  -o FILE     where to write the picture; its suffix picks the format (.png, .jpg,\n"
-            "              ...), and - writes a PNG to the standard output\n"
-            "  -h, --help  print this help\n"
-            "  --          end of options: a WORD that begins with - follows it\n"
+            "  --98        用98版（默认86版）\n"
+            "  -o FILE     图片写到哪里；后缀决定格式（.png、.jpg……），- 把 PNG 写到标准输出\n"
+            "  -h, --help  打印这段帮助\n"
+            "  --          选项到此为止：以 - 开头的 WORD 放在它后面\n"
             "\n"
-            "Exit status: 0 when the picture is written; 1 when WORD has no code in the version,\n"
-            "the dataset cannot be loaded or the file cannot be written (with a message); 2 for a\n"
-            "missing or unknown argument (with the usage line).\n");
+            "退出状态：图片写出时为 0；WORD "
+            "在这个版本中没有编码、编码数据无法载入或文件无法写出时为 1\n"
+            "（并说明原因）；参数缺少或未知时为 2（并打印用法）。\n")
+              .toUtf8();
 }
 
 } // namespace card

@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 
 #include "app/CardUsage.h"
+#include "kit/Translations.h"
 #include "practice/DrillCommand.h"
 #include "search/LookupCommand.h"
 #include "split/SplitCommand.h"
@@ -93,16 +94,21 @@ Route windowRoute(const QStringList &arguments)
                 continue;
             if (isOneOf(name, qtOptionsWithValue)) {
                 if (!valueGiven && ++i >= arguments.size())
-                    return fault(QStringLiteral("选项 %1 后面缺少值").arg(shown(argument)));
+                    return fault(QCoreApplication::translate(
+                        "commandline::CommandLine", "选项 %1 后面缺少值")
+                                     .arg(shown(argument)));
                 continue;
             }
-            return fault(QStringLiteral("未知选项 %1").arg(shown(argument)));
+            return fault(QCoreApplication::translate("commandline::CommandLine", "未知选项 %1")
+                             .arg(shown(argument)));
         }
         if (isWindowAddress(argument))
             continue;
         if (i == 0)
-            return fault(QStringLiteral("没有“%1”这个命令").arg(shown(argument)));
-        return fault(QStringLiteral("不认识的参数“%1”").arg(shown(argument)));
+            return fault(QCoreApplication::translate("commandline::CommandLine", "没有“%1”这个命令")
+                             .arg(shown(argument)));
+        return fault(QCoreApplication::translate("commandline::CommandLine", "不认识的参数“%1”")
+                         .arg(shown(argument)));
     }
     return {};
 }
@@ -134,8 +140,10 @@ Route route(const QStringList &arguments)
         if (rest.size() == 1 && isOneOf(rest.constFirst(), commandNames))
             return { Route::Kind::Help, rest.constFirst(), {} };
         if (rest.size() == 1)
-            return fault(QStringLiteral("没有“%1”这个命令").arg(shown(rest.constFirst())));
-        return fault(QStringLiteral("help 只接受一个命令名"));
+            return fault(QCoreApplication::translate("commandline::CommandLine", "没有“%1”这个命令")
+                             .arg(shown(rest.constFirst())));
+        return fault(
+            QCoreApplication::translate("commandline::CommandLine", "help 只接受一个命令名"));
     }
     return windowRoute(arguments);
 }
@@ -143,34 +151,35 @@ Route route(const QStringList &arguments)
 QByteArray usage()
 {
     const QByteArray indent = "       ";
-    return "usage: qelvo [ADDRESS...]\n" + indent + search::lookupUsageSynopsis() + '\n' + indent
-        + practice::drillUsageSynopsis() + '\n' + indent + split::usageSynopsis() + '\n' + indent
-        + strokes::usageSynopsis() + '\n' + indent + card::usageSynopsis() + '\n' + indent
-        + "qelvo help [COMMAND]\n" + indent + "qelvo --version\n";
+    return kit::translations::usageLine("qelvo [ADDRESS...]") + indent
+        + search::lookupUsageSynopsis() + '\n' + indent + practice::drillUsageSynopsis() + '\n'
+        + indent + split::usageSynopsis() + '\n' + indent + strokes::usageSynopsis() + '\n' + indent
+        + card::usageSynopsis() + '\n' + indent + "qelvo help [COMMAND]\n" + indent
+        + "qelvo --version\n";
 }
 
 QByteArray help()
 {
     return usage()
-        + "\n"
-          "Learn and look up Wubi codes, 86 and 98 versions. Without a command, opens the\n"
-          "window; an ADDRESS opens what it names there (qelvo://word/好 a word's detail,\n"
-          "qelvo://search the search), in the Qelvo already running if there is one.\n"
-          "\n"
-          "Commands, which need no display:\n"
-          "  lookup    print the Wubi codes of characters, phrases or codes\n"
-          "  drill     practise typing codes, or the roots' keys, in the terminal, on the\n"
-          "            window's schedule\n"
-          "  split     print characters split into their Wubi roots, each on its key\n"
-          "  strokes   write a character's stroke order as a strip of pictures\n"
-          "  card      write the share picture of a word's detail\n"
-          "  help      print this help, or a command's (qelvo help lookup)\n"
-          "\n"
-          "  -h, --help  print this help\n"
-          "  --version   print the version\n"
-          "\n"
-          "Exit status: 0 on success; 2 for an unknown command or option (with the usage);\n"
-          "each command's help tells the rest.\n";
+        + QCoreApplication::translate("commandline::CommandLine",
+            "\n"
+            "学习和查询五笔编码，86版与98版。不带命令时打开窗口；ADDRESS 在窗口中打开它所指的内容\n"
+            "（qelvo://word/好 一个字的详情，qelvo://search 查询），已有 Qelvo "
+            "在运行时交给它打开。\n"
+            "\n"
+            "命令，都不需要显示器：\n"
+            "  lookup    打印字、词组或编码的五笔编码\n"
+            "  drill     在终端里按窗口的练习计划练习输入编码或字根的键\n"
+            "  split     打印字拆成的五笔字根，以及每个字根的键位\n"
+            "  strokes   把一个字的笔顺写成一条图片\n"
+            "  card      写出一个字详情页的分享图片\n"
+            "  help      打印这段帮助，或某个命令的帮助（qelvo help lookup）\n"
+            "\n"
+            "  -h, --help  打印这段帮助\n"
+            "  --version   打印版本\n"
+            "\n"
+            "退出状态：成功时为 0；命令或选项未知时为 2（并打印用法）；其余见各命令的帮助。\n")
+              .toUtf8();
 }
 
 QByteArray versionLine()

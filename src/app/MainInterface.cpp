@@ -8,21 +8,24 @@
 #include "browse/KZORVersionHomeViewController.h"
 #include "kit/NavigationController.h"
 #include "kit/TabBarController.h"
+#include "kit/Translations.h"
 #include "kit/Window.h"
 #include "learn/KZORLearnViewController.h"
 #include "me/KZORMeViewController.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
 
 namespace {
 
-kit::NavigationController *tab(
-    kit::ViewController *screen, const QString &title, const QString &tabTitle)
+kit::NavigationController *tab(kit::ViewController *screen, const char *title, const char *tabTitle)
 {
-    screen->setTitle(title);
     auto *navigation = new kit::NavigationController(screen);
-    navigation->setTabBarItem(tabTitle);
+    kit::translations::keepTranslated(navigation, [screen, navigation, title, tabTitle] {
+        screen->setTitle(QCoreApplication::translate("MainInterface", title));
+        navigation->setTabBarItem(QCoreApplication::translate("MainInterface", tabTitle));
+    });
     return navigation;
 }
 
@@ -33,10 +36,16 @@ kit::Window *MainInterface::makeWindow()
     AppScreens::install();
     auto *tabs = new kit::TabBarController;
     tabs->setViewControllers({
-        tab(new KZOR86WordViewController, QStringLiteral("五笔86版"), QStringLiteral("86版")),
-        tab(new KZOR98WordViewController, QStringLiteral("五笔98版"), QStringLiteral("98版")),
-        tab(new KZORLearnViewController, QStringLiteral("学习"), QStringLiteral("学习")),
-        tab(new KZORMeViewController, QStringLiteral("我的"), QStringLiteral("我的")),
+        tab(new KZOR86WordViewController, QT_TRANSLATE_NOOP("MainInterface", "五笔86版"),
+            QT_TRANSLATE_NOOP("MainInterface", "86版")),
+        tab(new KZOR98WordViewController, QT_TRANSLATE_NOOP("MainInterface", "五笔98版"),
+            QT_TRANSLATE_NOOP("MainInterface", "98版")),
+        //: The learning tab's title and its name in the tab bar.
+        tab(new KZORLearnViewController, QT_TRANSLATE_NOOP("MainInterface", "学习"),
+            QT_TRANSLATE_NOOP("MainInterface", "学习")),
+        //: The me tab (the user's own settings and favourites): its title and tab name.
+        tab(new KZORMeViewController, QT_TRANSLATE_NOOP("MainInterface", "我的"),
+            QT_TRANSLATE_NOOP("MainInterface", "我的")),
     });
 
     // The menu's search item and the tab bar's search commands open a search over the window.

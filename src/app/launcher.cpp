@@ -15,6 +15,7 @@
 #include "search/DescriptorDevice.h"
 #include "search/LookupCommand.h"
 #include "split/SplitCommand.h"
+#include "store/KZORUserDefaults.h"
 #include "strokes/StrokesUsage.h"
 
 #include <QCoreApplication>
@@ -54,6 +55,7 @@ int runInTerminal(int argc, char *argv[], TerminalCommand command)
     QCoreApplication::setApplicationName(QStringLiteral("Qelvo"));
     QCoreApplication::setOrganizationName(QStringLiteral("Qelvo"));
     QCoreApplication::setOrganizationDomain(QStringLiteral("qelvo.app"));
+    KZORUserDefaults::installChosenLanguage();
     // The dataset's load messages go with the errors, so that the rows on standard output
     // stay rows.
     KZORModel::setMessageOutput(stderr);
@@ -94,27 +96,46 @@ bool print(std::FILE *stream, const QByteArray &text)
     return std::fflush(stream) == 0 && written;
 }
 
-// Prints the help of `command`, or the program's when it is empty.
-int printHelp(char *argv[], const QString &command)
+// The help of lookup, drill and split, which those commands print themselves, as
+// `qelvo lookup --help` does.
+int printCommandHelp(char *argv[], const QString &command)
 {
     char helpOption[] = "--help";
-    // lookup, drill and split print their own help, as `qelvo lookup --help` does.
-    if (command == u"lookup" || command == u"drill" || command == u"split") {
-        QByteArray name = command.toLatin1();
-        char *arguments[] = { argv[0], name.data(), helpOption, nullptr };
-        const TerminalCommand run = command == u"lookup"
-            ? TerminalCommand(&search::runLookupCommand)
-            : command == u"drill" ? TerminalCommand(&practice::runDrillCommand)
-                                  : TerminalCommand(&split::runSplitCommand);
-        return runInTerminal(3, arguments, run);
+    QByteArray name = command.toLatin1();
+    char *arguments[] = { argv[0], name.data(), helpOption, nullptr };
+    const TerminalCommand run = command == u"lookup" ? TerminalCommand(&search::runLookupCommand)
+        : command == u"drill"                        ? TerminalCommand(&practice::runDrillCommand)
+                                                     : TerminalCommand(&split::runSplitCommand);
+    return runInTerminal(3, arguments, run);
+}
+
+// The answers that need no command: the help, the version and the usage faults, in the
+// language of the user's choice.
+int answerItself(int argc, char *argv[], const QStringList &arguments)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Qelvo"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Qelvo"));
+    QCoreApplication::setOrganizationDomain(QStringLiteral("qelvo.app"));
+    KZORUserDefaults::installChosenLanguage();
+    // Routed again now that the messages can be translated.
+    const commandline::Route route = commandline::route(arguments);
+    if (route.kind == commandline::Route::Kind::UsageFault) {
+        print(stderr, "qelvo: " + route.message.toUtf8() + '\n' + commandline::usage());
+        return 2;
     }
-    QByteArray text = commandline::help();
-    if (command == u"strokes")
-        text = strokes::helpText();
-    else if (command == u"card")
-        text = card::helpText();
+    QByteArray text = commandline::versionLine();
+    if (route.kind == commandline::Route::Kind::Help) {
+        text = route.command == u"strokes" ? strokes::helpText()
+            : route.command == u"card"     ? card::helpText()
+                                           : commandline::help();
+    }
     if (!print(stdout, text)) {
-        std::fprintf(stderr, "qelvo: 无法写出帮助：%s\n", std::strerror(errno));
+        const QString what = route.kind == commandline::Route::Kind::Help
+            ? QCoreApplication::translate("launcher", "无法写出帮助：%1")
+            : QCoreApplication::translate("launcher", "无法写出版本：%1");
+        print(stderr,
+            "qelvo: " + what.arg(QString::fromLocal8Bit(std::strerror(errno))).toUtf8() + '\n');
         return 1;
     }
     return 0;
@@ -142,16 +163,12 @@ int main(int argc, char *argv[])
     case commandline::Route::Kind::Split:
         return runInTerminal(argc, argv, &split::runSplitCommand);
     case commandline::Route::Kind::Help:
-        return printHelp(argv, route.command);
+        if (route.command == u"lookup" || route.command == u"drill" || route.command == u"split")
+            return printCommandHelp(argv, route.command);
+        return answerItself(argc, argv, arguments);
     case commandline::Route::Kind::Version:
-        if (!print(stdout, commandline::versionLine())) {
-            std::fprintf(stderr, "qelvo: 无法写出版本：%s\n", std::strerror(errno));
-            return 1;
-        }
-        return 0;
     case commandline::Route::Kind::UsageFault:
-        print(stderr, "qelvo: " + route.message.toUtf8() + '\n' + commandline::usage());
-        return 2;
+        return answerItself(argc, argv, arguments);
     case commandline::Route::Kind::Window:
     case commandline::Route::Kind::Strokes:
     case commandline::Route::Kind::Card:

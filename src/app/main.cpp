@@ -18,6 +18,7 @@
 #include "kit/Window.h"
 #include "model/KZORModel.h"
 #include "search/DescriptorDevice.h"
+#include "store/KZORUserDefaults.h"
 #include "strokes/StrokesCommand.h"
 
 #include <QApplication>
@@ -67,6 +68,9 @@ int runStrokes(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     const CommandMessages messages;
     QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("Qelvo"));
+    QGuiApplication::setOrganizationName(QStringLiteral("Qelvo"));
+    KZORUserDefaults::installChosenLanguage();
     search::DescriptorDevice output(STDOUT_FILENO, QIODevice::WriteOnly);
     search::DescriptorDevice error(STDERR_FILENO, QIODevice::WriteOnly);
     return strokes::runStrokesCommand(app.arguments().mid(2), &output, &error);
@@ -79,6 +83,8 @@ int runCard(int argc, char *argv[])
     const CommandMessages messages;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Qelvo"));
+    QApplication::setOrganizationName(QStringLiteral("Qelvo"));
+    KZORUserDefaults::installChosenLanguage();
     KZORModel::setMessageOutput(stderr);
     QTextStream output(stdout);
     QTextStream error(stderr);
@@ -127,6 +133,7 @@ extern "C" Q_DECL_EXPORT int qelvoGuiMain(int argc, char *argv[])
     QApplication::setOrganizationDomain(QStringLiteral("qelvo.app"));
     // Wayland compositors and X11 docks match the window to its launcher entry by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("app.qelvo.Qelvo"));
+    KZORUserDefaults::installChosenLanguage();
 
     // One Qelvo per user: a later start (a launcher action, an address) hands what it names to
     // the running one and ends.

@@ -50,6 +50,7 @@ RVPageTitleView *KZORVersionHomeViewController::pageTitleView()
 {
     if (!m_pageTitleView) {
         m_pageTitleView = new RVPageTitleView(titleStripFrame(), m_titles, this);
+        m_pageTitleView->setShownTitles(shownTitles());
         m_pageTitleView->setDelegate(this);
     }
     return m_pageTitleView;
@@ -94,9 +95,9 @@ void KZORVersionHomeViewController::clickedSearchItem()
 void KZORVersionHomeViewController::viewDidLoad()
 {
     RVBasePushTransitionVC::viewDidLoad();
-    m_searchItem = new QAction(RVBarIcons::searchIcon(), QStringLiteral("搜索"), this);
+    m_searchItem = new QAction(RVBarIcons::searchIcon(), tr("搜索"), this);
     m_searchItem->setObjectName(QStringLiteral("searchItem"));
-    m_searchItem->setToolTip(QStringLiteral("搜索"));
+    m_searchItem->setToolTip(tr("搜索"));
     connect(
         m_searchItem, &QAction::triggered, this, &KZORVersionHomeViewController::clickedSearchItem);
     setRightBarActions(QList<QAction *> { m_searchItem } + rightBarActions());
@@ -114,6 +115,23 @@ void KZORVersionHomeViewController::showPages()
 {
     pageTitleView()->show();
     pageContentView()->show();
+}
+
+QStringList KZORVersionHomeViewController::shownTitles() const
+{
+    QStringList shown;
+    for (const QString &title : m_titles)
+        shown.append(KZORModel::shownCategoryTitle(title));
+    return shown;
+}
+
+void KZORVersionHomeViewController::retranslate()
+{
+    RVBasePushTransitionVC::retranslate();
+    m_searchItem->setText(tr("搜索"));
+    m_searchItem->setToolTip(tr("搜索"));
+    if (m_pageTitleView)
+        m_pageTitleView->setShownTitles(shownTitles());
 }
 
 kit::ViewController *KZORVersionHomeViewController::childForAppearance() const

@@ -45,12 +45,15 @@ protected:
     KZORVersionHomeViewController(const QStringList &titles, QWidget *parent);
     void viewDidLoad() override;
     kit::ViewController *childForAppearance() const override;
+    void retranslate() override;
     void resizeEvent(QResizeEvent *event) override;
 
     /** Runs in viewDidLoad after the base class and before the views are added. */
     virtual void prepareView() { }
 
 private:
+    /** The category titles in the interface's language. */
+    QStringList shownTitles() const;
     void showPages();
     QRect titleStripFrame() const;
     QRect pageContentFrame() const;

@@ -6,6 +6,7 @@
 #include "kit/BarPainting.h"
 #include "kit/FirstFrame.h"
 #include "kit/NavigationController.h"
+#include "kit/Translations.h"
 #include "model/KZORModel.h"
 #include "rows/RVBarIcons.h"
 #include "rows/RVQuestionListDelegate.h"
@@ -16,6 +17,8 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -30,6 +33,12 @@ constexpr int shuffleButtonMargin = 22;
 class ShuffleButton : public QAbstractButton
 {
 public:
+    void retranslate()
+    {
+        setToolTip(QCoreApplication::translate("KZORWordListViewController", "随机排序 (F5)"));
+        setAccessibleName(QCoreApplication::translate("KZORWordListViewController", "随机排序"));
+    }
+
     explicit ShuffleButton(QWidget *parent) : QAbstractButton(parent)
     {
         setObjectName(QStringLiteral("shuffleButton"));
@@ -37,11 +46,17 @@ public:
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::TabFocus);
         setAttribute(Qt::WA_Hover);
-        setToolTip(QStringLiteral("随机排序 (F5)"));
-        setAccessibleName(QStringLiteral("随机排序"));
+        retranslate();
     }
 
 protected:
+    void changeEvent(QEvent *event) override
+    {
+        QAbstractButton::changeEvent(event);
+        if (event->type() == QEvent::LanguageChange)
+            retranslate();
+    }
+
     // Reached with Tab, it answers Return and Enter as well as Space, as a push button does.
     void keyPressEvent(QKeyEvent *event) override
     {
@@ -88,7 +103,7 @@ protected:
 
 KZORWordListViewController::KZORWordListViewController(const QString &title, QWidget *parent)
     : kit::ViewController(parent), m_refreshControl(new RVRefreshControl(this)),
-      m_shuffleAction(new QAction(RVBarIcons::shuffleIcon(), QStringLiteral("随机排序"), this)),
+      m_shuffleAction(new QAction(RVBarIcons::shuffleIcon(), QString(), this)),
       m_shuffleButton(new ShuffleButton(this))
 {
     setTitle(title);
@@ -100,6 +115,8 @@ KZORWordListViewController::KZORWordListViewController(const QString &title, QWi
     });
 
     m_shuffleAction->setObjectName(QStringLiteral("shuffleAction"));
+    kit::translations::keepTranslated(
+        m_shuffleAction, [this] { m_shuffleAction->setText(tr("随机排序")); });
     m_shuffleAction->setShortcuts({ QKeySequence::Refresh, QKeySequence(Qt::CTRL | Qt::Key_R) });
     // Every list of both home screens has the action; only the one on screen may take the key.
     m_shuffleAction->setShortcutContext(Qt::WindowShortcut);

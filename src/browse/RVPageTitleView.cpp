@@ -123,7 +123,7 @@ RVPageTitleView::RVPageTitleView(const QRect &frame, const QStringList &titles, 
     m_focusRing = new FocusRing(m_content);
     kit::AccessibleTraits traits;
     traits.role = QAccessible::PageTabList;
-    traits.name = [] { return QStringLiteral("分类"); };
+    traits.name = [] { return tr("分类"); };
     kit::setAccessibleTraits(this, std::move(traits));
     // The strip paints the background; the scrolling parts stay transparent over it.
     m_scrollView->viewport()->setAutoFillBackground(false);
@@ -185,7 +185,7 @@ void RVPageTitleView::buildTitleLabels()
 
     qreal x = 0;
     for (int i = 0; i < m_titles.size(); ++i) {
-        auto *label = new QLabel(m_titles.at(i), m_content);
+        auto *label = new QLabel(shownTitle(i), m_content);
         label->setProperty("tag", i);
         label->setFont(font);
         label->setAlignment(Qt::AlignCenter);
@@ -202,7 +202,7 @@ void RVPageTitleView::buildTitleLabels()
         traits.press = [this, i] { titleLabelClicked(i); };
         kit::setAccessibleTraits(label, std::move(traits));
         // The unrounded text width plus the padding, so the indicator can sit exactly inside.
-        const qreal width = metrics.horizontalAdvance(m_titles.at(i)) + titlePadding;
+        const qreal width = metrics.horizontalAdvance(shownTitle(i)) + titlePadding;
         m_titleFrames.append(QRectF(x, 0, width, 0));
         x += width;
         m_titleLabels.append(label);
@@ -210,6 +210,33 @@ void RVPageTitleView::buildTitleLabels()
         setTitleBlend(i, 0);
     }
     m_contentWidth = x;
+}
+
+QString RVPageTitleView::shownTitle(int index) const
+{
+    return m_shownTitles.value(index, m_titles.value(index));
+}
+
+void RVPageTitleView::setShownTitles(const QStringList &shown)
+{
+    m_shownTitles = shown;
+    QFont font = QApplication::font();
+    font.setPixelSize(titleFontSize);
+    const QFontMetricsF metrics(font);
+    qreal x = 0;
+    for (int i = 0; i < m_titleLabels.size(); ++i) {
+        m_titleLabels.at(i)->setText(shownTitle(i));
+        const qreal width = metrics.horizontalAdvance(shownTitle(i)) + titlePadding;
+        m_titleFrames[i] = QRectF(x, 0, width, m_titleFrames.at(i).height());
+        x += width;
+    }
+    m_contentWidth = x;
+    // The indicator moves with its title, which may have grown or shrunk.
+    if (const QRectF current = m_titleFrames.value(m_currentIndex); !current.isNull()) {
+        m_indicatorFrame.setX(current.x() + titlePadding / 2);
+        m_indicatorFrame.setWidth(current.width() - titlePadding);
+    }
+    layoutStrip();
 }
 
 void RVPageTitleView::buildLines()

@@ -57,6 +57,13 @@ public:
     ~RVPageTitleView() override;
 
     const QStringList &titles() const { return m_titles; }
+    /**
+     * Shows `shown` in place of the titles, one for one (a title without one shows itself),
+     * and lays the strip out again for their widths: the titles in the interface's language.
+     */
+    void setShownTitles(const QStringList &shown);
+    /** The text shown for the title at `index`. */
+    QString shownTitle(int index) const;
     int currentIndex() const { return m_currentIndex; }
 
     /** Not owned. A delegate that is a QObject is dropped when it is destroyed; any other
@@ -105,6 +112,7 @@ private:
     void updateLineColors();
 
     const QStringList m_titles;
+    QStringList m_shownTitles;
     int m_currentIndex = 0;
     kit::WeakDelegate<RVPageTitleViewDelegate> m_delegate;
 

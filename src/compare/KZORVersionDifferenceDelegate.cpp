@@ -68,9 +68,9 @@ void KZORVersionDifferenceDelegate::paint(
         index.data(Qt::DisplayRole).toString());
 
     qreal x = rect.left() + margin + 56 + 24;
-    x = paintVersionCode(*painter, x, middle, QStringLiteral(" 86版 "),
+    x = paintVersionCode(*painter, x, middle, tr(" 86版 "),
         index.data(DifferenceRole::Code86).toString(), codeColor1(), option.font);
-    paintVersionCode(*painter, x + 28, middle, QStringLiteral(" 98版 "),
+    paintVersionCode(*painter, x + 28, middle, tr(" 98版 "),
         index.data(DifferenceRole::Code98).toString(), codeColor2(), option.font);
     RVCellPainting::paintDisclosureIndicator(
         *painter, QRectF(rect.right() - margin - 12, rect.top(), 12, rect.height()), opt.palette);

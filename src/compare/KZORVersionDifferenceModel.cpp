@@ -58,7 +58,7 @@ QVariant KZORVersionDifferenceModel::data(const QModelIndex &index, int role) co
     case Qt::DisplayRole:
         return row.word86->word();
     case Qt::AccessibleTextRole:
-        return QStringLiteral("%1，86版 %2，98版 %3")
+        return tr("%1，86版 %2，98版 %3")
             .arg(row.word86->word(), row.word86->codes().back().toUpper(),
                 row.word98->codes().back().toUpper());
     case DifferenceRole::Code86:

@@ -101,7 +101,7 @@ KZORVersionDifferenceViewController::KZORVersionDifferenceViewController(QWidget
 
 QString KZORVersionDifferenceViewController::screenTitle()
 {
-    return QStringLiteral("86版与98版的差异");
+    return tr("86版与98版的差异");
 }
 
 void KZORVersionDifferenceViewController::viewDidLoad()
@@ -116,7 +116,7 @@ void KZORVersionDifferenceViewController::viewDidLoad()
     auto *barLayout = new QHBoxLayout(bar);
     barLayout->setContentsMargins(20, 10, 20, 10);
     auto *commonSwitch = new SwitchButton(
-        QStringLiteral("只看最常用的%1字").arg(KZORVersionDifferenceModel::commonCount), bar);
+        tr("只看最常用的%1字").arg(KZORVersionDifferenceModel::commonCount), bar);
     commonSwitch->setObjectName(QStringLiteral("commonSwitch"));
     m_commonSwitch = commonSwitch;
     m_countLbl = new QLabel(bar);
@@ -162,7 +162,7 @@ void KZORVersionDifferenceViewController::viewDidLoad()
 
 void KZORVersionDifferenceViewController::updateCount()
 {
-    m_countLbl->setText(QStringLiteral("共 %1 字").arg(m_model->rowCount()));
+    m_countLbl->setText(tr("共 %1 字").arg(m_model->rowCount()));
 }
 
 void KZORVersionDifferenceViewController::openRow(const QModelIndex &index)

@@ -5,6 +5,7 @@
 #include "kit/Bundle.h"
 #include "model/KZORModel.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -145,11 +146,11 @@ QString KZORCharacterFactsTable::levelText(int level)
 {
     switch (level) {
     case 1:
-        return QStringLiteral("通用规范一级字");
+        return QCoreApplication::translate("KZORCharacterFacts", "通用规范一级字");
     case 2:
-        return QStringLiteral("通用规范二级字");
+        return QCoreApplication::translate("KZORCharacterFacts", "通用规范二级字");
     case 3:
-        return QStringLiteral("通用规范三级字");
+        return QCoreApplication::translate("KZORCharacterFacts", "通用规范三级字");
     default:
         return {};
     }

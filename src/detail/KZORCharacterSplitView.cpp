@@ -11,6 +11,7 @@
 #include "strokes/StrokePack.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGlyphRun>
 #include <QHBoxLayout>
@@ -61,14 +62,20 @@ std::optional<TailMeaning> tailMeaning(QChar tail)
         QStringLiteral("tre"), QStringLiteral("yui"), QStringLiteral("nbv") };
     static const QString strokes[] = { QStringLiteral("一"), QStringLiteral("丨"),
         QStringLiteral("丿"), QStringLiteral("丶"), QStringLiteral("乙") };
-    static const QString spoken[] = { QStringLiteral("横"), QStringLiteral("竖"),
-        QStringLiteral("撇"), QStringLiteral("点"), QStringLiteral("折") };
-    static const QString shapes[]
-        = { QStringLiteral("左右型"), QStringLiteral("上下型"), QStringLiteral("杂合型") };
+    static const char *const spoken[] = { QT_TRANSLATE_NOOP("KZORCharacterSplitView", "横"),
+        QT_TRANSLATE_NOOP("KZORCharacterSplitView", "竖"),
+        QT_TRANSLATE_NOOP("KZORCharacterSplitView", "撇"),
+        QT_TRANSLATE_NOOP("KZORCharacterSplitView", "点"),
+        QT_TRANSLATE_NOOP("KZORCharacterSplitView", "折") };
+    static const char *const shapes[] = { QT_TRANSLATE_NOOP("KZORCharacterSplitView", "左右型"),
+        QT_TRANSLATE_NOOP("KZORCharacterSplitView", "上下型"),
+        QT_TRANSLATE_NOOP("KZORCharacterSplitView", "杂合型") };
     for (int row = 0; row < 5; ++row) {
         const qsizetype shape = rows[row].indexOf(tail.toLower());
         if (shape >= 0)
-            return TailMeaning { strokes[row], spoken[row], shapes[shape] };
+            return TailMeaning { strokes[row],
+                QCoreApplication::translate("KZORCharacterSplitView", spoken[row]),
+                QCoreApplication::translate("KZORCharacterSplitView", shapes[shape]) };
     }
     return std::nullopt;
 }
@@ -78,7 +85,8 @@ KZORSplitPart rootPart(const split::SplitRoot &root, int index, int position)
     const QString key = QString(root.key).toUpper();
     KZORSplitPart part;
     part.text = root.root + u' ' + key;
-    part.spoken = QStringLiteral("%1，%2 键").arg(root.root, key);
+    part.spoken
+        = QCoreApplication::translate("KZORCharacterSplitView", "%1，%2 键").arg(root.root, key);
     if (position >= 0)
         part.color = codeColor(position);
     part.root = index;
@@ -104,26 +112,34 @@ void addOneRootRest(QList<KZORSplitPart> &parts, const split::CharacterSplit &sp
     if (code.size() < 2)
         return;
     if (code.size() == 4 && code.count(key) == 4) {
-        parts.append(notePart(QStringLiteral("键名 → %1").arg(code),
-            QStringLiteral("键名字根，连打四次 %1").arg(key)));
+        parts.append(
+            notePart(QCoreApplication::translate("KZORCharacterSplitView", "键名 → %1").arg(code),
+                QCoreApplication::translate("KZORCharacterSplitView", "键名字根，连打四次 %1")
+                    .arg(key)));
         return;
     }
     if (code.size() == 4 && code[1] == key && code.endsWith(QStringLiteral("LL"))) {
-        parts.append(notePart(QStringLiteral("单笔画 → %1").arg(code),
-            QStringLiteral("单笔画，%1 %1 加 L L").arg(key)));
+        parts.append(
+            notePart(QCoreApplication::translate("KZORCharacterSplitView", "单笔画 → %1").arg(code),
+                QCoreApplication::translate("KZORCharacterSplitView", "单笔画，%1 %1 加 L L")
+                    .arg(key)));
         return;
     }
-    static const QString places[] = { QStringLiteral("首笔"), QStringLiteral("次笔") };
+    const QString places[] = { QCoreApplication::translate("KZORCharacterSplitView", "首笔"),
+        QCoreApplication::translate("KZORCharacterSplitView", "次笔") };
     const QString rest = code.sliced(1);
     for (qsizetype i = 0; i < rest.size(); ++i) {
         // Three strokes are the first, second and last; two, the first and second.
-        const QString place = i < 2 ? places[i] : QStringLiteral("末笔");
+        const QString place
+            = i < 2 ? places[i] : QCoreApplication::translate("KZORCharacterSplitView", "末笔");
         const QString stroke = strokeName(rest[i]);
         const QString shown = stroke.isEmpty()
             ? QStringLiteral("%1 → %2").arg(place, rest[i])
             : QStringLiteral("%1 %2 %3").arg(place, stroke, rest[i]);
-        parts.append(
-            notePart(shown, QStringLiteral("%1%2，%3").arg(place, stroke, rest[i]), int(i) + 1));
+        parts.append(notePart(shown,
+            QCoreApplication::translate("KZORCharacterSplitView", "%1%2，%3")
+                .arg(place, stroke, rest[i]),
+            int(i) + 1));
     }
 }
 
@@ -219,7 +235,8 @@ public:
         setAttribute(Qt::WA_Hover);
         setFocusPolicy(Qt::StrongFocus);
         setCursor(Qt::PointingHandCursor);
-        setToolTip(QStringLiteral("看 %1 键的字根").arg(keyText()));
+        setToolTip(
+            QCoreApplication::translate("KZORCharacterSplitView", "看 %1 键的字根").arg(keyText()));
         setAccessibleName(part.spoken);
     }
 
@@ -285,14 +302,17 @@ QList<KZORSplitPart> KZORCharacterSplitView::parts(const split::CharacterSplit &
     } else if (!split.tail.isNull() && count < 4) {
         const QString letter = QString(split.tail).toUpper();
         if (const std::optional<TailMeaning> meaning = tailMeaning(split.tail)) {
-            parts.append(notePart(
-                QStringLiteral("末笔 %1，%2 → %3").arg(meaning->stroke, meaning->shape, letter),
-                QStringLiteral("末笔%1，%2，识别码 %3")
-                    .arg(meaning->spokenStroke, meaning->shape, letter),
-                count));
+            parts.append(
+                notePart(QCoreApplication::translate("KZORCharacterSplitView", "末笔 %1，%2 → %3")
+                             .arg(meaning->stroke, meaning->shape, letter),
+                    QCoreApplication::translate("KZORCharacterSplitView", "末笔%1，%2，识别码 %3")
+                        .arg(meaning->spokenStroke, meaning->shape, letter),
+                    count));
         } else {
-            parts.append(notePart(QStringLiteral("识别码 %1").arg(letter),
-                QStringLiteral("识别码 %1").arg(letter), count));
+            parts.append(notePart(
+                QCoreApplication::translate("KZORCharacterSplitView", "识别码 %1").arg(letter),
+                QCoreApplication::translate("KZORCharacterSplitView", "识别码 %1").arg(letter),
+                count));
         }
     }
     return parts;
@@ -311,14 +331,15 @@ QList<QColor> KZORCharacterSplitView::rootColors(const split::CharacterSplit &sp
 QString KZORCharacterSplitView::describe(const std::optional<split::CharacterSplit> &split)
 {
     if (!split)
-        return QStringLiteral("暂无拆分");
+        return QCoreApplication::translate("KZORCharacterSplitView", "暂无拆分");
     QStringList roots;
     QStringList rest;
     for (const KZORSplitPart &part : parts(*split))
         (part.root >= 0 ? roots : rest).append(part.text);
     QString text = roots.join(QStringLiteral(" + "));
     if (!rest.isEmpty())
-        text += QStringLiteral("，") + rest.join(QStringLiteral("，"));
+        text += QCoreApplication::translate("KZORCharacterSplitView", "，")
+            + rest.join(QCoreApplication::translate("KZORCharacterSplitView", "，"));
     return text;
 }
 
@@ -334,18 +355,19 @@ KZORCharacterSplitView::KZORCharacterSplitView(const QString &character, bool is
 
     QFont titleFont = font();
     titleFont.setPixelSize(16);
-    m_titleLbl = new QLabel(QStringLiteral("拆分"), this);
+    m_titleLbl = new QLabel(QCoreApplication::translate("KZORCharacterSplitView", "拆分"), this);
     m_titleLbl->setFont(titleFont);
     layout->addWidget(m_titleLbl);
     layout->addSpacing(8);
 
     if (!split) {
-        m_missingLbl = new QLabel(QStringLiteral("暂无拆分"), this);
+        m_missingLbl
+            = new QLabel(QCoreApplication::translate("KZORCharacterSplitView", "暂无拆分"), this);
         m_missingLbl->setObjectName(QStringLiteral("splitMissingLbl"));
         m_missingLbl->setFont(titleFont);
         layout->addWidget(m_missingLbl);
         layout->addStretch(1);
-        setAccessibleName(QStringLiteral("拆分：暂无拆分"));
+        setAccessibleName(QCoreApplication::translate("KZORCharacterSplitView", "拆分：暂无拆分"));
         applyPalette();
         return;
     }
@@ -391,7 +413,7 @@ KZORCharacterSplitView::KZORCharacterSplitView(const QString &character, bool is
 
     auto *report = new RVLinkButton(this);
     report->setObjectName(QStringLiteral("splitReportButton"));
-    report->setText(QStringLiteral("报错"));
+    report->setText(QCoreApplication::translate("KZORCharacterSplitView", "报错"));
     QFont reportFont(font());
     reportFont.setPixelSize(14);
     report->setFont(reportFont);
@@ -400,14 +422,16 @@ KZORCharacterSplitView::KZORCharacterSplitView(const QString &character, bool is
     report->setAttribute(Qt::WA_Hover);
     report->setFocusPolicy(Qt::StrongFocus);
     report->setCursor(Qt::PointingHandCursor);
-    report->setToolTip(QStringLiteral("拆分有误？写信告诉我们"));
-    report->setAccessibleName(QStringLiteral("拆分报错"));
+    report->setToolTip(
+        QCoreApplication::translate("KZORCharacterSplitView", "拆分有误？写信告诉我们"));
+    report->setAccessibleName(QCoreApplication::translate("KZORCharacterSplitView", "拆分报错"));
     // A picture cannot send mail.
     kit::leaveOutOfPictures(report);
     connect(report, &QAbstractButton::clicked, this, &KZORCharacterSplitView::reportRequested);
     layout->addWidget(report);
     m_reportButton = report;
-    setAccessibleName(QStringLiteral("拆分：") + spoken.join(QStringLiteral("；")));
+    setAccessibleName(QCoreApplication::translate("KZORCharacterSplitView", "拆分：")
+        + spoken.join(QCoreApplication::translate("KZORCharacterSplitView", "；")));
     applyPalette();
 }
 

@@ -7,6 +7,7 @@
 
 #include "kit/Picturing.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -25,7 +26,8 @@ const QColor markColor(234, 120, 32);
 
 QString versionName(bool is86)
 {
-    return is86 ? QStringLiteral("86版") : QStringLiteral("98版");
+    return is86 ? QCoreApplication::translate("KZOROtherVersionView", "86版")
+                : QCoreApplication::translate("KZOROtherVersionView", "98版");
 }
 
 // The short codes of a version's list, lower-cased: those shorter than its longest code.
@@ -87,20 +89,24 @@ KZOROtherVersionView::KZOROtherVersionView(bool otherIs86, const QStringList &he
     if (other) {
         m_codeTexts = upper(*other);
         if (m_comparison.fullCodeDiffers)
-            m_marks.append(QStringLiteral("全码不同"));
+            m_marks.append(QCoreApplication::translate("KZOROtherVersionView", "全码不同"));
         for (const QString &code : std::as_const(m_comparison.shortOnlyHere))
-            m_marks.append(QStringLiteral("简码 %1 仅%2").arg(code.toUpper(), hereName));
+            m_marks.append(QCoreApplication::translate("KZOROtherVersionView", "简码 %1 仅%2")
+                               .arg(code.toUpper(), hereName));
         for (const QString &code : std::as_const(m_comparison.shortOnlyOther))
-            m_marks.append(QStringLiteral("简码 %1 仅%2").arg(code.toUpper(), there));
+            m_marks.append(QCoreApplication::translate("KZOROtherVersionView", "简码 %1 仅%2")
+                               .arg(code.toUpper(), there));
         if (!m_comparison.hereHasCodes)
-            m_marks.append(QStringLiteral("%1无此字").arg(hereName));
+            m_marks.append(
+                QCoreApplication::translate("KZOROtherVersionView", "%1无此字").arg(hereName));
         else if (m_marks.isEmpty())
-            m_marks.append(QStringLiteral("与%1相同").arg(hereName));
+            m_marks.append(
+                QCoreApplication::translate("KZOROtherVersionView", "与%1相同").arg(hereName));
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::StrongFocus);
-        setToolTip(QStringLiteral("打开%1").arg(there));
+        setToolTip(QCoreApplication::translate("KZOROtherVersionView", "打开%1").arg(there));
     } else {
-        m_marks.append(QStringLiteral("%1无此字").arg(there));
+        m_marks.append(QCoreApplication::translate("KZOROtherVersionView", "%1无此字").arg(there));
         setEnabled(false);
         setFocusPolicy(Qt::NoFocus);
     }
@@ -108,7 +114,7 @@ KZOROtherVersionView::KZOROtherVersionView(bool otherIs86, const QStringList &he
     if (!m_codeTexts.isEmpty())
         spoken.append(m_codeTexts.join(QLatin1Char(' ')));
     spoken.append(m_marks);
-    setText(spoken.join(QStringLiteral("，")));
+    setText(spoken.join(QCoreApplication::translate("KZOROtherVersionView", "，")));
     setAccessibleName(text());
 }
 

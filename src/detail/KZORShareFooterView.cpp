@@ -10,6 +10,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
@@ -92,15 +93,15 @@ KZORShareFooterView *shareFooterView(
     return footer;
 }
 
-const QString &shareQRCodeTitle()
+QString shareQRCodeTitle()
 {
-    static const QString title = QStringLiteral("长按识别二维码下载") + QStringLiteral("Qelvo");
-    return title;
+    return QCoreApplication::translate("KZORShareFooterView", "长按识别二维码下载")
+        + QStringLiteral("Qelvo");
 }
 
 QString shareSubTitleText()
 {
-    return QStringLiteral("支持86版和98版，简体和繁体词库");
+    return QCoreApplication::translate("KZORShareFooterView", "支持86版和98版，简体和繁体词库");
 }
 
 QImage shareQRCodeImage()

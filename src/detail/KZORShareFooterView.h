@@ -49,7 +49,7 @@ KZORShareFooterView *shareFooterView(
     const QImage &picture, const QString &title, const QString &subtitle);
 
 /** The caption under the QR code: "长按识别二维码下载" and the application's name. */
-const QString &shareQRCodeTitle();
+QString shareQRCodeTitle();
 
 /** The second line of every share footer. */
 QString shareSubTitleText();

@@ -33,6 +33,7 @@
 #include "store/KZORUserDefaults.h"
 #include "strokes/StrokeOrderPanel.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QToolButton>
 #include <QTreeView>
@@ -146,7 +147,7 @@ QAction *KZORWordDetailParts::shareItem()
     if (!m_shareItem) {
         // Icons alone, as the system bar items show; the tool tip names them.
         m_shareItem = new QAction(RVBarIcons::shareIcon(), QString(), m_screen);
-        m_shareItem->setToolTip(QStringLiteral("分享"));
+        m_shareItem->setToolTip(QCoreApplication::translate("KZORWordDetailParts", "分享"));
         m_shareItem->setObjectName(QStringLiteral("shareItem"));
         QObject::connect(
             m_shareItem, &QAction::triggered, m_screen, [this] { sharedPageViewWithItem(); });
@@ -158,7 +159,7 @@ QAction *KZORWordDetailParts::infoItem()
 {
     if (!m_infoItem) {
         m_infoItem = new QAction(RVBarIcons::infoIcon(), QString(), m_screen);
-        m_infoItem->setToolTip(QStringLiteral("在线词典"));
+        m_infoItem->setToolTip(QCoreApplication::translate("KZORWordDetailParts", "在线词典"));
         m_infoItem->setObjectName(QStringLiteral("infoItem"));
         QObject::connect(
             m_infoItem, &QAction::triggered, m_screen, [this] { showWordInfoWithItem(); });
@@ -179,8 +180,8 @@ QWidgetAction *KZORWordDetailParts::favoritesItem()
     button->setFixedSize(36, 36);
     button->setFocusPolicy(Qt::TabFocus);
     button->setCursor(Qt::PointingHandCursor);
-    button->setToolTip(QStringLiteral("收藏"));
-    button->setAccessibleName(QStringLiteral("收藏"));
+    button->setToolTip(QCoreApplication::translate("KZORWordDetailParts", "收藏"));
+    button->setAccessibleName(QCoreApplication::translate("KZORWordDetailParts", "收藏"));
     // On while the word is a favourite, said as a check box's state; pressing it from a screen
     // reader is a click, which stores the change (Qt's own toggle would only flip the star).
     kit::AccessibleTraits traits;
@@ -204,7 +205,7 @@ QWidgetAction *KZORWordDetailParts::favoritesItem()
 
     m_favoritesItem = new QWidgetAction(m_screen);
     m_favoritesItem->setObjectName(QStringLiteral("favoritesItem"));
-    m_favoritesItem->setText(QStringLiteral("收藏"));
+    m_favoritesItem->setText(QCoreApplication::translate("KZORWordDetailParts", "收藏"));
     m_favoritesItem->setDefaultWidget(button);
     return m_favoritesItem;
 }
@@ -421,7 +422,8 @@ void KZORWordDetailParts::showSplitKeys(int index)
     const bool is86 = m_is86Word;
     QStringList titles;
     for (const split::SplitRoot &root : roots)
-        titles.append(QStringLiteral("%1 · %2 键").arg(root.root, QString(root.key).toUpper()));
+        titles.append(QCoreApplication::translate("KZORWordDetailParts", "%1 · %2 键")
+                          .arg(root.root, QString(root.key).toUpper()));
     auto *viewer = new kit::ImageViewer(
         int(roots.size()),
         [roots, is86](int page) {
@@ -442,20 +444,26 @@ void KZORWordDetailParts::showSplitKeys(int index)
 QString KZORWordDetailParts::splitReportSubject(const KZORCharacterSplitView &view)
 {
     return RVCommonAPI::displayName()
-        + QStringLiteral(" 拆分报错：%1（%2）")
-              .arg(view.character(), view.is86() ? QStringLiteral("86版") : QStringLiteral("98版"));
+        + QCoreApplication::translate("KZORWordDetailParts", " 拆分报错：%1（%2）")
+              .arg(view.character(),
+                  view.is86() ? QCoreApplication::translate("KZORWordDetailParts", "86版")
+                              : QCoreApplication::translate("KZORWordDetailParts", "98版"));
 }
 
 QString KZORWordDetailParts::splitReportBody(const KZORCharacterSplitView &view)
 {
     const auto &split = view.characterSplit();
-    QString body = QStringLiteral("字：") + view.character() + u'\n';
-    body += QStringLiteral("版本：")
-        + (view.is86() ? QStringLiteral("86版") : QStringLiteral("98版")) + u'\n';
+    QString body
+        = QCoreApplication::translate("KZORWordDetailParts", "字：") + view.character() + u'\n';
+    body += QCoreApplication::translate("KZORWordDetailParts", "版本：")
+        + (view.is86() ? QCoreApplication::translate("KZORWordDetailParts", "86版")
+                       : QCoreApplication::translate("KZORWordDetailParts", "98版"))
+        + u'\n';
     if (split)
-        body += QStringLiteral("编码：") + split->code.toUpper() + u'\n';
-    body += QStringLiteral("拆分：") + KZORCharacterSplitView::describe(split)
-        + QStringLiteral("\n\n");
+        body += QCoreApplication::translate("KZORWordDetailParts", "编码：") + split->code.toUpper()
+            + u'\n';
+    body += QCoreApplication::translate("KZORWordDetailParts", "拆分：")
+        + KZORCharacterSplitView::describe(split) + QStringLiteral("\n\n");
     // Then the feedback mail's own invitation and the lines about this build and machine.
     return body + RVCommonAPI::feedbackBody();
 }
@@ -522,7 +530,9 @@ RVListTitleViewCell KZORWordDetailParts::makeHeaderCell()
         if (!badge.hidden)
             badge.text = codeBadgeText(codes[size_t(i)]);
     }
-    cell.versionLbl.text = m_is86Word ? QStringLiteral(" 86版 ") : QStringLiteral(" 98版 ");
+    cell.versionLbl.text = m_is86Word
+        ? QCoreApplication::translate("KZORWordDetailParts", " 86版 ")
+        : QCoreApplication::translate("KZORWordDetailParts", " 98版 ");
     m_selectedCell = cell;
     return cell;
 }
@@ -547,7 +557,7 @@ KZORWuBiWordViewCell KZORWordDetailParts::makeCodeRow(
     cell.wordHeightConstraint = wordHeight;
     cell.num1Lbl.text = word;
     const QString upper = code.toUpper();
-    cell.num2Lbl.text = QStringLiteral("编码：") + upper;
+    cell.num2Lbl.text = QCoreApplication::translate("KZORWordDetailParts", "编码：") + upper;
     const KZORImgModel &pictures = KZORImgModel::shared();
     for (int i = 0; i < 4; ++i) {
         RVCellImage &image = cell.image(i);
@@ -587,7 +597,9 @@ void KZORWordDetailParts::sharedPageViewWithItem()
     QString word = m_questionModle ? m_questionModle->word() : m_screen->title();
     // The word names the file; a separator in it would name a folder.
     word.replace(QLatin1Char('/'), QLatin1Char('_'));
-    const QString name = word + (m_is86Word ? QStringLiteral("-86版") : QStringLiteral("-98版"))
+    const QString name = word
+        + (m_is86Word ? QCoreApplication::translate("KZORWordDetailParts", "-86版")
+                      : QCoreApplication::translate("KZORWordDetailParts", "-98版"))
         + QStringLiteral(".png");
     kit::presentShareSheet(detailSharePicture(m_tableView), host, name);
 }

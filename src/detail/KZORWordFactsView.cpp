@@ -32,22 +32,22 @@ KZORWordFactsView::KZORWordFactsView(const KZORCharacterFacts &facts, QWidget *p
     if (!facts.readings.isEmpty())
         parts.append(facts.readings.join(QLatin1Char(' ')));
     if (facts.strokes > 0)
-        parts.append(QStringLiteral("%1画").arg(facts.strokes));
+        parts.append(tr("%1画").arg(facts.strokes));
     if (const QString level = KZORCharacterFactsTable::levelText(facts.level); !level.isEmpty())
         parts.append(level);
     m_factsLbl = new QLabel(parts.join(separator), this);
     m_factsLbl->setObjectName(QStringLiteral("factsLbl"));
     m_factsLbl->setTextInteractionFlags(Qt::NoTextInteraction);
     if (facts.level > 0)
-        m_factsLbl->setToolTip(QStringLiteral("《通用规范汉字表》%1")
+        m_factsLbl->setToolTip(tr("《通用规范汉字表》%1")
                                    .arg(KZORCharacterFactsTable::levelText(facts.level).right(3)));
     QFont font = m_factsLbl->font();
     font.setPixelSize(16);
     m_factsLbl->setFont(font);
     layout->addWidget(m_factsLbl);
 
-    addVariants(QStringLiteral("简体"), facts.simplified);
-    addVariants(QStringLiteral("繁体"), facts.traditional);
+    addVariants(tr("简体"), facts.simplified);
+    addVariants(tr("繁体"), facts.traditional);
     layout->addStretch(1);
     applyPalette();
 }

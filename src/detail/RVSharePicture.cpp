@@ -6,6 +6,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QPainter>
@@ -155,7 +156,9 @@ QImage screenshot(QWidget *view)
 
 QString leftOutRowsText(int count)
 {
-    return QStringLiteral("图片已达最大高度，其后 %1 行未画出").arg(count);
+    return QCoreApplication::translate(
+        "RVSharePicture::RVSharePicture", "图片已达最大高度，其后 %1 行未画出")
+        .arg(count);
 }
 
 namespace {

@@ -92,13 +92,12 @@ void KZORDrillTypedView::judge(const QStringList &codes)
 
 void KZORDrillTypedView::announce()
 {
-    QString name = m_typed.isEmpty() ? QStringLiteral("已输入：无")
-                                     : QStringLiteral("已输入：") + spacedLetters(m_typed);
+    QString name = m_typed.isEmpty() ? tr("已输入：无") : tr("已输入：") + spacedLetters(m_typed);
     if (!m_wrong.isEmpty()) {
         QString wrong;
         for (int place : std::as_const(m_wrong))
             wrong += m_typed.at(place);
-        name += QStringLiteral("（%1 不对）").arg(spacedLetters(wrong));
+        name += tr("（%1 不对）").arg(spacedLetters(wrong));
     }
     setAccessibleName(name);
     QAccessibleEvent changed(this, QAccessible::NameChanged);
@@ -172,9 +171,8 @@ void KZORDrillAnswerView::setCodes(const QStringList &codes, bool is86)
     m_pictures.clear();
     QStringList spoken;
     for (const QString &code : codes)
-        spoken << spacedLetters(code) + QStringLiteral("（") + KZORImgModel::describeKeys(code)
-                + QStringLiteral("）");
-    setAccessibleName(QStringLiteral("正确编码：") + spoken.join(QStringLiteral("；")));
+        spoken << spacedLetters(code) + tr("（") + KZORImgModel::describeKeys(code) + tr("）");
+    setAccessibleName(tr("正确编码：") + spoken.join(tr("；")));
     // Every code stays whole, whatever else the screen has to give up.
     setMinimumHeight(sizeHint().height());
     updateGeometry();

@@ -17,6 +17,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -86,7 +87,8 @@ void keepPlace(QLabel *label)
 
 QString retriedText(bool skipped)
 {
-    return skipped ? QStringLiteral("刚才跳过了，再来一次") : QStringLiteral("刚才错了，再来一次");
+    return skipped ? QCoreApplication::translate("KZORDrillViewController", "刚才跳过了，再来一次")
+                   : QCoreApplication::translate("KZORDrillViewController", "刚才错了，再来一次");
 }
 
 QString colourName(const QColor &colour)
@@ -211,7 +213,8 @@ QString cardUnit(const practice::Deck &deck)
 
 QString seconds(qint64 millis)
 {
-    return QString::number(double(millis) / 1000.0, 'f', 1) + QStringLiteral(" 秒");
+    return QString::number(double(millis) / 1000.0, 'f', 1)
+        + QCoreApplication::translate("KZORDrillViewController", " 秒");
 }
 
 QStringList lowerCodes(const QString &character, bool is86)
@@ -244,19 +247,21 @@ KZORDrillViewController::KZORDrillViewController(bool is86, const QString &deckI
         addAction(action);
         return action;
     };
-    m_leaveCommand = addCommand(
-        QStringLiteral("离开练习"), QKeySequence(Qt::Key_Escape), &KZORDrillViewController::leave);
-    addCommand(QStringLiteral("确认或显示答案"), QKeySequence(Qt::Key_Space), [this] {
-        if (m_page == Page::Card)
-            submit();
-    });
+    m_leaveCommand = addCommand(QCoreApplication::translate("KZORDrillViewController", "离开练习"),
+        QKeySequence(Qt::Key_Escape), &KZORDrillViewController::leave);
+    addCommand(QCoreApplication::translate("KZORDrillViewController", "确认或显示答案"),
+        QKeySequence(Qt::Key_Space), [this] {
+            if (m_page == Page::Card)
+                submit();
+        });
     m_deleteCommand
-        = addCommand(QStringLiteral("删去一个字母"), QKeySequence(Qt::Key_Backspace), [this] {
-              if (m_page == Page::Card && !m_typedCode.isEmpty()) {
-                  m_typedCode.chop(1);
-                  m_typed->setTyped(m_typedCode);
-              }
-          });
+        = addCommand(QCoreApplication::translate("KZORDrillViewController", "删去一个字母"),
+            QKeySequence(Qt::Key_Backspace), [this] {
+                if (m_page == Page::Card && !m_typedCode.isEmpty()) {
+                    m_typedCode.chop(1);
+                    m_typed->setTyped(m_typedCode);
+                }
+            });
 }
 
 KZORDrillViewController::~KZORDrillViewController()
@@ -296,7 +301,8 @@ void KZORDrillViewController::viewDidLoad()
         button->setCheckable(true);
         button->setChecked(count == defaultCardCount);
         button->setMinimumWidth(72);
-        button->setAccessibleName(QStringLiteral("%1个字").arg(count));
+        button->setAccessibleName(
+            QCoreApplication::translate("KZORDrillViewController", "%1个字").arg(count));
         m_counts->addButton(button, count);
         countRow->addWidget(button);
     }
@@ -304,8 +310,8 @@ void KZORDrillViewController::viewDidLoad()
     startLayout->addLayout(countRow);
     styleChooser(m_counts, palette());
     startLayout->addSpacing(24);
-    m_startButton
-        = makeButton(QStringLiteral("开始练习"), QStringLiteral("startButton"), startPage);
+    m_startButton = makeButton(QCoreApplication::translate("KZORDrillViewController", "开始练习"),
+        QStringLiteral("startButton"), startPage);
     m_startButton->setMinimumWidth(216);
     stylePrimary(m_startButton);
     connect(m_startButton, &QPushButton::clicked, this,
@@ -379,8 +385,8 @@ void KZORDrillViewController::viewDidLoad()
     }
     styleChooser(m_optionGroup, palette(), false);
     optionsLayout->addLayout(optionGrid);
-    m_confirmButton
-        = makeButton(QStringLiteral("确定"), QStringLiteral("confirmButton"), m_optionsBox);
+    m_confirmButton = makeButton(QCoreApplication::translate("KZORDrillViewController", "确定"),
+        QStringLiteral("confirmButton"), m_optionsBox);
     m_confirmButton->setMinimumWidth(216);
     stylePrimary(m_confirmButton);
     connect(m_confirmButton, &QPushButton::clicked, this, [this] {
@@ -425,7 +431,7 @@ void KZORDrillViewController::viewDidLoad()
     hintRow->addStretch(1);
     answerLayout->addLayout(hintRow);
     m_promptLabel = makeSecondaryLabel(QStringLiteral("continuePrompt"), 13, m_answerBox);
-    m_promptLabel->setText(QStringLiteral("按任意键继续"));
+    m_promptLabel->setText(QCoreApplication::translate("KZORDrillViewController", "按任意键继续"));
     answerLayout->addWidget(m_promptLabel);
     m_answerBox->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     answerAreaLayout->addWidget(m_answerBox);
@@ -438,22 +444,25 @@ void KZORDrillViewController::viewDidLoad()
     auto *summaryLayout = new QVBoxLayout(summary);
     summaryLayout->addStretch(1);
     QLabel *summaryTitle = makeLabel(QStringLiteral("summaryTitle"), 26, QFont::Bold, summary);
-    summaryTitle->setText(QStringLiteral("练习完成"));
+    summaryTitle->setText(QCoreApplication::translate("KZORDrillViewController", "练习完成"));
     summaryLayout->addWidget(summaryTitle);
     summaryLayout->addSpacing(8);
     m_summaryLabel = makeLabel(QStringLiteral("summaryFigures"), 17, QFont::Normal, summary);
     summaryLayout->addWidget(m_summaryLabel);
     summaryLayout->addSpacing(16);
     m_slowestTitle = makeSecondaryLabel(QStringLiteral("slowestTitle"), 14, summary);
-    m_slowestTitle->setText(QStringLiteral("最慢的字（点按看详情）"));
+    m_slowestTitle->setText(
+        QCoreApplication::translate("KZORDrillViewController", "最慢的字（点按看详情）"));
     summaryLayout->addWidget(m_slowestTitle);
     m_slowestRow = new QWidget(summary);
     auto *slowestLayout = new QHBoxLayout(m_slowestRow);
     slowestLayout->setContentsMargins(0, 0, 0, 0);
     summaryLayout->addWidget(m_slowestRow);
     summaryLayout->addSpacing(24);
-    m_againButton = makeButton(QStringLiteral("再练错字"), QStringLiteral("againButton"), summary);
-    m_doneButton = makeButton(QStringLiteral("完成"), QStringLiteral("doneButton"), summary);
+    m_againButton = makeButton(QCoreApplication::translate("KZORDrillViewController", "再练错字"),
+        QStringLiteral("againButton"), summary);
+    m_doneButton = makeButton(QCoreApplication::translate("KZORDrillViewController", "完成"),
+        QStringLiteral("doneButton"), summary);
     m_doneButton->setDefault(true);
     stylePrimary(m_doneButton);
     for (QPushButton *button : { m_againButton, m_doneButton }) {
@@ -473,10 +482,15 @@ void KZORDrillViewController::viewDidLoad()
     // told how it is done.
     kit::AccessibleTraits traits;
     traits.role = QAccessible::Grouping;
-    traits.name = [this] { return QString(m_deck.title + QStringLiteral(" 练习")); };
+    traits.name = [this] {
+        return QString(
+            m_deck.title + QCoreApplication::translate("KZORDrillViewController", " 练习"));
+    };
     kit::setAccessibleTraits(this, std::move(traits));
-    m_character->setAccessibleName(QStringLiteral("要输入的字"));
-    m_verdictLabel->setAccessibleName(QStringLiteral("判定"));
+    m_character->setAccessibleName(
+        QCoreApplication::translate("KZORDrillViewController", "要输入的字"));
+    m_verdictLabel->setAccessibleName(
+        QCoreApplication::translate("KZORDrillViewController", "判定"));
     setDeck(m_deck.id);
 }
 
@@ -500,17 +514,22 @@ void KZORDrillViewController::setDeck(const QString &deckId)
     m_deck = found != decks.cend() ? *found : practice::Deck { deckId, deckId, {} };
     m_session.reset();
     const bool rootDeck = practice::isRootDeck(m_deck);
-    const QString unit = cardUnit(m_deck);
-    m_countTitle->setText(
-        rootDeck ? QStringLiteral("这次练几张") : QStringLiteral("这次练几个") + unit);
+    const bool phraseDeck = cardUnit(m_deck) == u"词";
+    m_countTitle->setText(rootDeck
+            ? QCoreApplication::translate("KZORDrillViewController", "这次练几张")
+            : phraseDeck ? QCoreApplication::translate("KZORDrillViewController", "这次练几个词")
+                         : QCoreApplication::translate("KZORDrillViewController", "这次练几个字"));
     m_startHint->setText(isKeyDeck()
-            ? QStringLiteral(
+            ? QCoreApplication::translate("KZORDrillViewController",
                 "按数字键选出这个键上的字根（可选几个），空格或回车确认（未选时显示答案），"
                 "Esc 离开")
-            : rootDeck ? QStringLiteral("在键盘上按字根所在的键，空格或回车显示答案，Esc 离开")
-                       : QStringLiteral(
-                           "在键盘上输入%1的五笔编码，空格或回车确认（未输入时显示答案），Esc 离开")
-                             .arg(unit));
+            : rootDeck ? QCoreApplication::translate(
+                  "KZORDrillViewController", "在键盘上按字根所在的键，空格或回车显示答案，Esc 离开")
+            : phraseDeck
+            ? QCoreApplication::translate("KZORDrillViewController",
+                "在键盘上输入词的五笔编码，空格或回车确认（未输入时显示答案），Esc 离开")
+            : QCoreApplication::translate("KZORDrillViewController",
+                "在键盘上输入字的五笔编码，空格或回车确认（未输入时显示答案），Esc 离开"));
     setAccessibleDescription(m_startHint->text());
 
     if (!m_deck.characters.isEmpty()) {
@@ -518,10 +537,12 @@ void KZORDrillViewController::setDeck(const QString &deckId)
         return;
     }
     m_emptyLabel->setText(m_deck.id == QLatin1String("favorites")
-            ? QStringLiteral(
+            ? QCoreApplication::translate("KZORDrillViewController",
                 "还没有收藏的字…\n在字的详情里点星标收藏，收藏的字就会在这里练习。\n现在可以先练：")
-            : rootDeck ? QStringLiteral("字根表没能载入，暂时不能练习字根。\n现在可以先练：")
-                       : QStringLiteral("这一组里还没有字。\n现在可以先练："));
+            : rootDeck ? QCoreApplication::translate(
+                  "KZORDrillViewController", "字根表没能载入，暂时不能练习字根。\n现在可以先练：")
+                       : QCoreApplication::translate(
+                           "KZORDrillViewController", "这一组里还没有字。\n现在可以先练："));
     qDeleteAll(m_otherDecks);
     m_otherDecks.clear();
     for (const practice::Deck &other : decks) {
@@ -584,11 +605,13 @@ void KZORDrillViewController::showStart()
 {
     practice::Schedule &schedule = KZORPracticeStore::shared().schedule();
     m_deckLabel->setText(m_deck.title);
-    const QString unit = cardUnit(m_deck);
     m_dueLabel->setText(
-        QString(QStringLiteral("共 %1 ")
-            + (practice::isRootDeck(m_deck) ? QStringLiteral("张") : unit)
-            + QStringLiteral(" · 今日待复习 %2 · 未练过 %3"))
+        (practice::isRootDeck(m_deck) ? QCoreApplication::translate(
+             "KZORDrillViewController", "共 %1 张 · 今日待复习 %2 · 未练过 %3")
+                : cardUnit(m_deck) == u"词" ? QCoreApplication::translate(
+                      "KZORDrillViewController", "共 %1 词 · 今日待复习 %2 · 未练过 %3")
+                                            : QCoreApplication::translate("KZORDrillViewController",
+                                                "共 %1 字 · 今日待复习 %2 · 未练过 %3"))
             .arg(m_deck.characters.size())
             .arg(schedule.dueCount(m_deck, m_is86, KZORPracticeStore::shared().now()))
             .arg(schedule.newCount(m_deck, m_is86)));
@@ -621,9 +644,10 @@ void KZORDrillViewController::showCard()
     m_character->setFont(sizedFont(m_character->font(), cardPixels(character, false)));
     m_character->setMinimumHeight(150);
     m_character->setAccessibleName(
-        (isKeyDeck()                           ? QStringLiteral("选出字根的键：")
-                : practice::isRootDeck(m_deck) ? QStringLiteral("要按键的字根：")
-                                               : QStringLiteral("要输入的字："))
+        (isKeyDeck() ? QCoreApplication::translate("KZORDrillViewController", "选出字根的键：")
+                : practice::isRootDeck(m_deck)
+                ? QCoreApplication::translate("KZORDrillViewController", "要按键的字根：")
+                : QCoreApplication::translate("KZORDrillViewController", "要输入的字："))
         + character);
     QAccessibleEvent named(m_character, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&named);
@@ -651,7 +675,10 @@ void KZORDrillViewController::showOptions()
         if (i < options.size()) {
             button->setText(QStringLiteral("%1  %2").arg(i + 1).arg(
                 drawableRoot(options[i], m_is86, button->font())));
-            button->setAccessibleName(QStringLiteral("%1号，%2").arg(i + 1).arg(options[i]));
+            button->setAccessibleName(
+                QCoreApplication::translate("KZORDrillViewController", "%1号，%2")
+                    .arg(i + 1)
+                    .arg(options[i]));
         }
     }
     m_optionsBox->setVisible(!options.isEmpty());
@@ -716,7 +743,8 @@ void KZORDrillViewController::finishAnswer(const practice::Verdict &verdict)
         // next card.
         m_shorterNote->setText(verdict.shorterCode.isEmpty()
                 ? QString()
-                : QStringLiteral("刚才的「%1」也可以用%2 %3")
+                : QCoreApplication::translate(
+                    "KZORDrillViewController", "刚才的「%1」也可以用%2 %3")
                       .arg(verdict.character, verdict.shorterLevel, verdict.shorterCode));
         m_shorterNote->setVisible(!verdict.shorterCode.isEmpty() && m_page == Page::Card);
     } else
@@ -733,9 +761,13 @@ void KZORDrillViewController::showAnswer()
     // Smaller, so the codes and their keys fit under it.
     m_character->setFont(sizedFont(m_character->font(), cardPixels(shown, true)));
     m_character->setMinimumHeight(96);
-    m_verdictLabel->setText(verdict.skipped ? QStringLiteral("答案")
-            : isKeyDeck() ? QStringLiteral("不对，你选的是 %1").arg(verdict.typed)
-                          : QStringLiteral("不对，你输入的是 %1").arg(verdict.typed.toUpper()));
+    m_verdictLabel->setText(verdict.skipped
+            ? QCoreApplication::translate("KZORDrillViewController", "答案")
+            : isKeyDeck()
+            ? QCoreApplication::translate("KZORDrillViewController", "不对，你选的是 %1")
+                  .arg(verdict.typed)
+            : QCoreApplication::translate("KZORDrillViewController", "不对，你输入的是 %1")
+                  .arg(verdict.typed.toUpper()));
     m_verdictLabel->setAccessibleName(m_verdictLabel->text());
     QAccessibleEvent named(m_verdictLabel, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&named);
@@ -751,20 +783,25 @@ void KZORDrillViewController::showAnswer()
                 numbered.append(QStringLiteral("%1 %2").arg(i + 1).arg(
                     drawableRoot(verdict.options[i], m_is86, m_keysLabel->font())));
         }
-        m_keysLabel->setText(QStringLiteral("%1 键上的是 ").arg(verdict.shown)
-            + numbered.join(QStringLiteral("、")));
+        m_keysLabel->setText(QCoreApplication::translate("KZORDrillViewController", "%1 键上的是 ")
+                                 .arg(verdict.shown)
+            + numbered.join(QCoreApplication::translate("KZORDrillViewController", "、")));
     } else
         m_keysLabel->setText(
-            (practice::isRootDeck(m_deck) ? QStringLiteral("按 ") : QStringLiteral("依次按 "))
+            (practice::isRootDeck(m_deck)
+                    ? QCoreApplication::translate("KZORDrillViewController", "按 ")
+                    : QCoreApplication::translate("KZORDrillViewController", "依次按 "))
             + verdict.keys.join(QStringLiteral(" → ")));
     m_optionsBox->hide();
     m_splitLabel->setVisible(!verdict.splitHint.isEmpty());
-    m_splitLabel->setText(QStringLiteral("拆分：") + verdict.splitHint);
+    m_splitLabel->setText(
+        QCoreApplication::translate("KZORDrillViewController", "拆分：") + verdict.splitHint);
     // The answer tells its own shorter code; the previous card's note gives up its place.
     m_shorterNote->hide();
     keepPlaceWhenHidden(m_shorterNote, false);
     m_hint->setVisible(!verdict.shorterCode.isEmpty());
-    m_hint->setText(QStringLiteral("也可以用%1 %2").arg(verdict.shorterLevel, verdict.shorterCode));
+    m_hint->setText(QCoreApplication::translate("KZORDrillViewController", "也可以用%1 %2")
+                        .arg(verdict.shorterLevel, verdict.shorterCode));
     m_answerBox->show();
     if (!verdict.skipped)
         m_typed->judge(verdict.codes);
@@ -786,31 +823,40 @@ void KZORDrillViewController::showSummary()
         return;
     }
     const practice::SessionSummary summary = m_session->summary();
-    QString figures = QStringLiteral("正确率 %1%（%2/%3）")
+    QString figures = QCoreApplication::translate("KZORDrillViewController", "正确率 %1%（%2/%3）")
                           .arg(qRound(summary.accuracy * 100))
                           .arg(summary.right)
                           .arg(summary.cards);
     const bool rootDeck = practice::isRootDeck(m_deck);
+    const bool phraseDeck = cardUnit(m_deck) == u"词";
     // The count on the title went up with every card shown, returns too: say how they add up.
     if (m_session->answerCount() > summary.cards)
-        figures += (rootDeck ? QStringLiteral("\n%1 张，作答 %2 次")
-                             : QStringLiteral("\n%1 个字，作答 %2 次"))
+        figures += (rootDeck
+                ? QCoreApplication::translate("KZORDrillViewController", "\n%1 张，作答 %2 次")
+                : QCoreApplication::translate("KZORDrillViewController", "\n%1 个字，作答 %2 次"))
                        .arg(summary.cards)
                        .arg(m_session->answerCount());
     if (summary.medianMillis > 0)
-        figures += (rootDeck ? QStringLiteral("\n每张用时中位数 ")
-                             : QStringLiteral("\n每%1用时中位数 ").arg(cardUnit(m_deck)))
+        figures
+            += (rootDeck
+                       ? QCoreApplication::translate("KZORDrillViewController", "\n每张用时中位数 ")
+                       : phraseDeck
+                       ? QCoreApplication::translate("KZORDrillViewController", "\n每词用时中位数 ")
+                       : QCoreApplication::translate(
+                           "KZORDrillViewController", "\n每字用时中位数 "))
             + seconds(summary.medianMillis);
     if (!summary.missed.isEmpty()) {
         QStringList missed;
         for (const QString &card : summary.missed)
             missed.append(
                 rootDeck ? drawableRoot(m_session->cardText(card), m_is86, font()) : card);
-        figures += (rootDeck ? QStringLiteral("\n错了 %1 张：").arg(summary.missed.size())
-                             : QStringLiteral("\n错了 %1 个%2：")
-                                   .arg(summary.missed.size())
-                                   .arg(cardUnit(m_deck)))
-            + missed.join(QStringLiteral("、"));
+        figures
+            += (rootDeck ? QCoreApplication::translate("KZORDrillViewController", "\n错了 %1 张：")
+                       : phraseDeck
+                       ? QCoreApplication::translate("KZORDrillViewController", "\n错了 %1 个词：")
+                       : QCoreApplication::translate("KZORDrillViewController", "\n错了 %1 个字："))
+                   .arg(summary.missed.size())
+            + missed.join(QCoreApplication::translate("KZORDrillViewController", "、"));
     }
     // A root has no detail to open: its slowest cards are told, not offered as buttons.
     if (rootDeck && !summary.slowest.isEmpty()) {
@@ -818,7 +864,8 @@ void KZORDrillViewController::showSummary()
         for (const practice::SessionSummary::Timed &slow : summary.slowest)
             slowest.append(drawableRoot(m_session->cardText(slow.character), m_is86, font()) + u' '
                 + seconds(slow.millis));
-        figures += QStringLiteral("\n最慢：") + slowest.join(QStringLiteral("，"));
+        figures += QCoreApplication::translate("KZORDrillViewController", "\n最慢：")
+            + slowest.join(QCoreApplication::translate("KZORDrillViewController", "，"));
     }
     m_summaryLabel->setText(figures);
 
@@ -831,9 +878,9 @@ void KZORDrillViewController::showSummary()
     for (const practice::SessionSummary::Timed &slow :
         rootDeck ? QList<practice::SessionSummary::Timed>() : summary.slowest) {
         const QString time = QString::number(double(slow.millis) / 1000.0, 'f', 1);
-        QPushButton *button
-            = makeButton(slow.character + QStringLiteral(" ") + time + QStringLiteral("秒"),
-                QStringLiteral("slowest"), m_slowestRow);
+        QPushButton *button = makeButton(slow.character + QStringLiteral(" ") + time
+                + QCoreApplication::translate("KZORDrillViewController", "秒"),
+            QStringLiteral("slowest"), m_slowestRow);
         button->setFont(sizedFont(button->font(), 15));
         button->setStyleSheet(
             QStringLiteral("QPushButton { border: 1px solid rgba(128, 128, 128, 110); "
@@ -841,7 +888,9 @@ void KZORDrillViewController::showSummary()
                            "QPushButton:focus { border: 2px solid palette(text); }"));
         // Whole, never cut: five of them fit the narrowest window.
         button->setMinimumWidth(button->sizeHint().width());
-        button->setAccessibleName(slow.character + QStringLiteral("，用时") + seconds(slow.millis));
+        button->setAccessibleName(slow.character
+            + QCoreApplication::translate("KZORDrillViewController", "，用时")
+            + seconds(slow.millis));
         const QString character = slow.character;
         connect(button, &QPushButton::clicked, this, [this, character] { openWord(character); });
         row->addWidget(button);

@@ -55,7 +55,7 @@ void KZORPracticePlot::setDays(const QList<KZORPracticeDay> &days, const QDate &
         m_reviews[index] += std::max(0, day.reviews);
         m_correct[index] += std::clamp(day.correct, 0, std::max(0, day.reviews));
     }
-    setAccessibleName(QStringLiteral("近%1天的练习").arg(dayCount));
+    setAccessibleName(tr("近%1天的练习").arg(dayCount));
     setAccessibleDescription(summaryText());
     update();
 }
@@ -71,8 +71,8 @@ QString KZORPracticePlot::summaryText() const
         days += m_reviews.at(i) > 0 ? 1 : 0;
     }
     if (reviews == 0)
-        return QStringLiteral("还没有练习");
-    return QStringLiteral("%1天里复习%2次，正确率%3%")
+        return tr("还没有练习");
+    return tr("%1天里复习%2次，正确率%3%")
         .arg(days)
         .arg(reviews)
         .arg(qRound(100.0 * correct / reviews));
@@ -91,7 +91,7 @@ QRectF KZORPracticePlot::plotArea() const
 QStringList KZORPracticePlot::axisLabels() const
 {
     const int scale = reviewsScale();
-    QStringList labels { QStringLiteral("复习次数"), QStringLiteral("正确率") };
+    QStringList labels { tr("复习次数"), tr("正确率") };
     for (int step = 0; step <= 2; ++step)
         labels << QString::number(scale * step / 2);
     for (int step = 0; step <= 2; ++step)
@@ -99,7 +99,7 @@ QStringList KZORPracticePlot::axisLabels() const
     const QDate first = m_lastDay.addDays(-(dayCount - 1));
     for (int day = 0; day < dayCount; day += 30)
         labels << first.addDays(day).toString(QStringLiteral("M/d"));
-    labels << QStringLiteral("今天");
+    labels << tr("今天");
     return labels;
 }
 

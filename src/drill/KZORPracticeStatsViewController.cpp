@@ -15,7 +15,7 @@ KZORPracticeStatsViewController::KZORPracticeStatsViewController(bool is86, QWid
     : kit::ViewController(parent), m_is86(is86)
 {
     setObjectName(QStringLiteral("practiceStats"));
-    setTitle(is86 ? QStringLiteral("练习统计 · 86版") : QStringLiteral("练习统计 · 98版"));
+    setTitle(is86 ? tr("练习统计 · 86版") : tr("练习统计 · 98版"));
     setHidesBottomBarWhenPushed(true);
 }
 
@@ -39,7 +39,7 @@ void KZORPracticeStatsViewController::viewDidLoad()
 
     auto *layout = new QVBoxLayout(content);
     layout->setContentsMargins(20, 16, 20, 24);
-    auto *heading = new QLabel(QStringLiteral("近 %1 天").arg(KZORPracticePlot::dayCount), content);
+    auto *heading = new QLabel(tr("近 %1 天").arg(KZORPracticePlot::dayCount), content);
     heading->setFont(sizedFont(heading->font(), 17, QFont::DemiBold));
     layout->addWidget(heading);
     m_totals = new QLabel(content);
@@ -51,12 +51,11 @@ void KZORPracticeStatsViewController::viewDidLoad()
     m_plot->setMinimumHeight(240);
     layout->addWidget(m_plot);
     layout->addSpacing(16);
-    auto *knownHeading = new QLabel(QStringLiteral("各级掌握情况"), content);
+    auto *knownHeading = new QLabel(tr("各级掌握情况"), content);
     knownHeading->setFont(sizedFont(knownHeading->font(), 17, QFont::DemiBold));
     layout->addWidget(knownHeading);
     auto *knownNote = new QLabel(
-        QStringLiteral("复习间隔达到 %1 天的字算作已掌握").arg(practice::Scheduler::knownInterval),
-        content);
+        tr("复习间隔达到 %1 天的字算作已掌握").arg(practice::Scheduler::knownInterval), content);
     knownNote->setForegroundRole(QPalette::PlaceholderText);
     knownNote->setFont(sizedFont(knownNote->font(), 13));
     layout->addWidget(knownNote);
@@ -91,17 +90,16 @@ void KZORPracticeStatsViewController::refresh()
         correct += day.correct;
     }
     m_plot->setDays(days, today);
-    m_totals->setText(reviews == 0 ? QStringLiteral("还没有练习。在学习页的“练习”里选一组字开始。")
-                                   : QStringLiteral("复习 %1 次，正确率 %2%")
-                                         .arg(reviews)
-                                         .arg(qRound(100.0 * correct / reviews)));
+    m_totals->setText(reviews == 0
+            ? tr("还没有练习。在学习页的“练习”里选一组字开始。")
+            : tr("复习 %1 次，正确率 %2%").arg(reviews).arg(qRound(100.0 * correct / reviews)));
 
     qDeleteAll(m_known);
     m_known.clear();
     for (const practice::Deck &deck : KZORPracticeStore::decks(m_is86)) {
         if (!deck.id.startsWith(QLatin1String("level")))
             continue;
-        auto *label = new QLabel(QStringLiteral("%1　已掌握 %2 / %3")
+        auto *label = new QLabel(tr("%1　已掌握 %2 / %3")
                                      .arg(deck.title)
                                      .arg(schedule.knownCount(deck, m_is86))
                                      .arg(deck.characters.size()),

@@ -15,6 +15,7 @@
 #include "store/KZORUserDefaults.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenu>
@@ -26,7 +27,7 @@ namespace {
 
 QString favoritesTitle()
 {
-    return QStringLiteral("收藏夹");
+    return QCoreApplication::translate("KZORFavoritesListVC", "收藏夹");
 }
 
 // The title with the number of rows shown, or alone over an empty list.
@@ -52,7 +53,7 @@ KZORFavoritesListVC::KZORFavoritesListVC(QWidget *parent)
     });
     addAction(m_removeAction);
 
-    m_refreshAction->setText(QStringLiteral("刷新"));
+    m_refreshAction->setText(QCoreApplication::translate("KZORFavoritesListVC", "刷新"));
     m_refreshAction->setShortcuts({ QKeySequence::Refresh, QKeySequence(Qt::CTRL | Qt::Key_R) });
     m_refreshAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     connect(
@@ -119,7 +120,9 @@ QAction *KZORFavoritesListVC::wordVersionItem()
     m_wordVersionItem->setObjectName(QStringLiteral("wordVersionItem"));
     m_wordVersionItem->setCheckable(true);
     m_wordVersionItem->setChecked(!m_is86Word);
-    m_wordVersionItem->setText(m_is86Word ? QStringLiteral("86版") : QStringLiteral("98版"));
+    m_wordVersionItem->setText(m_is86Word
+            ? QCoreApplication::translate("KZORFavoritesListVC", "86版")
+            : QCoreApplication::translate("KZORFavoritesListVC", "98版"));
     connect(
         m_wordVersionItem, &QAction::triggered, this, &KZORFavoritesListVC::showWordChangeWithBtn);
     return m_wordVersionItem;
@@ -131,8 +134,9 @@ void KZORFavoritesListVC::viewDidLoad()
     setTitle(favoritesTitle());
     // An empty list says how a word gets here: a line over the middle of the table, beside it
     // rather than in it, so that the table holds its rows alone.
-    m_emptyLbl = new QLabel(
-        QStringLiteral("还没有收藏的字\n在字的详情页点右上角的星标，就会收藏到这里"), this);
+    m_emptyLbl = new QLabel(QCoreApplication::translate("KZORFavoritesListVC",
+                                "还没有收藏的字\n在字的详情页点右上角的星标，就会收藏到这里"),
+        this);
     m_emptyLbl->setObjectName(QStringLiteral("emptyLbl"));
     m_emptyLbl->setAlignment(Qt::AlignCenter);
     m_emptyLbl->setWordWrap(true);
@@ -199,7 +203,8 @@ void KZORFavoritesListVC::showWordChangeWithBtn()
 {
     QAction *item = wordVersionItem();
     m_is86Word = !item->isChecked();
-    item->setText(m_is86Word ? QStringLiteral("86版") : QStringLiteral("98版"));
+    item->setText(m_is86Word ? QCoreApplication::translate("KZORFavoritesListVC", "86版")
+                             : QCoreApplication::translate("KZORFavoritesListVC", "98版"));
     rebuildRows();
 }
 

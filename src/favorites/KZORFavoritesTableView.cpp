@@ -33,7 +33,7 @@ constexpr int wheelPauseMs = 250;
 
 QString KZORFavoritesTableView::deleteConfirmationTitle()
 {
-    return QStringLiteral("取消收藏");
+    return tr("取消收藏");
 }
 
 KZORFavoritesTableView::KZORFavoritesTableView(QWidget *parent)

@@ -46,7 +46,7 @@ ImageOutput::Result ImageOutput::check() const
 {
     if (!QImageWriter::supportedImageFormats().contains(m_format)) {
         return { Status::UnknownFormat,
-            QStringLiteral("写不了 .%1 格式的图片（文件名可以以 %2 结尾）")
+            tr("写不了 .%1 格式的图片（文件名可以以 %2 结尾）")
                 .arg(QString::fromUtf8(m_format), formatList()) };
     }
     if (isStandardOutput(m_path))
@@ -59,19 +59,17 @@ ImageOutput::Result ImageOutput::check() const
         if (errno == ENOENT)
             return {};
         return { Status::Failed,
-            QStringLiteral("无法写入 %1：%2")
-                .arg(m_path, QString::fromLocal8Bit(std::strerror(errno))) };
+            tr("无法写入 %1：%2").arg(m_path, QString::fromLocal8Bit(std::strerror(errno))) };
     }
     if (S_ISREG(status.st_mode))
         return {};
-    const QString kind = S_ISDIR(status.st_mode)             ? QStringLiteral("文件夹")
-        : S_ISFIFO(status.st_mode)                           ? QStringLiteral("命名管道")
-        : S_ISSOCK(status.st_mode)                           ? QStringLiteral("套接字")
-        : S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode) ? QStringLiteral("设备")
-                                                             : QStringLiteral("特殊文件");
+    const QString kind = S_ISDIR(status.st_mode)             ? tr("文件夹")
+        : S_ISFIFO(status.st_mode)                           ? tr("命名管道")
+        : S_ISSOCK(status.st_mode)                           ? tr("套接字")
+        : S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode) ? tr("设备")
+                                                             : tr("特殊文件");
     return { Status::Refused,
-        QStringLiteral("不会覆盖 %1：它是%2，不是普通文件（写到标准输出请用 -o -）")
-            .arg(m_path, kind) };
+        tr("不会覆盖 %1：它是%2，不是普通文件（写到标准输出请用 -o -）").arg(m_path, kind) };
 }
 
 ImageOutput::Result ImageOutput::write(const QImage &picture) const
@@ -86,9 +84,10 @@ ImageOutput::Result ImageOutput::write(const QImage &picture) const
         buffer.open(QIODevice::WriteOnly);
         QImageWriter writer(&buffer, m_format);
         if (!writer.write(picture))
-            return { Status::Failed,
-                QStringLiteral("没能把图片编码为 %1：%2")
-                    .arg(QString::fromUtf8(m_format), writer.errorString()) };
+            return {
+                Status::Failed,
+                tr("没能把图片编码为 %1：%2").arg(QString::fromUtf8(m_format), writer.errorString())
+            };
     }
     if (isStandardOutput(m_path))
         return writeToStandardOutput(bytes);
@@ -103,8 +102,7 @@ ImageOutput::Result ImageOutput::writeToFile(const QByteArray &bytes) const
     const QString target = info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
     const auto failure = [this](int error) {
         return Result { Status::Failed,
-            QStringLiteral("无法写入 %1：%2")
-                .arg(m_path, QString::fromLocal8Bit(std::strerror(error))) };
+            tr("无法写入 %1：%2").arg(m_path, QString::fromLocal8Bit(std::strerror(error))) };
     };
 
     // The new picture is written beside the old file and renamed over it once whole, so a
@@ -174,10 +172,8 @@ ImageOutput::Result ImageOutput::writeToStandardOutput(const QByteArray &bytes) 
         if (n < 0 && errno == EINTR)
             continue;
         const int error = n < 0 ? errno : EIO;
-        return {
-            Status::Failed,
-            QStringLiteral("无法写入标准输出：%1").arg(QString::fromLocal8Bit(std::strerror(error)))
-        };
+        return { Status::Failed,
+            tr("无法写入标准输出：%1").arg(QString::fromLocal8Bit(std::strerror(error))) };
     }
     return {};
 }

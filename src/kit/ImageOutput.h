@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QString>
 
 class QImage;
@@ -20,6 +21,8 @@ namespace kit {
  */
 class ImageOutput
 {
+    Q_DECLARE_TR_FUNCTIONS(ImageOutput)
+
 public:
     enum class Status {
         Ready, ///< the picture can go there (or went there)

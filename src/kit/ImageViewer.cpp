@@ -56,9 +56,9 @@ ImageViewer::ImageViewer(int count, PictureSource picture, int startIndex, QWidg
     m_indicator->setStyleSheet(QStringLiteral("color: white; font-size: 16px;"));
     m_previous = makeButton(QStringLiteral("<"), "previousButton", this);
     m_next = makeButton(QStringLiteral(">"), "nextButton", this);
-    m_close = makeButton(QStringLiteral("关闭"), "closeButton", this);
-    m_previous->setToolTip(QStringLiteral("上一张"));
-    m_next->setToolTip(QStringLiteral("下一张"));
+    m_close = makeButton(tr("关闭"), "closeButton", this);
+    m_previous->setToolTip(tr("上一张"));
+    m_next->setToolTip(tr("下一张"));
     m_previous->setAccessibleName(m_previous->toolTip());
     m_next->setAccessibleName(m_next->toolTip());
     m_close->setAccessibleName(m_close->text());
@@ -127,7 +127,7 @@ void ImageViewer::setPageTitles(const QStringList &titles)
 QString ImageViewer::pageName() const
 {
     const QString title = pageTitle(m_index);
-    return title.isEmpty() ? QStringLiteral("图片") : title;
+    return title.isEmpty() ? tr("图片") : title;
 }
 
 void ImageViewer::setZoom(qreal zoom)
@@ -239,9 +239,8 @@ void ImageViewer::updateControls()
 {
     m_indicator->setText(
         m_count == 0 ? QString() : QStringLiteral("%1/%2").arg(m_index + 1).arg(m_count));
-    m_indicator->setAccessibleName(m_count == 0
-            ? QString()
-            : QStringLiteral("第 %1 张，共 %2 张").arg(m_index + 1).arg(m_count));
+    m_indicator->setAccessibleName(
+        m_count == 0 ? QString() : tr("第 %1 张，共 %2 张").arg(m_index + 1).arg(m_count));
     setAccessibleDescription(m_indicator->accessibleName());
     // The sheet holding the viewer, a dialog, is named by the title too.
     if (title() != pageName())

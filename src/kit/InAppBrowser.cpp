@@ -133,8 +133,8 @@ InAppBrowser::InAppBrowser(
         button->setStyleSheet(QStringLiteral("QPushButton { color: white; padding: 4px 10px; }"));
         return button;
     };
-    m_close = makeButton(QStringLiteral("关闭"), "closeButton");
-    m_openInBrowser = makeButton(QStringLiteral("在浏览器中打开"), "openInBrowserButton");
+    m_close = makeButton(tr("关闭"), "closeButton");
+    m_openInBrowser = makeButton(tr("在浏览器中打开"), "openInBrowserButton");
     m_titleLabel = new QLabel(title.isEmpty() ? url.host() : title, m_bar);
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
     m_titleLabel->setAlignment(Qt::AlignCenter);
@@ -182,7 +182,7 @@ QWidget *InAppBrowser::makeLoadFailedPage()
     column->setContentsMargins(32, 24, 32, 24);
     column->setSpacing(12);
     column->addStretch(1);
-    auto *heading = new QLabel(QStringLiteral("无法打开这个网页"), m_failedPage);
+    auto *heading = new QLabel(tr("无法打开这个网页"), m_failedPage);
     heading->setObjectName(QStringLiteral("loadFailedTitle"));
     heading->setAlignment(Qt::AlignCenter);
     QFont bold = heading->font();
@@ -190,8 +190,8 @@ QWidget *InAppBrowser::makeLoadFailedPage()
     bold.setPointSizeF(bold.pointSizeF() * 1.3);
     heading->setFont(bold);
     column->addWidget(heading);
-    auto *hint = new QLabel(
-        QStringLiteral("请检查网络连接后重新载入，或者复制地址，在浏览器中打开。"), m_failedPage);
+    auto *hint
+        = new QLabel(tr("请检查网络连接后重新载入，或者复制地址，在浏览器中打开。"), m_failedPage);
     hint->setObjectName(QStringLiteral("loadFailedHint"));
     hint->setAlignment(Qt::AlignCenter);
     hint->setWordWrap(true);
@@ -206,9 +206,9 @@ QWidget *InAppBrowser::makeLoadFailedPage()
     column->addWidget(m_failedAddress);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    m_copyAddress = new QPushButton(QStringLiteral("复制地址"), m_failedPage);
+    m_copyAddress = new QPushButton(tr("复制地址"), m_failedPage);
     m_copyAddress->setObjectName(QStringLiteral("copyAddressButton"));
-    m_reload = new QPushButton(QStringLiteral("重新载入"), m_failedPage);
+    m_reload = new QPushButton(tr("重新载入"), m_failedPage);
     m_reload->setObjectName(QStringLiteral("reloadButton"));
     for (QPushButton *button : { m_copyAddress, m_reload }) {
         button->setCursor(Qt::PointingHandCursor);
@@ -220,7 +220,7 @@ QWidget *InAppBrowser::makeLoadFailedPage()
     column->addStretch(2);
     connect(m_copyAddress, &QPushButton::clicked, this, [this] {
         QGuiApplication::clipboard()->setText(m_failedAddress->text());
-        m_copyAddress->setText(QStringLiteral("已复制地址"));
+        m_copyAddress->setText(tr("已复制地址"));
     });
     connect(m_reload, &QPushButton::clicked, this, &InAppBrowser::reload);
     return m_failedPage;
@@ -231,8 +231,8 @@ void InAppBrowser::showLoadFailed(const QUrl &url)
     const QUrl failed = isWebPage(url) ? url : m_url;
     m_failedAddress->setText(failed.toString());
     m_failedAddress->setToolTip(failed.toString());
-    m_copyAddress->setText(QStringLiteral("复制地址"));
-    m_reload->setText(QStringLiteral("重新载入"));
+    m_copyAddress->setText(tr("复制地址"));
+    m_reload->setText(tr("重新载入"));
     m_reload->setEnabled(true);
     m_webView->hide();
     m_failedPage->show();
@@ -245,7 +245,7 @@ void InAppBrowser::loadFinished(bool ok)
         m_webView->show();
     } else if (!m_reload->isEnabled()) {
         // Stopped rather than failed: the notice stays, ready for another try.
-        m_reload->setText(QStringLiteral("重新载入"));
+        m_reload->setText(tr("重新载入"));
         m_reload->setEnabled(true);
     }
 }
@@ -254,7 +254,7 @@ void InAppBrowser::reload()
 {
     // The notice stays until the page has loaded, so the engine's error page never shows.
     m_reload->setEnabled(false);
-    m_reload->setText(QStringLiteral("正在载入…"));
+    m_reload->setText(tr("正在载入…"));
     const QUrl address(m_failedAddress->text());
     m_webView->setProperty("url", isWebPage(address) ? address : m_url);
 }

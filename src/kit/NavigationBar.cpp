@@ -294,7 +294,7 @@ QAbstractButton *NavigationBar::buttonForAction(QAction *action) const
 
 QString NavigationBar::fallbackBackTitle()
 {
-    return QStringLiteral("返回");
+    return tr("返回");
 }
 
 void NavigationBar::showItems(const ViewController *top, const ViewController *previous)
@@ -468,6 +468,9 @@ void NavigationBar::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::PaletteChange)
         applyColors();
+    // The short back title is ours, in the interface's language.
+    if (event->type() == QEvent::LanguageChange && !m_back->isHidden())
+        relayout();
 }
 
 } // namespace kit

@@ -3,6 +3,7 @@
 #include "kit/NavigationController.h"
 
 #include "kit/NavigationBar.h"
+#include "kit/Translations.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -76,7 +77,8 @@ NavigationController::NavigationController(ViewController *root, QWidget *parent
     connect(m_bar, &NavigationBar::backClicked, this, [this] { popViewController(true); });
     // Escape goes back, offered only while there is a screen to go back to; a root screen
     // leaves Escape to whatever holds it (a sheet closes).
-    m_backCommand = new QAction(QStringLiteral("返回"), this);
+    m_backCommand = new QAction(this);
+    translations::keepTranslated(m_backCommand, [this] { m_backCommand->setText(tr("返回")); });
     m_backCommand->setShortcut(QKeySequence(Qt::Key_Escape));
     m_backCommand->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     m_backCommand->setEnabled(false);

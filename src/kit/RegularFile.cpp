@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -31,8 +32,9 @@ RegularFile::Result failure(RegularFile::Status status, const QString &errorStri
 
 QString tooLarge(qint64 maxSize)
 {
-    return QCoreApplication::translate("kit::RegularFile", "File too large (more than %n bytes)",
-        nullptr, int(qMin<qint64>(maxSize, INT_MAX)));
+    const int shown = int(std::min(maxSize, qint64(INT_MAX)));
+    return QCoreApplication::translate(
+        "kit::RegularFile", "File too large (more than %n bytes)", nullptr, shown);
 }
 
 // Reads up to `size` bytes at `data`; stops early only at the end of the file. -1 on an error.

@@ -22,15 +22,15 @@ void SaveFailures::reportNotSaved(File file, const QString &path, const QString 
     switch (file) {
     case File::cloud:
         console = QStringLiteral("The cloud file %1 is not saved: %2");
-        shown = QStringLiteral("收藏没能保存到云端文件 %1");
+        shown = tr("收藏没能保存到云端文件 %1");
         break;
     case File::preferences:
         console = QStringLiteral("The preferences file %1 is not saved: %2");
-        shown = QStringLiteral("设置没能保存到 %1");
+        shown = tr("设置没能保存到 %1");
         break;
     case File::practice:
         console = QStringLiteral("The practice schedule %1 is not saved: %2");
-        shown = QStringLiteral("练习记录没能保存到 %1");
+        shown = tr("练习记录没能保存到 %1");
         break;
     }
     report(console.arg(shownPath, why), shown.arg(shownPath));

@@ -139,7 +139,7 @@ ShareSheet::ShareSheet(
       m_text(text)
 {
     setObjectName(QStringLiteral("shareSheet"));
-    setTitle(QStringLiteral("分享"));
+    setTitle(tr("分享"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(14, 14, 14, 14);
     layout->setSpacing(8);
@@ -154,7 +154,7 @@ ShareSheet::ShareSheet(
     shown.setDevicePixelRatio(ratio);
     preview->setPixmap(shown);
     preview->setFixedHeight(previewHeight);
-    preview->setAccessibleName(QStringLiteral("分享图片"));
+    preview->setAccessibleName(tr("分享图片"));
     layout->addWidget(preview);
 
     auto makeButton = [this, layout](const QString &text, const char *name) {
@@ -164,18 +164,18 @@ ShareSheet::ShareSheet(
         layout->addWidget(button);
         return button;
     };
-    m_save = makeButton(QStringLiteral("存储为 PNG 图片…"), "saveButton");
-    m_copy = makeButton(QStringLiteral("拷贝图片"), "copyButton");
-    m_open = makeButton(QStringLiteral("用看图程序打开"), "openButton");
+    m_save = makeButton(tr("存储为 PNG 图片…"), "saveButton");
+    m_copy = makeButton(tr("拷贝图片"), "copyButton");
+    m_open = makeButton(tr("用看图程序打开"), "openButton");
     connect(m_save, &QPushButton::clicked, this, &ShareSheet::save);
     connect(m_copy, &QPushButton::clicked, this, &ShareSheet::copy);
     connect(m_open, &QPushButton::clicked, this, &ShareSheet::openInViewer);
     if (!m_text.isEmpty()) {
-        m_copyText = makeButton(QStringLiteral("拷贝文字和链接"), "copyTextButton");
+        m_copyText = makeButton(tr("拷贝文字和链接"), "copyTextButton");
         connect(m_copyText, &QPushButton::clicked, this, &ShareSheet::copyText);
     }
 
-    auto *done = makeButton(QStringLiteral("关闭"), "closeButton");
+    auto *done = makeButton(tr("关闭"), "closeButton");
     connect(done, &QPushButton::clicked, this, &ShareSheet::close);
 
     m_feedback = new QLabel(this);
@@ -219,12 +219,12 @@ bool ShareSheet::saveTo(const QString &path, QString *error) const
 
 void ShareSheet::save()
 {
-    auto *dialog = new QFileDialog(window(), QStringLiteral("存储图片"), fileDialogFolder());
+    auto *dialog = new QFileDialog(window(), tr("存储图片"), fileDialogFolder());
     dialog->setObjectName(QStringLiteral("shareSaveDialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setNameFilter(QStringLiteral("PNG 图片 (*.png)"));
+    dialog->setNameFilter(tr("PNG 图片 (*.png)"));
     dialog->setDefaultSuffix(QStringLiteral("png"));
     dialog->selectFile(m_suggestedName);
     QPointer<ShareSheet> self(this);
@@ -233,9 +233,9 @@ void ShareSheet::save()
             return;
         QString error;
         if (self->saveTo(path, &error))
-            self->report(true, QStringLiteral("已存储到 ") + QDir::toNativeSeparators(path));
+            self->report(true, tr("已存储到 ") + QDir::toNativeSeparators(path));
         else
-            self->report(false, QStringLiteral("存储失败：") + error);
+            self->report(false, tr("存储失败：") + error);
     });
     dialog->open();
 }
@@ -244,13 +244,13 @@ void ShareSheet::copy()
 {
     QClipboard *clipboard = QApplication::clipboard();
     clipboard->setImage(m_picture);
-    report(true, QStringLiteral("图片已拷贝到剪贴板"));
+    report(true, tr("图片已拷贝到剪贴板"));
 }
 
 void ShareSheet::copyText()
 {
     QApplication::clipboard()->setText(m_text);
-    report(true, QStringLiteral("文字已拷贝到剪贴板"));
+    report(true, tr("文字已拷贝到剪贴板"));
 }
 
 void ShareSheet::openInViewer()
@@ -261,17 +261,16 @@ void ShareSheet::openInViewer()
     file.setAutoRemove(false);
     QString error;
     if (!file.open() || !saveTo(file.fileName(), &error)) {
-        report(
-            false, QStringLiteral("无法打开：") + (error.isEmpty() ? file.errorString() : error));
+        report(false, tr("无法打开：") + (error.isEmpty() ? file.errorString() : error));
         return;
     }
     file.close();
     if (QDesktopServices::openUrl(QUrl::fromLocalFile(file.fileName()))) {
-        report(true, QStringLiteral("已在看图程序中打开"));
+        report(true, tr("已在看图程序中打开"));
     } else {
         // Nothing reads it: it goes now rather than staying behind in the temporary folder.
         file.remove();
-        report(false, QStringLiteral("无法打开：没有可用的看图程序"));
+        report(false, tr("无法打开：没有可用的看图程序"));
     }
 }
 

@@ -36,7 +36,7 @@ QString keysText(const QAction *action)
 QString groupTitle(const QWidget *widget)
 {
     if (qobject_cast<const TabBarController *>(widget))
-        return QStringLiteral("标签页");
+        return ShortcutOverview::tr("标签页");
     if (const auto *navigation = qobject_cast<const NavigationController *>(widget)) {
         if (const ViewController *top = navigation->topViewController();
             top && !top->title().isEmpty())
@@ -48,7 +48,7 @@ QString groupTitle(const QWidget *widget)
     }
     if (widget->isWindow() && !widget->windowTitle().isEmpty())
         return widget->windowTitle();
-    return QStringLiteral("当前画面");
+    return ShortcutOverview::tr("当前画面");
 }
 
 // Whether a shortcut of `action` on `owner` answers while `focus` has the keyboard.
@@ -164,15 +164,15 @@ ShortcutOverview::ShortcutOverview(QWidget *parent)
     : QWidget(parent, Qt::Dialog), m_list(new QTreeWidget(this))
 {
     setObjectName(QStringLiteral("kit.shortcutOverview"));
-    setWindowTitle(QStringLiteral("键盘快捷键"));
+    setWindowTitle(tr("键盘快捷键"));
     // A window of its own over the main one: announced as a dialog.
     AccessibleTraits traits;
     traits.role = QAccessible::Dialog;
     setAccessibleTraits(this, std::move(traits));
     setAttribute(Qt::WA_DeleteOnClose);
     m_list->setColumnCount(2);
-    m_list->setAccessibleName(QStringLiteral("键盘快捷键"));
-    m_list->setHeaderLabels({ QStringLiteral("命令"), QStringLiteral("按键") });
+    m_list->setAccessibleName(tr("键盘快捷键"));
+    m_list->setHeaderLabels({ tr("命令"), tr("按键") });
     m_list->setRootIsDecorated(false);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setFocusPolicy(Qt::StrongFocus);
@@ -182,7 +182,7 @@ ShortcutOverview::ShortcutOverview(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_list);
 
-    auto *close = new QAction(QStringLiteral("关闭"), this);
+    auto *close = new QAction(tr("关闭"), this);
     close->setShortcuts({ QKeySequence(Qt::Key_Escape), QKeySequence::Close });
     connect(close, &QAction::triggered, this, [this] {
         // The keyboard goes back to the window below, to the control that had it; without a
@@ -215,7 +215,7 @@ void ShortcutOverview::setGroups(const QList<Group> &groups)
         }
     }
     if (groups.isEmpty())
-        new QTreeWidgetItem(m_list, { QStringLiteral("这里没有键盘命令") });
+        new QTreeWidgetItem(m_list, { tr("这里没有键盘命令") });
 }
 
 QList<ShortcutOverview::Group> ShortcutOverview::groups() const

@@ -69,16 +69,16 @@ QDialog *StoreReview::requestReview(QWidget *parent)
     auto *prompt = new QDialog(parent ? parent->window() : nullptr);
     prompt->setObjectName(QStringLiteral("storeReviewPrompt"));
     prompt->setAttribute(Qt::WA_DeleteOnClose);
-    prompt->setWindowTitle(QStringLiteral("给 Qelvo 评分"));
+    prompt->setWindowTitle(tr("给 Qelvo 评分"));
     auto *layout = new QVBoxLayout(prompt);
-    auto *title = new QLabel(QStringLiteral("喜欢 Qelvo 吗？"), prompt);
+    auto *title = new QLabel(tr("喜欢 Qelvo 吗？"), prompt);
     QFont bold = title->font();
     bold.setBold(true);
     bold.setPointSizeF(bold.pointSizeF() * 1.2);
     title->setFont(bold);
     title->setAlignment(Qt::AlignCenter);
     layout->addWidget(title);
-    auto *text = new QLabel(QStringLiteral("轻点星星为它评分。"), prompt);
+    auto *text = new QLabel(tr("轻点星星为它评分。"), prompt);
     text->setObjectName(QStringLiteral("reviewMessage"));
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignCenter);
@@ -87,7 +87,7 @@ QDialog *StoreReview::requestReview(QWidget *parent)
     for (int count = 1; count <= 5; ++count) {
         auto *star = new QPushButton(QStringLiteral("☆"), prompt);
         star->setObjectName(QStringLiteral("star%1").arg(count));
-        star->setToolTip(QStringLiteral("%1 星").arg(count));
+        star->setToolTip(tr("%1 星").arg(count));
         star->setFlat(true);
         star->setCursor(Qt::PointingHandCursor);
         QFont big = star->font();
@@ -105,13 +105,13 @@ QDialog *StoreReview::requestReview(QWidget *parent)
                         name.mid(4).toInt() <= count ? QStringLiteral("★") : QStringLiteral("☆"));
             }
             // The stars stay in the preferences; nothing is sent, so the prompt says so.
-            text->setText(QStringLiteral("评分已记下，只保存在这台电脑上，不会发送出去。"));
+            text->setText(tr("评分已记下，只保存在这台电脑上，不会发送出去。"));
             if (auto *done = prompt->findChild<QPushButton *>(QStringLiteral("notNowButton")))
-                done->setText(QStringLiteral("完成"));
+                done->setText(tr("完成"));
         });
     }
     layout->addLayout(stars);
-    auto *later = new QPushButton(QStringLiteral("以后再说"), prompt);
+    auto *later = new QPushButton(tr("以后再说"), prompt);
     later->setObjectName(QStringLiteral("notNowButton"));
     connect(later, &QPushButton::clicked, prompt, &QDialog::reject);
     layout->addWidget(later);

@@ -11,12 +11,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <utility>
 
 namespace kit {
@@ -107,7 +109,9 @@ protected:
         }
 
         // Icon beside the title, the pair centred, as tablet tab bars lay them out.
-        const int textWidth = qMin(fontMetrics().horizontalAdvance(text()), width() - 16);
+        // Rounded up: a width rounded down would cut the title's last letter ("Le…").
+        const int textWidth
+            = qMin(int(std::ceil(QFontMetricsF(font()).horizontalAdvance(text()))), width() - 16);
         const bool hasIcon = !icon().isNull();
         const int contentWidth = textWidth + (hasIcon ? iconExtent + 8 : 0);
         int x = (width() - contentWidth) / 2;
@@ -135,7 +139,7 @@ TabBar::TabBar(QWidget *parent)
     setObjectName(QStringLiteral("kit.tabBar"));
     AccessibleTraits traits;
     traits.role = QAccessible::PageTabList;
-    traits.name = [] { return QStringLiteral("标签栏"); };
+    traits.name = [] { return tr("标签栏"); };
     setAccessibleTraits(this, std::move(traits));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto *layout = new QHBoxLayout(this);
@@ -213,7 +217,13 @@ void TabBar::setItems(const QStringList &titles, const QList<QIcon> &icons)
         m_buttons.append(button);
         setItem(i, titles.at(i), icons.value(i));
     }
-    // Equal widths, so the selection does not seem to shift the row.
+    equalizeWidths();
+}
+
+void TabBar::equalizeWidths()
+{
+    // Equal widths, so the selection does not seem to shift the row; a title that changes (the
+    // interface's language) widens them all.
     int width = 0;
     for (QAbstractButton *button : std::as_const(m_buttons))
         width = qMax(width, button->sizeHint().width());
@@ -228,6 +238,7 @@ void TabBar::setItem(int index, const QString &title, const QIcon &icon)
         item->setIcon(icon);
         item->setAccessibleName(title);
         item->updateGeometry();
+        equalizeWidths();
     }
 }
 

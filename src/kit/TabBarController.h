@@ -53,6 +53,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void equalizeWidths();
     QButtonGroup *m_group;
     QList<QAbstractButton *> m_buttons;
     QColor m_selectedTint;

@@ -5,6 +5,7 @@
 #include "kit/Accessibility.h"
 #include "kit/NavigationController.h"
 #include "kit/TabBarController.h"
+#include "kit/Translations.h"
 
 #include <QAction>
 #include <QApplication>
@@ -59,7 +60,10 @@ public:
         place();
 
         // Escape closes the sheet, as the desktop closes a dialog.
-        m_close = new QAction(QStringLiteral("关闭"), this);
+        m_close = new QAction(this);
+        translations::keepTranslated(m_close, [this] {
+            m_close->setText(QCoreApplication::translate("kit::ViewController", "关闭"));
+        });
         m_close->setShortcut(QKeySequence(Qt::Key_Escape));
         m_close->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         QPointer<ViewController> shown = content;
@@ -462,6 +466,15 @@ void ViewController::viewWillAppear(bool) { }
 void ViewController::viewDidAppear(bool) { }
 void ViewController::viewWillDisappear(bool) { }
 void ViewController::viewDidDisappear(bool) { }
+
+void ViewController::retranslate() { }
+
+void ViewController::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange && m_loaded)
+        retranslate();
+}
 
 ViewController *ViewController::childForAppearance() const
 {

@@ -119,6 +119,13 @@ protected:
     /** The child that shares this screen's appearance; containers return their shown child. */
     virtual ViewController *childForAppearance() const;
 
+    /**
+     * Sets the screen's texts again in the interface's language, after it changed; called only
+     * once the screen is loaded. Screens whose texts are fixed when they load override it.
+     */
+    virtual void retranslate();
+    void changeEvent(QEvent *event) override;
+
     /** Makes this screen the container of `child` (nullptr releases it). */
     void adoptChild(ViewController *child);
     void releaseChild(ViewController *child);

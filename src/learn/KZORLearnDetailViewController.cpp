@@ -91,7 +91,7 @@ void KZORLearnDetailViewController::setupView(bool refresh)
     if (!m_shareItem) {
         m_shareItem = new QAction(RVBarIcons::shareIcon(), QString(), this);
         m_shareItem->setObjectName(QStringLiteral("shareItem"));
-        m_shareItem->setToolTip(QStringLiteral("分享"));
+        m_shareItem->setToolTip(tr("分享"));
         connect(m_shareItem, &QAction::triggered, this, [this] { sharedPageViewWithItem(); });
     }
     setRightBarActions({ m_shareItem });
@@ -223,7 +223,7 @@ QImage KZORLearnDetailViewController::sharePicture() const
             body = appShareIcon();
     }
     const std::unique_ptr<KZORShareFooterView> footer(shareFooterView(
-        shareQRCodeImage(), shareQRCodeTitle(), QStringLiteral("支持86版和98版，简体和繁体词库")));
+        shareQRCodeImage(), shareQRCodeTitle(), tr("支持86版和98版，简体和繁体词库")));
     const QImage footerPicture = RVSharePicture::screenshot(footer.get());
     return RVSharePicture::joinShareImages(body, header, footerPicture);
 }

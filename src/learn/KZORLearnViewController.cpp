@@ -96,7 +96,7 @@ QString KZORLearnViewController::detailText(const QVariantMap &entry)
     const QString content = entry.value(QStringLiteral("content")).toString();
     // A picture has no words of its own; its content is only a file's name.
     if (type == QLatin1String("image"))
-        return QStringLiteral("图片");
+        return tr("图片");
     if (type != QLatin1String("html"))
         return RVLearnList::openingWords(content, detailLength);
     // A page opens with its words, not with the name of its file.
@@ -127,7 +127,7 @@ void KZORLearnViewController::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
     m_tableView = RVLearnList::makeListView(this);
-    m_tableView->setAccessibleName(QStringLiteral("学习"));
+    m_tableView->setAccessibleName(tr("学习"));
     const bool pad = isPad();
     m_tableView->setItemDelegate(
         new RVLearnRowDelegate(headerHeight, pad ? 20 : 16.5, pad ? 16 : 12.5, m_tableView));
@@ -138,8 +138,8 @@ void KZORLearnViewController::viewDidLoad()
     // Practice comes first, then the program's own comparison tools, then the articles.
     RVLearnList::appendSection(m_tableView, practiceSectionTitle());
     refreshPractice();
-    QStandardItem *tools = RVLearnList::appendSection(m_tableView, QStringLiteral("对照"));
-    RVLearnList::appendEntry(tools, differenceRowTitle(), QStringLiteral("全码不同的字"));
+    QStandardItem *tools = RVLearnList::appendSection(m_tableView, tr("对照"));
+    RVLearnList::appendEntry(tools, differenceRowTitle(), tr("全码不同的字"));
 
     for (const QVariant &section : dataArray()) {
         const QVariantMap map = section.toMap();
@@ -170,6 +170,24 @@ void KZORLearnViewController::viewDidLoad()
         &KZORLearnViewController::refreshPractice);
 }
 
+void KZORLearnViewController::retranslate()
+{
+    kit::ViewController::retranslate();
+    m_tableView->setAccessibleName(tr("学习"));
+    // The articles are the learning file's own; the program's sections follow the language.
+    const QStandardItemModel *model = RVLearnList::model(m_tableView);
+    if (QStandardItem *practice = model->item(practiceSection))
+        practice->setText(practiceSectionTitle());
+    if (QStandardItem *tools = model->item(toolsSection)) {
+        tools->setText(tr("对照"));
+        if (QStandardItem *row = tools->child(0)) {
+            row->setText(differenceRowTitle());
+            RVLearnList::setEntryDetail(row, tr("全码不同的字"));
+        }
+    }
+    refreshPractice();
+}
+
 void KZORLearnViewController::viewWillAppear(bool animated)
 {
     kit::ViewController::viewWillAppear(animated);
@@ -179,12 +197,12 @@ void KZORLearnViewController::viewWillAppear(bool animated)
 
 QString KZORLearnViewController::practiceSectionTitle()
 {
-    return QStringLiteral("练习");
+    return tr("练习");
 }
 
 QString KZORLearnViewController::practiceStatsTitle()
 {
-    return QStringLiteral("练习统计");
+    return tr("练习统计");
 }
 
 void KZORLearnViewController::refreshPractice()
@@ -207,8 +225,8 @@ void KZORLearnViewController::refreshPractice()
         const bool stats = row == rows - 1;
         const QString title = stats ? practiceStatsTitle() : decks.at(row).title;
         const QString detail = stats
-            ? (is86 ? QStringLiteral("86版") : QStringLiteral("98版"))
-            : QStringLiteral("今日待复习 %1").arg(schedule.dueCount(decks.at(row), is86, now));
+            ? (is86 ? tr("86版") : tr("98版"))
+            : tr("今日待复习 %1").arg(schedule.dueCount(decks.at(row), is86, now));
         QStandardItem *item = section->child(row);
         if (!item)
             item = RVLearnList::appendEntry(section, title, detail);
@@ -252,7 +270,7 @@ void KZORLearnViewController::rowClicked(const QModelIndex &index)
 
 QString KZORLearnViewController::differenceRowTitle()
 {
-    return QStringLiteral("86版与98版的差异");
+    return tr("86版与98版的差异");
 }
 
 void KZORLearnViewController::openVersionDifferences()

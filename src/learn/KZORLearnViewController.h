@@ -65,6 +65,7 @@ public:
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void retranslate() override;
 
 private:
     void rowClicked(const QModelIndex &index);

@@ -41,7 +41,7 @@ RVAdvancelDetailViewController::RVAdvancelDetailViewController(QWidget *parent)
     : kit::ViewController(parent)
 {
     setObjectName(QStringLiteral("advancelDetail"));
-    setTitle(QStringLiteral("更多学习"));
+    setTitle(tr("更多学习"));
 }
 
 QString RVAdvancelDetailViewController::listName(RVAdvancelType type)

@@ -6,6 +6,7 @@
 #include "me/KZORSettingsRow.h"
 #include "services/RVCommonAPI.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QLocale>
@@ -33,7 +34,7 @@ QString rightsHolder()
 
 QString creditsText()
 {
-    return QStringLiteral(
+    return QCoreApplication::translate("KZORAboutAppViewController",
         "数据来源\n"
         "86 版码表：rime-wubi 的 wubi86（GONG Chen、Yu Yuwei 整理，源自 ibus-table "
         "与王永民的五笔字型），"
@@ -97,7 +98,8 @@ void KZORAboutAppViewController::setCurrentDateOverride(std::optional<QDate> tod
 void KZORAboutAppViewController::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
-    setTitle(QStringLiteral("关于") + RVCommonAPI::displayName());
+    setTitle(QCoreApplication::translate("KZORAboutAppViewController", "关于")
+        + RVCommonAPI::displayName());
 
     auto *page = new QWidget;
     auto *column = new QVBoxLayout(page);
@@ -107,7 +109,8 @@ void KZORAboutAppViewController::viewDidLoad()
     m_logo = new QLabel(page);
     m_logo->setObjectName(QStringLiteral("logoImgView"));
     m_logo->setFixedSize(logoSide, logoSide);
-    m_logo->setAccessibleName(RVCommonAPI::displayName() + QStringLiteral(" 图标"));
+    m_logo->setAccessibleName(RVCommonAPI::displayName()
+        + QCoreApplication::translate("KZORAboutAppViewController", " 图标"));
     column->addWidget(m_logo, 0, Qt::AlignHCenter);
 
     const auto makeLabel = [page, column](const char *name, Qt::Alignment alignment) {

@@ -20,8 +20,7 @@ constexpr KZORAppearance rowAppearances[]
 } // namespace
 
 KZORAppearanceVC::KZORAppearanceVC(QWidget *parent)
-    : kit::ViewController(parent), m_language { QStringLiteral("跟随系统"),
-          QStringLiteral("浅色主题"), QStringLiteral("深色主题") }
+    : kit::ViewController(parent), m_language { tr("跟随系统"), tr("浅色主题"), tr("深色主题") }
 {
     setObjectName(QStringLiteral("KZORAppearanceVC"));
 }
@@ -29,7 +28,7 @@ KZORAppearanceVC::KZORAppearanceVC(QWidget *parent)
 void KZORAppearanceVC::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
-    setTitle(QStringLiteral("设置主题"));
+    setTitle(tr("设置主题"));
     auto *scroll = new KZORDragScrollArea(this);
     scroll->setObjectName(QStringLiteral("tableView"));
     m_list = new KZORSettingsList;

@@ -6,6 +6,7 @@
 #include "kit/Bundle.h"
 #include "kit/NavigationController.h"
 #include "kit/ShareSheet.h"
+#include "kit/Translations.h"
 #include "me/KZORAboutAppViewController.h"
 #include "me/KZORAppearanceVC.h"
 #include "me/KZORSettingsRow.h"
@@ -48,24 +49,54 @@ int KZORMeViewController::numberOfRows(int section) const
 void KZORMeViewController::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
-    const QString name = RVCommonAPI::displayName();
-    // The review and feedback rows open the program's page on its web site in the browser:
-    // their texts name the web site, there being no application store on this desktop.
-    m_titles = {
-        { QStringLiteral("0"),
-            QStringLiteral("收藏夹:收藏的字,五笔版本:86版或98版,主题外观:暗黑or浅色") },
-        { QStringLiteral("1"),
-            QStringLiteral("应用内评分:欢迎给") + name + QStringLiteral("打评分！,网站评价:欢迎给")
-                + name + QStringLiteral("写评论!,分享给朋友:与身边的好友一起学习！") },
-        { QStringLiteral("2"),
-            QStringLiteral("意见反馈:欢迎到网站提需求或bug问题,邮件联系:如有问题欢迎来信,"
-                           "隐私条款:用户使用服务协议,开源地址:现已开源代码，欢迎关注,"
-                           "更多关注:欢迎访问作者博客,更多学习:更多开发者内容推荐,关于应用:")
-                + name },
-    };
+    m_titles = rowTexts();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(tableView());
+}
+
+QMap<QString, QString> KZORMeViewController::rowTexts()
+{
+    const QString name = RVCommonAPI::displayName();
+    // The review and feedback rows open the program's page on its web site in the browser:
+    // their texts name the web site, there being no application store on this desktop.
+    return {
+        { QStringLiteral("0"),
+            //: Rows of the me tab, "title:subtitle" pairs joined by commas; a translation must
+            //: keep the colons and commas as separators and use none inside a text.
+            tr("收藏夹:收藏的字,五笔版本:86版或98版,主题外观:暗黑or浅色,语言:跟随系统") },
+        { QStringLiteral("1"),
+            //: Rows of the me tab, as above; %1 is the program's name.
+            tr("应用内评分:欢迎给%1打评分！,网站评价:欢迎给%1写评论!,分享给朋友:"
+               "与身边的好友一起学习！")
+                .arg(name) },
+        { QStringLiteral("2"),
+            //: Rows of the me tab, as above; %1 is the program's name.
+            tr("意见反馈:欢迎到网站提需求或bug问题,邮件联系:如有问题欢迎来信,"
+               "隐私条款:用户使用服务协议,开源地址:现已开源代码，欢迎关注,"
+               "更多关注:欢迎访问作者博客,更多学习:更多开发者内容推荐,关于应用:%1")
+                .arg(name) },
+    };
+}
+
+void KZORMeViewController::retranslate()
+{
+    m_titles = rowTexts();
+    reloadData();
+}
+
+QString KZORMeViewController::languageName(kit::translations::Choice choice)
+{
+    switch (choice) {
+    case kit::translations::Choice::chinese:
+        // Each language by its own name, so that either reader finds theirs.
+        return QStringLiteral("中文");
+    case kit::translations::Choice::english:
+        return QStringLiteral("English");
+    case kit::translations::Choice::followSystem:
+        break;
+    }
+    return tr("跟随系统");
 }
 
 void KZORMeViewController::viewWillAppear(bool animated)
@@ -118,20 +149,22 @@ void KZORMeViewController::reloadData()
             shown->setText(rowPart(rows, row, 0));
             QString detail = rowPart(rows, row, 1);
             if (section == 0 && row == 1)
-                detail = store.isWubi86() ? QStringLiteral("86版") : QStringLiteral("98版");
+                detail = store.isWubi86() ? tr("86版") : tr("98版");
             if (section == 0 && row == 2) {
                 switch (store.appAppearance()) {
                 case KZORAppearance::followSystem:
-                    detail = QStringLiteral("跟随系统");
+                    detail = tr("跟随系统");
                     break;
                 case KZORAppearance::lightStyle:
-                    detail = QStringLiteral("浅色主题");
+                    detail = tr("浅色主题");
                     break;
                 case KZORAppearance::darkStyle:
-                    detail = QStringLiteral("深色主题");
+                    detail = tr("深色主题");
                     break;
                 }
             }
+            if (section == 0 && row == 3)
+                detail = languageName(store.appLanguage());
             shown->setDetailText(detail);
             shown->setAccessibleName(shown->text());
         }
@@ -151,6 +184,9 @@ void KZORMeViewController::didSelectRow(int section, int row)
         break;
     case 2:
         push(new KZORAppearanceVC);
+        break;
+    case 3:
+        showLanguageAlert();
         break;
     case 10:
         IAppleServiceUtil::requestStoreReview();
@@ -203,18 +239,35 @@ void KZORMeViewController::showVersionAlert()
 {
     if (m_versionAlert)
         return;
-    auto *alert = new kit::AlertController(QStringLiteral("选择五笔版本"),
-        QStringLiteral("选择五笔版本，用于App显示默认的版本，以便更好的用户体验。"));
+    auto *alert = new kit::AlertController(
+        tr("选择五笔版本"), tr("选择五笔版本，用于App显示默认的版本，以便更好的用户体验。"));
     const auto choose = [this](bool is86) {
         KZORUserDefaults::shared().setWubi86(is86);
         reloadData();
     };
-    alert->addAction(QStringLiteral("86版"), kit::AlertController::ActionStyle::Default,
-        [choose] { choose(true); });
-    alert->addAction(QStringLiteral("98版"), kit::AlertController::ActionStyle::Default,
-        [choose] { choose(false); });
-    alert->addAction(QStringLiteral("取消"), kit::AlertController::ActionStyle::Cancel);
+    alert->addAction(
+        tr("86版"), kit::AlertController::ActionStyle::Default, [choose] { choose(true); });
+    alert->addAction(
+        tr("98版"), kit::AlertController::ActionStyle::Default, [choose] { choose(false); });
+    alert->addAction(tr("取消"), kit::AlertController::ActionStyle::Cancel);
     m_versionAlert = kit::AlertController::present(alert, this);
+}
+
+void KZORMeViewController::showLanguageAlert()
+{
+    if (m_languageAlert)
+        return;
+    auto *alert = new kit::AlertController(tr("语言"), tr("程序的文字所用的语言，选后立即生效。"));
+    for (const kit::translations::Choice choice : { kit::translations::Choice::followSystem,
+             kit::translations::Choice::chinese, kit::translations::Choice::english }) {
+        alert->addAction(
+            languageName(choice), kit::AlertController::ActionStyle::Default, [this, choice] {
+                KZORUserDefaults::shared().applyLanguage(choice);
+                reloadData();
+            });
+    }
+    alert->addAction(tr("取消"), kit::AlertController::ActionStyle::Cancel);
+    m_languageAlert = kit::AlertController::present(alert, this);
 }
 
 void KZORMeViewController::shareApplication()
@@ -232,5 +285,5 @@ void KZORMeViewController::shareApplication()
 void KZORMeViewController::openFurtherReading()
 {
     if (ScreenNavigator *navigator = ScreenNavigator::installed())
-        push(navigator->furtherReadingScreen(QStringLiteral("更多学习")));
+        push(navigator->furtherReadingScreen(tr("更多学习")));
 }

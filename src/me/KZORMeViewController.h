@@ -12,12 +12,15 @@
 class QScrollArea;
 class KZORSettingsList;
 class KZORSettingsRow;
+namespace kit::translations {
+enum class Choice;
+} // namespace kit::translations
 
 /**
- * The me tab: a grouped list of thirteen rows in three sections, for the favourites, the
- * default Wubi version, the appearance, rating and reviewing the program, sharing it, feedback
- * by review or mail, the licence, the source, the author's site, further reading and the about
- * page. The list is built when the tab is first shown and read again whenever it comes into
+ * The me tab: a grouped list of fourteen rows in three sections, for the favourites, the
+ * default Wubi version, the appearance, the language, rating and reviewing the program, sharing it,
+ * feedback by review or mail, the licence, the source, the author's site, further reading and the
+ * about page. The list is built when the tab is first shown and read again whenever it comes into
  * view, so the version and appearance rows always show the stored choice.
  */
 class KZORMeViewController : public kit::ViewController
@@ -45,6 +48,8 @@ public:
 
     /** The version alert while it is shown. */
     kit::AlertController *versionAlert() const { return m_versionAlert; }
+    /** The language alert while it is shown. */
+    kit::AlertController *languageAlert() const { return m_languageAlert; }
 
 public slots:
     /** What a tap on `row` of `section` does. */
@@ -53,10 +58,14 @@ public slots:
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void retranslate() override;
 
 private:
     void push(kit::ViewController *screen);
+    static QMap<QString, QString> rowTexts();
+    static QString languageName(kit::translations::Choice choice);
     void showVersionAlert();
+    void showLanguageAlert();
     void shareApplication();
     void openFurtherReading();
 
@@ -64,4 +73,5 @@ private:
     QScrollArea *m_tableView = nullptr;
     KZORSettingsList *m_list = nullptr;
     QPointer<kit::AlertController> m_versionAlert;
+    QPointer<kit::AlertController> m_languageAlert;
 };

@@ -6,6 +6,7 @@
 #include "kit/RegularFile.h"
 #include "model/DatasetScanner.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -35,12 +36,21 @@ void printLine(const QString &line)
     std::fflush(out);
 }
 
-QStringList titles(QStringView version)
+// The category titles name the lists in both maps, so they stay as they are; the screens show
+// them through shownCategoryTitle().
+const char *const titles86[] = { QT_TRANSLATE_NOOP("KZORModel", "86版"),
+    QT_TRANSLATE_NOOP("KZORModel", "86一级简码"), QT_TRANSLATE_NOOP("KZORModel", "86二级简码"),
+    QT_TRANSLATE_NOOP("KZORModel", "86三级编码"), QT_TRANSLATE_NOOP("KZORModel", "86四级编码") };
+const char *const titles98[] = { QT_TRANSLATE_NOOP("KZORModel", "98版"),
+    QT_TRANSLATE_NOOP("KZORModel", "98一级简码"), QT_TRANSLATE_NOOP("KZORModel", "98二级简码"),
+    QT_TRANSLATE_NOOP("KZORModel", "98三级编码"), QT_TRANSLATE_NOOP("KZORModel", "98四级编码") };
+
+QStringList titles(const char *const (&sources)[5])
 {
-    const QString v = version.toString();
-    return { v + QStringLiteral("版"), v + QStringLiteral("一级简码"),
-        v + QStringLiteral("二级简码"), v + QStringLiteral("三级编码"),
-        v + QStringLiteral("四级编码") };
+    QStringList list;
+    for (const char *source : sources)
+        list.append(QString::fromUtf8(source));
+    return list;
 }
 
 } // namespace
@@ -76,9 +86,14 @@ KZORModel &KZORModel::shared()
 
 const QStringList &KZORModel::categoryTitles(bool is86)
 {
-    static const QStringList titles86 = titles(u"86");
-    static const QStringList titles98 = titles(u"98");
-    return is86 ? titles86 : titles98;
+    static const QStringList list86 = titles(titles86);
+    static const QStringList list98 = titles(titles98);
+    return is86 ? list86 : list98;
+}
+
+QString KZORModel::shownCategoryTitle(const QString &title)
+{
+    return QCoreApplication::translate("KZORModel", title.toUtf8().constData());
 }
 
 KZORModel::KZORModel() : KZORModel(Contents {}) { }

@@ -32,6 +32,8 @@ public:
     static KZORModel &shared();
     /** The five fixed category titles of a version, known without loading anything. */
     static const QStringList &categoryTitles(bool is86);
+    /** A category title as the screens show it, in the interface's language. */
+    static QString shownCategoryTitle(const QString &title);
 
     /**
      * What a load builds. The whole file is read and checked either way, so a load of a part

@@ -5,6 +5,7 @@
 #include "model/KZORModel.h"
 #include "split/RootFile.h"
 
+#include <QCoreApplication>
 #include <QSet>
 
 #include <algorithm>
@@ -17,34 +18,44 @@ namespace {
 struct TopDeck
 {
     const char *id;
-    const char16_t *title;
+    const char *title;
     qsizetype size;
 };
 
 constexpr TopDeck topDecks[] = {
-    { "top500", u"常用500字", 500 },
-    { "top1500", u"常用1500字", 1500 },
-    { "top3500", u"常用3500字", 3500 },
+    { "top500", QT_TRANSLATE_NOOP("practice::Deck", "常用500字"), 500 },
+    { "top1500", QT_TRANSLATE_NOOP("practice::Deck", "常用1500字"), 1500 },
+    { "top3500", QT_TRANSLATE_NOOP("practice::Deck", "常用3500字"), 3500 },
 };
 
 struct PhraseDeck
 {
     const char *id;
-    const char16_t *title;
+    const char *title;
     // The fewest and the most characters of its phrases.
     qsizetype shortest;
     qsizetype longest;
 };
 
 constexpr PhraseDeck phraseDecks[] = {
-    { "phrase2", u"常用二字词", 2, 2 },
-    { "phrase3", u"常用多字词", 3, std::numeric_limits<qsizetype>::max() },
+    { "phrase2", QT_TRANSLATE_NOOP("practice::Deck", "常用二字词"), 2, 2 },
+    { "phrase3", QT_TRANSLATE_NOOP("practice::Deck", "常用多字词"), 3,
+        std::numeric_limits<qsizetype>::max() },
 };
 
 // How many phrases a phrase deck takes, the most typed first.
 constexpr qsizetype phraseDeckSize = 500;
 
-constexpr const char16_t *levelTitles[] = { u"一级简码", u"二级简码", u"三级编码", u"四级编码" };
+constexpr const char *levelTitles[] = { QT_TRANSLATE_NOOP("practice::Deck", "一级简码"),
+    QT_TRANSLATE_NOOP("practice::Deck", "二级简码"),
+    QT_TRANSLATE_NOOP("practice::Deck", "三级编码"),
+    QT_TRANSLATE_NOOP("practice::Deck", "四级编码") };
+
+// A deck's title in the interface's language.
+QString shown(const char *title)
+{
+    return QCoreApplication::translate("practice::Deck", title);
+}
 
 // The version's single characters in frequency order, each once.
 QStringList charactersInOrder(const KZORModel &model, bool is86, int codeLength)
@@ -113,12 +124,13 @@ Deck rootDeck(bool keyToRoots, bool is86, const split::RootFile &roots)
 {
     Deck deck;
     if (keyToRoots) {
-        deck = { QStringLiteral("keyroots"), QStringLiteral("键位选字根"), {},
-            Deck::Kind::KeyRoots };
+        deck = { QStringLiteral("keyroots"),
+            QCoreApplication::translate("practice::Deck", "键位选字根"), {}, Deck::Kind::KeyRoots };
         for (const QChar key : roots.keys(is86))
             deck.characters.append(split::RootFile::cardOfKey(key));
     } else {
-        deck = { QStringLiteral("roots"), QStringLiteral("字根练习"), {}, Deck::Kind::RootKeys };
+        deck = { QStringLiteral("roots"), QCoreApplication::translate("practice::Deck", "字根练习"),
+            {}, Deck::Kind::RootKeys };
         for (const split::KeyRoot &root : roots.roots(is86))
             deck.characters.append(root.card);
     }
@@ -154,18 +166,18 @@ QList<Deck> decks(
     QList<Deck> all;
     for (int level = 1; level <= 4; ++level) {
         all.append({ QStringLiteral("level") + QString::number(level),
-            QString::fromUtf16(levelTitles[level - 1]), charactersInOrder(model, is86, level) });
+            shown(levelTitles[level - 1]), charactersInOrder(model, is86, level) });
     }
     const QStringList inOrder = charactersInOrder(model, is86, 0);
     for (const TopDeck &top : topDecks) {
-        all.append({ QLatin1String(top.id), QString::fromUtf16(top.title),
+        all.append({ QLatin1String(top.id), shown(top.title),
             inOrder.mid(0, std::min(top.size, inOrder.size())) });
     }
     for (const PhraseDeck &phrases : phraseDecks) {
-        all.append({ QLatin1String(phrases.id), QString::fromUtf16(phrases.title),
+        all.append({ QLatin1String(phrases.id), shown(phrases.title),
             phrasesInOrder(model, is86, phrases) });
     }
-    all.append({ QStringLiteral("favorites"), QStringLiteral("收藏"),
+    all.append({ QStringLiteral("favorites"), QCoreApplication::translate("practice::Deck", "收藏"),
         favoriteCharacters(model, is86, favorites) });
     all.append(rootDeck(false, is86, roots));
     all.append(rootDeck(true, is86, roots));
@@ -178,23 +190,23 @@ std::optional<Deck> deck(const KZORModel &model, bool is86, const QString &id,
     if (id == u"roots" || id == u"keyroots")
         return rootDeck(id == u"keyroots", is86, roots);
     if (id == u"favorites")
-        return Deck { id, QStringLiteral("收藏"), favoriteCharacters(model, is86, favorites) };
+        return Deck { id, QCoreApplication::translate("practice::Deck", "收藏"),
+            favoriteCharacters(model, is86, favorites) };
     for (int level = 1; level <= 4; ++level) {
         if (id == QStringLiteral("level") + QString::number(level))
-            return Deck { id, QString::fromUtf16(levelTitles[level - 1]),
+            return Deck { id, shown(levelTitles[level - 1]),
                 charactersInOrder(model, is86, level) };
     }
     for (const TopDeck &top : topDecks) {
         if (id == QLatin1String(top.id)) {
             const QStringList inOrder = charactersInOrder(model, is86, 0);
-            return Deck { id, QString::fromUtf16(top.title),
+            return Deck { id, shown(top.title),
                 inOrder.mid(0, std::min(top.size, inOrder.size())) };
         }
     }
     for (const PhraseDeck &phrases : phraseDecks) {
         if (id == QLatin1String(phrases.id))
-            return Deck { id, QString::fromUtf16(phrases.title),
-                phrasesInOrder(model, is86, phrases) };
+            return Deck { id, shown(phrases.title), phrasesInOrder(model, is86, phrases) };
     }
     return std::nullopt;
 }

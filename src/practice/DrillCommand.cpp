@@ -3,6 +3,7 @@
 #include "practice/DrillCommand.h"
 
 #include "kit/InputLines.h"
+#include "kit/Translations.h"
 #include "practice/Deck.h"
 #include "practice/DrillInterrupt.h"
 #include "practice/DrillSession.h"
@@ -15,6 +16,7 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QIODevice>
@@ -30,42 +32,41 @@ constexpr char usageSynopsis[]
 
 QByteArray usageLine()
 {
-    return QByteArrayLiteral("usage: ") + usageSynopsis + '\n';
+    return kit::translations::usageLine(usageSynopsis);
 }
 
-constexpr char helpText[]
-    = "\n"
-      "Practises typing Wubi codes in the terminal. Each card prints a character; type one\n"
-      "of its codes (either case) and Return, or an empty line to see the answer; keys that\n"
-      "send escape sequences (the arrows) type nothing. The session ends after N cards, at\n"
-      "the end of the input or at Ctrl+C, with a summary of the cards answered. Cards missed\n"
-      "come back a few cards later. Every answer is kept in the same practice schedule as the\n"
-      "window's (practice.json in the cloud folder), which picks the cards due first, then\n"
-      "new ones.\n"
-      "\n"
-      "The root drill practises the keyboard's roots (字根) instead: with --roots each card\n"
-      "prints a root, and its key is typed; with --keys each card prints a key and six roots\n"
-      "numbered 1 to 6, and the numbers of that key's roots are typed (\"25\" or \"2 5\").\n"
-      "After a character typed wrong, its split into roots is the hint, where one is known.\n"
-      "\n"
-      "  --98        use the 98 version (default: 86)\n"
-      "  --deck ID   the deck to practise (default: top500):\n"
-      "                level1, level2, level3, level4   characters with a code of that length\n"
-      "                top500, top1500, top3500         the most used characters\n"
-      "                phrase2, phrase3                 the most typed phrases of two characters,\n"
-      "                                                 and of three or more\n"
-      "                favorites                        the single characters of the favourites\n"
-      "                roots                            the roots, their keys typed (--roots)\n"
-      "                keyroots                         the keys, their roots chosen (--keys)\n"
-      "  --roots     the same as --deck roots\n"
-      "  --keys      the same as --deck keyroots\n"
-      "  --count N   cards in the session, 1 to 1000 (default: 20)\n"
-      "  -h, --help  print this help\n"
-      "\n"
-      "Exit status: 0 after a session; 1 when the dataset cannot be loaded, the deck is\n"
-      "empty, the input or output fails, a line of the input is longer than 64 MiB, or the\n"
-      "schedule or the preferences cannot be saved (with a message);\n"
-      "2 for an unknown option or deck or a bad count (with the usage line).\n";
+QByteArray helpText()
+{
+    return QCoreApplication::translate("practice::DrillCommand",
+        "\n"
+        "在终端里练习输入五笔编码。每张卡片打印一个字；输入它的一个编码（大小写均可）后回车，\n"
+        "或输入空行查看答案；发送转义序列的键（方向键）不算输入。练完 N 张卡、输入结束或按\n"
+        "Ctrl+C 时，练习结束并打印已作答卡片的小结。答错的卡片过几张后会再出现。每次作答都记在\n"
+        "与窗口相同的练习计划里（云端文件夹中的 practice.json），计划先挑到期的卡片，再挑新卡。\n"
+        "\n"
+        "字根练习则练键盘上的字根：用 --roots 时每张卡片打印一个字根，输入它的键；用 --keys 时\n"
+        "每张卡片打印一个键和编号 1 到 6 的六个字根，输入属于这个键的字根的编号（\"25\" 或 \"2 "
+        "5\"）。\n"
+        "一个字输错后，如果知道它的拆分，就以拆成的字根作提示。\n"
+        "\n"
+        "  --98        用98版（默认86版）\n"
+        "  --deck ID   要练的卡组（默认 top500）：\n"
+        "                level1, level2, level3, level4   编码为该长度的字\n"
+        "                top500, top1500, top3500         最常用的字\n"
+        "                phrase2, phrase3                 最常用的二字词、多字词\n"
+        "                favorites                        收藏中的单字\n"
+        "                roots                            字根，输入它们的键（--roots）\n"
+        "                keyroots                         键，选出它们的字根（--keys）\n"
+        "  --roots     等于 --deck roots\n"
+        "  --keys      等于 --deck keyroots\n"
+        "  --count N   这次练习的卡数，1 到 1000（默认 20）\n"
+        "  -h, --help  打印这段帮助\n"
+        "\n"
+        "退出状态：练习结束后为 0；编码数据无法载入、卡组为空、输入或输出出错、输入中有一行超过\n"
+        "64 MiB，或练习计划、设置无法保存时为 1（并说明原因）；\n"
+        "选项或卡组未知、卡数不对时为 2（并打印用法）。\n")
+        .toUtf8();
+}
 
 constexpr int defaultCount = 20;
 constexpr int largestCount = 1000;
@@ -153,47 +154,57 @@ int usageFault(QIODevice *error, const QString &why)
 
 QString seconds(qint64 millis)
 {
-    return QString::number(double(millis) / 1000.0, 'f', 1) + QStringLiteral(" 秒");
+    return QString::number(double(millis) / 1000.0, 'f', 1)
+        + QCoreApplication::translate("practice::DrillCommand", " 秒");
 }
 
 QString versionName(bool is86)
 {
-    return is86 ? QStringLiteral("86版") : QStringLiteral("98版");
+    return is86 ? QCoreApplication::translate("practice::DrillCommand", "86版")
+                : QCoreApplication::translate("practice::DrillCommand", "98版");
 }
 
 QString verdictLine(const Verdict &verdict)
 {
     QString line;
     if (verdict.right)
-        line = QStringLiteral("对");
+        line = QCoreApplication::translate("practice::DrillCommand", "对");
     else if (verdict.skipped)
-        line = QStringLiteral("跳过，应为 ") + verdict.fullCode;
+        line = QCoreApplication::translate("practice::DrillCommand", "跳过，应为 ")
+            + verdict.fullCode;
     else
-        line = QStringLiteral("错，应为 ") + verdict.fullCode;
+        line
+            = QCoreApplication::translate("practice::DrillCommand", "错，应为 ") + verdict.fullCode;
     if (!verdict.right && !verdict.rightRoots.isEmpty())
-        line += QStringLiteral("（") + verdict.rightRoots.join(u' ') + QStringLiteral("）");
+        line += QCoreApplication::translate("practice::DrillCommand", "（")
+            + verdict.rightRoots.join(u' ')
+            + QCoreApplication::translate("practice::DrillCommand", "）");
     if (!verdict.shorterCode.isEmpty())
-        line += QStringLiteral("，也可以用") + verdict.shorterLevel + u' ' + verdict.shorterCode;
+        line += QCoreApplication::translate("practice::DrillCommand", "，也可以用")
+            + verdict.shorterLevel + u' ' + verdict.shorterCode;
     if (!verdict.splitHint.isEmpty())
-        line += QStringLiteral("\n拆分：") + verdict.splitHint;
+        line += QCoreApplication::translate("practice::DrillCommand", "\n拆分：")
+            + verdict.splitHint;
     return line;
 }
 
 // A card's prompt: the progress and what the card shows; a key's card adds its options.
 QString promptOf(const DrillSession &session)
 {
-    QString prompt = session.isRetry() ? QStringLiteral("[再来] ") + session.shown()
-                                       : QStringLiteral("[%1/%2] %3")
-                                             .arg(session.shownCount())
-                                             .arg(session.cardCount())
-                                             .arg(session.shown());
+    QString prompt = session.isRetry()
+        ? QCoreApplication::translate("practice::DrillCommand", "[再来] ") + session.shown()
+        : QStringLiteral("[%1/%2] %3")
+              .arg(session.shownCount())
+              .arg(session.cardCount())
+              .arg(session.shown());
     const QStringList options = session.options();
     if (options.isEmpty())
         return prompt;
     QStringList numbered;
     for (qsizetype i = 0; i < options.size(); ++i)
         numbered.append(QString::number(i + 1) + u' ' + options[i]);
-    return prompt + QStringLiteral("  选出这个键上的字根：") + numbered.join(QStringLiteral("  "));
+    return prompt + QCoreApplication::translate("practice::DrillCommand", "  选出这个键上的字根：")
+        + numbered.join(QStringLiteral("  "));
 }
 
 // `answers` counts every answer, a missed card's returns among them; the figures of `summary`
@@ -202,18 +213,20 @@ void printSummary(Printer &out, const DrillSession &session, int answers)
 {
     const SessionSummary summary = session.summary();
     if (summary.cards == 0) {
-        out.line(QStringLiteral("没有练习任何卡片"));
+        out.line(QCoreApplication::translate("practice::DrillCommand", "没有练习任何卡片"));
         return;
     }
     if (answers > summary.cards)
-        out.line(QStringLiteral("练习 %1 张卡，%2 次作答，首次答对 %3 张，正确率 %4%，中位用时 %5")
+        out.line(QCoreApplication::translate("practice::DrillCommand",
+            "练习 %1 张卡，%2 次作答，首次答对 %3 张，正确率 %4%，中位用时 %5")
                      .arg(summary.cards)
                      .arg(answers)
                      .arg(summary.right)
                      .arg(qRound(summary.accuracy * 100))
                      .arg(seconds(summary.medianMillis)));
     else
-        out.line(QStringLiteral("练习 %1 张卡，对 %2 张，正确率 %3%，中位用时 %4")
+        out.line(QCoreApplication::translate(
+            "practice::DrillCommand", "练习 %1 张卡，对 %2 张，正确率 %3%，中位用时 %4")
                      .arg(summary.cards)
                      .arg(summary.right)
                      .arg(qRound(summary.accuracy * 100))
@@ -222,19 +235,22 @@ void printSummary(Printer &out, const DrillSession &session, int answers)
         QStringList slowest;
         for (const SessionSummary::Timed &timed : summary.slowest)
             slowest.append(session.cardText(timed.character) + u' ' + seconds(timed.millis));
-        out.line(QStringLiteral("最慢：") + slowest.join(QStringLiteral("，")));
+        out.line(QCoreApplication::translate("practice::DrillCommand", "最慢：")
+            + slowest.join(QCoreApplication::translate("practice::DrillCommand", "，")));
     }
     if (!summary.missed.isEmpty()) {
         QStringList missed;
         for (const QString &card : summary.missed)
             missed.append(session.cardText(card));
-        out.line(QStringLiteral("没答对：") + missed.join(u' '));
+        out.line(
+            QCoreApplication::translate("practice::DrillCommand", "没答对：") + missed.join(u' '));
     }
 }
 
 QString deckLine(const Schedule &schedule, const Deck &deck, bool is86)
 {
-    return QStringLiteral("%1（%2）：今天到期 %3 张，新卡 %4 张，共 %5 张")
+    return QCoreApplication::translate(
+        "practice::DrillCommand", "%1（%2）：今天到期 %3 张，新卡 %4 张，共 %5 张")
         .arg(deck.title, versionName(is86))
         .arg(schedule.dueCount(deck, is86, QDateTime::currentDateTime()))
         .arg(schedule.newCount(deck, is86))
@@ -264,27 +280,30 @@ int runDrillCommand(
         return usageFault(error,
             parser.unknownOptionNames().isEmpty()
                 ? parser.errorText()
-                : QStringLiteral("未知选项 %1")
+                : QCoreApplication::translate("practice::DrillCommand", "未知选项 %1")
                       .arg(optionName(parser.unknownOptionNames().front())));
     if (parser.isSet(help)) {
-        writeTo(output, usageLine() + helpText);
+        writeTo(output, usageLine() + helpText());
         return 0;
     }
     if (!parser.positionalArguments().isEmpty())
-        return usageFault(
-            error, QStringLiteral("多出的参数“%1”").arg(parser.positionalArguments().front()));
+        return usageFault(error,
+            QCoreApplication::translate("practice::DrillCommand", "多出的参数“%1”")
+                .arg(parser.positionalArguments().front()));
     const bool is86 = !parser.isSet(version98);
     if (int(parser.isSet(deckOption)) + int(parser.isSet(rootsOption))
             + int(parser.isSet(keysOption))
         > 1)
-        return usageFault(error, QStringLiteral("--deck、--roots 和 --keys 只能选一个"));
+        return usageFault(error,
+            QCoreApplication::translate(
+                "practice::DrillCommand", "--deck、--roots 和 --keys 只能选一个"));
     const QString deckId = parser.isSet(rootsOption) ? QStringLiteral("roots")
         : parser.isSet(keysOption)                   ? QStringLiteral("keyroots")
         : parser.isSet(deckOption)                   ? parser.value(deckOption)
                                                      : QStringLiteral("top500");
     if (!deckIds().contains(deckId))
         return usageFault(error,
-            QStringLiteral("没有“%1”这个卡组；卡组有 %2")
+            QCoreApplication::translate("practice::DrillCommand", "没有“%1”这个卡组；卡组有 %2")
                 .arg(deckId, deckIds().join(QStringLiteral(", "))));
     int count = defaultCount;
     if (parser.isSet(countOption)) {
@@ -292,7 +311,8 @@ int runDrillCommand(
         count = parser.value(countOption).toInt(&ok);
         if (!ok || count < 1 || count > largestCount)
             return usageFault(error,
-                QStringLiteral("卡数要是 1 到 %1 的整数，不是“%2”")
+                QCoreApplication::translate(
+                    "practice::DrillCommand", "卡数要是 1 到 %1 的整数，不是“%2”")
                     .arg(largestCount)
                     .arg(parser.value(countOption)));
     }
@@ -302,7 +322,9 @@ int runDrillCommand(
     const int failuresBefore = kit::SaveFailures::instance().count();
     const KZORModel model(KZORModel::searchMapOf(is86));
     if (!model.isLoaded()) {
-        writeTo(error, QStringLiteral("qelvo drill: 没能载入编码数据\n").toUtf8());
+        writeTo(error,
+            QCoreApplication::translate("practice::DrillCommand", "qelvo drill: 没能载入编码数据\n")
+                .toUtf8());
         return 1;
     }
     const QStringList favorites
@@ -316,13 +338,14 @@ int runDrillCommand(
     const ScheduleFile file;
     Schedule schedule = file.load();
     if (deck.characters.isEmpty()) {
-        QString text
-            = (rootDeck ? QStringLiteral("“%1”里没有%2的字根：字根表没能载入。可以练习的卡组：\n")
-                        : QStringLiteral("“%1”里没有%2能练习的单字。可以练习的卡组：\n"))
-                  .arg(deck.title, versionName(is86));
+        QString text = (rootDeck ? QCoreApplication::translate("practice::DrillCommand",
+                            "“%1”里没有%2的字根：字根表没能载入。可以练习的卡组：\n")
+                                 : QCoreApplication::translate("practice::DrillCommand",
+                                     "“%1”里没有%2能练习的单字。可以练习的卡组：\n"))
+                           .arg(deck.title, versionName(is86));
         for (const Deck &other : decks(model, is86, favorites, split::RootFile::shared())) {
             if (!other.characters.isEmpty())
-                text += QStringLiteral("  %1  %2（%3 张）\n")
+                text += QCoreApplication::translate("practice::DrillCommand", "  %1  %2（%3 张）\n")
                             .arg(other.id.leftJustified(9), other.title)
                             .arg(other.characters.size());
         }
@@ -378,28 +401,36 @@ int runDrillCommand(
 
     int exitStatus = 0;
     if (status == kit::InputLines::Status::Failed) {
-        writeTo(error, QStringLiteral("qelvo drill: 读不了标准输入\n").toUtf8());
+        writeTo(error,
+            QCoreApplication::translate("practice::DrillCommand", "qelvo drill: 读不了标准输入\n")
+                .toUtf8());
         exitStatus = 1;
     }
     if (status == kit::InputLines::Status::TooLong) {
         writeTo(error,
-            QStringLiteral("qelvo drill: 输入中有一行超过 %1 MiB\n")
+            QCoreApplication::translate(
+                "practice::DrillCommand", "qelvo drill: 输入中有一行超过 %1 MiB\n")
                 .arg(kit::InputLines::longestLineMiB)
                 .toUtf8());
         exitStatus = 1;
     }
     if (out.failed()) {
-        writeTo(error, QStringLiteral("qelvo drill: 写不了输出\n").toUtf8());
+        writeTo(error,
+            QCoreApplication::translate("practice::DrillCommand", "qelvo drill: 写不了输出\n")
+                .toUtf8());
         exitStatus = 1;
     }
     if (!saved) {
         writeTo(error,
-            QStringLiteral("qelvo drill: 练习记录没能写入 %1\n")
+            QCoreApplication::translate(
+                "practice::DrillCommand", "qelvo drill: 练习记录没能写入 %1\n")
                 .arg(QDir::toNativeSeparators(file.path()))
                 .toUtf8());
         exitStatus = 1;
     } else if (kit::SaveFailures::instance().count() > failuresBefore) {
-        writeTo(error, QStringLiteral("qelvo drill: 设置没能保存\n").toUtf8());
+        writeTo(error,
+            QCoreApplication::translate("practice::DrillCommand", "qelvo drill: 设置没能保存\n")
+                .toUtf8());
         exitStatus = 1;
     }
     return exitStatus;

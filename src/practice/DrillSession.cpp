@@ -22,11 +22,11 @@ QString levelName(qsizetype length)
 {
     switch (length) {
     case 1:
-        return QStringLiteral("一级简码");
+        return QCoreApplication::translate("practice::DrillSession", "一级简码");
     case 2:
-        return QStringLiteral("二级简码");
+        return QCoreApplication::translate("practice::DrillSession", "二级简码");
     case 3:
-        return QStringLiteral("三级简码");
+        return QCoreApplication::translate("practice::DrillSession", "三级简码");
     default:
         return {};
     }
@@ -154,7 +154,8 @@ void DrillSession::judgeCharacter(Verdict &verdict) const
         return;
     verdict.splitHint = split::rootsWithKeys(*found);
     if (!found->tail.isNull())
-        verdict.splitHint += QStringLiteral("，识别码 ") + found->tail.toUpper();
+        verdict.splitHint += QCoreApplication::translate("practice::DrillSession", "，识别码 ")
+            + found->tail.toUpper();
 }
 
 void DrillSession::judgeRoot(Verdict &verdict) const

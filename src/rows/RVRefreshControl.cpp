@@ -50,9 +50,9 @@ void RVRefreshControl::paintEvent(QPaintEvent *)
         ink = palette().color(QPalette::Text);
     painter.setOpacity(0.25 + 0.75 * progress);
 
-    const QString text = m_refreshing ? QStringLiteral("正在随机排序…")
-        : armed                       ? QStringLiteral("松开即可随机排序")
-                                      : QStringLiteral("下拉随机排序");
+    const QString text = m_refreshing ? tr("正在随机排序…")
+        : armed                       ? tr("松开即可随机排序")
+                                      : tr("下拉随机排序");
     QFont font = this->font();
     font.setPixelSize(14);
     painter.setFont(font);

@@ -28,7 +28,7 @@ QString KZORReverseRowsModel::sectionTitle() const
 {
     if (!search::isCodeText(m_query))
         return {};
-    return QStringLiteral("编码 ") + m_query.toUpper();
+    return tr("编码 ") + m_query.toUpper();
 }
 
 void KZORReverseRowsModel::refresh()
@@ -77,10 +77,9 @@ QVariant KZORReverseRowsModel::data(const QModelIndex &index, int role) const
     const WordRef word = record(row);
     switch (role) {
     case Qt::DisplayRole:
-        return word ? word->word() : QStringLiteral("更多…");
+        return word ? word->word() : tr("更多…");
     case Qt::AccessibleTextRole:
-        return word ? word->spokenText()
-                    : QStringLiteral("更多…，还有 %1 个").arg(m_total - m_rows.size());
+        return word ? word->spokenText() : tr("更多…，还有 %1 个").arg(m_total - m_rows.size());
     case ReverseRole::Record:
         return word ? QVariant::fromValue(*word) : QVariant();
     case ReverseRole::IsMore:

@@ -168,7 +168,7 @@ QVariant KZORSearchResultModel::data(const QModelIndex &index, int role) const
         const bool title = kind == RowKind::CodeTitle;
         switch (role) {
         case Qt::DisplayRole:
-            return title ? m_codes.sectionTitle() : QStringLiteral("更多…");
+            return title ? m_codes.sectionTitle() : tr("更多…");
         case Qt::AccessibleTextRole:
             // "更多…" says how many rows it holds.
             return title ? m_codes.sectionTitle()

@@ -16,6 +16,7 @@
 #include "store/KZORConstants.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,27 +34,46 @@ Q_LOGGING_CATEGORY(lcSearchScreen, "qelvo.search", QtWarningMsg)
 
 namespace {
 
-const QString singleWordTitle = QStringLiteral("单字");
-const QString phraseTitle = QStringLiteral("词组");
-const QString v86Title = QStringLiteral("86版");
-const QString v98Title = QStringLiteral("98版");
+QString singleWordTitle()
+{
+    return QCoreApplication::translate("KZORSearchViewController", "单字");
+}
+
+QString phraseTitle()
+{
+    return QCoreApplication::translate("KZORSearchViewController", "词组");
+}
+
+QString v86Title()
+{
+    return QCoreApplication::translate("KZORSearchViewController", "86版");
+}
+
+QString v98Title()
+{
+    return QCoreApplication::translate("KZORSearchViewController", "98版");
+}
 
 } // namespace
 
 KZORSearchViewController::KZORSearchViewController(QWidget *parent)
-    : kit::ViewController(parent), m_optionItem(new QAction(singleWordTitle, this)),
-      m_versionItem(new QAction(v86Title, this)),
-      m_shareItem(new QAction(RVBarIcons::shareIcon(), QStringLiteral("分享"), this)),
-      m_cancelItem(new QAction(QStringLiteral("取消"), this))
+    : kit::ViewController(parent), m_optionItem(new QAction(singleWordTitle(), this)),
+      m_versionItem(new QAction(v86Title(), this)),
+      m_shareItem(new QAction(RVBarIcons::shareIcon(),
+          QCoreApplication::translate("KZORSearchViewController", "分享"), this)),
+      m_cancelItem(
+          new QAction(QCoreApplication::translate("KZORSearchViewController", "取消"), this))
 {
-    setTitle(QStringLiteral("查询"));
+    setTitle(QCoreApplication::translate("KZORSearchViewController", "查询"));
     m_optionItem->setObjectName(QStringLiteral("optionItem"));
     m_versionItem->setObjectName(QStringLiteral("versionItem"));
     m_shareItem->setObjectName(QStringLiteral("shareItem"));
     m_cancelItem->setObjectName(QStringLiteral("cancelItem"));
-    m_optionItem->setToolTip(QStringLiteral("单字或词组 (Ctrl+T)"));
-    m_versionItem->setToolTip(QStringLiteral("86版或98版 (Ctrl+8, Ctrl+9)"));
-    m_shareItem->setToolTip(QStringLiteral("分享"));
+    m_optionItem->setToolTip(
+        QCoreApplication::translate("KZORSearchViewController", "单字或词组 (Ctrl+T)"));
+    m_versionItem->setToolTip(
+        QCoreApplication::translate("KZORSearchViewController", "86版或98版 (Ctrl+8, Ctrl+9)"));
+    m_shareItem->setToolTip(QCoreApplication::translate("KZORSearchViewController", "分享"));
     connect(m_optionItem, &QAction::triggered, this, [this] { clickedOptionItem(m_optionItem); });
     connect(
         m_versionItem, &QAction::triggered, this, [this] { clickedVersionItem(m_versionItem); });
@@ -65,11 +85,14 @@ KZORSearchViewController::KZORSearchViewController(QWidget *parent)
 
     connect(addKeyCommand(QStringLiteral("Dismiss"), QKeySequence(Qt::Key_Escape)),
         &QAction::triggered, this, &KZORSearchViewController::backCommand);
-    connect(addKeyCommand(QStringLiteral("v86版"), QKeySequence(Qt::CTRL | Qt::Key_8)),
+    connect(addKeyCommand(QCoreApplication::translate("KZORSearchViewController", "v86版"),
+                QKeySequence(Qt::CTRL | Qt::Key_8)),
         &QAction::triggered, this, &KZORSearchViewController::v86Command);
-    connect(addKeyCommand(QStringLiteral("v98版"), QKeySequence(Qt::CTRL | Qt::Key_9)),
+    connect(addKeyCommand(QCoreApplication::translate("KZORSearchViewController", "v98版"),
+                QKeySequence(Qt::CTRL | Qt::Key_9)),
         &QAction::triggered, this, &KZORSearchViewController::v98Command);
-    connect(addKeyCommand(QStringLiteral("单词或词组"), QKeySequence(Qt::CTRL | Qt::Key_T)),
+    connect(addKeyCommand(QCoreApplication::translate("KZORSearchViewController", "单词或词组"),
+                QKeySequence(Qt::CTRL | Qt::Key_T)),
         &QAction::triggered, this, &KZORSearchViewController::wordCommand);
 
     connect(&m_matcher, &KZORSearchMatcher::reloadRequested, this,
@@ -146,7 +169,7 @@ QList<QAction *> KZORSearchViewController::keyCommands() const
 void KZORSearchViewController::setIs86Word(bool is86)
 {
     m_matcher.setIs86Word(is86);
-    m_versionItem->setText(is86 ? v86Title : v98Title);
+    m_versionItem->setText(is86 ? v86Title() : v98Title());
 }
 
 void KZORSearchViewController::viewDidLoad()
@@ -172,19 +195,20 @@ void KZORSearchViewController::viewDidLoad()
     stripLayout->setContentsMargins(12, 8, 12, 8);
     m_searchBar = new QLineEdit(strip);
     m_searchBar->setObjectName(QStringLiteral("searchBar"));
-    m_searchBar->setPlaceholderText(QStringLiteral("输入汉字或词组"));
+    m_searchBar->setPlaceholderText(
+        QCoreApplication::translate("KZORSearchViewController", "输入汉字或词组"));
     m_searchBar->setClearButtonEnabled(true);
     m_searchGlass = m_searchBar->addAction(QIcon(), QLineEdit::LeadingPosition);
     tintSearchGlass();
-    m_searchBar->setAccessibleName(QStringLiteral("搜索"));
+    m_searchBar->setAccessibleName(QCoreApplication::translate("KZORSearchViewController", "搜索"));
     // The field's buttons are read out by their actions' texts: the glass takes the keyboard to
     // the field, the clear button empties it.
-    m_searchGlass->setText(QStringLiteral("搜索"));
+    m_searchGlass->setText(QCoreApplication::translate("KZORSearchViewController", "搜索"));
     connect(m_searchGlass, &QAction::triggered, m_searchBar,
         [this] { m_searchBar->setFocus(Qt::OtherFocusReason); });
     for (QAction *action : m_searchBar->findChildren<QAction *>()) {
         if (action != m_searchGlass && action->text().isEmpty())
-            action->setText(QStringLiteral("清除"));
+            action->setText(QCoreApplication::translate("KZORSearchViewController", "清除"));
     }
     QFont fieldFont = m_searchBar->font();
     fieldFont.setPixelSize(18);
@@ -228,7 +252,8 @@ void KZORSearchViewController::viewDidLoad()
     m_tableView = new RVQuestionListView(this);
     m_model = new KZORSearchResultModel(m_tableView);
     m_delegate = new KZORSearchResultDelegate(m_tableView);
-    m_tableView->setUpWordList(QStringLiteral("查询结果"), m_model, m_delegate);
+    m_tableView->setUpWordList(
+        QCoreApplication::translate("KZORSearchViewController", "查询结果"), m_model, m_delegate);
     // The grouped background of the touch toolkit's secondary colour, which is the window's.
     m_tableView->viewport()->setBackgroundRole(QPalette::Window);
     connect(
@@ -240,7 +265,7 @@ void KZORSearchViewController::viewDidLoad()
         [this] { resignSearchBar(); });
     layout->addWidget(m_tableView, 1);
 
-    m_versionItem->setText(is86Word() ? v86Title : v98Title);
+    m_versionItem->setText(is86Word() ? v86Title() : v98Title());
     m_focusOnAppear = true;
 }
 
@@ -337,10 +362,10 @@ void KZORSearchViewController::backCommand()
 
 void KZORSearchViewController::clickedOptionItem(QAction *item)
 {
-    const bool toPhrase = item && item->text() == singleWordTitle;
+    const bool toPhrase = item && item->text() == singleWordTitle();
     m_matcher.setSingleWord(!toPhrase);
     if (item)
-        item->setText(toPhrase ? phraseTitle : singleWordTitle);
+        item->setText(toPhrase ? phraseTitle() : singleWordTitle());
     refreshSearch(m_searchBar ? m_searchBar->text() : QString());
 }
 
@@ -351,24 +376,24 @@ void KZORSearchViewController::wordCommand()
 
 void KZORSearchViewController::clickedVersionItem(QAction *item)
 {
-    const bool to98 = item && item->text() == v86Title;
+    const bool to98 = item && item->text() == v86Title();
     m_matcher.setIs86Word(!to98);
     if (item)
-        item->setText(to98 ? v98Title : v86Title);
+        item->setText(to98 ? v98Title() : v86Title());
     refreshSearch(m_searchBar ? m_searchBar->text() : QString());
 }
 
 void KZORSearchViewController::v86Command()
 {
-    m_versionItem->setText(v86Title);
-    QAction fresh(v98Title);
+    m_versionItem->setText(v86Title());
+    QAction fresh(v98Title());
     clickedVersionItem(&fresh);
 }
 
 void KZORSearchViewController::v98Command()
 {
-    m_versionItem->setText(v98Title);
-    QAction fresh(v86Title);
+    m_versionItem->setText(v98Title());
+    QAction fresh(v86Title());
     clickedVersionItem(&fresh);
 }
 
@@ -413,7 +438,7 @@ void KZORSearchViewController::clickedShareItem()
         return;
     resignSearchBar();
     const QImage picture = shareTablePicture(m_tableView, RVSharePicture::screenshot(m_searchBar));
-    const QString name
-        = QStringLiteral("Qelvo-") + (is86Word() ? v86Title : v98Title) + QStringLiteral(".png");
+    const QString name = QStringLiteral("Qelvo-") + (is86Word() ? v86Title() : v98Title())
+        + QStringLiteral(".png");
     kit::presentShareSheet(picture, this, name);
 }

@@ -3,11 +3,13 @@
 #include "search/LookupCommand.h"
 
 #include "kit/InputLines.h"
+#include "kit/Translations.h"
 #include "search/KZORSearchMatcher.h"
 #include "search/ReverseLookup.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QIODevice>
 #include <QStringDecoder>
 #include <QVarLengthArray>
@@ -23,36 +25,34 @@ constexpr char usageSynopsis[]
     = "qelvo lookup [-h] [--98] [--phrase] [--code] [--json] [--] [TEXT...]";
 QByteArray usageLine()
 {
-    return QByteArrayLiteral("usage: ") + usageSynopsis + '\n';
+    return kit::translations::usageLine(usageSynopsis);
 }
 
-constexpr char helpText[]
-    = "\n"
-      "Prints the Wubi codes of each character of TEXT, one row per character. With --phrase\n"
-      "each TEXT is one phrase and gets one row with the code built by the phrase rule.\n"
-      "Without TEXT, every line of the standard input is looked up the same way, and each\n"
-      "line's rows are written before the next line is waited for. A line may hold up to\n"
-      "64 MiB; a longer one ends the command.\n"
-      "\n"
-      "  --98        use the 98 version (default: 86)\n"
-      "  --phrase    look each TEXT up as one phrase\n"
-      "  --code      look each TEXT up as a Wubi code (one to four letters a-y): the\n"
-      "              characters of that code, its phrases in the version's table from\n"
-      "              the most typed down, then the characters whose code begins with it\n"
-      "  --json      print one line per TEXT: a JSON array of {\"word\", \"codes\"} objects\n"
-      "  -h, --help  print this help\n"
-      "  --          end of options: everything after it is TEXT\n"
-      "\n"
-      "Rows are printed as the word, a tab and the codes in upper case, separated by spaces;\n"
-      "a backslash, tab, line feed or carriage return is written as \\\\, \\t, \\n or \\r, and\n"
-      "any other control character as \\u followed by four hex digits (\\u001b).\n"
-      "Output is UTF-8; a lone surrogate is written as U+FFFD.\n"
-      "\n"
-      "Exit status: 0 when every query was answered; 1 when the dataset could not be loaded,\n"
-      "the standard input could not be read or held a line too long, or the output could\n"
-      "not be written (with a\n"
-      "message on standard error); 2 for an unknown option, or for --code with --phrase\n"
-      "(with the usage line).\n";
+QByteArray helpText()
+{
+    return QCoreApplication::translate("search::LookupCommand",
+        "\n"
+        "逐字打印 TEXT 中每个字的五笔编码，每字一行。加 --phrase 时每个 TEXT 当作一个词组，\n"
+        "打印一行按词组规则组成的编码。没有 TEXT 时，逐行查询标准输入，每行的结果在等待下一行\n"
+        "之前写出。一行最长 64 MiB，更长的一行会结束命令。\n"
+        "\n"
+        "  --98        用98版（默认86版）\n"
+        "  --phrase    把每个 TEXT 当作一个词组查询\n"
+        "  --code      把每个 TEXT 当作五笔编码（一到四个 a-y 的字母）查询：先列出这个编码的字，\n"
+        "              再列出编码以它开头的字\n"
+        "  --json      每个 TEXT 打印一行：由 {\"word\", \"codes\"} 对象组成的 JSON 数组\n"
+        "  -h, --help  打印这段帮助\n"
+        "  --          选项到此为止：其后都是 TEXT\n"
+        "\n"
+        "每行依次是字、一个制表符和大写的编码，编码之间以空格分隔；反斜杠、制表符、换行和回车\n"
+        "写作 \\\\、\\t、\\n 和 \\r，其他控制字符写作 \\u 加四位十六进制数（\\u001b）。\n"
+        "输出为 UTF-8；孤立的代理项写作 U+FFFD。\n"
+        "\n"
+        "退出状态：每个查询都有回答时为 0；编码数据无法载入、标准输入无法读取或有一行过长、\n"
+        "输出无法写出时为 1（并在标准错误上说明）；选项未知或 --code 与 --phrase 同用时为 2\n"
+        "（并打印用法）。\n")
+        .toUtf8();
+}
 
 // Output is handed on in pieces of about this size, and whenever the command is about to wait
 // for more input.
@@ -434,9 +434,11 @@ void writeText(QIODevice *device, const QByteArray &text)
 // may hold any) is shown as "?", so the line stays one line and sends nothing to the terminal.
 QByteArray message(const QString &what, const QString &detail = {})
 {
-    QString line = QStringLiteral("qelvo lookup: ") + what;
-    if (!detail.isEmpty())
-        line += QStringLiteral(": ") + detail;
+    QString line = QStringLiteral("qelvo lookup: ")
+        + (detail.isEmpty()
+                ? what
+                //: A message and what it is about, "unknown option: --86".
+                : QCoreApplication::translate("search::LookupCommand", "%1：%2").arg(what, detail));
     for (QChar &c : line) {
         if (c.category() == QChar::Other_Control)
             c = u'?';
@@ -467,7 +469,9 @@ int runLookupCommand(
         if (!unknown.isEmpty()) {
             const QString &name = unknown.constFirst();
             const QString dashes = name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--");
-            writeText(error, message(QStringLiteral("unknown option"), dashes + name));
+            writeText(error,
+                message(QCoreApplication::translate("search::LookupCommand", "未知选项"),
+                    dashes + name));
         } else {
             writeText(error, message(parser.errorText()));
         }
@@ -475,10 +479,10 @@ int runLookupCommand(
         return 2;
     }
     if (parser.isSet(helpOption)) {
-        const QByteArray help = usageLine() + helpText;
+        const QByteArray help = usageLine() + helpText();
         if (!output || output->write(help) != help.size()) {
             writeText(error,
-                message(QStringLiteral("cannot write the output"),
+                message(QCoreApplication::translate("search::LookupCommand", "写不了输出"),
                     output ? output->errorString() : QString()));
             return 1;
         }
@@ -486,7 +490,9 @@ int runLookupCommand(
     }
     const bool byCode = parser.isSet(codeOption);
     if (byCode && parser.isSet(phraseOption)) {
-        writeText(error, message(QStringLiteral("--code and --phrase cannot be combined")));
+        writeText(error,
+            message(QCoreApplication::translate(
+                "search::LookupCommand", "--code 和 --phrase 不能同用")));
         writeText(error, usageLine());
         return 2;
     }
@@ -496,7 +502,8 @@ int runLookupCommand(
     const KZORModel model(KZORModel::searchMapOf(!parser.isSet(version98)));
     if (!model.isLoaded()) {
         // The model has told why on its message output already.
-        writeText(error, message(QStringLiteral("the dataset could not be loaded")));
+        writeText(error,
+            message(QCoreApplication::translate("search::LookupCommand", "没能载入编码数据")));
         return 1;
     }
     KZORSearchMatcher matcher(model);
@@ -548,18 +555,20 @@ int runLookupCommand(
 
     if (!writer.flush()) {
         writeText(error,
-            message(QStringLiteral("cannot write the output"),
+            message(QCoreApplication::translate("search::LookupCommand", "写不了输出"),
                 output ? output->errorString() : QString()));
         return 1;
     }
     if (tooLong) {
         writeText(error,
-            message(QStringLiteral("a line of the input is longer than %1 MiB")
+            message(QCoreApplication::translate("search::LookupCommand", "输入中有一行超过 %1 MiB")
                         .arg(kit::InputLines::longestLineMiB)));
         return 1;
     }
     if (readFailed) {
-        writeText(error, message(QStringLiteral("cannot read the input"), input->errorString()));
+        writeText(error,
+            message(QCoreApplication::translate("search::LookupCommand", "读不了输入"),
+                input->errorString()));
         return 1;
     }
     return 0;

@@ -12,7 +12,5 @@ QValidator::State SearchTextLimit::validate(QString &input, int &) const
 
 QString SearchTextLimit::refusalText(qsizetype length)
 {
-    return QStringLiteral("放入后共 %1 字，超过搜索框的上限 %2 字，没有放入")
-        .arg(length)
-        .arg(maximumLength);
+    return tr("放入后共 %1 字，超过搜索框的上限 %2 字，没有放入").arg(length).arg(maximumLength);
 }

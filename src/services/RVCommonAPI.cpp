@@ -10,6 +10,7 @@
 #include "store/KZORLinks.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
 #include <QHash>
@@ -180,19 +181,22 @@ QString RVCommonAPI::displayName()
 QString RVCommonAPI::appShareText()
 {
     static const QString text = QStringLiteral("Hello, ") + displayName()
-        + QStringLiteral(" 是一款五笔学习的工具，支持86版和98版，简体和繁体字显示！30000+词库，"
-                         "满足你五笔求知欲望！让大家在零碎时间也可以快速和简单的学习get! ")
-        + QStringLiteral("下载链接：") + KZORLinks::shared().storePageAddress;
+        + QCoreApplication::translate("RVCommonAPI",
+            " 是一款五笔学习的工具，支持86版和98版，简体和繁体字显示！30000+词库，"
+            "满足你五笔求知欲望！让大家在零碎时间也可以快速和简单的学习get! ")
+        + QCoreApplication::translate("RVCommonAPI", "下载链接：")
+        + KZORLinks::shared().storePageAddress;
     return text;
 }
 
 QString RVCommonAPI::appIntroText()
 {
     static const QString text = displayName()
-        + QStringLiteral(" 为一款五笔学习的工具，不断努力打造更多更好方式呈现更有趣的知识，"
-                         "让大家在零碎时间也可以快速和简单的学习get! \n \n"
-                         "1、30000+词库，满足你五笔求知欲望！\n"
-                         "2、支持86版和98版，简体和繁体字显示！");
+        + QCoreApplication::translate("RVCommonAPI",
+            " 为一款五笔学习的工具，不断努力打造更多更好方式呈现更有趣的知识，"
+            "让大家在零碎时间也可以快速和简单的学习get! \n \n"
+            "1、30000+词库，满足你五笔求知欲望！\n"
+            "2、支持86版和98版，简体和繁体字显示！");
     return text;
 }
 
@@ -224,8 +228,11 @@ void RVCommonAPI::showNoMailProgram(
     const QStringList &recipients, kit::ViewController *host, const QString &mailText)
 {
     const QString address = recipients.join(QStringLiteral(", "));
-    auto *alert = new kit::AlertController(QStringLiteral("没有找到邮件程序"),
-        QStringLiteral("这台电脑上没有可以写邮件的程序。欢迎用任何邮箱写信到：\n") + address);
+    auto *alert
+        = new kit::AlertController(QCoreApplication::translate("RVCommonAPI", "没有找到邮件程序"),
+            QCoreApplication::translate(
+                "RVCommonAPI", "这台电脑上没有可以写邮件的程序。欢迎用任何邮箱写信到：\n")
+                + address);
     alert->setObjectName(QStringLiteral("noMailProgramAlert"));
     const auto addCopy = [alert](const QString &title, const QString &done, const QString &text) {
         QPushButton *copy = alert->addActionKeepingOpen(title, {});
@@ -234,10 +241,13 @@ void RVCommonAPI::showNoMailProgram(
             copy->setText(done);
         });
     };
-    addCopy(QStringLiteral("复制邮件地址"), QStringLiteral("已复制邮件地址"), address);
+    addCopy(QCoreApplication::translate("RVCommonAPI", "复制邮件地址"),
+        QCoreApplication::translate("RVCommonAPI", "已复制邮件地址"), address);
     if (!mailText.isEmpty())
-        addCopy(QStringLiteral("复制邮件内容"), QStringLiteral("已复制邮件内容"), mailText);
-    alert->addAction(QStringLiteral("好"), kit::AlertController::ActionStyle::Cancel);
+        addCopy(QCoreApplication::translate("RVCommonAPI", "复制邮件内容"),
+            QCoreApplication::translate("RVCommonAPI", "已复制邮件内容"), mailText);
+    alert->addAction(QCoreApplication::translate("RVCommonAPI", "好"),
+        kit::AlertController::ActionStyle::Cancel);
     kit::AlertController::present(alert, host);
 }
 
@@ -254,13 +264,15 @@ QString RVCommonAPI::feedbackSubject()
 
 QString RVCommonAPI::feedbackBody()
 {
-    QString body = QStringLiteral("欢迎来信，写下你的问题吧") + QStringLiteral("\n\n\n\n");
+    QString body = QCoreApplication::translate("RVCommonAPI", "欢迎来信，写下你的问题吧")
+        + QStringLiteral("\n\n\n\n");
     body += QString(23, QChar(0x2014));
-    body += QStringLiteral("\n 当前") + displayName() + QStringLiteral("版本：");
+    body += QCoreApplication::translate("RVCommonAPI", "\n 当前") + displayName()
+        + QCoreApplication::translate("RVCommonAPI", "版本：");
     body += appVersion();
-    body += QStringLiteral("， 系统版本：");
+    body += QCoreApplication::translate("RVCommonAPI", "， 系统版本：");
     body += systemVersionText();
-    body += QStringLiteral("， 设备信息：");
+    body += QCoreApplication::translate("RVCommonAPI", "， 设备信息：");
     body += deviceInfoText();
     return body;
 }

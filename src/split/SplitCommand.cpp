@@ -3,9 +3,11 @@
 #include "SplitCommand.h"
 
 #include "SplitFile.h"
+#include "kit/Translations.h"
 #include "model/KZORModel.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QIODevice>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -19,18 +21,31 @@ QByteArray usageSynopsis()
 
 namespace {
 
-const QByteArray usageLine = "usage: " + usageSynopsis() + '\n';
-const char helpText[]
-    = "Prints each character of TEXT split into its Wubi roots, in writing order, with the key\n"
-      "of each root and the identification letter where the code ends in one. Only splits\n"
-      "whose roots encode to the character's code are shown.\n"
-      "\n"
-      "  --98        the 98 version (default 86)\n"
-      "  --json      one JSON object a line\n"
-      "  -h, --help  this text\n"
-      "\n"
-      "Exit status: 0 when every character has a split; 1 when some character has none or the\n"
-      "dataset could not be loaded; 2 on a usage error.\n";
+QByteArray usageLine()
+{
+    return kit::translations::usageLine(usageSynopsis());
+}
+
+QByteArray helpText()
+{
+    return QCoreApplication::translate("split::SplitCommand",
+        "逐字打印 TEXT 中每个字拆成的五笔字根（按书写顺序），附上每个字根的键位，编码以识别码\n"
+        "结尾时附上识别码。只列出字根合成的编码与字的编码相同的拆法。\n"
+        "\n"
+        "  --98        98版（默认86版）\n"
+        "  --json      每行一个 JSON 对象\n"
+        "  -h, --help  这段说明\n"
+        "\n"
+        "退出状态：每个字都有拆法时为 0；有字没有拆法或编码数据无法载入时为 1；用法错误时为 2。\n")
+        .toUtf8();
+}
+
+// A message of the command on the standard error.
+QByteArray said(const char *message)
+{
+    return "qelvo split: " + QCoreApplication::translate("split::SplitCommand", message).toUtf8()
+        + '\n';
+}
 
 bool write(QIODevice *device, const QByteArray &bytes)
 {
@@ -102,13 +117,13 @@ int parse(QCommandLineParser &parser, const QStringList &arguments, QIODevice *o
     parser.addOptions({ version98, json, help });
     *done = true;
     if (!parser.parse(QStringList { QStringLiteral("qelvo split") } + arguments)) {
-        write(error, "qelvo split: " + parser.errorText().toUtf8() + '\n' + usageLine);
+        write(error, "qelvo split: " + parser.errorText().toUtf8() + '\n' + usageLine());
         return 2;
     }
     if (parser.isSet(help))
-        return write(output, QByteArray(usageLine) + helpText) ? 0 : 1;
+        return write(output, usageLine() + helpText()) ? 0 : 1;
     if (parser.positionalArguments().isEmpty()) {
-        write(error, QByteArray("qelvo split: no text to split\n") + usageLine);
+        write(error, said(QT_TRANSLATE_NOOP("split::SplitCommand", "没有要拆的字")) + usageLine());
         return 2;
     }
     *done = false;
@@ -139,11 +154,11 @@ int runSplitCommand(
     const bool json = parser.isSet(QStringLiteral("json"));
     const KZORModel model(KZORModel::searchMapOf(is86));
     if (!model.isLoaded()) {
-        write(error, "qelvo split: the dataset could not be loaded\n");
+        write(error, said(QT_TRANSLATE_NOOP("split::SplitCommand", "没能载入编码数据")));
         return 1;
     }
     if (splits.isEmpty())
-        write(error, "qelvo split: this build has no splits\n");
+        write(error, said(QT_TRANSLATE_NOOP("split::SplitCommand", "这个版本的程序没有拆分数据")));
     bool allSplit = true;
     for (const QString &text : parser.positionalArguments()) {
         for (const uint point : text.toUcs4()) {
@@ -163,7 +178,7 @@ int runSplitCommand(
             const QByteArray line
                 = json ? jsonLine(character, is86, code, split) : textLine(character, code, split);
             if (!write(output, line)) {
-                write(error, "qelvo split: cannot write the output\n");
+                write(error, said(QT_TRANSLATE_NOOP("split::SplitCommand", "写不了输出")));
                 return 1;
             }
         }

@@ -3,6 +3,7 @@
 #include "store/KZORUserDefaults.h"
 
 #include "kit/CloudKeyValueStore.h"
+#include "kit/Translations.h"
 #include "kit/UserDefaults.h"
 
 #include <QJsonObject>
@@ -38,6 +39,9 @@ const QList<KZORSettingSpec> &settingTable()
             QMetaType::fromType<bool>(), true },
         { KZORSetting::appAppearance, QStringLiteral("KZORAppAppearanceKey"),
             QMetaType::fromType<QString>(), rawValue(KZORAppearance::followSystem) },
+        { KZORSetting::appLanguage, QStringLiteral("KZORAppLanguageKey"),
+            QMetaType::fromType<QString>(),
+            kit::translations::rawValue(kit::translations::Choice::followSystem) },
     };
     return table;
 }
@@ -79,6 +83,11 @@ QString KZORUserDefaults::appAppearanceKey()
     return settingSpec(KZORSetting::appAppearance).key;
 }
 
+QString KZORUserDefaults::appLanguageKey()
+{
+    return settingSpec(KZORSetting::appLanguage).key;
+}
+
 QString KZORUserDefaults::favoritesItemsKey()
 {
     return QStringLiteral("KZORFavoritesItemsKey");
@@ -114,6 +123,9 @@ void KZORUserDefaults::saveValue(const QVariant &value, const QString &key)
             break;
         case KZORSetting::appAppearance:
             emit appAppearanceChanged();
+            break;
+        case KZORSetting::appLanguage:
+            // The screens follow the language through Qt's LanguageChange events.
             break;
         }
     }
@@ -162,6 +174,22 @@ KZORAppearance KZORUserDefaults::appAppearance() const
 void KZORUserDefaults::setAppAppearance(KZORAppearance appearance)
 {
     setValue(KZORSetting::appAppearance, rawValue(appearance));
+}
+
+kit::translations::Choice KZORUserDefaults::appLanguage() const
+{
+    return kit::translations::choiceFromRawValue(value(KZORSetting::appLanguage).toString());
+}
+
+void KZORUserDefaults::applyLanguage(kit::translations::Choice choice)
+{
+    kit::translations::install(kit::translations::languageFor(choice));
+    setValue(KZORSetting::appLanguage, kit::translations::rawValue(choice));
+}
+
+void KZORUserDefaults::installChosenLanguage()
+{
+    kit::translations::install(kit::translations::languageFor(shared().appLanguage()));
 }
 
 QString KZORUserDefaults::favoritesNotInCloudKey()

@@ -12,6 +12,9 @@
 namespace kit {
 class UserDefaults;
 class CloudKeyValueStore;
+namespace translations {
+enum class Choice;
+} // namespace translations
 } // namespace kit
 
 /** The look the user chose for the program. */
@@ -21,7 +24,7 @@ enum class KZORAppearance { followSystem, lightStyle, darkStyle };
 QString rawValue(KZORAppearance appearance);
 
 /** The preferences the program keeps in its settings file. */
-enum class KZORSetting { wubiVersion, appAppearance };
+enum class KZORSetting { wubiVersion, appAppearance, appLanguage };
 
 /** How one preference is stored: its key, the type of its value and the value when unset. */
 struct KZORSettingSpec
@@ -34,7 +37,8 @@ struct KZORSettingSpec
 
 /**
  * Every preference in one table: the version (a boolean, true for 86) under
- * "KZORWubiVersionKey", the appearance (a rawValue()) under "KZORAppAppearanceKey".
+ * "KZORWubiVersionKey", the appearance (a rawValue()) under "KZORAppAppearanceKey", the language
+ * (a kit::translations::rawValue()) under "KZORAppLanguageKey".
  */
 const QList<KZORSettingSpec> &settingTable();
 /** The row of `setting` in settingTable(). */
@@ -74,6 +78,8 @@ public:
     static QString wubiVersionKey();
     /** Key of the stored appearance (a rawValue()). */
     static QString appAppearanceKey();
+    /** Key of the language the user chose (a kit::translations::rawValue()). */
+    static QString appLanguageKey();
     /** Key of the local copy of the favourites. */
     static QString favoritesItemsKey();
     /**
@@ -109,6 +115,19 @@ public:
     KZORAppearance appAppearance() const;
     /** Stores the raw value of `appearance`; KZORInterfaceStyle applies it to the widgets. */
     void setAppAppearance(KZORAppearance appearance);
+
+    /** The stored language choice; followSystem when nothing or an unknown value is stored. */
+    kit::translations::Choice appLanguage() const;
+    /**
+     * Makes the program speak the language of `choice` at once (every screen retranslates
+     * itself), then stores the choice under appLanguageKey().
+     */
+    void applyLanguage(kit::translations::Choice choice);
+    /**
+     * Makes the program speak the language that shared() stores, or the desktop's; for every
+     * entry of the program, once its application object exists.
+     */
+    static void installChosenLanguage();
 
     /**
      * The favourites in the order of adding: the cloud list when it is an array of strings

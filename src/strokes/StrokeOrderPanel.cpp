@@ -145,7 +145,7 @@ StrokeOrderPanel::StrokeOrderPanel(const StrokeGlyph &glyph, QWidget *parent)
 {
     setObjectName(QStringLiteral("strokeOrderPanel"));
     setFocusPolicy(Qt::StrongFocus);
-    setAccessibleName(QStringLiteral("笔顺"));
+    setAccessibleName(tr("笔顺"));
     // A character being written stroke by stroke, which the arrow keys and Space drive.
     kit::AccessibleTraits traits;
     traits.role = QAccessible::Animation;
@@ -155,11 +155,10 @@ StrokeOrderPanel::StrokeOrderPanel(const StrokeGlyph &glyph, QWidget *parent)
     m_canvas = new Canvas(this);
     m_canvas->setObjectName(QStringLiteral("strokeCanvas"));
 
-    m_backButton = makeButton(this, QStringLiteral("strokeBackButton"), QStringLiteral("上一笔"));
-    m_playButton = makeButton(this, QStringLiteral("strokePlayButton"), QStringLiteral("播放"));
-    m_forwardButton
-        = makeButton(this, QStringLiteral("strokeForwardButton"), QStringLiteral("下一笔"));
-    auto *speed = makeButton(this, QStringLiteral("strokeSpeedButton"), QStringLiteral("速度"));
+    m_backButton = makeButton(this, QStringLiteral("strokeBackButton"), tr("上一笔"));
+    m_playButton = makeButton(this, QStringLiteral("strokePlayButton"), tr("播放"));
+    m_forwardButton = makeButton(this, QStringLiteral("strokeForwardButton"), tr("下一笔"));
+    auto *speed = makeButton(this, QStringLiteral("strokeSpeedButton"), tr("速度"));
     speed->setToolButtonStyle(Qt::ToolButtonTextOnly);
     m_speedButton = speed;
     m_countLbl = new QLabel(this);
@@ -194,12 +193,10 @@ StrokeOrderPanel::StrokeOrderPanel(const StrokeGlyph &glyph, QWidget *parent)
     layout->addWidget(m_canvas, 0, Qt::AlignHCenter);
     layout->addLayout(controls);
 
-    addKeyCommand(
-        QStringLiteral("上一笔"), QKeySequence(Qt::Key_Left), &StrokeOrderPanel::stepBack);
-    addKeyCommand(
-        QStringLiteral("下一笔"), QKeySequence(Qt::Key_Right), &StrokeOrderPanel::stepForward);
+    addKeyCommand(tr("上一笔"), QKeySequence(Qt::Key_Left), &StrokeOrderPanel::stepBack);
+    addKeyCommand(tr("下一笔"), QKeySequence(Qt::Key_Right), &StrokeOrderPanel::stepForward);
     QAction *play = addKeyCommand(
-        QStringLiteral("播放或暂停"), QKeySequence(Qt::Key_Space), &StrokeOrderPanel::togglePlay);
+        tr("播放或暂停"), QKeySequence(Qt::Key_Space), &StrokeOrderPanel::togglePlay);
     // Space on a focused button presses that button.
     play->setEnabled(!qobject_cast<QAbstractButton *>(QApplication::focusWidget()));
     connect(qApp, &QApplication::focusChanged, play, [play](QWidget *, QWidget *now) {
@@ -342,7 +339,7 @@ void StrokeOrderPanel::refresh()
 {
     const int total = strokeCount();
     const int shown = std::min(total, m_done + (m_progress > 0 ? 1 : 0));
-    m_countLbl->setText(QStringLiteral("第 %1 笔 / 共 %2 笔").arg(shown).arg(total));
+    m_countLbl->setText(tr("第 %1 笔 / 共 %2 笔").arg(shown).arg(total));
     const bool playing = isPlaying();
     // The pictures are drawn again only when they change, not on every frame.
     const QColor color = palette().color(QPalette::ButtonText);
@@ -358,7 +355,7 @@ void StrokeOrderPanel::refresh()
         m_iconPlaying = playing;
         m_playButton->setIcon(controlIcon(playing ? Glyph::pause : Glyph::play, color, ratio));
     }
-    const QString playLabel = playing ? QStringLiteral("暂停") : QStringLiteral("播放");
+    const QString playLabel = playing ? tr("暂停") : tr("播放");
     m_playButton->setToolTip(playLabel);
     m_playButton->setAccessibleName(playLabel);
     m_backButton->setEnabled(m_done > 0 || m_progress > 0);

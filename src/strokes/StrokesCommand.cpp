@@ -8,6 +8,7 @@
 #include "strokes/StrokePack.h"
 #include "strokes/StrokesUsage.h"
 
+#include <QCoreApplication>
 #include <QIODevice>
 #include <QImage>
 #include <QPainter>
@@ -23,35 +24,39 @@ constexpr int gap = 8;
 // What the command says, each in one place.
 QString needsValue(const QString &option)
 {
-    return QStringLiteral("%1 后面缺少值").arg(option);
+    return QCoreApplication::translate("strokes::StrokesCommand", "%1 后面缺少值").arg(option);
 }
 QString sizeRange()
 {
-    return QStringLiteral("--size 取 32 到 1024 像素");
+    return QCoreApplication::translate("strokes::StrokesCommand", "--size 取 32 到 1024 像素");
 }
 QString unknownOption(const QString &option)
 {
-    return QStringLiteral("未知选项 %1").arg(option);
+    return QCoreApplication::translate("strokes::StrokesCommand", "未知选项 %1").arg(option);
 }
 QString oneCharacter(const QString &text, qsizetype count)
 {
-    return QStringLiteral("一次写一个字，“%1”有 %2 个字").arg(text).arg(count);
+    return QCoreApplication::translate("strokes::StrokesCommand", "一次写一个字，“%1”有 %2 个字")
+        .arg(text)
+        .arg(count);
 }
 QString extraArgument(const QString &argument)
 {
-    return QStringLiteral("一次写一个字，多出了“%1”").arg(argument);
+    return QCoreApplication::translate("strokes::StrokesCommand", "一次写一个字，多出了“%1”")
+        .arg(argument);
 }
 QString noOutput()
 {
-    return QStringLiteral("缺少 -o：要把图片写到哪个文件");
+    return QCoreApplication::translate("strokes::StrokesCommand", "缺少 -o：要把图片写到哪个文件");
 }
 QString noCharacter()
 {
-    return QStringLiteral("缺少要写的字");
+    return QCoreApplication::translate("strokes::StrokesCommand", "缺少要写的字");
 }
 QString noStrokeData(const QString &character)
 {
-    return QStringLiteral("没有“%1”的笔顺数据").arg(character);
+    return QCoreApplication::translate("strokes::StrokesCommand", "没有“%1”的笔顺数据")
+        .arg(character);
 }
 
 void write(QIODevice *device, const QByteArray &text)

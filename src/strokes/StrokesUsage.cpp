@@ -2,6 +2,10 @@
 // Qelvo: learn and look up Wubi codes.
 #include "strokes/StrokesUsage.h"
 
+#include "kit/Translations.h"
+
+#include <QCoreApplication>
+
 #include <QStringBuilder>
 
 namespace strokes {
@@ -13,27 +17,28 @@ QByteArray usageSynopsis()
 
 QByteArray usageLine()
 {
-    return QByteArrayLiteral("usage: ") + usageSynopsis() + '\n';
+    return kit::translations::usageLine(usageSynopsis());
 }
 
 QByteArray helpText()
 {
     return usageLine()
-        + QByteArrayLiteral(
+        + QCoreApplication::translate("strokes::StrokesUsage",
             "\n"
-            "Writes every step of CHARACTER's stroke order as one strip of frames, left to right:\n"
-            "the first frame with one stroke, the last with all of them, and the stroke that each\n"
-            "frame adds in blue. Needs no display.\n"
+            "把 CHARACTER "
+            "笔顺的每一步写成一条从左到右的画格：第一格一笔，最后一格全部笔画，每格新添的\n"
+            "一笔为蓝色。不需要显示器。\n"
             "\n"
-            "  -o FILE.png     where to write the picture; its suffix picks the format (.png,\n"
-            "                  .jpg, ...), and - writes a PNG to the standard output\n"
-            "  --size PIXELS   the side of each frame, 32 to 1024 (default: 160)\n"
-            "  --dark          the dark appearance\n"
-            "  -h, --help      print this help\n"
+            "  -o FILE.png     图片写到哪个文件；后缀决定格式（.png、.jpg……），- 把 PNG "
+            "写到标准输出\n"
+            "  --size PIXELS   每格的边长，32 到 1024（默认 160）\n"
+            "  --dark          深色外观\n"
+            "  -h, --help      打印这段帮助\n"
             "\n"
-            "Exit status: 0 when the picture is written; 1 when there is no stroke data for the\n"
-            "character or the picture cannot be written (with a message); 2 for a usage fault,\n"
-            "such as more than one character (with the usage line).\n");
+            "退出状态：图片写出时为 0；这个字没有笔顺数据或图片无法写出时为 "
+            "1（并说明原因）；用法错误，\n"
+            "例如多于一个字时为 2（并打印用法）。\n")
+              .toUtf8();
 }
 
 } // namespace strokes

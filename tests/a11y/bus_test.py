@@ -1574,6 +1574,37 @@ def run_screens(app, dumping):
     return failures
 
 
+# The window's tab names as a listener hears them in English, in the tab bar's order.
+ENGLISH_TABS = ["Wubi 86", "Wubi 98", "Learn", "Me"]
+
+
+def english_tab_names(app):
+    """The names of the page tabs of the window's English tab bar, or None before it shows."""
+    for node in walk(app):
+        if node.getRole() == pyatspi.ROLE_PAGE_TAB_LIST and node.name == "Tab bar":
+            return [node.getChildAtIndex(i).name for i in range(node.childCount)]
+    return None
+
+
+def run_in_english(app):
+    """The tab bar and its tabs speak English; returns what failed."""
+    try:
+        wait_for("the tab bar in English", lambda: english_tab_names(app) == ENGLISH_TABS,
+                 seen=lambda: f"the tab names {safely(lambda: english_tab_names(app))}")
+    except Failure as failure:
+        dump(app, "the window in English")
+        return [str(failure)]
+    try:
+        press("the tab 'Me'", lambda: find(app, "page tab", "Me"))
+        wait_for("the me tab's language row", lambda: find(app, "push button", "Language"),
+                 seen=lambda: "no button named 'Language'")
+    except Failure as failure:
+        dump(app, "the me tab in English")
+        return [str(failure)]
+    print("ok - the window in English", flush=True)
+    return []
+
+
 def stop_on_terminate(signum, frame):
     raise SystemExit(128 + signum)  # so that the children are stopped on the way out
 
@@ -1581,6 +1612,7 @@ def stop_on_terminate(signum, frame):
 def main():
     program = os.path.abspath(sys.argv[1])
     dumping = "--dump" in sys.argv[2:]
+    english = "--english" in sys.argv[2:]
     signal.signal(signal.SIGTERM, stop_on_terminate)
     signal.signal(signal.SIGHUP, stop_on_terminate)
     root = tempfile.mkdtemp(prefix="qelvo-a11y-")
@@ -1618,7 +1650,11 @@ def main():
             QELVO_CLOUD_DIR=mine["cloud"],
             # The window starts without the launch picture over it.
             QELVO_SKIP_LAUNCH_SCREEN="1",
+            # The program's own language, or English as the desktop asks for it.
+            LANG="en_US.UTF-8" if english else "C.UTF-8",
         )
+        for variable in ("LANGUAGE", "LC_ALL", "LC_MESSAGES"):
+            env.pop(variable, None)
         program_process = children.start([program], env)
         running.update(children=children, program=program_process, pid=program_process.pid,
                         home=os.path.join(root, "program"))
@@ -1631,7 +1667,7 @@ def main():
         )
         # No window manager runs to give the window the keyboard: the test gives it.
         focus_window(app)
-        failures += run_screens(app, dumping)
+        failures += run_in_english(app) if english else run_screens(app, dumping)
     except Failure as failure:
         failures.append(str(failure))
     except Exception as error:  # a fault of the test itself: still stop every child

@@ -190,12 +190,12 @@ void TestCard::refuses_data()
         << QStringList { "中a", "-o", "OUT" } << 1 << "qelvo card: “中a”里有86版中没有编码的字";
     QTest::addRow("unwritable file")
         << QStringList { "好", "-o", "FILE/x.png" } << 1 << "qelvo card: 无法写入 ";
-    QTest::addRow("no file") << QStringList { "好" } << 2 << "usage: qelvo card";
-    QTest::addRow("no word") << QStringList { "-o", "OUT" } << 2 << "usage: qelvo card";
+    QTest::addRow("no file") << QStringList { "好" } << 2 << "用法：qelvo card";
+    QTest::addRow("no word") << QStringList { "-o", "OUT" } << 2 << "用法：qelvo card";
     QTest::addRow("unknown option") << QStringList { "--99", "好", "-o", "OUT" } << 2
-                                    << "qelvo card: 未知选项 --99\nusage: qelvo card";
+                                    << "qelvo card: 未知选项 --99\n用法：qelvo card";
     QTest::addRow("file given twice")
-        << QStringList { "好", "-o", "OTHER", "-o", "OUT" } << 2 << "usage: qelvo card";
+        << QStringList { "好", "-o", "OTHER", "-o", "OUT" } << 2 << "用法：qelvo card";
     QTest::addRow("a format that cannot be written")
         << QStringList { "好", "-o", "HOME/out.gif" } << 2 << "写不了 .gif 格式的图片";
     QTest::addRow("a suffix that is no format")

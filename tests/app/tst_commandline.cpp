@@ -16,9 +16,11 @@ using Run = ProgramRun;
 // A terminal with no display at all, where anything that opened the window's platform would
 // abort: the platform is named, and there is nothing for it to connect to. Nor is there a GUI
 // part to load, unless the run has a display.
-Run qelvo(const PrivateHome &home, const QStringList &arguments, bool display = false)
+Run qelvo(const PrivateHome &home, const QStringList &arguments, bool display = false,
+    const QString &lang = QStringLiteral("C.UTF-8"))
 {
     QProcessEnvironment environment = terminalEnvironment(home);
+    environment.insert(QStringLiteral("LANG"), lang);
     environment.remove(QStringLiteral("QELVO_BUNDLE_DIR"));
     environment.insert(
         QStringLiteral("QT_QPA_PLATFORM"), display ? QStringLiteral("offscreen") : "xcb");
@@ -49,6 +51,8 @@ private slots:
     void usageFaults_data();
     void usageFaults();
     void window_startsWithQtsOptions();
+    void language_followsDesktopOrChoice_data();
+    void language_followsDesktopOrChoice();
 
 private:
     PrivateHome m_home;
@@ -69,14 +73,14 @@ void TestCommandLine::help_listsEveryCommandsUsage()
     const Run run = qelvo(m_home, arguments);
     QCOMPARE(run.error, QString());
     QCOMPARE(run.status, 0);
-    QVERIFY2(run.output.startsWith("usage: qelvo"), qPrintable(run.output));
+    QVERIFY2(run.output.startsWith("用法：qelvo"), qPrintable(run.output));
     // Each command's own usage line, as its help gives it, stands in the program's usage.
     for (const QString &command : commands) {
         const Run own = qelvo(m_home, { command, "--help" });
         QCOMPARE(own.status, 0);
         const QString line = own.output.section(u'\n', 0, 0);
-        QVERIFY2(line.startsWith("usage: qelvo " + command), qPrintable(line));
-        const QString synopsis = line.mid(QStringLiteral("usage: ").size());
+        QVERIFY2(line.startsWith("用法：qelvo " + command), qPrintable(line));
+        const QString synopsis = line.mid(QStringLiteral("用法：").size());
         QVERIFY2(run.output.contains(synopsis + u'\n'), qPrintable(synopsis));
     }
     QVERIFY(run.output.contains("--version"));
@@ -98,7 +102,7 @@ void TestCommandLine::commandHelp_sameAsTheCommands()
     QCOMPARE(own.status, 0);
     QCOMPARE(asked.error, QString());
     QCOMPARE(own.error, QString());
-    QVERIFY(own.output.startsWith("usage: qelvo " + command));
+    QVERIFY(own.output.startsWith("用法：qelvo " + command));
     QCOMPARE(asked.output, own.output);
 }
 
@@ -170,7 +174,7 @@ void TestCommandLine::usageFaults()
     QCOMPARE(run.output, QString());
     QVERIFY2(run.error.startsWith(message), qPrintable(run.error));
     const QString usage = run.error.mid(message.size());
-    QVERIFY2(usage.startsWith("usage: qelvo [ADDRESS...]\n"), qPrintable(usage));
+    QVERIFY2(usage.startsWith("用法：qelvo [ADDRESS...]\n"), qPrintable(usage));
     for (const QString &command : commands)
         QVERIFY2(usage.contains("qelvo " + command + " ["), qPrintable(usage));
 }
@@ -184,6 +188,56 @@ void TestCommandLine::window_startsWithQtsOptions()
     QVERIFY2(run.status == 0, qPrintable(run.error));
     // None of them, nor their values, is taken for an address to open.
     QVERIFY2(!run.error.contains("cannot open"), qPrintable(run.error));
+}
+
+void TestCommandLine::language_followsDesktopOrChoice_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("begins");
+
+    const QString english = QStringLiteral("usage: qelvo lookup");
+    const QString chinese = QStringLiteral("用法：qelvo lookup");
+    QTest::addRow("English desktop") << "en_US.UTF-8"
+                                     << "" << QStringList { "lookup", "--help" } << english;
+    QTest::addRow("Chinese desktop") << "zh_CN.UTF-8"
+                                     << "" << QStringList { "lookup", "--help" } << chinese;
+    QTest::addRow("no translation fits") << "de_DE.UTF-8"
+                                         << "" << QStringList { "lookup", "-h" } << chinese;
+    QTest::addRow("English chosen on a Chinese desktop")
+        << "zh_CN.UTF-8"
+        << "English" << QStringList { "help", "lookup" } << english;
+    QTest::addRow("Chinese chosen on an English desktop")
+        << "en_US.UTF-8"
+        << "Chinese" << QStringList { "lookup", "--help" } << chinese;
+    QTest::addRow("program's help")
+        << "en_US.UTF-8"
+        << "" << QStringList { "--help" } << "usage: qelvo [ADDRESS...]";
+    QTest::addRow("usage fault") << "en_US.UTF-8"
+                                 << "" << QStringList { "bogus" }
+                                 << "qelvo: no such command \"bogus\"\nusage: qelvo";
+    QTest::addRow("drill's fault")
+        << "en_US.UTF-8"
+        << "" << QStringList { "drill", "--deck", "x" } << "qelvo drill: no deck \"x\"";
+}
+
+void TestCommandLine::language_followsDesktopOrChoice()
+{
+    QFETCH(QString, lang);
+    QFETCH(QString, stored);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, begins);
+    const PrivateHome home;
+    if (!stored.isEmpty()) {
+        QDir().mkpath(QFileInfo(home.preferencesPath()).path());
+        QFile preferences(home.preferencesPath());
+        QVERIFY(preferences.open(QIODevice::WriteOnly));
+        preferences.write(R"({"KZORAppLanguageKey": ")" + stored.toUtf8() + "\"}");
+    }
+    const Run run = qelvo(home, arguments, false, lang);
+    const QString shown = run.output.isEmpty() ? run.error : run.output;
+    QVERIFY2(shown.startsWith(begins), qPrintable(shown));
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

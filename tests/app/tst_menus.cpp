@@ -5,9 +5,13 @@
 #include "kit/NavigationController.h"
 #include "kit/ShortcutOverview.h"
 #include "kit/TabBarController.h"
+#include "kit/Translations.h"
 #include "kit/Window.h"
+#include "me/KZORMeViewController.h"
+#include "me/KZORSettingsRow.h"
 #include "search/KZORSearchViewController.h"
 #include "store/KZORLinks.h"
+#include "store/KZORUserDefaults.h"
 
 #include "support/ShortcutRows.h"
 #include "support/UrlCatcher.h"
@@ -15,6 +19,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest/QtTest>
@@ -28,6 +33,14 @@ QStringList menuTitles(const QMenuBar *bar)
     QStringList titles;
     for (const QAction *entry : bar->actions())
         titles.append(entry->text().remove(QLatin1Char('&')));
+    return titles;
+}
+
+QStringList tabTitles(const kit::TabBarController *tabs)
+{
+    QStringList titles;
+    for (int i = 0; i < tabs->tabBar()->count(); ++i)
+        titles.append(tabs->tabBar()->button(i)->text());
     return titles;
 }
 
@@ -46,6 +59,7 @@ private slots:
     void help_opensSourceRepositoryPage();
     void overview_opensFromKeysAndMenu_data();
     void overview_opensFromKeysAndMenu();
+    void language_changesAtOnceFromMeTab();
 
 private:
     QTemporaryDir m_noPlugins;
@@ -74,6 +88,7 @@ void TestMenus::init()
 void TestMenus::cleanup()
 {
     m_window.reset();
+    KZORUserDefaults::shared().applyLanguage(kit::translations::Choice::chinese);
 }
 
 void TestMenus::menuBar_holdsNoEditFormatOrToolbarMenu()
@@ -167,6 +182,51 @@ void TestMenus::overview_opensFromKeysAndMenu()
     QVERIFY(!rows.contains(QStringLiteral("返回=Esc")));
     QVERIFY(std::none_of(rows.begin(), rows.end(),
         [](const QString &row) { return row.endsWith(QStringLiteral("Ctrl+5")); }));
+}
+
+void TestMenus::language_changesAtOnceFromMeTab()
+{
+    auto *tabs = qobject_cast<kit::TabBarController *>(m_window->rootViewController());
+    QVERIFY(tabs);
+    QTest::mouseClick(tabs->tabBar()->button(3), Qt::LeftButton);
+    KZORMeViewController *me = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((me = m_window->findChild<KZORMeViewController *>()) && me->cell(0, 3)
+            && me->cell(0, 3)->isVisible(),
+        10000);
+    const auto choose = [me](const QString &language) {
+        QTest::mouseClick(me->cell(0, 3), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(me->languageAlert() && me->languageAlert()->isVisible(), 10000);
+        QPushButton *button = me->languageAlert()->actionButton(language);
+        QVERIFY2(button, qPrintable(language));
+        QTest::mouseClick(button, Qt::LeftButton);
+    };
+
+    // English, then back: each choice is seen at once, without a restart, and kept.
+    struct Expected
+    {
+        QString choice;
+        QStringList tabs;
+        QStringList menus;
+        QString languageRow;
+        QString favouritesRow;
+        kit::translations::Choice stored;
+    };
+    const Expected steps[] = {
+        { "English", { "Wubi 86", "Wubi 98", "Learn", "Me" }, { "File", "Help" }, "Language",
+            "Favourites", kit::translations::Choice::english },
+        { "中文", { "86版", "98版", "学习", "我的" }, { "文件(F)", "帮助(H)" }, "语言", "收藏夹",
+            kit::translations::Choice::chinese },
+    };
+    for (const Expected &step : steps) {
+        choose(step.choice);
+        QTRY_COMPARE_WITH_TIMEOUT(tabTitles(tabs), step.tabs, 10000);
+        QCOMPARE(menuTitles(m_window->menuBar()), step.menus);
+        // The screens retranslate on the LanguageChange event, which Qt posts.
+        QTRY_COMPARE_WITH_TIMEOUT(me->cell(0, 3)->text(), step.languageRow, 10000);
+        QCOMPARE(me->cell(0, 3)->detailText(), step.choice);
+        QCOMPARE(me->cell(0, 0)->text(), step.favouritesRow);
+        QCOMPARE(KZORUserDefaults::shared().appLanguage(), step.stored);
+    }
 }
 
 QTEST_MAIN(TestMenus)

@@ -235,15 +235,24 @@ void TestMeScreen::rows_data()
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QStringList>("section0Details");
 
-    QTest::addRow("nothing stored") << "{}" << QStringList { "收藏的字", "86版", "跟随系统" };
+    QTest::addRow("nothing stored")
+        << "{}" << QStringList { "收藏的字", "86版", "跟随系统", "跟随系统" };
     QTest::addRow("98, dark")
         << R"({"KZORWubiVersionKey": false, "KZORAppAppearanceKey": "DarkStyle"})"
-        << QStringList { "收藏的字", "98版", "深色主题" };
+        << QStringList { "收藏的字", "98版", "深色主题", "跟随系统" };
     QTest::addRow("light, version of another type")
         << R"({"KZORWubiVersionKey": "98", "KZORAppAppearanceKey": "LightStyle"})"
-        << QStringList { "收藏的字", "86版", "浅色主题" };
-    QTest::addRow("unknown appearance") << R"({"KZORAppAppearanceKey": "darkstyle"})"
-                                        << QStringList { "收藏的字", "86版", "跟随系统" };
+        << QStringList { "收藏的字", "86版", "浅色主题", "跟随系统" };
+    QTest::addRow("unknown appearance")
+        << R"({"KZORAppAppearanceKey": "darkstyle"})"
+        << QStringList { "收藏的字", "86版", "跟随系统", "跟随系统" };
+    // Each language goes by its own name.
+    QTest::addRow("English chosen") << R"({"KZORAppLanguageKey": "English"})"
+                                    << QStringList { "收藏的字", "86版", "跟随系统", "English" };
+    QTest::addRow("Chinese chosen") << R"({"KZORAppLanguageKey": "Chinese"})"
+                                    << QStringList { "收藏的字", "86版", "跟随系统", "中文" };
+    QTest::addRow("unknown language") << R"({"KZORAppLanguageKey": "english"})"
+                                      << QStringList { "收藏的字", "86版", "跟随系统", "跟随系统" };
 }
 
 void TestMeScreen::rows()
@@ -257,7 +266,7 @@ void TestMeScreen::rows()
     Shown shown;
 
     const QList<QStringList> titles {
-        { "收藏夹", "五笔版本", "主题外观" },
+        { "收藏夹", "五笔版本", "主题外观", "语言" },
         { "应用内评分", "网站评价", "分享给朋友" },
         { "意见反馈", "邮件联系", "隐私条款", "开源地址", "更多关注", "更多学习", "关于应用" },
     };
@@ -279,7 +288,7 @@ void TestMeScreen::rows()
         }
     }
     QVERIFY(!shown.row(3, 0));
-    QVERIFY(!shown.row(0, 3));
+    QVERIFY(!shown.row(0, 4));
 }
 
 void TestMeScreen::versionAlert_data()

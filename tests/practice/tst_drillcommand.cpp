@@ -359,7 +359,8 @@ void tst_DrillCommand::usageFaults_data()
     QTest::addColumn<QString>("why");
     QTest::addRow("unknown deck") << QStringList { "--deck", "level5" }
                                   << "qelvo drill: 没有“level5”这个卡组；卡组有 level1, ";
-    QTest::addRow("deck without id") << QStringList { "--deck" } << "Missing value after '--deck'";
+    // Qt's own message, in the interface's language like every other.
+    QTest::addRow("deck without id") << QStringList { "--deck" } << "“--deck”之后缺少值";
     QTest::addRow("zero cards") << QStringList { "--count", "0" }
                                 << "qelvo drill: 卡数要是 1 到 1000 的整数，不是“0”";
     QTest::addRow("too many cards")
@@ -384,7 +385,7 @@ void tst_DrillCommand::usageFaults()
     QCOMPARE(run.output, QString());
     QVERIFY2(run.error.contains(why), qPrintable(run.error));
     QVERIFY2(run.error.endsWith(
-                 "usage: qelvo drill [-h] [--98] [--deck ID | --roots | --keys] [--count N]\n"),
+                 "用法：qelvo drill [-h] [--98] [--deck ID | --roots | --keys] [--count N]\n"),
         qPrintable(run.error));
     QVERIFY(!QFile::exists(schedulePath()));
 }
@@ -393,7 +394,7 @@ void tst_DrillCommand::help()
 {
     const Run run = drill({ "--help" }, "");
     QCOMPARE(run.status, 0);
-    QVERIFY(run.output.startsWith("usage: qelvo drill"));
+    QVERIFY(run.output.startsWith("用法：qelvo drill"));
     QVERIFY(run.output.contains("--deck ID"));
     for (const char *option : { "--roots ", "--keys ", "keyroots " })
         QVERIFY2(run.output.contains(option), option);

@@ -362,8 +362,9 @@ void TestReverseLookup::command_data()
     QTest::addColumn<QByteArray>("output");
     QTest::addColumn<QByteArray>("error");
 
+    // In the process itself, with no translation loaded: the program's own language.
     const QByteArray usage
-        = "usage: qelvo lookup [-h] [--98] [--phrase] [--code] [--json] [--] [TEXT...]\n"_ba;
+        = "用法：qelvo lookup [-h] [--98] [--phrase] [--code] [--json] [--] [TEXT...]\n"_ba;
     QTest::addRow("codes, each on its own")
         << QStringList { u"--code"_s, u"ab"_s, u"abd"_s } << QByteArray() << 0
         << "乙\tAB ABCE\n戊\tAB\n甲\tA ABCD\n丙\tABC\n丁\tABD\n丁\tABD\n"_ba << QByteArray();
@@ -385,7 +386,7 @@ void TestReverseLookup::command_data()
                                  << "乙\tAB ABCE\n辛\tY A1\n"_ba << QByteArray();
     QTest::addRow("with --phrase")
         << QStringList { u"--code"_s, u"--phrase"_s, u"ab"_s } << QByteArray() << 2 << QByteArray()
-        << "qelvo lookup: --code and --phrase cannot be combined\n"_ba + usage;
+        << "qelvo lookup: --code 和 --phrase 不能同用\n"_ba + usage;
     // Without --code the letters are characters, as they always were.
     QTest::addRow("letters without --code")
         << QStringList { u"ab"_s } << QByteArray() << 0 << "a\t\nb\t\n"_ba << QByteArray();

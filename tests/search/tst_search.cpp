@@ -367,8 +367,9 @@ void TestSearch::lookup_data()
     QTest::addColumn<QByteArray>("output");
     QTest::addColumn<QByteArray>("error");
 
+    // In the process itself, with no translation loaded: the program's own language.
     const QByteArray usage
-        = "usage: qelvo lookup [-h] [--98] [--phrase] [--code] [--json] [--] [TEXT...]\n"_ba;
+        = "用法：qelvo lookup [-h] [--98] [--phrase] [--code] [--json] [--] [TEXT...]\n"_ba;
 
     QTest::addRow("text, codes upper-cased") << QStringList { u"甲乙a"_s } << QByteArray() << 0
                                              << "甲\tABCD\n乙\tX EFGH\na\t\n"_ba << QByteArray();
@@ -429,12 +430,11 @@ void TestSearch::lookup_data()
     QTest::addRow("option with a value")
         << QStringList { u"--json=yes"_s, u"甲"_s } << QByteArray() << 2 << QByteArray()
         << "qelvo lookup: Unexpected value after '--json'.\n"_ba + usage;
-    QTest::addRow("unknown option")
-        << QStringList { u"--86"_s, u"甲"_s } << QByteArray() << 2 << QByteArray()
-        << "qelvo lookup: unknown option: --86\n"_ba + usage;
+    QTest::addRow("unknown option") << QStringList { u"--86"_s, u"甲"_s } << QByteArray() << 2
+                                    << QByteArray() << "qelvo lookup: 未知选项：--86\n"_ba + usage;
     QTest::addRow("unknown short option")
         << QStringList { u"甲"_s, u"-p"_s } << QByteArray() << 2 << QByteArray()
-        << "qelvo lookup: unknown option: -p\n"_ba + usage;
+        << "qelvo lookup: 未知选项：-p\n"_ba + usage;
     QTest::addRow("option after -- is text") << QStringList { u"--"_s, u"--86"_s } << QByteArray()
                                              << 0 << "-\t\n-\t\n8\t\n6\t\n"_ba << QByteArray();
 }
@@ -466,9 +466,9 @@ void TestSearch::lookup_help()
     const LookupResult result = lookupInProcess(arguments, "甲\n"_ba);
     QCOMPARE(result.exitCode, 0);
     QVERIFY(result.output.startsWith(
-        "usage: qelvo lookup [-h] [--98] [--phrase] [--code] [--json] [--] [TEXT...]\n"));
-    QVERIFY(result.output.contains("--          end of options"));
-    QVERIFY(result.output.contains("Exit status: 0 when"));
+        "用法：qelvo lookup [-h] [--98] [--phrase] [--code] [--json] [--] [TEXT...]\n"));
+    QVERIFY(result.output.contains("--          选项到此为止"));
+    QVERIFY(result.output.contains("退出状态：每个查询都有回答时为 0"));
     QVERIFY(!result.output.contains("ABCD"));
     QCOMPARE(result.error, QByteArray());
 
@@ -479,7 +479,7 @@ void TestSearch::lookup_help()
     QFile full(u"/dev/full"_s);
     QVERIFY(full.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
     QCOMPARE(search::runLookupCommand(arguments, &in, &full, &err), 1);
-    QCOMPARE(err.data(), "qelvo lookup: cannot write the output: No space left on device\n"_ba);
+    QCOMPARE(err.data(), "qelvo lookup: 写不了输出：No space left on device\n"_ba);
 }
 
 void TestSearch::lookup_streamsInputLines()

@@ -488,8 +488,8 @@ void TestStrokes::command_failures_data()
                              << "qelvo strokes: 没有“好”的笔顺数据";
     QTest::addRow("phrase") << QStringList { "口十", "-o", "OUT" } << 2
                             << "qelvo strokes: 一次写一个字";
-    QTest::addRow("no output") << QStringList { "口" } << 2 << "usage:";
-    QTest::addRow("no character") << QStringList { "-o", "OUT" } << 2 << "usage:";
+    QTest::addRow("no output") << QStringList { "口" } << 2 << "用法：";
+    QTest::addRow("no character") << QStringList { "-o", "OUT" } << 2 << "用法：";
     QTest::addRow("-o without file")
         << QStringList { "口", "-o" } << 2 << "qelvo strokes: -o 后面缺少值";
     QTest::addRow("unknown option")
@@ -606,7 +606,7 @@ void TestStrokes::program_answers_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("error");
     const QString usage
-        = "usage: qelvo strokes [-h] CHARACTER -o FILE.png [--size PIXELS] [--dark]\n";
+        = "用法：qelvo strokes [-h] CHARACTER -o FILE.png [--size PIXELS] [--dark]\n";
     // Nothing but the picture: no word of the command's, none of Qt's.
     QTest::addRow("written") << QStringList { "口", "-o", "OUT" } << 0 << QString();
     QTest::addRow("no stroke data")

@@ -45,7 +45,8 @@ inline QString qelvoProgram()
 /**
  * The environment of a user's terminal without a display of any kind, for the program's
  * `qelvo lookup`: the command must not need one. The dataset comes from `bundleDir`, or from
- * the build's own resource folder where it is empty.
+ * the build's own resource folder where it is empty. The terminal speaks English, the language
+ * the tests of these commands read.
  */
 inline QProcessEnvironment lookupEnvironment(const QString &bundleDir = {})
 {
@@ -58,5 +59,6 @@ inline QProcessEnvironment lookupEnvironment(const QString &bundleDir = {})
         environment.insert(QStringLiteral("QELVO_BUNDLE_DIR"), bundleDir);
     for (const char *name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
         environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
     return environment;
 }
