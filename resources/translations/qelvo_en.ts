@@ -540,6 +540,30 @@ Slowest: </translation>
         <source>，</source>
         <translation>, </translation>
     </message>
+    <message>
+        <source>这次练几个词</source>
+        <translation>How many words this time</translation>
+    </message>
+    <message>
+        <source>在键盘上输入词的五笔编码，空格或回车确认（未输入时显示答案），Esc 离开</source>
+        <translation>Type the word&apos;s Wubi code on the keyboard, Space or Return to confirm (shows the answer when nothing is typed), Esc to leave</translation>
+    </message>
+    <message>
+        <source>共 %1 词 · 今日待复习 %2 · 未练过 %3</source>
+        <translation>%1 words · %2 due today · %3 new</translation>
+    </message>
+    <message>
+        <source>
+每词用时中位数 </source>
+        <translation>
+Median time per word: </translation>
+    </message>
+    <message>
+        <source>
+错了 %1 个词：</source>
+        <translation>
+%1 words wrong: </translation>
+    </message>
 </context>
 <context>
     <name>KZORFavoritesListVC</name>
@@ -1607,6 +1631,14 @@ each command&apos;s help tells the rest.
         <source>字根练习</source>
         <translation>Root keys</translation>
     </message>
+    <message>
+        <source>常用二字词</source>
+        <translation>Common two-character words</translation>
+    </message>
+    <message>
+        <source>常用多字词</source>
+        <translation>Common longer words</translation>
+    </message>
 </context>
 <context>
     <name>practice::DrillCommand</name>
@@ -1735,6 +1767,34 @@ each command&apos;s help tells the rest.
 </translation>
     </message>
     <message>
+        <source>（</source>
+        <translation> (</translation>
+    </message>
+    <message>
+        <source>）</source>
+        <translation>)</translation>
+    </message>
+    <message>
+        <source>
+拆分：</source>
+        <translation>
+Split: </translation>
+    </message>
+    <message>
+        <source>  选出这个键上的字根：</source>
+        <translation>  Choose the roots on this key: </translation>
+    </message>
+    <message>
+        <source>--deck、--roots 和 --keys 只能选一个</source>
+        <translation>only one of --deck, --roots and --keys</translation>
+    </message>
+    <message>
+        <source>“%1”里没有%2的字根：字根表没能载入。可以练习的卡组：
+</source>
+        <translation>&quot;%1&quot; has no roots of %2: the root table could not be loaded. Decks you can practise:
+</translation>
+    </message>
+    <message>
         <source>
 在终端里练习输入五笔编码。每张卡片打印一个字；输入它的一个编码（大小写均可）后回车，
 或输入空行查看答案；发送转义序列的键（方向键）不算输入。练完 N 张卡、输入结束或按
@@ -1749,6 +1809,7 @@ Ctrl+C 时，练习结束并打印已作答卡片的小结。答错的卡片过�
   --deck ID   要练的卡组（默认 top500）：
                 level1, level2, level3, level4   编码为该长度的字
                 top500, top1500, top3500         最常用的字
+                phrase2, phrase3                 最常用的二字词、多字词
                 favorites                        收藏中的单字
                 roots                            字根，输入它们的键（--roots）
                 keyroots                         键，选出它们的字根（--keys）
@@ -1779,6 +1840,7 @@ After a character typed wrong, its split into roots is the hint, where one is kn
   --deck ID   the deck to practise (default: top500):
                 level1, level2, level3, level4   characters with a code of that length
                 top500, top1500, top3500         the most used characters
+                phrase2, phrase3                 the most typed phrases of two characters, of three or more
                 favorites                        the single characters of the favourites
                 roots                            the roots, their keys typed (--roots)
                 keyroots                         the keys, their roots chosen (--keys)
@@ -1791,34 +1853,6 @@ Exit status: 0 after a session; 1 when the dataset cannot be loaded, the deck is
 empty, the input or output fails, a line of the input is longer than 64 MiB, or the
 schedule or the preferences cannot be saved (with a message);
 2 for an unknown option or deck or a bad count (with the usage line).
-</translation>
-    </message>
-    <message>
-        <source>（</source>
-        <translation> (</translation>
-    </message>
-    <message>
-        <source>）</source>
-        <translation>)</translation>
-    </message>
-    <message>
-        <source>
-拆分：</source>
-        <translation>
-Split: </translation>
-    </message>
-    <message>
-        <source>  选出这个键上的字根：</source>
-        <translation>  Choose the roots on this key: </translation>
-    </message>
-    <message>
-        <source>--deck、--roots 和 --keys 只能选一个</source>
-        <translation>only one of --deck, --roots and --keys</translation>
-    </message>
-    <message>
-        <source>“%1”里没有%2的字根：字根表没能载入。可以练习的卡组：
-</source>
-        <translation>&quot;%1&quot; has no roots of %2: the root table could not be loaded. Decks you can practise:
 </translation>
     </message>
 </context>
