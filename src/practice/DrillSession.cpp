@@ -7,6 +7,7 @@
 #include "split/RootFile.h"
 #include "split/SplitFile.h"
 
+#include <QCoreApplication>
 #include <QSet>
 
 #include <algorithm>
