@@ -9,6 +9,8 @@
 #include "split/SplitCommand.h"
 #include "strokes/StrokesUsage.h"
 
+#include <QCoreApplication>
+
 #ifndef QELVO_VERSION
 #error "the build gives the program's version as QELVO_VERSION"
 #endif

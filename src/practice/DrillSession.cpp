@@ -8,6 +8,7 @@
 #include "split/RootFile.h"
 #include "split/SplitFile.h"
 
+#include <QCoreApplication>
 #include <QSet>
 
 #include <algorithm>
