@@ -76,7 +76,7 @@ private:
     void placeCurrent()
     {
         QItemSelectionModel *selection = m_view->selectionModel();
-        if (!selection || !m_view->model())
+        if (!selection || !m_view->model() || !m_view->isVisible())
             return;
         const QModelIndex current = m_view->currentIndex();
         if (isRow(m_view, current) && inSight(m_view, current, false))
